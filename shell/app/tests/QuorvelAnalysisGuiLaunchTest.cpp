@@ -208,6 +208,53 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsWarningOfTooManyDonorChannels
     EndDecliningToSave(m_driver, *program);
 }
 
+// An acceptor setting of more than two channels is refused, and the warning says what the acceptor needs and
+// where the person switches the others off: the Active boxes under their detectors in the instrument panel.
+TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsWarningOfTooManyAcceptorChannelsSaysWhereToSwitchThemOff) {
+    PrivateDisplay display("1920x1200x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "fret-acceptor-channels");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(OpenTheFretWizard());
+    std::string panel = "Instrument Parameter Setting";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Instrument panel"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel));
+    // Sets the detector's Active box as asked.
+    const auto activate = [&](const char* detector, bool on) {
+        const auto shown = [&] { return (m_driver.Checked(kPanel, panel, detector).Field(0) == "1") == on; };
+        if (!shown()) {
+            ASSERT_TRUE(m_driver.Click(kPanel, panel, detector)) << detector;
+        }
+        ASSERT_TRUE(Eventually(shown)) << detector;
+    };
+    // The donor on one detector, stored by choosing the acceptor, which then gets three.
+    ASSERT_NO_FATAL_FAILURE(activate("QCheckBox:Active[2]", true));
+    for (const char* detector : {"QCheckBox:Active[1]", "QCheckBox:Active[3]", "QCheckBox:Active[4]"})
+        ASSERT_NO_FATAL_FAILURE(activate(detector, false));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QRadioButton:Acceptor"));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Checked(kMain, kTitle, "QRadioButton:Acceptor").Field(0) == "1"; }));
+    // The panel's title names the setting stored.
+    panel = "Beam Path Setting:  Donor  (User)";
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel)) << m_driver.Windows();
+    for (const char* detector : {"QCheckBox:Active[3]", "QCheckBox:Active[4]"})
+        ASSERT_NO_FATAL_FAILURE(activate(detector, true));
+    Picture(kPanel, panel, "fret-acceptor-channels-panel");
+    ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command31002").Field(0) == "1"; }));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command31002"));
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Warning", 20s)) << m_driver.Windows();
+    std::string said;
+    for (const std::string& text : m_driver.Text("QDialog", "Warning").fields)
+        said += text + "\n";
+    Picture("QDialog", "Warning", "fret-acceptor-channels-warning");
+    EXPECT_NE(said.find("acceptor setting uses too many channels"), std::string::npos) << said;
+    EXPECT_NE(said.find("one or two"), std::string::npos) << said;
+    EXPECT_NE(said.find("Acquire > Instrument panel"), std::string::npos) << said;
+    EXPECT_NE(said.find("Active"), std::string::npos) << said;
+    EXPECT_TRUE(m_driver.Click("QDialog", "Warning", "QPushButton:OK"));
+    EXPECT_TRUE(m_driver.Gone("QDialog", "Warning"));
+    EndDecliningToSave(m_driver, *program);
+}
+
 // The first step's IPS opens the instrument panel, as Acquire > Instrument panel does, where the person
 // sets up each dye's channels; a second press closes it.
 TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsOwnIpsOpensAndClosesTheInstrumentPanel) {
