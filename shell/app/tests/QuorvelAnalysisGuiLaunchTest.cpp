@@ -275,6 +275,14 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsOwnIpsOpensAndClosesTheInstru
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
     EXPECT_TRUE(m_driver.Gone(kPanel, panel, 20s)) << m_driver.Windows();
     EXPECT_TRUE(Eventually([&] { return latched() == "0"; })) << latched();
+    // Closed with its own Close, the panel releases the page's button, whose next press opens it again.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel, 20s)) << m_driver.Windows();
+    ASSERT_TRUE(m_driver.Click(kPanel, panel, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, panel, 20s)) << m_driver.Windows();
+    EXPECT_TRUE(Eventually([&] { return latched() == "0"; })) << latched();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
+    EXPECT_TRUE(m_driver.Wait(kPanel, panel, 20s)) << m_driver.Windows();
     EndDecliningToSave(m_driver, *program);
 }
 
