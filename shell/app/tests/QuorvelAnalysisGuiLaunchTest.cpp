@@ -286,6 +286,30 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsOwnIpsOpensAndClosesTheInstru
     EndDecliningToSave(m_driver, *program);
 }
 
+// The bleaching wizard's set-up has its IPS too: a press opens the instrument panel, the next one closes it.
+TEST_F(QuorvelAnalysisGuiLaunchTest, TheFrapWizardsOwnIpsOpensAndClosesTheInstrumentPanel) {
+    PrivateDisplay display("1920x1200x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "frap-ips");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 3.5 / 4, 0.5));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Applications").ok; }));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Applications"));
+    ASSERT_TRUE(m_driver.Key({"Right"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:FRAP").ok; }));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:FRAP"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    const char* panel = "Instrument Parameter Setting";
+    const char* ips = "#command35007";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel, 20s)) << m_driver.Windows();
+    Picture(kPanel, panel, "frap-ips-panel");
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, ips).Field(0), "1");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
+    EXPECT_TRUE(m_driver.Gone(kPanel, panel, 20s)) << m_driver.Windows();
+    EndDecliningToSave(m_driver, *program);
+}
+
 // The wizard's first step scans with its own Conti and Single, as with the tool bar's, while the workflow
 // bar that chose it stays up: Conti starts the live scan and a second press stops it; Single makes an
 // image, which the image window shows.
