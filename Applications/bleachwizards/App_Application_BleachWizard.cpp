@@ -38,6 +38,8 @@ namespace {
 constexpr SIZE kButtonSize{48, 48};
 constexpr UINT kLaserViewId = 40;
 constexpr int kGraphFrameId = 0;
+// Its command opens the instrument panel on the button's latch and closes it on the release.
+constexpr UINT kInstrumentPanelCommand = 35007;
 
 void AddBarButton(CApp_Button_Container_List& bar, const CApp_Application_BleachWizard::SBarButton& button) {
     const auto mode =
@@ -58,7 +60,7 @@ void AddBarButton(CApp_Button_Container_List& bar, const CApp_Application_Bleach
         bar.AddCommandButton(button.commandId, button.helpKey, mode);
     else
         bar.AddItem(CApp_Button_Container::MakeStandardButton(button.commandId, kButtonSize, button.caption,
-                                                              0, false),
+                                                              0, button.commandId == kInstrumentPanelCommand),
                     button.helpKey, mode);
 }
 

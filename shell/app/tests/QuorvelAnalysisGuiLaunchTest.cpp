@@ -208,6 +208,108 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsWarningOfTooManyDonorChannels
     EndDecliningToSave(m_driver, *program);
 }
 
+// An acceptor setting of more than two channels is refused, and the warning says what the acceptor needs and
+// where the person switches the others off: the Active boxes under their detectors in the instrument panel.
+TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsWarningOfTooManyAcceptorChannelsSaysWhereToSwitchThemOff) {
+    PrivateDisplay display("1920x1200x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "fret-acceptor-channels");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(OpenTheFretWizard());
+    std::string panel = "Instrument Parameter Setting";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Instrument panel"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel));
+    // Sets the detector's Active box as asked.
+    const auto activate = [&](const char* detector, bool on) {
+        const auto shown = [&] { return (m_driver.Checked(kPanel, panel, detector).Field(0) == "1") == on; };
+        if (!shown()) {
+            ASSERT_TRUE(m_driver.Click(kPanel, panel, detector)) << detector;
+        }
+        ASSERT_TRUE(Eventually(shown)) << detector;
+    };
+    // The donor on one detector, stored by choosing the acceptor, which then gets three.
+    ASSERT_NO_FATAL_FAILURE(activate("QCheckBox:Active[2]", true));
+    for (const char* detector : {"QCheckBox:Active[1]", "QCheckBox:Active[3]", "QCheckBox:Active[4]"})
+        ASSERT_NO_FATAL_FAILURE(activate(detector, false));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QRadioButton:Acceptor"));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Checked(kMain, kTitle, "QRadioButton:Acceptor").Field(0) == "1"; }));
+    // The panel's title names the setting stored.
+    panel = "Beam Path Setting:  Donor  (User)";
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel)) << m_driver.Windows();
+    for (const char* detector : {"QCheckBox:Active[3]", "QCheckBox:Active[4]"})
+        ASSERT_NO_FATAL_FAILURE(activate(detector, true));
+    Picture(kPanel, panel, "fret-acceptor-channels-panel");
+    ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command31002").Field(0) == "1"; }));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command31002"));
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Warning", 20s)) << m_driver.Windows();
+    std::string said;
+    for (const std::string& text : m_driver.Text("QDialog", "Warning").fields)
+        said += text + "\n";
+    Picture("QDialog", "Warning", "fret-acceptor-channels-warning");
+    EXPECT_NE(said.find("acceptor setting uses too many channels"), std::string::npos) << said;
+    EXPECT_NE(said.find("one or two"), std::string::npos) << said;
+    EXPECT_NE(said.find("Acquire > Instrument panel"), std::string::npos) << said;
+    EXPECT_NE(said.find("Active"), std::string::npos) << said;
+    EXPECT_TRUE(m_driver.Click("QDialog", "Warning", "QPushButton:OK"));
+    EXPECT_TRUE(m_driver.Gone("QDialog", "Warning"));
+    EndDecliningToSave(m_driver, *program);
+}
+
+// The first step's IPS opens the instrument panel, as Acquire > Instrument panel does, where the person
+// sets up each dye's channels; a second press closes it.
+TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsOwnIpsOpensAndClosesTheInstrumentPanel) {
+    PrivateDisplay display("1920x1200x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "fret-ips");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(OpenTheFretWizard());
+    const char* panel = "Instrument Parameter Setting";
+    // The page's button; the tool bar's has another id.
+    const char* ips = "#command35007";
+    const auto latched = [&] { return m_driver.Checked(kMain, kTitle, ips).Field(0); };
+    ASSERT_EQ(latched(), "0");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel, 20s)) << m_driver.Windows();
+    EXPECT_TRUE(m_driver.Text(kPanel, panel, "QCheckBox:Active[2]")) << m_driver.Widgets(kPanel, panel);
+    Picture(kPanel, panel, "fret-ips-panel");
+    EXPECT_EQ(latched(), "1");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
+    EXPECT_TRUE(m_driver.Gone(kPanel, panel, 20s)) << m_driver.Windows();
+    EXPECT_TRUE(Eventually([&] { return latched() == "0"; })) << latched();
+    // Closed with its own Close, the panel releases the page's button, whose next press opens it again.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel, 20s)) << m_driver.Windows();
+    ASSERT_TRUE(m_driver.Click(kPanel, panel, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, panel, 20s)) << m_driver.Windows();
+    EXPECT_TRUE(Eventually([&] { return latched() == "0"; })) << latched();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
+    EXPECT_TRUE(m_driver.Wait(kPanel, panel, 20s)) << m_driver.Windows();
+    EndDecliningToSave(m_driver, *program);
+}
+
+// The bleaching wizard's set-up has its IPS too: a press opens the instrument panel, the next one closes it.
+TEST_F(QuorvelAnalysisGuiLaunchTest, TheFrapWizardsOwnIpsOpensAndClosesTheInstrumentPanel) {
+    PrivateDisplay display("1920x1200x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "frap-ips");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 3.5 / 4, 0.5));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Applications").ok; }));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Applications"));
+    ASSERT_TRUE(m_driver.Key({"Right"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:FRAP").ok; }));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:FRAP"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    const char* panel = "Instrument Parameter Setting";
+    const char* ips = "#command35007";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel, 20s)) << m_driver.Windows();
+    Picture(kPanel, panel, "frap-ips-panel");
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, ips).Field(0), "1");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
+    EXPECT_TRUE(m_driver.Gone(kPanel, panel, 20s)) << m_driver.Windows();
+    EndDecliningToSave(m_driver, *program);
+}
+
 // The wizard's first step scans with its own Conti and Single, as with the tool bar's, while the workflow
 // bar that chose it stays up: Conti starts the live scan and a second press stops it; Single makes an
 // image, which the image window shows.
