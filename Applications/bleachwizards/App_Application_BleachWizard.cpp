@@ -1,5 +1,6 @@
 #include "Applications/bleachwizards/App_Application_BleachWizard.h"
 
+#include "Applications/bleachwizards/App_WizSubValidator_Bleach.h"
 #include "Applications/bleachwizards/FrapMeasurementTags.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/ImageDescription.h"
@@ -308,40 +309,58 @@ bool CApp_Application_BleachWizard::AddChartToReport(CApp_Report& report,
 void CApp_Application_BleachWizard::BuildSingleImageReport(
     const SSingleImageReport& kind,
     const std::function<bool(KetraVessamo::CXML_DOMNode&)>& writeValidatorPart) {
-    CString path;
-    if (!ChooseReportFile(path))
+    CNDMultiDimImage* picture = nullptr;
+    const auto check = [&] {
+        SImageDescription shown;
+        GetOwnSubject().GetValue(kind.imageDescriptionId, shown);
+        CApp_ImageManager* images = CApp_ImageManager::GetInstance();
+        const CNDMultiDimImage* image = images ? images->GetImage(shown.firstReference) : nullptr;
+        CString name;
+        CString measurementId;
+        DWORD role = 0;
+        const bool tagged = image && image->GetDescription() &&
+                            image->GetDescription()->GetExperimentInformation(name, measurementId, role);
+        if (tagged && kind.measurementId != 0)
+            GetOwnSubject().SetValue(kind.measurementId, measurementId);
+        picture = tagged && name == kind.kind && role == kind.role && m_scanner
+                      ? m_scanner->FindExperimentImage(kind.kind, measurementId, kind.role)
+                      : nullptr;
+        if (!tagged || name != kind.kind || (role == kind.role && picture == nullptr)) {
+            BleachWizardSteps::ShowInvalidSourceImage(kind.caption);
+            return false;
+        }
+        return true;
+    };
+    const auto write = [&](CApp_Report& report, KetraVessamo::CXML_DOMNode& brief) {
+        if (picture != nullptr) {
+            CApp_ImageManager* images = CApp_ImageManager::GetInstance();
+            const LONG handle = images->RegisterImage(CString(typeid(*this).name()));
+            images->SetImage(handle, picture);
+            AddImageToReport(report, brief, handle, kind.kind);
+            images->RemoveImage(handle);
+            writeValidatorPart(brief);
+        }
+        AddStatisticToReport(brief, kind.statisticId);
+        AddChartToReport(report, brief);
+        return true;
+    };
+    RunReport({check, write});
+}
+
+void CApp_Application_BleachWizard::RunReport(const SReportSteps& steps) {
+    if (!steps.check())
         return;
     CApp_Report report(GetMainUserData());
+    CString path;
+    if (!(steps.neverOverwrite ? report.ChooseFileName(path) : ChooseReportFile(path)))
+        return;
     report.CreateDocument(path);
     KetraVessamo::CXML_DOMNode brief = report.AddBrief(L"Profile");
-    SImageDescription shown;
-    GetOwnSubject().GetValue(kind.imageDescriptionId, shown);
-    CApp_ImageManager* images = CApp_ImageManager::GetInstance();
-    const CNDMultiDimImage* image = images ? images->GetImage(shown.firstReference) : nullptr;
-    CString name;
-    CString measurementId;
-    DWORD role = 0;
-    const bool tagged = image && image->GetDescription() &&
-                        image->GetDescription()->GetExperimentInformation(name, measurementId, role);
-    if (tagged && kind.measurementId != 0)
-        GetOwnSubject().SetValue(kind.measurementId, measurementId);
-    CNDMultiDimImage* picture = tagged && name == kind.kind && role == kind.role && m_scanner
-                                    ? m_scanner->FindExperimentImage(kind.kind, measurementId, kind.role)
-                                    : nullptr;
-    if (!tagged || name != kind.kind || (role == kind.role && picture == nullptr)) {
-        ShowMessageBox(L"Invalid source image", kind.caption, 0x900);
+    if (!steps.write(report, brief) || !report.Save())
         return;
-    }
-    if (picture != nullptr) {
-        const LONG handle = images->RegisterImage(CString(typeid(*this).name()));
-        images->SetImage(handle, picture);
-        AddImageToReport(report, brief, handle, kind.kind);
-        images->RemoveImage(handle);
-        writeValidatorPart(brief);
-    }
-    AddStatisticToReport(brief, kind.statisticId);
-    AddChartToReport(report, brief);
-    SaveAndOpenReport(report);
+    if (steps.saved)
+        steps.saved(report.GetFullPath());
+    OpenDocumentWithShell(report.GetFullPath().GetString());
 }
 
 void CApp_Application_BleachWizard::SaveAndOpenReport(CApp_Report& report) {

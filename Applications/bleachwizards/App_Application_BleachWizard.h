@@ -105,6 +105,19 @@ public:
     static SUserData GetMainUserData();
     // Writes the report and opens it with the desktop's program for it.
     static void SaveAndOpenReport(CApp_Report& report);
+    // A wizard's report in the order that leaves nothing behind a refusal: the check says itself why
+    // there is nothing to report, before any file is asked for; the chosen file is then written and
+    // saved only when the writing succeeds, and opened.
+    struct SReportSteps {
+        std::function<bool()> check;
+        std::function<bool(CApp_Report&, KetraVessamo::CXML_DOMNode&)> write;
+        // The dialog that refuses an existing report and asks again, in place of confirming its
+        // overwriting.
+        bool neverOverwrite = false;
+        // Called with the saved report's path before it is opened.
+        std::function<void(const CString&)> saved = {};
+    };
+    static void RunReport(const SReportSteps& steps);
 
 protected:
     CApp_PageWnd* AddPage(uint32_t stepId);

@@ -228,28 +228,23 @@ void CApp_Application_FRAP::SaveConfiguration() {
 }
 
 void CApp_Application_FRAP::BuildReport() {
-    // Without a measurement to describe nothing is asked for and nothing is written.
     std::vector<SReportPicture> pictures;
-    if (!FindShownMeasurementPictures(pictures)) {
-        ShowMessageBox(L"Invalid source image", L"FRAP Report", 0x900);
-        return;
-    }
-    if (!m_validator->HasReportData()) {
-        BleachWizardSteps::ShowNoReportData();
-        return;
-    }
-    CString path;
-    if (!ChooseReportFile(path))
-        return;
-    CApp_Report report(GetMainUserData());
-    report.CreateDocument(path);
-    KetraVessamo::CXML_DOMNode brief = report.AddBrief(L"Profile");
-    AddPicturesToReport(report, brief, pictures);
-    if (!m_validator->CreateReport(brief))
-        return;
-    AddStatisticToReport(brief, FrapId(E::eStatistic));
-    AddChartToReport(report, brief);
-    SaveAndOpenReport(report);
+    const auto check = [&] {
+        if (!FindShownMeasurementPictures(pictures)) {
+            BleachWizardSteps::ShowInvalidSourceImage(L"FRAP Report");
+            return false;
+        }
+        return BleachWizardSteps::HasReportDataOrSay(m_validator->HasReportData());
+    };
+    const auto write = [&](CApp_Report& report, KetraVessamo::CXML_DOMNode& brief) {
+        AddPicturesToReport(report, brief, pictures);
+        if (!m_validator->CreateReport(brief))
+            return false;
+        AddStatisticToReport(brief, FrapId(E::eStatistic));
+        AddChartToReport(report, brief);
+        return true;
+    };
+    RunReport({check, write});
 }
 
 bool CApp_Application_FRAP::FindShownMeasurementPictures(std::vector<SReportPicture>& pictures) {

@@ -4,6 +4,7 @@
 
 #include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
 #include "Applications/bleachwizards/App_FormViews_FRET.h"
+#include "Applications/bleachwizards/App_WizSubValidator_Bleach.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_DescriptionMakers.h"
 #include "Applications/framework/App_FormTemplates.h"
@@ -303,18 +304,13 @@ void CApp_Application_FRET::LoadConfiguration() {
 }
 
 void CApp_Application_FRET::BuildReport() {
-    CApp_Report report(CApp_Application_BleachWizard::GetMainUserData());
-    CString path;
-    if (!report.ChooseFileName(path))
-        return;
-    report.CreateDocument(path);
-    KetraVessamo::CXML_DOMNode brief = report.AddBrief(L"Profile");
-    if (!m_roiAnalysis || !m_roiAnalysis->WriteReport(report, brief))
-        return;
-    // Without the measurement's images the box has said so: no report is saved.
-    if (!m_validator->WriteReport(brief))
-        return;
-    CApp_Application_BleachWizard::SaveAndOpenReport(report);
+    CApp_Application_BleachWizard::RunReport(
+        {[this] { return BleachWizardSteps::HasReportDataOrSay(m_validator->HasReportData()); },
+         [this](CApp_Report& report, KetraVessamo::CXML_DOMNode& brief) {
+             return m_roiAnalysis && m_roiAnalysis->WriteReport(report, brief) &&
+                    m_validator->WriteReport(brief);
+         },
+         true});
 }
 
 void CApp_Application_FRET::Evaluate() {

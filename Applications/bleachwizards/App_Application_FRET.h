@@ -71,7 +71,7 @@ private:
     void LoadConfiguration();
     // The report of the measurement the result views show, in a file the operator chooses: the region
     // analysis's images and tables, then the validator's image description; saved and opened only when
-    // the analysis wrote its part.
+    // the analysis wrote its part. Without the measurement's images it says so before a file is asked for.
     void BuildReport();
     // Jumps to the evaluation step, which then works on images already acquired.
     void Evaluate();

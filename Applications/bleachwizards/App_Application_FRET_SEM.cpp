@@ -3,6 +3,7 @@
 #include "Applications/bleachwizards/App_Dialog_FRET_SEM_ImagesProp.h"
 #include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
 #include "Applications/bleachwizards/App_FormViews_FRET_SEM.h"
+#include "Applications/bleachwizards/App_WizSubValidator_Bleach.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_DescriptionMakers.h"
 #include "Applications/core/App_JobObservers.h"
@@ -333,21 +334,20 @@ void CApp_Application_FRET_SEM::ExecuteCommand(EFRET_SEM_Command command) {
 }
 
 void CApp_Application_FRET_SEM::BuildReport() {
-    CApp_Report report(GetMainUserData());
-    CString path;
-    if (!report.ChooseFileName(path))
-        return;
-    report.CreateDocument(path);
-    KetraVessamo::CXML_DOMNode brief = report.AddBrief(L"Profile");
-    // Without a valid image the box has said so: no report is saved.
-    if (!m_validator->WriteReport(report, brief))
-        return;
-    AddChartToReport(report, brief);
-    if (!report.Save())
-        return;
-    const std::filesystem::path calibration = std::filesystem::path(path.Str()).replace_extension(L".tqn");
-    m_validator->SaveCalibration(CString(calibration.wstring().c_str()));
-    OpenDocumentWithShell(report.GetFullPath().Str());
+    RunReport({[this] { return BleachWizardSteps::HasReportDataOrSay(m_validator->HasReportData()); },
+               [this](CApp_Report& report, KetraVessamo::CXML_DOMNode& brief) {
+                   if (!m_validator->WriteReport(report, brief))
+                       return false;
+                   AddChartToReport(report, brief);
+                   return true;
+               },
+               true,
+               [this](const CString& path) {
+                   // The calibration beside the report, under its name.
+                   const std::filesystem::path calibration =
+                       std::filesystem::path(path.Str()).replace_extension(L".tqn");
+                   m_validator->SaveCalibration(CString(calibration.wstring().c_str()));
+               }});
 }
 
 void CApp_Application_FRET_SEM::LoadCalibrationFile() {

@@ -54,6 +54,7 @@ public:
     void ComputeImage(bool efficiency);
     // The report chosen in the save dialog (never over an existing one): the validator's part and the
     // chart of an open graph window; the calibration file beside it as ".tqn"; then the report opens.
+    // Without a valid image it says so before a file is asked for.
     void BuildReport();
 
     CApp_Validator_FRET_SEM* GetValidator() const { return m_validator.get(); }

@@ -182,14 +182,21 @@ bool CApp_Validator_FRET::SaveConfiguration(const CString& path) {
     }
 }
 
-bool CApp_Validator_FRET::WriteReport(KetraVessamo::CXML_DOMNode& brief) {
+std::pair<const CNDMultiDimImage*, const CNDMultiDimImage*> CApp_Validator_FRET::FindReportImages() const {
     CString measurement;
-    const CNDMultiDimImage* pre = nullptr;
-    const CNDMultiDimImage* bleach = nullptr;
-    if (m_scanner && GetSubject() && GetSubject()->GetValue(m_ids[E::eCurrentMeasurementID], measurement)) {
-        pre = m_scanner->FindExperimentImage(kFretMeasurementKind, measurement, eFretImagePre);
-        bleach = m_scanner->FindExperimentImage(kFretMeasurementKind, measurement, eFretImageBleach);
-    }
+    if (!m_scanner || !GetSubject() || !GetSubject()->GetValue(m_ids[E::eCurrentMeasurementID], measurement))
+        return {};
+    return {m_scanner->FindExperimentImage(kFretMeasurementKind, measurement, eFretImagePre),
+            m_scanner->FindExperimentImage(kFretMeasurementKind, measurement, eFretImageBleach)};
+}
+
+bool CApp_Validator_FRET::HasReportData() const {
+    const auto [pre, bleach] = FindReportImages();
+    return pre != nullptr && bleach != nullptr;
+}
+
+bool CApp_Validator_FRET::WriteReport(KetraVessamo::CXML_DOMNode& brief) {
+    const auto [pre, bleach] = FindReportImages();
     if (pre == nullptr || bleach == nullptr) {
         BleachWizardSteps::ShowNoReportData();
         return false;

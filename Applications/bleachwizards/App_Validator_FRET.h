@@ -7,6 +7,8 @@
 #include "Applications/bleachwizards/App_WizSubValidator_FRET.h"
 #include "store/base/XML_DOMNode.h"
 
+#include <utility>
+
 class CApp_Validator_FRET : public CApp_Validator_Wizard {
 public:
     // The steps by their place in the creation order.
@@ -35,6 +37,9 @@ public:
     // into the report's brief; without both "No valid data for creating a report" shows, nothing is
     // written and the answer is false.
     bool WriteReport(KetraVessamo::CXML_DOMNode& brief);
+    // Whether the measurement's images before and at the bleach are open, so that a report can
+    // describe them.
+    bool HasReportData() const;
 
     const SFretParamIds& GetFretIds() const { return m_ids; }
     CApp_PersistentInformation_FRET& GetRecord() const { return *m_record; }
@@ -50,6 +55,8 @@ protected:
 
 private:
     void WriteConfiguration(const CString& path);
+    // The current measurement's images before and at the bleach; null for one that is not open.
+    std::pair<const CNDMultiDimImage*, const CNDMultiDimImage*> FindReportImages() const;
 
     std::shared_ptr<CApp_WizardInstrument> m_scanner;
     CApp_PersistentInformation_FRET* m_record;

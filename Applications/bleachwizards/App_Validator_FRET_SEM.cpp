@@ -565,6 +565,11 @@ constexpr COLORREF kCellColour = 13028044;
 
 } // namespace
 
+bool CApp_Validator_FRET_SEM::HasReportData() const {
+    const CNDMultiDimImage* image = m_scanner ? m_scanner->GetActiveImage() : nullptr;
+    return image != nullptr && image->GetDescription() != nullptr;
+}
+
 bool CApp_Validator_FRET_SEM::WriteReport(CApp_Report& report, KetraVessamo::CXML_DOMNode& node) {
     WriteReportImages(report, node);
     WriteEfficiencyTable(node);

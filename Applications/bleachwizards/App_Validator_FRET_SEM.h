@@ -53,6 +53,8 @@ public:
     // of the active viewer's image; without a valid image "No valid data for creating a report" shows
     // after the rest was written. Answers whether the image was valid.
     bool WriteReport(CApp_Report& report, KetraVessamo::CXML_DOMNode& node);
+    // Whether the active viewer shows a valid image, so that a report can describe it.
+    bool HasReportData() const;
     bool WriteReportImages(CApp_Report& report, const KetraVessamo::CXML_DOMNode& node);
     // Abandoned (false) when the calculation refuses a result.
     bool WriteEfficiencyTable(KetraVessamo::CXML_DOMNode& node) const;

@@ -8,9 +8,9 @@
 #include "commands/core/ErrorBox.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LErrorPtr.h"
-#include "imagemodel/NDMultiDimImage.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/SystemUtilities.h"
+#include "imagemodel/NDMultiDimImage.h"
 #include "platform/UiHooks.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIs.h"
@@ -65,8 +65,8 @@ CString TagAcquiredImage(CApp_WizardInstrument& scanner, const CString& kind, DW
     return name;
 }
 
-CString NameAndTagActiveImage(CApp_WizardInstrument& scanner, const CString& kind, const CString& measurementId,
-                              DWORD role, const CString& base,
+CString NameAndTagActiveImage(CApp_WizardInstrument& scanner, const CString& kind,
+                              const CString& measurementId, DWORD role, const CString& base,
                               std::initializer_list<std::pair<const wchar_t*, int32_t>> parameters) {
     if (!scanner.HasActiveImage() || !scanner.TagActiveImage(kind, measurementId, role))
         return CString();
@@ -89,6 +89,16 @@ CNDMultiDimImage* FindMeasurementImage(const CApp_WizardInstrument* scanner, con
 
 void ShowNoReportData() {
     ShowMessageBox(L"No valid data for creating a report", nullptr, 0x41);
+}
+
+void ShowInvalidSourceImage(const wchar_t* caption) {
+    ShowMessageBox(L"Invalid source image", caption, 0x900);
+}
+
+bool HasReportDataOrSay(bool present) {
+    if (!present)
+        ShowNoReportData();
+    return present;
 }
 
 bool ReadConfiguration(CApp_WizardInstrument* scanner, const CString& path, const char16_t* root,

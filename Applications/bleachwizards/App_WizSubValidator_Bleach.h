@@ -57,8 +57,8 @@ bool KeepImagingSettings(CApp_WizardInstrument* scanner, CApp_ScannerSettings& i
 // The active image as the measurement's image of the role: the "Experiment_Information" record (kind,
 // id, role), 32-bit "Experiment_Parameter" records, a new name "base_NN", and its hardware-setting list
 // written into the store. The result is "experiment/name", empty without an image.
-CString NameAndTagActiveImage(CApp_WizardInstrument& scanner, const CString& kind, const CString& measurementId,
-                              DWORD role, const CString& base,
+CString NameAndTagActiveImage(CApp_WizardInstrument& scanner, const CString& kind,
+                              const CString& measurementId, DWORD role, const CString& base,
                               std::initializer_list<std::pair<const wchar_t*, int32_t>> parameters = {});
 // The active image as the first image of a new measurement, tagged as above under a new id, which is
 // answered in measurementId (empty without an image).
@@ -79,6 +79,10 @@ CNDMultiDimImage* FindMeasurementImage(const CApp_WizardInstrument* scanner, con
                                        uint32_t measurementIdParameter, const wchar_t* kind, DWORD role);
 // A report asked for without an evaluated measurement: "No valid data for creating a report".
 void ShowNoReportData();
+// A report refused for the image the viewer shows, under the report's caption.
+void ShowInvalidSourceImage(const wchar_t* caption);
+// A report's check: the data's presence, "No valid data for creating a report" shown without it.
+bool HasReportDataOrSay(bool present);
 } // namespace BleachWizardSteps
 
 template <class Ids, class Record> class TCApp_WizSubValidator_Bleach : public CApp_WizSubValidator {

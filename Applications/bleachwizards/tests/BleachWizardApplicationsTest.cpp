@@ -133,14 +133,16 @@ TEST_F(BleachWizardApplicationsTest, TheFrapXTResultPageShowsTheFitWithItsOwnHel
     Write(*app, wizard(E::eComponentExpoImFract), 0.25);
     EXPECT_EQ(qobject_cast<QLineEdit*>(item(R::kValueEdits[5]))->text(), "0.25");
 
-    // "Report" and "Save Config." are the FRAP-XT wizard's commands, each run once: the report asks for
-    // its file.
+    // "Report" and "Save Config." are the FRAP-XT wizard's commands, each run once: the report, with no
+    // FRAP-XT image shown, refuses it without asking for a file.
     const uint32_t command = wizard(E::eDoCommand);
     const auto changes = [&] { return app->GetOwnSubject().FindParamById(command)->GetChangeCount(); };
     const uint32_t before = changes();
     platform::testing::DialogRecorder dialogs;
+    TakeBoxes();
     qobject_cast<QPushButton*>(item(R::kReport))->click();
-    EXPECT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"Invalid source image"});
+    EXPECT_TRUE(dialogs.Asked().empty());
     qobject_cast<QPushButton*>(item(R::kSaveConfig))->click();
     EXPECT_EQ(changes(), before + 4);
     EXPECT_EQ(Read<EFRAP_Command>(*app, command), eFRAP_None);

@@ -3,12 +3,18 @@
 // the refusals without a file, and the configuration saved under a typed name.
 
 #include "Applications/bleachwizards/App_Application_FLIP.h"
+#include "Applications/bleachwizards/App_Application_FRAP.h"
 #include "Applications/bleachwizards/App_Application_FRAPXT.h"
+#include "Applications/bleachwizards/App_Application_FRET.h"
+#include "Applications/bleachwizards/App_Application_FRET_SEM.h"
 #include "Applications/bleachwizards/App_FormView_FLIP.h"
 #include "Applications/bleachwizards/App_FormView_FRAPXT_Result.h"
 #include "Applications/bleachwizards/App_FormView_FRAPXT_Settings.h"
+#include "Applications/bleachwizards/App_FormViews_FRET.h"
+#include "Applications/bleachwizards/App_FormViews_FRET_SEM.h"
 #include "Applications/bleachwizards/FrapMeasurementTags.h"
 #include "Applications/bleachwizards/tests/WizardReportTestSupport.h"
+#include "Applications/core/QuantificationManager.h"
 #include "Applications/quantification/gui/App_QuantView_Graph.h"
 #include "dialogs/TextDialogs.h"
 #include "workspace/core/MessageBox.h"
@@ -78,22 +84,75 @@ TEST_F(BleachWizardReportTest, TheFrapXTReportWantsItsLineScanAndIsWrittenWithou
         CApp_ImageManager::GetInstance()->SetImage(shown.firstReference, image);
         TakeBoxes();
         opened.clear();
-        Report(folder / (std::string(c.file) + ".xml"), FrapXT(E::eDoCommand), eFRAP_Report);
-        const fs::path written = folder / c.file / (std::string(c.file) + ".xml");
-        EXPECT_EQ(fs::exists(written), c.written) << c.file;
         if (!c.written) {
+            const size_t asked = dialogs.Asked().size();
+            Write(FrapXT(E::eDoCommand), eFRAP_Report);
             const auto shownBoxes = boxes.Shown();
             ASSERT_FALSE(shownBoxes.empty());
             EXPECT_EQ(shownBoxes.back().text, L"Invalid source image");
             EXPECT_EQ(shownBoxes.back().caption, L"FRAP XT Report");
+            EXPECT_EQ(dialogs.Asked().size(), asked) << "a file was asked for a report refused";
             EXPECT_TRUE(opened.empty());
             continue;
         }
+        Report(folder / (std::string(c.file) + ".xml"), FrapXT(E::eDoCommand), eFRAP_Report);
+        const fs::path written = folder / c.file / (std::string(c.file) + ".xml");
+        EXPECT_TRUE(fs::exists(written)) << c.file;
         const std::string xml = Text(written);
         EXPECT_EQ(Pictures(xml), c.pictures) << c.file;
         EXPECT_EQ(xml.find("Pre-bleach, bleach and post-bleach") != std::string::npos, !c.pictures.empty())
             << c.file;
     }
+}
+
+// Without the measurement a report would describe, every wizard's Report says so before any file is
+// asked for, so that no report folder is left behind.
+TEST_F(BleachWizardReportTest, EachWizardRefusesAReportWithoutItsMeasurementBeforeAskingForAFile) {
+    CreateQuantificationManager();
+    const std::wstring noData = L"No valid data for creating a report";
+    const struct {
+        const char* wizard;
+        std::function<bool()> openAndReport;
+        std::wstring refusal;
+    } cases[] = {
+        {"FLIP", [&] { return OpenFlip() && (Write(Flip(F::eDoCommand), eFLIP_Report), true); },
+         L"Invalid source image"},
+        {"FRAP-XT", [&] { return OpenFrapXT() && (Write(FrapXT(E::eDoCommand), eFRAP_Report), true); },
+         L"Invalid source image"},
+        {"FRAP",
+         [&] {
+             auto* frap = OpenReporting<CApp_Application_FRAP>(L"__FRAP_XYT_ROI", 0x90000363);
+             return frap && (Write(frap->GetValidator()->GetFrapIds()[E::eDoCommand], eFRAP_Report), true);
+         },
+         noData},
+        {"FRET",
+         [&] {
+             auto* fret = OpenReporting<CApp_Application_FRET>(L"__FRET_PbDIM", 0x90000361);
+             return fret &&
+                    (Write(fret->GetValidator()->GetFretIds()[SFretParamIds::eDoCommand], eFRET_AB_Report),
+                     true);
+         },
+         noData},
+        {"FRET-SEM",
+         [&] {
+             auto* sem = OpenReporting<CApp_Application_FRET_SEM>(L"__FRET_SEM_PbDIM", 0x90000362u);
+             return sem &&
+                    (Write(sem->GetValidator()->GetSemIds()[SFretSemParamIds::eDoCommand], eFRET_SEM_Report),
+                     true);
+         },
+         noData},
+    };
+    for (const auto& c : cases) {
+        TakeBoxes();
+        const size_t asked = dialogs.Asked().size();
+        ASSERT_TRUE(c.openAndReport()) << c.wizard;
+        EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{c.refusal}) << c.wizard;
+        EXPECT_EQ(dialogs.Asked().size(), asked) << c.wizard << ": a file was asked for a report refused";
+        EXPECT_TRUE(fs::is_empty(folder)) << c.wizard;
+        EXPECT_TRUE(opened.empty()) << c.wizard;
+        Close();
+    }
+    DestroyQuantificationManager();
 }
 
 TEST_F(BleachWizardReportTest, MakeFrapImageOfTheFrapXTWizardTagsTheShownScanAsAFrapXTImage) {
@@ -118,8 +177,9 @@ TEST_F(BleachWizardReportTest, MakeFrapImageOfTheFrapXTWizardTagsTheShownScanAsA
     boxes.Answer(kMessageBoxSecondButton);
     TakeBoxes();
     Write(FrapXT(E::eDoCommand), eFRAP_MakeFrapImage);
-    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{
-                               L"This image is allready a FRAPXT Image.\n\nDo you want to overwrite the parameters?"});
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::wstring>{
+                  L"This image is allready a FRAPXT Image.\n\nDo you want to overwrite the parameters?"});
 }
 
 TEST_F(BleachWizardReportTest, EachWizardSavesItsConfigurationInItsOwnFolderUnderTheTypedName) {
@@ -144,8 +204,9 @@ TEST_F(BleachWizardReportTest, EachWizardSavesItsConfigurationInItsOwnFolderUnde
     TakeBoxes();
     boxes.Answer(kMessageBoxSecondButton);
     save(FrapXT(E::eDoCommand), eFRAP_SaveConfiguration, L"LINES");
-    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"This FRAPXT Configuration already exists (The name is not "
-                                                     L"case sensitive).\n\nDo you want to overwrite ?"});
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::wstring>{L"This FRAPXT Configuration already exists (The name is not "
+                                        L"case sensitive).\n\nDo you want to overwrite ?"});
     EXPECT_FALSE(fs::exists(frapRoot / "LINES"));
 }
 

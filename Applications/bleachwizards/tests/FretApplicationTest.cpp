@@ -94,10 +94,12 @@ TEST_F(FretApplicationTest, OpeningFromTheTreeShowsFourPagesAndTheFiveTitledView
 TEST_F(FretApplicationTest, ACommandIsResetAndRunsOnce) {
     const uint32_t command = Fret(E::eDoCommand);
     platform::testing::DialogRecorder dialogs;
-    // A report whose file dialog is cancelled writes nothing.
+    // A report without a measurement says so and asks for no file.
+    TakeBoxes();
     Write(command, eFRET_AB_Report);
     EXPECT_EQ(Read<EFRET_AB_Command>(command), eFRET_AB_None);
-    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"No valid data for creating a report"});
+    ASSERT_TRUE(dialogs.Asked().empty());
     EXPECT_FALSE(Read<bool>(Fret(E::eIsOfflineMode)));
     Write(command, EFRET_AB_Command(9));
     EXPECT_EQ(Read<EFRET_AB_Command>(command), eFRET_AB_None);
@@ -106,8 +108,8 @@ TEST_F(FretApplicationTest, ACommandIsResetAndRunsOnce) {
     // A cancelled load dialog changes nothing.
     const int32_t dye = Read<int32_t>(Fret(E::eCurDyeScanMode));
     Write(command, eFRET_AB_LoadConfiguration);
-    ASSERT_EQ(dialogs.Asked().size(), 2u);
-    EXPECT_EQ(dialogs.Asked()[1].id, CApp_Dialog_FRET_Load::kTemplateId);
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].id, CApp_Dialog_FRET_Load::kTemplateId);
     EXPECT_EQ(Read<EFRET_AB_Command>(command), eFRET_AB_None);
     EXPECT_EQ(Read<int32_t>(Fret(E::eCurDyeScanMode)), dye);
 

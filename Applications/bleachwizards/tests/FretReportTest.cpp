@@ -110,13 +110,16 @@ TEST_F(FretReportTest, AnOfflineEvaluationShowsTheMeasurementAndItsReportIsNever
 
 TEST_F(FretReportTest, WithoutAMeasurementTheReportSaysItHasNoDataAndIsNotSaved) {
     TakeBoxes();
-    Report(folder / "Empty.xml", Fret(E::eDoCommand), eFRET_AB_Report);
-    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"No valid data for creating a report"});
-    EXPECT_FALSE(fs::exists(folder / "Empty" / "Empty.xml"));
-    EXPECT_TRUE(opened.empty());
-    // Cancelled, the dialog writes nothing.
-    opened.clear();
     Write(Fret(E::eDoCommand), eFRET_AB_Report);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"No valid data for creating a report"});
+    EXPECT_TRUE(dialogs.Asked().empty()) << "a file was asked for a report refused";
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_TRUE(opened.empty());
+    // Cancelled, the dialog of a measurement that can be reported writes nothing.
+    EvaluateStoredMeasurement();
+    Write(Fret(E::eDoCommand), eFRET_AB_Report);
+    EXPECT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_TRUE(fs::is_empty(folder));
     EXPECT_TRUE(opened.empty());
 }
 

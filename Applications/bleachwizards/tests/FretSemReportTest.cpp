@@ -107,11 +107,11 @@ TEST_F(FretSemReportTest, AnExistingReportIsRefusedAndTheDialogAsksAgain) {
 TEST_F(FretSemReportTest, WithoutAValidImageTheMissingDataIsShownAndNoReportSaved) {
     ShowSeries(3);
     scanner->shownImage = nullptr;
-    Report(folder / "Empty.xml", Sem(E::eDoCommand), eFRET_SEM_Report);
+    Write(Sem(E::eDoCommand), eFRET_SEM_Report);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, L"No valid data for creating a report");
-    EXPECT_FALSE(fs::exists(folder / "Empty" / "Empty.xml"));
-    EXPECT_FALSE(fs::exists(folder / "Empty" / "Empty.tqn"));
+    EXPECT_TRUE(dialogs.Asked().empty()) << "a file was asked for a report refused";
+    EXPECT_TRUE(fs::is_empty(folder));
     EXPECT_TRUE(opened.empty());
 }
 

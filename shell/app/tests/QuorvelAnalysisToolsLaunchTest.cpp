@@ -1516,6 +1516,63 @@ TEST_F(QuorvelFrapTest, TheCalculationDialogNamesItsFieldsAndTheFieldsLeftEmpty)
     Finish();
 }
 
+// The loss-in-photobleaching wizard's evaluation of a plain scan, its experiment then saved and closed:
+// Report refuses the image before it asks for a file, and leaves the home folder as it was.
+TEST_F(QuorvelFrapTest, TheFlipReportOfAClosedExperimentRefusesItsImageWithoutAskingForAFile) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "flip-report-closed";
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "FLIP"}));
+    const char* offline = "QPushButton:Offline Quant.";
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, offline).ok; }, 20s))
+        << m_driver.Widgets(kMain, kTitle);
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, offline));
+    const char* report = "QPushButton:Report";
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, report).ok; }, 20s))
+        << m_driver.Widgets(kMain, kTitle);
+    const fs::path home = Root() / "home", scans = home / "Scans";
+    fs::create_directories(scans);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ASSERT_NO_FATAL_FAILURE(ChooseFile("Save As", scans / "flip"));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(scans / "flip" / "flip.xvk"); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry("Image001").empty(); }));
+
+    const auto homeEntries = [&home] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(home))
+            names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = homeEntries();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, report));
+    const char* refusal = "FLIP Report";
+    ASSERT_TRUE(Eventually(
+        [&] { return m_driver.Text("QDialog", refusal).ok || m_driver.Text("QFileDialog", "Save As").ok; },
+        20s))
+        << m_driver.Windows();
+    if (m_driver.Text("QFileDialog", "Save As").ok) {
+        ADD_FAILURE() << "Report asks for a file for an image it refuses";
+        ASSERT_NO_FATAL_FAILURE(ChooseFile("Save As", home / "flip-report"));
+    }
+    ASSERT_TRUE(m_driver.Wait("QDialog", refusal, 20s)) << m_driver.Windows();
+    const DriverAnswer windows = m_driver.Windows();
+    EXPECT_TRUE(std::none_of(windows.fields.begin(), windows.fields.end(), [](const std::string& window) {
+        return window.find("QFileDialog") != std::string::npos;
+    })) << windows;
+    std::string words;
+    for (const std::string& text : m_driver.Text("QDialog", refusal).fields)
+        words += text + " ";
+    EXPECT_NE(words.find("Invalid source image"), std::string::npos) << words;
+    Picture("QDialog", refusal, "1-report", topic);
+    ASSERT_TRUE(m_driver.Click("QDialog", refusal, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", refusal));
+    EXPECT_EQ(homeEntries(), before) << "the refused report left files behind";
+    m_program->Terminate();
+    EXPECT_EQ(m_program->ExitCode(), 0);
+}
+
 // The bleach leaves the simulated sample as it was, so nothing recovers: the region's mean follows the
 // simulated pattern from frame to frame and the fit finds no recovery to describe. It runs on the
 // crowded screen of 1280 x 1024 and on a wide one.
