@@ -144,6 +144,13 @@ protected:
         SelectRegions(*calculation);
         m_quantification->UpdateAll();
     }
+    // Takes every series added so far out again, for the next case of a table.
+    void RemoveTheSeries() {
+        for (const LONG handle : m_handles)
+            Images().RemoveImage(handle);
+        m_handles.clear();
+        m_images.clear();
+    }
 };
 
 // 10 pre-bleach frames at 1000, 2 bleach frames, then 1000 - 400 e^(-t/5) - 200 from the first
@@ -298,10 +305,7 @@ TEST_F(BleachCalculationsTest, TheLayoutsChooseTheirPostBleachValuesAndFitStart)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const LONG handle : m_handles)
-            Images().RemoveImage(handle);
-        m_handles.clear();
-        m_images.clear();
+        RemoveTheSeries();
         double start = 0;
         for (size_t k = 0; k < c.series.size(); ++k) {
             const double first = start;
@@ -669,10 +673,7 @@ TEST_F(BleachCalculationsTest, AFitWithoutARecoveryCurveSaysWhyAndGivesNoCurve) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const LONG handle : m_handles)
-            Images().RemoveImage(handle);
-        m_handles.clear();
-        m_images.clear();
+        RemoveTheSeries();
         AddSeries(40, c.sample);
         Create<CApp_QuantiCalculation_FLIP>();
         Compute();
