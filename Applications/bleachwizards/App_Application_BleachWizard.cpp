@@ -363,11 +363,6 @@ void CApp_Application_BleachWizard::RunReport(const SReportSteps& steps) {
     OpenDocumentWithShell(report.GetFullPath().GetString());
 }
 
-void CApp_Application_BleachWizard::SaveAndOpenReport(CApp_Report& report) {
-    if (report.Save())
-        OpenDocumentWithShell(report.GetFullPath().GetString());
-}
-
 SUserData CApp_Application_BleachWizard::GetMainUserData() {
     SUserData user;
     if (const CSurfaceData* surface = CDualMonitorPositioning::GetMainSurfaceData())

@@ -103,8 +103,6 @@ public:
 
     // The user data of the main frame, empty without one.
     static SUserData GetMainUserData();
-    // Writes the report and opens it with the desktop's program for it.
-    static void SaveAndOpenReport(CApp_Report& report);
     // A wizard's report in the order that leaves nothing behind a refusal: the check says itself why
     // there is nothing to report, before any file is asked for; the chosen file is then written and
     // saved only when the writing succeeds, and opened.

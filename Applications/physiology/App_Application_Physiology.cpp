@@ -172,18 +172,15 @@ void CApp_Application_Physiology::FollowChartSwitch() {
 }
 
 void CApp_Application_Physiology::WriteReport() {
-    CApp_Report report(GetMainUserData());
-    CString path;
-    if (!report.ChooseFileName(path))
-        return;
-    report.CreateDocument(path);
-    const KetraVessamo::CXML_DOMNode brief = report.AddBrief(L"Profile");
-    SImageDescription shown;
-    if (!brief.HasValidNode() || !GetOwnSubject().GetValue(Id(E::eViewerImageDescription), shown) ||
-        !AddImageToReport(report, brief, LONG(shown.firstReference), L"The Image", kReportPicture))
-        return;
-    AddChartToReport(report, brief);
-    SaveAndOpenReport(report);
+    const auto write = [this](CApp_Report& report, KetraVessamo::CXML_DOMNode& brief) {
+        SImageDescription shown;
+        if (!brief.HasValidNode() || !GetOwnSubject().GetValue(Id(E::eViewerImageDescription), shown) ||
+            !AddImageToReport(report, brief, LONG(shown.firstReference), L"The Image", kReportPicture))
+            return false;
+        AddChartToReport(report, brief);
+        return true;
+    };
+    RunReport({.check = [] { return true; }, .write = write, .neverOverwrite = true});
 }
 
 void CApp_Application_Physiology::OnTimerTick() {
