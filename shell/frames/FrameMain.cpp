@@ -78,6 +78,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QToolBar>
 #include <algorithm>
@@ -97,8 +98,11 @@ constexpr const char* kFittedPlace = "fittedPlace";
 
 // The document windows that lay whole in the document area stay in it when it gets smaller: they move
 // in and, where they must, shrink; those that gave way take back their places as it grows. A window that
-// a person left reaching out stays where it is.
-void FitDocumentWindows(const QMdiArea& area, QSize before, QSize now) {
+// a person left reaching out stays where it is. The fit works on the area scrolled back to its origin,
+// where the places given and fitted were taken, so that a person's scrolling since leaves them valid.
+void FitDocumentWindows(QMdiArea& area, QSize before, QSize now) {
+    area.horizontalScrollBar()->setValue(0);
+    area.verticalScrollBar()->setValue(0);
     const QRect was(QPoint(0, 0), before), is(QPoint(0, 0), now);
     for (QMdiSubWindow* window : area.subWindowList()) {
         if (!window->isVisible() || window->isMaximized() || window->isMinimized())
@@ -418,6 +422,11 @@ bool CFrameMain::Create() {
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_background = new CWndBackground(m_mdiArea->viewport());
     m_background->lower();
+    // The background fills the area's sight however far the area is scrolled: it does not move with the
+    // windows.
+    for (QScrollBar* bar : {m_mdiArea->horizontalScrollBar(), m_mdiArea->verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, m_background,
+                [this] { m_background->setGeometry(m_mdiArea->viewport()->rect()); });
     m_background->SetHostedHandler([this] { MoveWindowsBesideTheControls(); });
     m_mdiArea->viewport()->installEventFilter(this);
     // However a person brings a window in front (its title bar, a key, the Window menu), the commands of

@@ -148,6 +148,22 @@ protected:
         return place ? QRect(place->whole.x, place->whole.y, place->whole.width, place->whole.height)
                      : QRect();
     }
+    // Where the main window shows the document area's own scroll bars: those along its right and lower
+    // edges.
+    std::vector<QRect> DocumentAreaScrollBars() {
+        const QRect area = Whole("QMdiArea");
+        const DriverAnswer widgets = m_driver.Widgets(kMain, kTitle);
+        std::vector<QRect> bars;
+        int ordinal = 0;
+        for (size_t field = 0; field + 2 < widgets.fields.size(); field += 3) {
+            if (widgets.fields[field] != "QScrollBar")
+                continue;
+            const QRect bar = Whole("QScrollBar[" + std::to_string(++ordinal) + "]");
+            if (area.contains(bar) && (bar.right() == area.right() || bar.bottom() == area.bottom()))
+                bars.push_back(bar);
+        }
+        return bars;
+    }
     // Presses the image window's button as a person does and waits for the histogram's table.
     void PressHist() {
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35060"));
@@ -634,6 +650,36 @@ TEST_F(QuorvelLayoutLaunchTest, EveryStripButtonOfTheImageWindowCanBeBroughtInto
     ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 640, 480), 1);
     ASSERT_TRUE(MainWindowWidthIs(640));
     ExpectEveryStripButtonInReach("short-window-shrunk");
+    End();
+}
+
+// A person who scrolled the document area of a main window as short as 640 x 480 to the image window's
+// lower buttons, then made the main window large again, sees the image window back at the place and size
+// it had, whole in the area, and no scroll bar.
+TEST_F(QuorvelLayoutLaunchTest,
+       AScrolledShortMainWindowGrownAgainGivesTheImageWindowBackItsPlaceWithoutScrollBars) {
+    Start("scrolled-regrow");
+    ScanSingle();
+    const QRect given = Whole("QMdiSubWindow");
+    ASSERT_FALSE(given.isEmpty());
+    ASSERT_TRUE(DocumentAreaScrollBars().empty());
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 640, 480), 1);
+    ASSERT_TRUE(MainWindowWidthIs(640));
+    ASSERT_TRUE(Eventually([&] { return !DocumentAreaScrollBars().empty(); }));
+    const QRect fitted = Whole("QMdiSubWindow");
+    ASSERT_TRUE(WheelOverTheLeftStrip(-3));
+    ASSERT_TRUE(Eventually([&] { return Whole("QMdiSubWindow").top() < fitted.top(); }))
+        << Text(Whole("QMdiSubWindow"));
+    Picture(m_driver, kMain, kTitle, "scrolled-regrow-small");
+
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1680, 1050), 1);
+    ASSERT_TRUE(MainWindowWidthIs(1680));
+    EXPECT_TRUE(Eventually([&] {
+        return Whole("QMdiSubWindow") == given && DocumentAreaScrollBars().empty();
+    })) << Text(Whole("QMdiSubWindow"))
+        << " instead of " << Text(given) << ", scroll bars " << DocumentAreaScrollBars().size();
+    EXPECT_TRUE(WhollyInSight("QMdiSubWindow"));
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "scrolled-regrow-large"));
     End();
 }
 
