@@ -1184,10 +1184,13 @@ void CFrameMain::resizeEvent(QResizeEvent* event) {
         return;
     if (m_surface) {
         m_surface->ArrangeDescriptorWindows(GetFreeClientRect());
-        // The hardware legend gives way before the document area does.
+        // The hardware legend and the menu's room above its mode bar give way before the document area
+        // does.
         if (const CDescriptorDockLegende* legend = m_surface->FindDockLegendDescriptor())
             if (CLegendeControl* bar = legend->GetLegend())
                 bar->FitWidth();
+        if (CDescriptorMirellMenuView* menu = m_surface->FindMenuViewDescriptor())
+            menu->GiveWayToTheDocumentArea();
     }
     LayoutStatusBarPanes();
     LayoutPanelBoxBarPanes();

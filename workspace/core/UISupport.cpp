@@ -503,23 +503,46 @@ void CDescriptorMirellMenuView::RecalcLayout(bool resizeBar) {
 void CDescriptorMirellMenuView::FitExtentToCurrentPage() {
     // The first page shows the large menu; the others leave the bar a strip, grown as far as the bars
     // put on the page need to show whole.
-    m_extent = m_current == 0 ? kNormalExtent : kPageExtent;
+    m_extent = std::max(m_current == 0 ? kNormalExtent : kPageExtent, ContentExtent());
     CDockMenu* bar = GetBar();
     if (bar == nullptr)
         return;
+    bar->SetDockedHeight(m_extent);
+    GiveWayToTheDocumentArea();
+}
+
+int CDescriptorMirellMenuView::ContentExtent() const {
+    const CDockMenu* bar = GetBar();
+    if (bar == nullptr)
+        return kPageExtent;
     const CViewMenue* view = bar->GetView();
     // Lying wide, the strip shows the mode bar at its full height, the same on every page.
+    int extent = kPageExtent;
     if (bar->GetOrientation() == 1)
-        m_extent = std::max(m_extent, bar->height() - view->height() + CViewMenue::kHorizontalBarHeight);
+        extent = std::max(extent, bar->height() - view->height() + CViewMenue::kHorizontalBarHeight);
     const QWidget* area = view->GetPageArea();
     if (const CDescriptorAbstractMenue* page = CurrentPage(); page != nullptr && area != nullptr) {
         int bottom = 0;
         for (const auto& placed : page->GetBars())
             bottom = std::max<int>(bottom, placed->GetRect().bottom);
         if (bottom > 0)
-            m_extent = std::max(m_extent, bar->height() - area->height() + bottom + kPageMargin);
+            extent = std::max(extent, bar->height() - area->height() + bottom + kPageMargin);
     }
-    bar->SetDockedHeight(m_extent);
+    return extent;
+}
+
+void CDescriptorMirellMenuView::GiveWayToTheDocumentArea() {
+    CDockMenu* bar = GetBar();
+    auto* frame = bar != nullptr ? qobject_cast<QMainWindow*>(bar->parentWidget()) : nullptr;
+    if (frame == nullptr || bar->IsFloating() || bar->isHidden() || frame->centralWidget() == nullptr ||
+        frame->dockWidgetArea(bar) == Qt::NoDockWidgetArea)
+        return;
+    // The room the extent holds beyond what the page and the mode bar need goes before the document
+    // area gets lower than its least height, and comes back as the area grows.
+    const int spare = frame->centralWidget()->height() - kDocumentAreaHeight;
+    const int wanted = std::clamp(bar->height() + spare, std::min(ContentExtent(), m_extent), m_extent);
+    if (wanted != bar->height())
+        frame->resizeDocks({bar}, {wanted}, Qt::Vertical);
 }
 
 void CDescriptorMirellMenuView::Serialize(CArchive& archive, CUISupport& workspace) {

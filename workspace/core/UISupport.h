@@ -231,6 +231,11 @@ public:
     static constexpr int kPageMargin = 4;
     static constexpr UINT kBarId = 1005;
     int GetExtent() const { return m_extent; }
+    // Docked, the bar keeps its extent while the main window's document area stays at least this high;
+    // below that it gives up what the extent holds beyond its content's need, and takes it back as the
+    // area grows.
+    static constexpr int kDocumentAreaHeight = 400;
+    void GiveWayToTheDocumentArea();
 
     // The current page as a container; a drop, removal or copy on it fits the bar again.
     std::unique_ptr<CDescriptorButtonBar> ElementAt(POINT screen) const override;
@@ -270,6 +275,8 @@ private:
     void ShowCurrentMode();
     // The bar's extent for the current page, its bars whole in view.
     void FitExtentToCurrentPage();
+    // The least extent that shows the mode bar at its full height and the current page's bars whole.
+    int ContentExtent() const;
     // The page becomes the current one and the only one shown.
     void ShowPage(int index);
     CDescriptorAbstractMenue* CurrentPage() const { return GetPageDescriptor(m_current); }

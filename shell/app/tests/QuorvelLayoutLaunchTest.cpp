@@ -683,4 +683,31 @@ TEST_F(QuorvelLayoutLaunchTest,
     End();
 }
 
+// In a main window as short as 640 x 480 the menu's dock keeps no empty room above the workflow bar's
+// modes: the document area takes it. At the first size again the menu has the room of its first page
+// back.
+TEST_F(QuorvelLayoutLaunchTest, TheMenuKeepsNoEmptyRoomAboveTheWorkflowBarInAShortMainWindow) {
+    Start("menu-short");
+    ScanSingle();
+    const QRect first = Whole("#MirellMenu");
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 640, 480), 1);
+    ASSERT_TRUE(MainWindowWidthIs(640));
+    QRect dock, modes;
+    EXPECT_TRUE(Eventually([&] {
+        dock = Whole("#MirellMenu");
+        modes = Whole("#WorkflowBar");
+        return !dock.isEmpty() && !modes.isEmpty() && modes.top() - dock.top() <= 10;
+    })) << "the modes at "
+        << Text(modes) << " in the dock at " << Text(dock);
+    EXPECT_TRUE(WhollyInSight("#WorkflowBar"));
+    Picture(m_driver, kMain, kTitle, "menu-short");
+
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1120, 700), 1);
+    ASSERT_TRUE(MainWindowWidthIs(1120));
+    EXPECT_TRUE(Eventually([&] { return Whole("#MirellMenu") == first; }))
+        << Text(Whole("#MirellMenu")) << " instead of " << Text(first);
+    End();
+}
+
 } // namespace
