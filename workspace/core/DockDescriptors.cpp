@@ -158,6 +158,7 @@ void CDescriptorDockTab::PlacePanes(int left, int top, int right, int bottom, in
 void CDescriptorDockTab::Layout(int left, int top, int right, int bottom) {
     if (!m_tree || !m_options)
         return;
+    m_laidOut = QRect(left, top, right - left, bottom - top);
     int split = top + (bottom - top) / 2;
     if (m_bOptionsShown)
         split = bottom - (GetContentSize().height() + kOptionsMargin);
@@ -206,7 +207,13 @@ void CDescriptorDockTab::SelectPage(int index) {
     m_bOptionsShown = !application;
     if (m_options)
         m_options->setVisible(!application);
-    PlaceOptions();
+    // The panes take the split of the page's kind at once, not at the overview's next resize; scrolled,
+    // they stay where the scroll put them.
+    if (m_laidOut && m_scrollOffset == 0)
+        Layout(m_laidOut->x(), m_laidOut->y(), m_laidOut->x() + m_laidOut->width(),
+               m_laidOut->y() + m_laidOut->height());
+    else
+        PlaceOptions();
     if (m_applicationTree)
         m_applicationTree->setVisible(application);
     if (auto* window = m_tree ? dynamic_cast<CDockBarWnd*>(m_tree->parentWidget()) : nullptr)

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class CApp_ApplicationManager;
 
@@ -109,6 +110,8 @@ private:
     QPointer<CViewerOptionsPane> m_options;
     QPointer<QScrollBar> m_sideways;
     QRect m_optionsRoom;
+    // The rectangle the last layout placed the panes in.
+    std::optional<QRect> m_laidOut;
     QPointer<CAppTreeView> m_applicationTree;
     CApp_ApplicationManager* m_manager = nullptr;
     int m_scrollOffset = 0;

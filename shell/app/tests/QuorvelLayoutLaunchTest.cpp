@@ -710,4 +710,30 @@ TEST_F(QuorvelLayoutLaunchTest, TheMenuKeepsNoEmptyRoomAboveTheWorkflowBarInASho
     End();
 }
 
+// On the applications' page the overview's tree and the application tree below it share its height, and
+// the split between them stays where it is when the person changes the main window's height by a pixel
+// and back.
+TEST_F(QuorvelLayoutLaunchTest, TheOverviewsSplitStaysWhereItIsWhenTheMainWindowsHeightChangesAndComesBack) {
+    Start("overview-split");
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1680, 1050), 1);
+    ASSERT_TRUE(MainWindowWidthIs(1680));
+    ScanSingle();
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 3.5 / 4, 0.5));
+    ASSERT_TRUE(Eventually([&] {
+        return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == "Applications" &&
+               !m_driver.Place(kMain, kTitle, "#ViewerOptions");
+    }));
+    const QRect tree = Whole("#ExperimentTree");
+    ASSERT_FALSE(tree.isEmpty());
+    Picture(m_driver, kMain, kTitle, "overview-split");
+    for (const int height : {1049, 1050}) {
+        ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1680, height), 1);
+        ASSERT_TRUE(Eventually([&] { return OnScreen(kTitle).height() == height; }));
+    }
+    EXPECT_TRUE(Eventually([&] { return Whole("#ExperimentTree") == tree; }))
+        << Text(Whole("#ExperimentTree")) << " instead of " << Text(tree);
+    Picture(m_driver, kMain, kTitle, "overview-split-again");
+    End();
+}
+
 } // namespace
