@@ -148,9 +148,19 @@ void CDescriptorDockTab::PlaceOptions() {
     m_sideways->raise();
 }
 
+CDockBarWnd* CDescriptorDockTab::DockBarWindow() const {
+    return m_tree ? dynamic_cast<CDockBarWnd*>(m_tree->parentWidget()) : nullptr;
+}
+
 void CDescriptorDockTab::PlacePanes(int left, int top, int right, int bottom, int split) {
     MoveTo(m_tree, left, top, right, split);
-    MoveTo(m_applicationTree, left, split, right, bottom);
+    // Where the sizer shows, it lies between the trees: a person drags the split there.
+    int lower = split;
+    if (CDockBarWnd* window = DockBarWindow(); window != nullptr && window->IsSizerShown()) {
+        lower += CDockBarWnd::kSizerThickness;
+        MoveTo(window->GetSizer(), left, split, right, lower);
+    }
+    MoveTo(m_applicationTree, left, lower, right, bottom);
     m_optionsRoom = QRect(left, split, std::max(0, right - left), std::max(0, bottom - split));
     PlaceOptions();
 }
@@ -162,10 +172,27 @@ void CDescriptorDockTab::Layout(int left, int top, int right, int bottom) {
     int split = top + (bottom - top) / 2;
     if (m_bOptionsShown)
         split = bottom - (GetContentSize().height() + kOptionsMargin);
+    else if (m_chosenTreeHeight)
+        split = std::min(bottom, top + *m_chosenTreeHeight);
     if (split - top < kTreeHeight)
         split = top + kTreeHeight;
     PlacePanes(left, top, right, bottom, split);
     m_scrollOffset = 0;
+}
+
+bool CDescriptorDockTab::LayOutAgain() {
+    if (!m_laidOut)
+        return false;
+    Layout(m_laidOut->x(), m_laidOut->y(), m_laidOut->x() + m_laidOut->width(),
+           m_laidOut->y() + m_laidOut->height());
+    return true;
+}
+
+void CDescriptorDockTab::MoveSplit(int step) {
+    if (!m_tree || m_bOptionsShown || m_scrollOffset != 0)
+        return;
+    m_chosenTreeHeight = m_tree->height() + step;
+    LayOutAgain();
 }
 
 void CDescriptorDockTab::Scroll(int left, int top, int right, int bottom, int step) {
@@ -207,17 +234,14 @@ void CDescriptorDockTab::SelectPage(int index) {
     m_bOptionsShown = !application;
     if (m_options)
         m_options->setVisible(!application);
-    // The panes take the split of the page's kind at once, not at the overview's next resize; scrolled,
-    // they stay where the scroll put them.
-    if (m_laidOut && m_scrollOffset == 0)
-        Layout(m_laidOut->x(), m_laidOut->y(), m_laidOut->x() + m_laidOut->width(),
-               m_laidOut->y() + m_laidOut->height());
-    else
-        PlaceOptions();
     if (m_applicationTree)
         m_applicationTree->setVisible(application);
-    if (auto* window = m_tree ? dynamic_cast<CDockBarWnd*>(m_tree->parentWidget()) : nullptr)
+    if (CDockBarWnd* window = DockBarWindow())
         window->ShowSizer(application);
+    // The panes take the split of the page's kind at once, not at the overview's next resize; scrolled,
+    // they stay where the scroll put them.
+    if (m_scrollOffset != 0 || !LayOutAgain())
+        PlaceOptions();
     m_currentPage = index;
 }
 

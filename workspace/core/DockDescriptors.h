@@ -17,6 +17,7 @@
 #include <optional>
 
 class CApp_ApplicationManager;
+class CDockBarWnd;
 
 // The viewer options in their docked form: the registered maker fills the pane with their sheet, which
 // reports the size it needs.
@@ -77,6 +78,10 @@ public:
     void Layout(int left, int top, int right, int bottom);
     // Moves the panes up by the step, the tree 160 high.
     void Scroll(int left, int top, int right, int bottom, int step);
+    // A person dragged the sizer between the trees of an application page by the step: the tree keeps
+    // the height it then has on the application pages, at every later layout, as far as the rule of 160
+    // and the rectangle allow. Nothing while the options show or the panes are scrolled.
+    void MoveSplit(int step);
     // The menu changed its page: its application pages show the application tree of their group (the
     // processing, quantification and application groups in page order), the others the viewer options;
     // leaving an application page ends the running application. Nothing without the application
@@ -100,6 +105,10 @@ public:
 
 private:
     bool IsApplicationPage(int index) const;
+    // The window the panes lie in; null before Create or outside a dock bar window.
+    CDockBarWnd* DockBarWindow() const;
+    // The panes laid out again in the rectangle of the last layout; false, doing nothing, before one.
+    bool LayOutAgain();
     void PlacePanes(int left, int top, int right, int bottom, int split);
     // Whether the options, shown, are wider than the room the last layout gave them.
     bool ScrollsSideways() const;
@@ -112,6 +121,8 @@ private:
     QRect m_optionsRoom;
     // The rectangle the last layout placed the panes in.
     std::optional<QRect> m_laidOut;
+    // The tree's height on the application pages where a person dragged the sizer.
+    std::optional<int> m_chosenTreeHeight;
     QPointer<CAppTreeView> m_applicationTree;
     CApp_ApplicationManager* m_manager = nullptr;
     int m_scrollOffset = 0;

@@ -22,7 +22,6 @@ namespace {
 constexpr UINT WM_SETCURSOR = 0x0020;
 // The dock tab's panes keep this far from the dock bar window's edges.
 constexpr int kTabMargin = 2;
-constexpr int kSizerThickness = 3;
 
 } // namespace
 
@@ -268,9 +267,14 @@ bool CDockBarWnd::OnWinMgr(CWinMgrEvent& message) {
         return true;
     }
     if (notification.hdr.code == NMWINMGR::SIZEBAR_MOVED) {
-        if (WINRECT* sizer = m_winMgr.FindWindowEntry(message.ControlId()))
-            m_winMgr.MoveSplitter(sizer, notification.ptMoved.x, notification.ptMoved.y, *this);
-        m_winMgr.SetWindowPositions(*this);
+        // The dock tab lays its panes out over the map's: it keeps the split the person chose.
+        if (m_dockTab) {
+            m_dockTab->MoveSplit(notification.ptMoved.y);
+        } else {
+            if (WINRECT* sizer = m_winMgr.FindWindowEntry(message.ControlId()))
+                m_winMgr.MoveSplitter(sizer, notification.ptMoved.x, notification.ptMoved.y, *this);
+            m_winMgr.SetWindowPositions(*this);
+        }
         message.SetResult(TRUE);
         return true;
     }

@@ -85,6 +85,7 @@ public:
     // Without a dock tab the content is this high; a dock tab's content adds the tree's height.
     static constexpr int kDefaultContent = 500, kTreeContent = 160;
     static constexpr int kLineStep = 10;
+    static constexpr int kSizerThickness = 3;
     // The requests of a vertical-scroll message.
     enum ScrollRequest {
         kLineUp = 0,

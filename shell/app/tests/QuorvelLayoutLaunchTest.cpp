@@ -712,7 +712,7 @@ TEST_F(QuorvelLayoutLaunchTest, TheMenuKeepsNoEmptyRoomAboveTheWorkflowBarInASho
 
 // On the applications' page the overview's tree and the application tree below it share its height, and
 // the split between them stays where it is when the person changes the main window's height by a pixel
-// and back.
+// and back: where the layout put it, and where the person then dragged the sizer between the trees.
 TEST_F(QuorvelLayoutLaunchTest, TheOverviewsSplitStaysWhereItIsWhenTheMainWindowsHeightChangesAndComesBack) {
     Start("overview-split");
     ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1680, 1050), 1);
@@ -723,16 +723,27 @@ TEST_F(QuorvelLayoutLaunchTest, TheOverviewsSplitStaysWhereItIsWhenTheMainWindow
         return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == "Applications" &&
                !m_driver.Place(kMain, kTitle, "#ViewerOptions");
     }));
-    const QRect tree = Whole("#ExperimentTree");
-    ASSERT_FALSE(tree.isEmpty());
-    Picture(m_driver, kMain, kTitle, "overview-split");
-    for (const int height : {1049, 1050}) {
-        ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1680, height), 1);
-        ASSERT_TRUE(Eventually([&] { return OnScreen(kTitle).height() == height; }));
-    }
-    EXPECT_TRUE(Eventually([&] { return Whole("#ExperimentTree") == tree; }))
-        << Text(Whole("#ExperimentTree")) << " instead of " << Text(tree);
-    Picture(m_driver, kMain, kTitle, "overview-split-again");
+    const auto expectTheTreeKeptAcrossAPixelAndBack = [&](const std::string& picture) {
+        const QRect tree = Whole("#ExperimentTree");
+        ASSERT_FALSE(tree.isEmpty());
+        Picture(m_driver, kMain, kTitle, picture);
+        for (const int height : {1049, 1050}) {
+            ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1680, height), 1);
+            ASSERT_TRUE(Eventually([&] { return OnScreen(kTitle).height() == height; }));
+        }
+        EXPECT_TRUE(Eventually([&] { return Whole("#ExperimentTree") == tree; }))
+            << Text(Whole("#ExperimentTree")) << " instead of " << Text(tree);
+    };
+    ASSERT_NO_FATAL_FAILURE(expectTheTreeKeptAcrossAPixelAndBack("overview-split"));
+
+    // The sizer, between the trees, dragged up to the tree's middle.
+    const QRect laidOut = Whole("#ExperimentTree"), sizer = Whole("@2");
+    ASSERT_EQ(sizer.top(), laidOut.bottom() + 1) << Text(sizer) << " below the tree at " << Text(laidOut);
+    ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, "@2", 0.5, 0.5, kMain, kTitle, "#ExperimentTree", 0.5, 0.5));
+    ASSERT_TRUE(Eventually([&] { return Whole("#ExperimentTree").height() < laidOut.height() * 3 / 4; }))
+        << Text(Whole("#ExperimentTree"));
+    EXPECT_EQ(Whole("@2").top(), Whole("#ExperimentTree").bottom() + 1);
+    ASSERT_NO_FATAL_FAILURE(expectTheTreeKeptAcrossAPixelAndBack("overview-split-dragged"));
     End();
 }
 
