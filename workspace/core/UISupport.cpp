@@ -537,12 +537,14 @@ void CDescriptorMirellMenuView::GiveWayToTheDocumentArea() {
     if (frame == nullptr || bar->IsFloating() || bar->isHidden() || frame->centralWidget() == nullptr ||
         frame->dockWidgetArea(bar) == Qt::NoDockWidgetArea)
         return;
-    // The room the extent holds beyond what the page and the mode bar need goes before the document
-    // area gets lower than its least height, and comes back as the area grows.
-    const int spare = frame->centralWidget()->height() - kDocumentAreaHeight;
-    const int wanted = std::clamp(bar->height() + spare, std::min(ContentExtent(), m_extent), m_extent);
-    if (wanted != bar->height())
-        frame->resizeDocks({bar}, {wanted}, Qt::Vertical);
+    // The room the bar asks for (its extent, or the height a person dragged it to) beyond what the page
+    // and the mode bar need goes before the document area gets lower than its least height, and comes
+    // back as the area grows. The bar and the area share their heights also while a new extent waits for
+    // the main window's next layout pass.
+    const int asked = bar->GetHorzSize().cy, shared = bar->height() + frame->centralWidget()->height();
+    frame->resizeDocks({bar},
+                       {std::clamp(shared - kDocumentAreaHeight, std::min(ContentExtent(), asked), asked)},
+                       Qt::Vertical);
 }
 
 void CDescriptorMirellMenuView::Serialize(CArchive& archive, CUISupport& workspace) {

@@ -231,9 +231,9 @@ public:
     static constexpr int kPageMargin = 4;
     static constexpr UINT kBarId = 1005;
     int GetExtent() const { return m_extent; }
-    // Docked, the bar keeps its extent while the main window's document area stays at least this high;
-    // below that it gives up what the extent holds beyond its content's need, and takes it back as the
-    // area grows.
+    // Docked, the bar keeps the height it asks for while the main window's document area stays at least
+    // this high; below that it gives up what that height holds beyond its content's need, and takes it
+    // back as the area grows.
     static constexpr int kDocumentAreaHeight = 400;
     void GiveWayToTheDocumentArea();
 

@@ -684,8 +684,8 @@ TEST_F(QuorvelLayoutLaunchTest,
 }
 
 // In a main window as short as 640 x 480 the menu's dock keeps no empty room above the workflow bar's
-// modes: the document area takes it. At the first size again the menu has the room of its first page
-// back.
+// modes, on the first page and after the person chose others: the document area takes it. At the first
+// size again the menu has the room of its first page back.
 TEST_F(QuorvelLayoutLaunchTest, TheMenuKeepsNoEmptyRoomAboveTheWorkflowBarInAShortMainWindow) {
     Start("menu-short");
     ScanSingle();
@@ -693,15 +693,26 @@ TEST_F(QuorvelLayoutLaunchTest, TheMenuKeepsNoEmptyRoomAboveTheWorkflowBarInASho
     ASSERT_FALSE(first.isEmpty());
     ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 640, 480), 1);
     ASSERT_TRUE(MainWindowWidthIs(640));
-    QRect dock, modes;
-    EXPECT_TRUE(Eventually([&] {
-        dock = Whole("#MirellMenu");
-        modes = Whole("#WorkflowBar");
-        return !dock.isEmpty() && !modes.isEmpty() && modes.top() - dock.top() <= 10;
-    })) << "the modes at "
-        << Text(modes) << " in the dock at " << Text(dock);
-    EXPECT_TRUE(WhollyInSight("#WorkflowBar"));
-    Picture(m_driver, kMain, kTitle, "menu-short");
+    const auto expectNoRoomAboveTheModes = [&](const std::string& picture) {
+        QRect dock, modes;
+        EXPECT_TRUE(Eventually([&] {
+            dock = Whole("#MirellMenu");
+            modes = Whole("#WorkflowBar");
+            return !dock.isEmpty() && !modes.isEmpty() && modes.top() - dock.top() <= 10;
+        })) << "the modes at "
+            << Text(modes) << " in the dock at " << Text(dock);
+        EXPECT_TRUE(WhollyInSight("#WorkflowBar"));
+        Picture(m_driver, kMain, kTitle, picture);
+    };
+    expectNoRoomAboveTheModes("menu-short");
+    const std::vector<std::string> modes{"View", "Process", "Quantify", "Applications"};
+    for (const int mode : {0, 3}) {
+        SCOPED_TRACE(modes[size_t(mode)]);
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / 4, 0.5));
+        ASSERT_TRUE(Eventually(
+            [&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == modes[size_t(mode)]; }));
+        expectNoRoomAboveTheModes("menu-short-" + modes[size_t(mode)]);
+    }
 
     ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1120, 700), 1);
     ASSERT_TRUE(MainWindowWidthIs(1120));
