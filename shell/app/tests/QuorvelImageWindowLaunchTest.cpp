@@ -1145,6 +1145,34 @@ TEST_F(QuorvelImageStripsLaunchTest, AButtonPressedInOneImageWindowLatchesInThat
     End();
 }
 
+// A time series scanned into a second experiment's window, in front of the first's one plane: once the
+// series has ended, the projections (Max., Avg., Trans.) are offered in the strip of the series' window
+// only, and the window behind keeps them grey, as its one plane has nothing to project.
+TEST_F(QuorvelImageStripsLaunchTest, ProjectionsOfASeriesInFrontStayGreyInTheStripOfAOnePlaneWindowBehind) {
+    constexpr UINT kProjections[] = {35022, 35029, 35035};
+    StartMaximized("own-projection-states");
+    ScanSingle(1);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }));
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.05, 0.02, kMain, kTitle, "QMdiArea", 0.6, 0.03));
+    ScanSeries(1, [&] { SetTimeSeries("3"); });
+    ASSERT_FALSE(HasFatalFailure());
+    const auto offered = [&](bool front) {
+        std::vector<std::string> states;
+        for (const UINT id : kProjections)
+            states.push_back(
+                m_driver.Enabled(kMain, kTitle, ButtonOfTheWindowInFront(m_driver, id, front)).Field(0));
+        return states;
+    };
+    const std::vector<std::string> all(std::size(kProjections), "1"), none(std::size(kProjections), "0");
+    EXPECT_TRUE(Eventually([&] { return offered(true) == all; }, 20s))
+        << ::testing::PrintToString(offered(true));
+    Picture(m_driver, kMain, kTitle, "own-projection-states");
+    EXPECT_EQ(offered(false), none) << "Max., Avg. and Trans. of the one-plane window behind";
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 } // namespace
 
 // The image window's Prof. on a single scan of 512 x 512 pixels of 1000 / 512 um shown with Single: its
