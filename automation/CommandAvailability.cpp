@@ -271,8 +271,8 @@ bool CanExecuteViewerZoom(CModel* model) {
 bool CanExecuteSet3DNavigationMode(CModel* model) {
     return WithViewer(model, &CImageWindowQueries::CanSet3DNavigation);
 }
-bool CanExecuteDeleteROIs() {
-    return WithActiveViewer(&CImageWindowQueries::CanDeleteROIs);
+bool CanExecuteDeleteROIs(CModel* model) {
+    return WithViewer(model, &CImageWindowQueries::CanDeleteROIs);
 }
 
 bool CanExecuteViewSetChannel0(CModel* model) {

@@ -73,7 +73,7 @@ bool CanExecuteToggleMovie(CModel* model);
 bool CanExecuteSelectASlice(CModel* model);
 bool CanExecuteViewerZoom(CModel* model);
 bool CanExecuteSet3DNavigationMode(CModel* model);
-bool CanExecuteDeleteROIs();
+bool CanExecuteDeleteROIs(CModel* model);
 
 // The channel of the command's name is available.
 bool CanExecuteViewSetChannel0(CModel* model);

@@ -453,6 +453,8 @@ void CLButton::paintEvent(QPaintEvent*) {
     target.SaveDC();
     const RECT client{0, 0, width(), height()};
     if (m_painter && target.RectVisible(client)) {
+        // A button whose window takes no input (the main window waiting for a panel) looks greyed too.
+        m_painter->SetEnabled(m_enabled && isEnabled());
         CDisplayBuffer& buffer = SharedButtonBuffer();
         if (CDC* memory = buffer.GetDC(target, client.right, client.bottom, COLORREF(-1))) {
             m_painter->Draw(*memory, m_look);

@@ -88,10 +88,10 @@ TEST_F(CommandAvailabilityOnWindowsTest, TheWindowsQuantificationAndROIRulesDeci
     viewer.GetContext().SetPaneCount(1);
     viewer.SelectPane(0, false);
     viewer.GetContext().GetPane(0).SetAuxiliaryViewKind(e_ROISET_QUANTIFY_LIVECELL);
-    EXPECT_FALSE(CanExecuteDeleteROIs());
+    EXPECT_FALSE(CanExecuteDeleteROIs(nullptr));
     CModelROIs& regions = *viewer.GetActiveROISetModel()->GetROIsModel();
     regions.AddROI(regions.CreateROI(eRect).release());
-    EXPECT_TRUE(CanExecuteDeleteROIs());
+    EXPECT_TRUE(CanExecuteDeleteROIs(nullptr));
 
     viewer.SelectImage(L"");
     EXPECT_FALSE(CanExecuteSetQuantificationNone(nullptr)) << "no image, no quantification";

@@ -160,7 +160,7 @@ TEST_F(CommandAvailabilityTest, CommandsWithTheirOwnQueryFollowIt) {
         {{"ViewerZoom", [] { return CanExecuteViewerZoom(nullptr); }}, &SFakeWindow::zoom},
         {{"Set3DNavigationMode", [] { return CanExecuteSet3DNavigationMode(nullptr); }},
          &SFakeWindow::navigation3D},
-        {{"DeleteROIs", CanExecuteDeleteROIs}, &SFakeWindow::deleteROIs},
+        {{"DeleteROIs", [] { return CanExecuteDeleteROIs(nullptr); }}, &SFakeWindow::deleteROIs},
         {{"SetCalculationMethod 2", [] { return CanExecuteSetCalculationMethod(nullptr, 2); }},
          &SFakeWindow::fromImageA},
         {{"SetCalculationMethod 4", [] { return CanExecuteSetCalculationMethod(nullptr, 4); }},

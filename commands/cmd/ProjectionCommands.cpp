@@ -62,7 +62,8 @@ bool CCmdSetCalculationMethod::CanCalculate(const NMHDR* context, int32_t method
     if (!IsCalculationMethod(method))
         throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(L"Internal Error (LLASSERT)",
                                                                           kCommandsSource, line));
-    return ContextViewer(context) && CanExecuteSetCalculationMethod(nullptr, method);
+    CModelImageViewer* viewer = ContextViewer(context);
+    return viewer && CanExecuteSetCalculationMethod(viewer, method);
 }
 
 bool CCmdSetCalculationMethod::CanExecute(const NMHDR* context) {

@@ -116,8 +116,9 @@ void CCmdSetROISelectionBase::ExecuteOn(CModelImageViewer& viewer) {
     viewer.UpdateGUI();
 }
 
-bool CCmdDeleteROIs::CanExecute(const NMHDR*) {
-    return CanExecuteDeleteROIs();
+bool CCmdDeleteROIs::CanExecute(const NMHDR* context) {
+    CModelImageViewer* viewer = ContextViewer(context);
+    return viewer && CanExecuteDeleteROIs(viewer);
 }
 
 void CCmdDeleteROIs::ExecuteOn(CModelImageViewer& viewer) {

@@ -60,8 +60,13 @@ int CViewFormat::OnCreate() {
         m_pixelsSlider->SetScrollHandler([this](UINT, int position) { OnPixelsScrolled(position); });
     });
     CreateCloseButton(kCloseButtonId);
-    if (IsBuilt())
+    if (IsBuilt()) {
         Refresh();
+        // Opened while a scan runs, the panel locks the format as a scan starting meanwhile does: the
+        // running scan keeps its own.
+        if (TheApplication().IsBusy())
+            OnScanState();
+    }
     return 0;
 }
 

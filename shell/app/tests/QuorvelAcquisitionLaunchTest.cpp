@@ -552,6 +552,73 @@ TEST_F(QuorvelAcquisitionLaunchTest, ASingleScanDuringALiveScanSaysItStoppedItAn
     EndDecliningToSave(m_driver, *program);
 }
 
+// The pixels of the button on the screen that are as dark as a usable button's caption; a greyed
+// button writes its caption in mid grey. -1 when the button cannot be seen.
+int DarkPixelsSeen(UiDriverClient& driver, const std::string& button, const std::string& name) {
+    const fs::path file = fs::path(QUORVEL_ARTIFACT_DIR) / (name + ".png");
+    fs::create_directories(file.parent_path());
+    QImage picture;
+    if (!driver.Seen(kMain, kTitle, button, file.string()) ||
+        !picture.load(QString::fromStdString(file.string())))
+        return -1;
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            dark += qGray(picture.pixel(x, y)) < 64;
+    return dark;
+}
+
+// The Scan Format panel, opened during a live scan, makes the main window wait: its scan buttons and
+// the image window's strip look greyed, as the menu bar does, rather than usable but dead. The panel
+// keeps the running scan's format locked; Conti stops the scan once the panel is closed.
+TEST_F(QuorvelAcquisitionLaunchTest,
+       TheScanFormatPanelOpenedDuringALiveScanGreysTheWaitingButtonsAndLocksTheFormat) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "live-format");
+    ASSERT_TRUE(program);
+    const char *single = "#command36400", *conti = "#command36402", *tiled = "#command35039";
+    ScanThroughMenu("Single scan", 1);
+    const std::vector<std::string> buttons{single, tiled};
+    std::vector<int> usable;
+    for (const std::string& button : buttons) {
+        usable.push_back(DarkPixelsSeen(m_driver, button, "acquire-live-format-usable-" + button.substr(1)));
+        ASSERT_GT(usable.back(), 0) << button;
+    }
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, conti));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanContinuous; }));
+
+    const char* format = "Scan Format";
+    OpenPanel("Scan format...", format);
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle).fields, std::vector<std::string>{"0"});
+    EXPECT_EQ(m_driver.Enabled(kPanel, format, "QComboBox").Field(0), "0")
+        << "the format during the live scan";
+    for (size_t i = 0; i < buttons.size(); ++i)
+        EXPECT_TRUE(Eventually(
+            [&] {
+                const int dark = DarkPixelsSeen(m_driver, buttons[i],
+                                                "acquire-live-format-waiting-" + buttons[i].substr(1));
+                return dark >= 0 && dark < usable[i] / 4;
+            },
+            10s))
+            << buttons[i] << " looks usable while the main window waits: " << usable[i] << " dark pixels";
+    Picture(kMain, kTitle, "live-format-waiting");
+    ASSERT_EQ(ScannerState(), eScanContinuous);
+    ClosePanel(format, "@35263");
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, conti));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }));
+    for (size_t i = 0; i < buttons.size(); ++i)
+        EXPECT_TRUE(Eventually(
+            [&] {
+                return DarkPixelsSeen(m_driver, buttons[i],
+                                      "acquire-live-format-again-" + buttons[i].substr(1)) >=
+                       usable[i] * 3 / 4;
+            },
+            10s))
+            << buttons[i];
+    EndDecliningToSave(m_driver, *program);
+}
+
 // While the live scan runs, the tool bar's Conti is a checked tool button in the platform style's look:
 // plainly darker than the raised button it is at rest, and latched as the driver reads it.
 TEST_F(QuorvelAcquisitionLaunchTest, ContiLooksPressedWhileTheLiveScanRuns) {

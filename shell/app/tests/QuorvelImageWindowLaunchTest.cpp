@@ -1093,16 +1093,19 @@ TEST_F(QuorvelImageStripsLaunchTest, ALatchedViewButtonOfTheImageWindowLooksLatc
     End();
 }
 
-// Of two alike buttons of the two image windows' strips, the one of the window in front (moved right of the
-// other) as the driver names it: "#command<id>[n]".
-std::string ButtonOfTheWindowInFront(UiDriverClient& driver, UINT id, bool front) {
-    const std::string name = "#command" + std::to_string(id);
+// Of two alike widgets of the two image windows, the one of the window in front (moved right of the other)
+// as the driver names it: "<name>[n]".
+std::string OfTheWindowInFront(UiDriverClient& driver, const std::string& name, bool front) {
     const std::optional<WidgetPlace> first = driver.Place(kMain, kTitle, name + "[1]");
     const std::optional<WidgetPlace> second = driver.Place(kMain, kTitle, name + "[2]");
     if (!first || !second)
         return {};
     const bool firstIsRight = first->whole.x > second->whole.x;
     return name + (firstIsRight == front ? "[1]" : "[2]");
+}
+
+std::string ButtonOfTheWindowInFront(UiDriverClient& driver, UINT id, bool front) {
+    return OfTheWindowInFront(driver, "#command" + std::to_string(id), front);
 }
 
 // With two image windows of the scan side by side, the layouts pressed in the one in front latch in its
@@ -1143,6 +1146,42 @@ TEST_F(QuorvelImageStripsLaunchTest, AButtonPressedInOneImageWindowLatchesInThat
     EXPECT_EQ(statesBehind(), behind) << "Single, Tiled and Ovl of the window behind";
     EXPECT_NEAR(MeanGreySeen(m_driver, button(kTiled, false), "own-strip-states-behind"), behindBefore, 2.0);
     End();
+}
+
+// A time series scanned into a second experiment's window, in front of the first's one plane, and a
+// region drawn on it: the projections (Max., Avg., Trans.) and Clear are offered in the strip of the
+// series' window only, and the window behind keeps them grey, as its one plane without regions has
+// nothing to project or clear.
+TEST_F(QuorvelImageStripsLaunchTest,
+       ASeriesWithARegionInFrontLeavesProjectionsAndClearGreyInAOnePlaneWindowBehind) {
+    constexpr UINT kHistogram = 35060, kRectangle = 35062, kClear = 35065;
+    constexpr UINT kOffered[] = {35022, 35029, 35035, kClear};
+    StartMaximized("own-projection-states");
+    ScanSingle(1);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }));
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.05, 0.02, kMain, kTitle, "QMdiArea", 0.6, 0.03));
+    ScanSeries(1, [&] { SetTimeSeries("3"); });
+    ASSERT_FALSE(HasFatalFailure());
+    // The histogram's regions are drawn on the series' window.
+    for (const UINT id : {kHistogram, kRectangle})
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, ButtonOfTheWindowInFront(m_driver, id, true))) << id;
+    ASSERT_TRUE(
+        m_driver.Drag(kMain, kTitle, OfTheWindowInFront(m_driver, "#ImageView", true), 0.1, 0.3, 0.3, 0.6));
+    const auto offered = [&](bool front) {
+        std::vector<std::string> states;
+        for (const UINT id : kOffered)
+            states.push_back(
+                m_driver.Enabled(kMain, kTitle, ButtonOfTheWindowInFront(m_driver, id, front)).Field(0));
+        return states;
+    };
+    const std::vector<std::string> all(std::size(kOffered), "1"), none(std::size(kOffered), "0");
+    EXPECT_TRUE(Eventually([&] { return offered(true) == all; }, 20s))
+        << ::testing::PrintToString(offered(true));
+    Picture(m_driver, kMain, kTitle, "own-projection-states");
+    EXPECT_EQ(offered(false), none) << "Max., Avg., Trans. and Clear of the one-plane window behind";
+    EndDecliningToSave(m_driver, *m_program);
 }
 
 } // namespace
