@@ -255,7 +255,8 @@ void CApp_WizSubValidator_FRAP_Eval::EvaluateMeasurement() {
     // A fitted graph without a fitted curve would stay empty: the switch goes back, saying why.
     if (!settings.showFittedCurve)
         return;
-    const wchar_t* why = calculation->IsSeriesTooShortToFit()
+    const wchar_t* why = inputs.empty() ? L"__FRAP_Warning_NotFitted_NoData"
+                         : calculation->IsSeriesTooShortToFit()
                              ? L"__FRAP_Warning_TooShortToFit"
                              : NotFittedWarning(calculation->GetFitOutcome());
     if (why != nullptr) {

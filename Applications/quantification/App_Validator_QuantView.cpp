@@ -18,18 +18,21 @@ CApp_Quantification* FindQuantification(const CLSubject& subject, uint32_t id) {
                : nullptr;
 }
 
-// Reads the previous channel and ROI lists and writes the rebuilt ones.
+// Reads the previous channel and ROI lists and writes the rebuilt ones; both are empty while nothing is
+// measured, so that no region is offered without a curve of its own.
 std::pair<SSelectionList, SSelectionList> UpdateSelections(CLSubject& subject, uint32_t channelsId,
                                                            uint32_t roisId,
                                                            const CApp_Quantification& quantification) {
     std::vector<CString> channelNames, roiNames;
-    for (int c = 0; c < quantification.GetChannelCount(); ++c) {
-        CString name;
-        name.Format(L"Channel %d", c + 1);
-        channelNames.push_back(name);
+    if (quantification.HasMeasuredElements()) {
+        for (int c = 0; c < quantification.GetChannelCount(); ++c) {
+            CString name;
+            name.Format(L"Channel %d", c + 1);
+            channelNames.push_back(name);
+        }
+        for (int r = 0; r < quantification.GetROICount(); ++r)
+            roiNames.push_back(quantification.GetROIName(uint32_t(r)));
     }
-    for (int r = 0; r < quantification.GetROICount(); ++r)
-        roiNames.push_back(quantification.GetROIName(uint32_t(r)));
     SSelectionList channels, rois;
     subject.GetValue(channelsId, channels);
     subject.GetValue(roisId, rois);
@@ -101,13 +104,16 @@ void CApp_Validator_QuantView_Graph::Check() {
         }
         charts.AddParamTyped<CLSubject>(row.name, nested);
     }
-    int tools = 0;
-    for (const uint32_t tool : quantification->GetMathToolIds()) {
+    // A calculation over elements no longer measured has nothing to draw.
+    const std::vector<uint32_t> tools =
+        quantification->HasMeasuredElements() ? quantification->GetMathToolIds() : std::vector<uint32_t>{};
+    int number = 0;
+    for (const uint32_t tool : tools) {
         CLSubject nested(true);
         nested.AddParamTyped<uint32_t>(L"Dummy", tool);
         CString name = L"Calculation";
-        if (++tools > 1)
-            name.Format(L"Calculation_%d", tools);
+        if (++number > 1)
+            name.Format(L"Calculation_%d", number);
         charts.AddParamTyped<CLSubject>(name, nested);
     }
     subject.SetValue(m_chartsId, charts);

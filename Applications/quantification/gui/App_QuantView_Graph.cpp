@@ -19,6 +19,7 @@
 #include "viewer/appviewer/App_ViewerWnd.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 
 #include <cstdio>
@@ -32,6 +33,7 @@ using App_Quantification::EMarkerOption;
 constexpr int kTop = SToolPanelLayout::kAnchorTop;
 constexpr int kBottom = SToolPanelLayout::kAnchorBottom;
 constexpr UINT kMessageStyle = 0x800;
+constexpr const wchar_t* kNoData = L"No valid data";
 
 using SRatioFormulaDescription =
     TCApp_QuantiMathToolWithParamDescription<CApp_QuantiMathTool_RatioFormula,
@@ -155,12 +157,26 @@ void CApp_QuantView_Graph::CreateCharts() {
     GetOwnChangeManager().AddObserver(m_charts.get());
     m_charts->OnUpdate({});
     m_chartWindow = CreateViewAreaWindow(builder);
-    if (m_chartWindow)
-        m_chartWindow->setObjectName(QStringLiteral("QuantificationGraphs"));
+    if (!m_chartWindow)
+        return;
+    m_chartWindow->setObjectName(QStringLiteral("QuantificationGraphs"));
+    m_noDataLabel = new QLabel(QString::fromWCharArray(kNoData), m_chartWindow);
+    m_noDataLabel->setAlignment(Qt::AlignCenter);
+    m_noDataLabel->setGeometry(m_chartWindow->rect());
+    ShowWhetherDataIsLeft();
 }
 
 void CApp_QuantView_Graph::LayoutControls() {
     ArrangeControls(m_chartWindow);
+    if (m_noDataLabel)
+        m_noDataLabel->setGeometry(m_chartWindow->rect());
+}
+
+void CApp_QuantView_Graph::ShowWhetherDataIsLeft() {
+    if (!m_noDataLabel)
+        return;
+    const CApp_Quantification* quantification = FindApplicationQuantification();
+    m_noDataLabel->setVisible(quantification && !quantification->HasMeasuredElements());
 }
 
 void CApp_QuantView_Graph::ApplyLockToRange() {
@@ -183,10 +199,17 @@ void CApp_QuantView_Graph::OnOwnSubjectChanged() {
         GetOwnSubject().SetValue(m_calculateId, false);
         AddRatioFormula();
     }
+    ShowWhetherDataIsLeft();
     CApp_QuantView::OnOwnSubjectChanged();
 }
 
 void CApp_QuantView_Graph::AddRatioFormula() {
+    // Terms are offered only of what is measured: without, only constants would be left to choose.
+    if (const CApp_Quantification* measured = FindApplicationQuantification();
+        !measured || !measured->HasMeasuredElements()) {
+        platform::ShowMessageBox(std::wstring(kNoData) + L" for a calculation", L"", kMessageStyle);
+        return;
+    }
     CApp_Dialog_RatioFormula dialog;
     dialog.Connect(GetOwnIds().QuantificationDescription);
     GetOwnChangeManager().AddObserver(&dialog);

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QLabel;
 class CApp_Observer_Charts;
 class CApp_Validator_QuantView_Graph;
 class CApp_ViewerWnd;
@@ -54,6 +55,8 @@ private:
 
     void CreateCharts();
     void ApplyLockToRange();
+    // The chart area says so while nothing is measured, as once the measured images are closed.
+    void ShowWhetherDataIsLeft();
     // The application's quantification, null when it has none.
     CApp_Quantification* FindApplicationQuantification() const;
     // Tells every observer of the application's description that the quantification changed.
@@ -69,6 +72,7 @@ private:
     SApplicationIds m_applicationIds;
     uint32_t m_lastMathToolId = 0;
     CApp_ViewerWnd* m_chartWindow = nullptr; // a child window
+    QLabel* m_noDataLabel = nullptr;         // a child of the chart window
     std::unique_ptr<CApp_Observer_Charts> m_charts;
     std::unique_ptr<CApp_Validator_QuantView_Graph> m_validator;
 };

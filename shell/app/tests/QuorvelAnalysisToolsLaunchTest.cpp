@@ -1223,6 +1223,17 @@ protected:
         ASSERT_TRUE(main.size() == 4 && area);
         EXPECT_GE(graph[1], main[1] + area->whole.y) << "the graph window lies over the menu or tool bars";
     }
+    // File > Save As into the home folder's scans under the name, then File > Close: the experiment's
+    // images are gone.
+    void SaveAndCloseTheExperiment(const std::string& name) {
+        const fs::path scans = Root() / "home" / "Scans";
+        fs::create_directories(scans);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+        ASSERT_NO_FATAL_FAILURE(ChooseFile("Save As", scans / name));
+        ASSERT_TRUE(Eventually([&] { return fs::exists(scans / name / (name + ".xvk")); }));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+        ASSERT_TRUE(Eventually([&] { return TreeEntry("Image001").empty(); }));
+    }
     // A fit value as the evaluation page shows it in the field beside its label.
     std::string FitValue(const char* label) {
         const std::vector<std::string> widgets = m_driver.Widgets(kMain, kTitle).fields;
@@ -1417,13 +1428,8 @@ TEST_F(QuorvelFrapTest, ReportAfterTheExperimentIsClosedSaysSoAndWritesNothing) 
     ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
     ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
-    const fs::path home = Root() / "home", scans = home / "Scans";
-    fs::create_directories(scans);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
-    ASSERT_NO_FATAL_FAILURE(ChooseFile("Save As", scans / "frap"));
-    ASSERT_TRUE(Eventually([&] { return fs::exists(scans / "frap" / "frap.xvk"); }));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
-    ASSERT_TRUE(Eventually([&] { return TreeEntry("Image001").empty(); }));
+    ASSERT_NO_FATAL_FAILURE(SaveAndCloseTheExperiment("frap"));
+    const fs::path home = Root() / "home";
 
     const auto homeEntries = [&home] {
         std::vector<std::string> names;
@@ -1453,6 +1459,52 @@ TEST_F(QuorvelFrapTest, ReportAfterTheExperimentIsClosedSaysSoAndWritesNothing) 
     ASSERT_TRUE(m_driver.Click("QDialog", "Information", "QPushButton:OK"));
     ASSERT_TRUE(m_driver.Gone("QDialog", "Information"));
     EXPECT_EQ(homeEntries(), before) << "the report that failed left files behind";
+    m_program->Terminate();
+    EXPECT_EQ(m_program->ExitCode(), 0);
+}
+
+// Once the measurement's experiment is closed its images are gone: the graph window shows no region's
+// curve but says that no data is left, and its Calculate and the page's Fitted Graph say so too.
+TEST_F(QuorvelFrapTest, AfterTheExperimentIsClosedTheGraphAndItsToolsSayNoDataIsLeft) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-graph-closed";
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"1", "1", "2"}));
+    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    const auto graphShows = [&](const std::string& text) {
+        const std::vector<std::string> shown = m_driver.Texts("QWidget", "Graph").fields;
+        return std::find(shown.begin(), shown.end(), text) != shown.end();
+    };
+    ASSERT_TRUE(Eventually([&] { return graphShows("ROI 1"); })) << m_driver.Texts("QWidget", "Graph");
+    ASSERT_NO_FATAL_FAILURE(SaveAndCloseTheExperiment("frap"));
+
+    EXPECT_TRUE(Eventually([&] { return !graphShows("ROI 1") && graphShows("No valid data"); }))
+        << m_driver.Texts("QWidget", "Graph");
+    Picture("QWidget", "Graph", "3-graph", topic);
+    ASSERT_TRUE(m_driver.Click("QWidget", "Graph", ":Calculate")) << m_driver.Widgets("QWidget", "Graph");
+    ASSERT_TRUE(Eventually(
+        [&] { return m_driver.Text("QMessageBox", "").ok || m_driver.Text("QDialog", "Calculation").ok; },
+        20s))
+        << m_driver.Windows();
+    if (m_driver.Text("QDialog", "Calculation").ok) {
+        ADD_FAILURE() << "Calculate offers " << m_driver.Texts("QDialog", "Calculation");
+        ASSERT_TRUE(m_driver.Click("QDialog", "Calculation", "QPushButton:Cancel"));
+    } else {
+        EXPECT_EQ(AnswerMessageBox(), "No valid data for a calculation");
+    }
+    const char* fitted = "QPushButton:Fitted Graph";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, fitted));
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Warning", 20s)) << "Fitted Graph said nothing";
+    std::string words;
+    for (const std::string& text : m_driver.Text("QDialog", "Warning").fields)
+        words += text + " ";
+    EXPECT_NE(words.find("No valid data for fitting a recovery curve"), std::string::npos) << words;
+    Picture("QDialog", "Warning", "4-fitted-graph", topic);
+    ASSERT_TRUE(m_driver.Click("QDialog", "Warning", "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", "Warning"));
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, fitted).Field(0), "0");
     m_program->Terminate();
     EXPECT_EQ(m_program->ExitCode(), 0);
 }
@@ -1530,13 +1582,8 @@ TEST_F(QuorvelFrapTest, TheFlipReportOfAClosedExperimentRefusesItsImageWithoutAs
     const char* report = "QPushButton:Report";
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, report).ok; }, 20s))
         << m_driver.Widgets(kMain, kTitle);
-    const fs::path home = Root() / "home", scans = home / "Scans";
-    fs::create_directories(scans);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
-    ASSERT_NO_FATAL_FAILURE(ChooseFile("Save As", scans / "flip"));
-    ASSERT_TRUE(Eventually([&] { return fs::exists(scans / "flip" / "flip.xvk"); }));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
-    ASSERT_TRUE(Eventually([&] { return TreeEntry("Image001").empty(); }));
+    ASSERT_NO_FATAL_FAILURE(SaveAndCloseTheExperiment("flip"));
+    const fs::path home = Root() / "home";
 
     const auto homeEntries = [&home] {
         std::vector<std::string> names;
