@@ -286,6 +286,7 @@ struct OptionSet {
     std::vector<std::string> tabs;
 };
 constexpr const char* kOptionsTabs = "@12320";
+constexpr const char* kOptionsIcons = "@9552";
 const std::vector<OptionSet> kViewerOptionSets = {
     {"Display", {"Settings", "Movie"}},
     {"3D", {"Navigation", "Display"}},
@@ -300,8 +301,11 @@ const std::vector<OptionSet> kViewerOptionSets = {
 // Every page of the viewer options in the overview below the experiment tree, opened as a person opens
 // it: the set by its icon, the page by its tab, each brought into sight by the wheel over the options, at
 // both sizes, with the sets a stack offers and, after a single scan, with Show all. The click brings the
-// page to the options' top; no text of a page is cut, nor hidden sideways. Whatever the sets offered, the
-// tree keeps its place and height: the options scroll up and down inside their own room.
+// page's beginning into sight and keeps the sets' icons and Show all in sight above it where they leave
+// it room: always with the sets a stack offers, and with every set on the whole screen. There the options
+// take the room the tree leaves them, so that the sheet a stack offers lies in sight whole, without a
+// scroll. No text of a page is cut, nor hidden sideways. Whatever the sets offered, the tree keeps its
+// place and height: the options scroll up and down inside their own room.
 TEST_F(QuorvelCutTextsLaunchTest,
        TheOverviewsViewerOptionsShowEveryPageWholeAtBothSizesBesideATreeThatStays) {
     Start("cut-viewer-options");
@@ -318,25 +322,32 @@ TEST_F(QuorvelCutTextsLaunchTest,
     const auto scrollTo = [&](const std::string& widget) {
         return ScrollTheViewerOptionsTo(m_driver, widget);
     };
-    // The page a click opened begins at the options' top, or shows its end where the options reach no
-    // further.
+    const std::string showAll = "QCheckBox:Show all";
+    const auto whollyInSight = [&](const std::string& widget) {
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, widget);
+        return place && place->WhollyInSight();
+    };
+    // The page a click opened begins in sight: its tab's bar and its first line.
     const auto pageInSight = [&] {
         const std::optional<WidgetPlace> pages = m_driver.Place(kMain, kTitle, kOptionsTabs);
-        const std::optional<WidgetPlace> options = m_driver.Place(kMain, kTitle, "#ViewerOptions");
-        return pages && options && !pages->shown.Empty() && pages->shown.y == pages->whole.y &&
-               pages->shown.height >= std::min(pages->whole.height, options->shown.height);
+        return pages && !pages->shown.Empty() && pages->shown.y == pages->whole.y &&
+               pages->shown.height >= std::min(pages->whole.height, 48);
     };
     const auto describe = [&] {
         const std::optional<WidgetPlace> pages = m_driver.Place(kMain, kTitle, kOptionsTabs);
         const std::optional<WidgetPlace> options = m_driver.Place(kMain, kTitle, "#ViewerOptions");
-        if (!pages || !options)
-            return std::string("no pages or options");
-        return "pages at y " + std::to_string(pages->whole.y) + ", " + std::to_string(pages->whole.height) +
-               " px high, " + std::to_string(pages->shown.height) + " px in sight from y " +
-               std::to_string(pages->shown.y) + "; the options show y " + std::to_string(options->shown.y) +
-               " to " + std::to_string(options->shown.y + options->shown.height);
+        const std::optional<WidgetPlace> icons = m_driver.Place(kMain, kTitle, kOptionsIcons);
+        if (!pages || !options || !icons)
+            return std::string("no pages, icons or options");
+        return "icons at y " + std::to_string(icons->whole.y) + ", " + std::to_string(icons->shown.height) +
+               " of " + std::to_string(icons->whole.height) + " px in sight; pages at y " +
+               std::to_string(pages->whole.y) + ", " + std::to_string(pages->whole.height) + " px high, " +
+               std::to_string(pages->shown.height) + " px in sight from y " + std::to_string(pages->shown.y) +
+               "; the options show y " + std::to_string(options->shown.y) + " to " +
+               std::to_string(options->shown.y + options->shown.height);
     };
-    const auto openEach = [&](const OptionSet& options, const std::string& size) {
+    enum class Icons { InSight, AsRoomAllows };
+    const auto openEach = [&](const OptionSet& options, const std::string& size, Icons icons) {
         SCOPED_TRACE(options.name);
         const std::string icon = "QListWidget:" + options.name;
         ASSERT_TRUE(scrollTo(icon)) << m_driver.Texts(kMain, kTitle);
@@ -346,6 +357,10 @@ TEST_F(QuorvelCutTextsLaunchTest,
             ASSERT_NO_FATAL_FAILURE(Do(ClickOn(kMain, kTitle, "QTabBar:" + tab)));
             ASSERT_TRUE(m_driver.Windows());
             ASSERT_TRUE(Eventually(pageInSight)) << tab << ": " << describe();
+            if (icons == Icons::InSight) {
+                EXPECT_TRUE(whollyInSight(kOptionsIcons) && whollyInSight(showAll))
+                    << tab << ": the icons and Show all out of sight; " << describe();
+            }
             std::string picture = size + "-options-" + options.name + "-" + tab;
             std::replace(picture.begin(), picture.end(), ' ', '-');
             ExpectWhole(kMain, kTitle, picture);
@@ -358,16 +373,22 @@ TEST_F(QuorvelCutTextsLaunchTest,
         SCOPED_TRACE(size.name);
         Resize(size.width, size.height);
         trees.push_back(treePlace());
+        if (size.width == kSizes[1].width) {
+            EXPECT_TRUE(whollyInSight(kOptionsTabs) && whollyInSight(kOptionsIcons)) << describe();
+        }
         for (const OptionSet& options : kViewerOptionSets)
             if (m_driver.Place(kMain, kTitle, "QListWidget:" + options.name)) {
-                ASSERT_NO_FATAL_FAILURE(openEach(options, std::string(size.name) + "-offered"));
+                ASSERT_NO_FATAL_FAILURE(
+                    openEach(options, std::string(size.name) + "-offered", Icons::InSight));
             }
+        if (size.width == kSizes[1].width) {
+            EXPECT_TRUE(whollyInSight(kOptionsTabs)) << "the sheet scrolled needlessly; " << describe();
+        }
     }
     Resize(kSizes[0].width, kSizes[0].height);
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([&] { return ImageCount() >= 2 && ScannerState() == eScanIdle; }, 120s));
     EXPECT_EQ(treePlace(), tree) << "after a single scan";
-    const std::string showAll = "QCheckBox:Show all";
     ASSERT_TRUE(scrollTo(showAll));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, showAll));
     for (size_t each = 0; each < std::size(kSizes); ++each) {
@@ -379,7 +400,8 @@ TEST_F(QuorvelCutTextsLaunchTest,
             EXPECT_EQ(treePlace(), trees[each]) << "with every set offered";
         }
         for (const OptionSet& options : kViewerOptionSets)
-            ASSERT_NO_FATAL_FAILURE(openEach(options, size.name));
+            ASSERT_NO_FATAL_FAILURE(
+                openEach(options, size.name, each > 0 ? Icons::InSight : Icons::AsRoomAllows));
     }
     Resize(kSizes[0].width, kSizes[0].height);
     EXPECT_EQ(treePlace(), trees[0]) << "with every set offered";
