@@ -346,6 +346,30 @@ TEST_F(QuorvelCutTextsLaunchTest,
                "; the options show y " + std::to_string(options->shown.y) + " to " +
                std::to_string(options->shown.y + options->shown.height);
     };
+    // The Movie page's scale: its ends on one line right above the rate slider, each over the end of the
+    // slider it names. What is amiss, nothing where all is well.
+    const auto scaleFaults = [&] {
+        const std::optional<WidgetPlace> slower = m_driver.Place(kMain, kTitle, "QLabel:slower");
+        const std::optional<WidgetPlace> faster = m_driver.Place(kMain, kTitle, "QLabel:faster");
+        const std::optional<WidgetPlace> slider = m_driver.Place(kMain, kTitle, "@1305");
+        if (!slower || !faster || !slider)
+            return std::string("no scale or slider");
+        const WidgetPlace::Box &low = slower->whole, &high = faster->whole, &bar = slider->whole;
+        std::string faults;
+        if (low.y != high.y)
+            faults +=
+                "slower at y " + std::to_string(low.y) + ", faster at y " + std::to_string(high.y) + "; ";
+        const int gap = bar.y - (low.y + low.height);
+        if (gap < 0 || gap > 8)
+            faults += std::to_string(gap) + " px from slower to the slider; ";
+        if (low.x != bar.x)
+            faults += "slower begins at x " + std::to_string(low.x) + ", the slider at " +
+                      std::to_string(bar.x) + "; ";
+        if (high.x + high.width != bar.x + bar.width)
+            faults += "faster ends at x " + std::to_string(high.x + high.width) + ", the slider at " +
+                      std::to_string(bar.x + bar.width) + "; ";
+        return faults;
+    };
     enum class Icons { InSight, AsRoomAllows };
     const auto openEach = [&](const OptionSet& options, const std::string& size, Icons icons) {
         SCOPED_TRACE(options.name);
@@ -360,6 +384,9 @@ TEST_F(QuorvelCutTextsLaunchTest,
             if (icons == Icons::InSight) {
                 EXPECT_TRUE(whollyInSight(kOptionsIcons) && whollyInSight(showAll))
                     << tab << ": the icons and Show all out of sight; " << describe();
+            }
+            if (tab == "Movie") {
+                EXPECT_EQ(scaleFaults(), "");
             }
             std::string picture = size + "-options-" + options.name + "-" + tab;
             std::replace(picture.begin(), picture.end(), ' ', '-');
