@@ -639,6 +639,40 @@ TEST_F(QuorvelCutTextsLaunchTest, TheHistogramWindowOfARectangleShowsItsTextsWho
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The Charts page beside Prof.'s profile of a single scan, in the overview at its width, at both sizes:
+// the trace's row, its name, the fields of its range and its unit, lies in sight whole once the options
+// are scrolled to it, nothing of it cut at the page's right edge.
+TEST_F(QuorvelCutTextsLaunchTest, TheChartsPageShowsEachTracesRangeWholeInTheOverviewAtBothSizes) {
+    Start("cut-charts-page");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35038"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35032"));
+    const std::string charts = "QListWidget:Charts";
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        ASSERT_TRUE(ScrollTheViewerOptionsTo(m_driver, charts)) << m_driver.Texts(kMain, kTitle);
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, charts));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Trace 01:").ok; }, 30s))
+            << m_driver.Texts(kMain, kTitle);
+        // The trace's name, its range's lower and upper fields and its unit.
+        for (const char* item : {"QLabel:Trace 01:", "@1233", "@1290", "@1921"}) {
+            EXPECT_TRUE(ScrollTheViewerOptionsTo(m_driver, item))
+                << item << " out of sight: " << m_driver.Geometry(kMain, kTitle, item);
+        }
+        const DriverAnswer cut = m_driver.Cut(kMain, kTitle);
+        ASSERT_TRUE(cut) << cut;
+        std::string row;
+        for (const std::string& text : cut.fields)
+            for (const char* part : {"Trace 01: (", "[-] ("})
+                if (text.rfind(part, 0) == 0)
+                    row += "\n  " + text;
+        EXPECT_TRUE(row.empty()) << "cut in the trace's row:" << row;
+        Picture(m_driver, kMain, kTitle, std::string("cut-") + size.name + "-charts-page");
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The tool bar's navigation, shown while an application runs, stays whole on the bar in a main window
 // narrower than the bar's buttons at their width.
 TEST_F(QuorvelCutTextsLaunchTest, TheBrowserBarsNavigationShowsWholeInANarrowMainWindow) {
