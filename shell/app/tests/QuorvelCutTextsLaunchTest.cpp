@@ -673,6 +673,71 @@ TEST_F(QuorvelCutTextsLaunchTest, TheChartsPageShowsEachTracesRangeWholeInTheOve
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The pixels of a plane's line (the first plane yellow, the second green, the third red) across the x
+// label's text in the series panel's picture of its z range: between the text's leftmost and rightmost
+// dark pixel in the 80 x 15 pixels the label takes above the box's front top edge, a third of the picture
+// down, about its middle; -1 where no text is there.
+int PlanePixelsAcrossTheXLabel(const QImage& picture) {
+    const int middle = picture.width() / 2, bottom = picture.height() / 3;
+    const auto dark = [](QRgb pixel) { return qRed(pixel) < 60 && qGreen(pixel) < 60 && qBlue(pixel) < 60; };
+    const auto plane = [](QRgb pixel) {
+        const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+        return (r > 200 && g > 200 && b < 80) || (r < 110 && g > 170 && b < 110) ||
+               (r > 160 && g < 40 && b < 40);
+    };
+    int left = middle + 40, right = middle - 41;
+    for (int y = bottom - 15; y < bottom; ++y)
+        for (int x = middle - 40; x < middle + 40; ++x)
+            if (dark(picture.pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    if (left > right)
+        return -1;
+    int across = 0;
+    for (int y = bottom - 15; y < bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            across += plane(picture.pixel(x, y)) ? 1 : 0;
+    return across;
+}
+
+// The series panel with the focus typed into its Absolute field at each position across the z range: the
+// plane's back edge passes the box's top face, where the x label ("X   512") stands, and its line leaves
+// the label's text free at every position.
+TEST_F(QuorvelCutTextsLaunchTest, TheSeriesPanelsXLabelStaysClearOfThePlanesLineAtEveryPosition) {
+    Start("cut-series-x-label");
+    const char* series = "Series Scan Overview";
+    const char* picture = "@3456";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+    ASSERT_TRUE(m_driver.Wait(kPanel, series));
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const fs::path seen = folder / "cut-series-x-label.png";
+    std::string shown = m_driver.Text(kPanel, series, picture).Field(0);
+    for (int position = -100; position <= 100; position += 5) {
+        SCOPED_TRACE(position);
+        ASSERT_TRUE(m_driver.Click(kPanel, series, "@3461"));
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(std::to_string(position)));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+        // The picture says the plane's value text once it has drawn the plane at its new place.
+        ASSERT_TRUE(Eventually(
+            [&] {
+                const std::string now = m_driver.Text(kPanel, series, picture).Field(0);
+                const bool moved = now != shown;
+                shown = now;
+                return moved;
+            },
+            30s))
+            << shown;
+        ASSERT_TRUE(m_driver.Seen(kPanel, series, picture, seen.string()));
+        const QImage drawn(QString::fromStdString(seen.string()));
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_EQ(PlanePixelsAcrossTheXLabel(drawn), 0) << "the plane at " << shown;
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The tool bar's navigation, shown while an application runs, stays whole on the bar in a main window
 // narrower than the bar's buttons at their width.
 TEST_F(QuorvelCutTextsLaunchTest, TheBrowserBarsNavigationShowsWholeInANarrowMainWindow) {
