@@ -29,7 +29,8 @@ public:
     using Fitter = std::function<int(int width)>;
 
     explicit CViewerOptionsPane(QWidget* parent) : QWidget(parent) {}
-    // The room the overview keeps for the pane, whatever height its content takes.
+    // The size of the content's own layout: the room the overview keeps for content that keeps its own
+    // width, and what the overview's own scrolling reckons with.
     void SetNeededSize(QSize size) { m_needed = size; }
     QSize sizeHint() const override { return m_needed; }
     // The content, laid out from now on for the pane's width beside a bar that scrolls it up and down
