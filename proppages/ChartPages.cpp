@@ -17,24 +17,62 @@
 
 using namespace viewer_pages;
 
+namespace {
+// The row's items as the page draws them, and the room of the unit's text and after it.
+constexpr QRect kLabelPlace{2, 4, 60, 20}, kLowerPlace{62, 2, 50, 22}, kDotsPlace{114, 4, 12, 20},
+    kUpperPlace{128, 2, 50, 22};
+constexpr int kUnitLeft = 180, kRowEnd = 3, kRowHeight = 28;
+// Below the trace's name: the least width of a range's field and the gap between the range's items.
+constexpr int kLeastField = 40, kGap = 2;
+} // namespace
+
 CInterActiveMeassureDimInfoWnd::CInterActiveMeassureDimInfoWnd(int32_t trace,
                                                                CPropPageInteractiveMeasurement& owner)
     : m_owner(owner), m_trace(trace) {
-    setFixedHeight(28);
-    m_label = Place<QLabel>(*this, kItemLabel, {2, 4, 60, 20}, QStringLiteral("Z:"));
-    m_lower = Place<QLineEdit>(*this, kItemLower, {62, 2, 50, 22});
-    Place<QLabel>(*this, kItemDots, {114, 4, 12, 20}, QStringLiteral("..."));
-    m_upper = Place<QLineEdit>(*this, kItemUpper, {128, 2, 50, 22});
-    m_unitText = Place<QLabel>(*this, kItemUnit, {180, 4, 40, 20}, QStringLiteral("[µm]"));
+    setFixedHeight(kRowHeight);
+    m_label = Place<QLabel>(*this, kItemLabel, kLabelPlace, QStringLiteral("Z:"));
+    m_lower = Place<QLineEdit>(*this, kItemLower, kLowerPlace);
+    m_dots = Place<QLabel>(*this, kItemDots, kDotsPlace, QStringLiteral("..."));
+    m_upper = Place<QLineEdit>(*this, kItemUpper, kUpperPlace);
+    m_unitText = Place<QLabel>(*this, kItemUnit, {kUnitLeft, 4, 40, 20}, QStringLiteral("[µm]"));
     FitToUnit();
     for (auto [edit, id] : {std::pair{m_lower, kItemLower}, std::pair{m_upper, kItemUpper}})
         connect(edit, &QLineEdit::editingFinished, this, [this, id = id] { OnControlChanged(id); });
 }
 
 void CInterActiveMeassureDimInfoWnd::FitToUnit() {
-    // The unit's text takes its own width, and the row ends after it.
-    m_unitText->resize(m_unitText->sizeHint().width(), m_unitText->height());
-    setFixedWidth(m_unitText->geometry().right() + 3);
+    // The unit's text takes its own width; the form is no narrower than the range below the name needs.
+    const int unit = m_unitText->sizeHint().width();
+    setMinimumWidth(kLabelPlace.left() + 2 * kLeastField + kDotsPlace.width() + unit + 3 * kGap + kRowEnd);
+    PlaceItems();
+}
+
+void CInterActiveMeassureDimInfoWnd::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceItems();
+}
+
+void CInterActiveMeassureDimInfoWnd::PlaceItems() {
+    const int unit = m_unitText->sizeHint().width();
+    if (width() >= kUnitLeft + unit + kRowEnd) {
+        m_label->setGeometry(kLabelPlace);
+        m_lower->setGeometry(kLowerPlace);
+        m_dots->setGeometry(kDotsPlace);
+        m_upper->setGeometry(kUpperPlace);
+        m_unitText->setGeometry(kUnitLeft, 4, unit, 20);
+        setFixedHeight(kRowHeight);
+        return;
+    }
+    const int field = std::max(
+        kLeastField, (width() - kLabelPlace.left() - kDotsPlace.width() - unit - 3 * kGap - kRowEnd) / 2);
+    const int top = kRowHeight - 2;
+    m_label->setGeometry(kLabelPlace);
+    m_lower->setGeometry(kLabelPlace.left(), top, field, kLowerPlace.height());
+    m_dots->setGeometry(m_lower->geometry().right() + 1 + kGap, top + 2, kDotsPlace.width(),
+                        kDotsPlace.height());
+    m_upper->setGeometry(m_dots->geometry().right() + 1 + kGap, top, field, kUpperPlace.height());
+    m_unitText->setGeometry(m_upper->geometry().right() + 1 + kGap, top + 2, unit, 20);
+    setFixedHeight(top + kRowHeight);
 }
 
 void CInterActiveMeassureDimInfoWnd::UpdateControls() {

@@ -29,15 +29,21 @@ public:
     // Both limits from the edits, in the form's decade and unit, as the trace's range.
     void OnControlChanged(UINT id);
 
+protected:
+    // The row as the page draws it where the width holds it; else the trace's name above its range, whose
+    // fields share the room the dots and the unit leave them.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void FitToUnit();
+    void PlaceItems();
 
     CPropPageInteractiveMeasurement& m_owner;
     const int32_t m_trace;
     int32_t m_decade = 0;
     CUnit m_unit;
     QLineEdit *m_lower, *m_upper;
-    QLabel *m_label, *m_unitText;
+    QLabel *m_label, *m_dots, *m_unitText;
 };
 
 class CPropPageInteractiveMeasurement : public CPropPageBase {

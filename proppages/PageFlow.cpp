@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVariant>
@@ -32,12 +33,15 @@ bool IsTextItem(const QWidget& widget) {
            qobject_cast<const QRadioButton*>(&widget);
 }
 
-// The narrowest a widget may become: a text item its text, a combo box its longest entry, a field, a bar
-// lying along the row, a scrolled area or a control that draws itself a few characters; its own width for
-// any other (a button, a container of widgets).
+// The narrowest a widget may become: a text item its text, a combo box its longest entry, a container
+// laid out by a layout of its own what its layout needs, a field, a bar lying along the row, a scrolled
+// area or a control that draws itself a few characters; its own width for any other (a button, a
+// container of widgets at fixed places).
 int NarrowestOf(const QWidget& widget) {
     if (IsTextItem(widget))
         return std::min(widget.width(), widget.sizeHint().width());
+    if (const QLayout* layout = widget.layout(); layout && !qobject_cast<const QAbstractScrollArea*>(&widget))
+        return std::min(widget.width(), layout->minimumSize().width());
     if (const auto* combo = qobject_cast<const QComboBox*>(&widget))
         return std::min(widget.width(), combo->sizeHint().width());
     const auto* bar = qobject_cast<const QAbstractSlider*>(&widget);

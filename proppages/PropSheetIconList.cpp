@@ -175,6 +175,16 @@ void CPropSheetIconList::PlaceBesideIcons() {
     OnIconListPlaced();
 }
 
+int CPropSheetIconList::IconsPerRow(int width) const {
+    return std::max(1, (width - 2 * m_list->frameWidth()) / kIconCell.width());
+}
+
+int CPropSheetIconList::IconRowsHeight(int width, size_t icons) const {
+    const int perRow = IconsPerRow(width);
+    const int rows = std::max(1, (int(icons) + perRow - 1) / perRow);
+    return rows * kIconCell.height() + 2 * m_list->frameWidth();
+}
+
 void CPropSheetIconList::PlaceBelowIcons(int width) {
     for (CPageFlow& flow : m_pageFlows)
         flow.FitTo(width - kTabsFrame);
@@ -183,8 +193,7 @@ void CPropSheetIconList::PlaceBelowIcons(int width) {
     // as the largest of their pages.
     const QSize page = LargestPage(true);
     const int frame = 2 * m_list->frameWidth();
-    const int perRow = std::max(1, (width - frame) / kIconCell.width());
-    const int rows = std::max(1, (int(m_visibleIds.size()) + perRow - 1) / perRow);
+    const int perRow = IconsPerRow(width);
     // A few pixels spare: a row as wide as the list's inside wraps its last icon.
     const QSize grid((width - frame) / perRow - 4, kIconCell.height());
     m_list->setGridSize(grid);
@@ -193,26 +202,34 @@ void CPropSheetIconList::PlaceBelowIcons(int width) {
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tabs with less room around their texts, so that a set's tabs fit the width side by side.
     m_tabs->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 3px; }"));
-    m_list->setGeometry(0, kTop, width, rows * grid.height() + frame);
+    m_list->setGeometry(0, kTop, width, IconRowsHeight(width, m_visibleIds.size()));
     m_tabs->setGeometry(0, m_list->geometry().bottom() + 1 + kListBottomMargin, width,
                         page.height() + TabBarHeight() + kTabsFrame);
     OnIconListPlaced();
 }
 
-void CPropSheetIconList::FitToWidth(int width) {
-    if (m_fittedWidth == width)
-        return;
-    m_fittedWidth = width;
-    Place(width);
+int CPropSheetIconList::FitToWidth(int width) {
+    if (m_fittedWidth != width) {
+        m_fittedWidth = width;
+        Place(width);
+    }
+    return m_mostHeight;
 }
 
 void CPropSheetIconList::Place(int width) {
-    if (width >= m_sheetSize.width())
+    const bool beside = width >= m_sheetSize.width();
+    if (beside)
         PlaceBesideIcons();
     else
         PlaceBelowIcons(width);
     const QRect taken = childrenRect();
     resize(std::max(width, taken.right() + 1), taken.bottom() + 1);
+    // Below the icons the pages are flowed to the width already: every set's icons in rows above the
+    // largest of them.
+    const int most = beside ? m_sheetSize.height()
+                            : kTop + IconRowsHeight(width, m_sets.size()) + kListBottomMargin +
+                                  LargestPage(false).height() + TabBarHeight() + kTabsFrame;
+    m_mostHeight = std::max(most, height());
 }
 
 void CPropSheetIconList::GrowSheet(int height) {
@@ -349,7 +366,7 @@ void CPropSheetIconList::OnTabChanged(int index) {
         ActivatePage(*page);
 }
 
-void CPropSheetIconList::TellOpened(const QWidget& part) const {
+void CPropSheetIconList::TellOpened(QWidget& part) const {
     if (m_openedNotice)
         m_openedNotice(part);
 }

@@ -51,12 +51,12 @@ public:
     // than the icon column beside the pages, the offered sets' icons go in rows above the tabs, the tabs
     // as high as the offered sets' largest page, and the pages' items flow to the width; a wide room gets
     // the sheet's own layout back. The sheet keeps to that width as the offered sets change, its height
-    // following them.
-    void FitToWidth(int width);
+    // following them up to the height it tells: what it takes at that width with every set offered.
+    int FitToWidth(int width);
     // Told the part of the sheet that the person's click leaves in front, so that what the sheet lies in
-    // can bring it to its top: the tabs after a click on a set's icon or a page's tab, what a sheet tells
+    // can bring it into sight: the tabs after a click on a set's icon or a page's tab, what a sheet tells
     // after a click of its own.
-    using OpenedNotice = std::function<void(const QWidget& part)>;
+    using OpenedNotice = std::function<void(QWidget& part)>;
     void SetOpenedNotice(OpenedNotice notice) { m_openedNotice = std::move(notice); }
 
     virtual void Refresh();
@@ -84,7 +84,7 @@ protected:
     void GrowSheet(int height);
     // The icon list took its place: what the sheet puts under it follows.
     virtual void OnIconListPlaced() {}
-    void TellOpened(const QWidget& part) const;
+    void TellOpened(QWidget& part) const;
 
 private:
     // The id of the selected icon; -1 without one.
@@ -102,6 +102,9 @@ private:
     // The icons in rows above the tabs, the pages flowed to the width.
     void PlaceBelowIcons(int width);
     void Place(int width);
+    // The icons in rows above the tabs: how many share a row of the width, and the rows' height.
+    int IconsPerRow(int width) const;
+    int IconRowsHeight(int width, size_t icons) const;
 
     QListWidget* m_list = nullptr;
     QTabWidget* m_tabs = nullptr;
@@ -113,7 +116,8 @@ private:
     bool m_initialised = false;
     // Every page's own layout, for fitting it to a width.
     std::vector<CPageFlow> m_pageFlows;
-    // The width the sheet was last fitted to; none before.
+    // The width the sheet was last fitted to, none before, and the most height it takes at that width.
     std::optional<int> m_fittedWidth;
+    int m_mostHeight = 0;
     OpenedNotice m_openedNotice;
 };

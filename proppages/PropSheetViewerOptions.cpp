@@ -331,7 +331,7 @@ void RegisterViewerOptionsSheet() {
         const QRect box = sheet->GetShowAllBox().geometry();
         pane.SetNeededSize(
             QSize(sheet->GetSheetSize().width(), std::max(sheet->GetSheetSize().height(), box.bottom() + 1)));
-        pane.SetContent(*sheet, [sheet](int width) { sheet->FitToWidth(width); });
-        sheet->SetOpenedNotice([&pane](const QWidget& part) { pane.BringToTop(part); });
+        pane.SetContent(*sheet, [sheet](int width) { return sheet->FitToWidth(width); });
+        sheet->SetOpenedNotice([&pane](QWidget& part) { pane.BringIntoSight(part); });
     });
 }

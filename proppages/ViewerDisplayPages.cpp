@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -112,8 +113,13 @@ double RateAt(int position) {
 CPropPageMovie::CPropPageMovie(QWidget* parent) : CPropPageBase(kId, parent) {
     setWindowTitle(QStringLiteral("Movie"));
     resize(viewer_pages::kPageSize);
-    Place<QLabel>(*this, 0, {10, 10, 60, 18}, QStringLiteral("slower"));
-    Place<QLabel>(*this, 0, {170, 10, 60, 18}, QStringLiteral("faster"))->setAlignment(Qt::AlignRight);
+    // The scale's ends stand over the slider's ends on one line, however narrow the page flows.
+    auto* scale = Place<QWidget>(*this, 0, {10, 10, 220, 18});
+    auto* ends = new QHBoxLayout(scale);
+    ends->setContentsMargins(0, 0, 0, 0);
+    ends->addWidget(new QLabel(QStringLiteral("slower"), scale));
+    ends->addStretch();
+    ends->addWidget(new QLabel(QStringLiteral("faster"), scale));
     m_slider = Place<QSlider>(*this, kItemRateSlider, {10, 30, 220, 24});
     m_slider->setOrientation(Qt::Horizontal);
     m_slider->setRange(0, kSliderSteps);

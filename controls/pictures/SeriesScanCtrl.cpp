@@ -303,8 +303,12 @@ void CLSeriesScanCtrl::DrawLabels(CDC& dc) {
 
     dc.SelectFont(LabelFont(0));
     const int32_t centre = (box.L + box.R) / 2;
-    dc.DrawText(m_axisLabels[0], RECT{centre - 40, box.T + box.h3 - 15, centre + 40, box.T + box.h3},
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    const RECT xLabel{centre - 40, box.T + box.h3 - 15, centre + 40, box.T + box.h3};
+    dc.DrawText(m_axisLabels[0], xLabel, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    constexpr int32_t kTextMargin = 2;
+    const int32_t half = (dc.GetTextExtent(m_axisLabels[0]).cx + 1) / 2 + kTextMargin;
+    m_xLabelText = RECT{std::max(xLabel.left, centre - half), xLabel.top,
+                        std::min(xLabel.right, centre + half), xLabel.bottom};
     dc.RestoreDC(-1);
 }
 
@@ -403,6 +407,9 @@ void CLSeriesScanCtrl::Draw(CDC& dc) {
     const bool planes = m_orientation != Helper::kNone;
     if (planes) {
         DrawLabels(dc);
+        // The x label stands on the box's top face, which the planes cross: their lines leave its text free.
+        dc.SaveDC();
+        dc.ExcludeClipRect(m_xLabelText);
         for (int i : {2, 1, 0})
             if (m_planeShown[size_t(i)])
                 DrawPlanePart(dc, PlaneOf(i).hidden, PS_SOLID, m_planeColours[size_t(i)]);
@@ -421,6 +428,7 @@ void CLSeriesScanCtrl::Draw(CDC& dc) {
         if (IsMarkerDrawn(i))
             DrawPlanePart(dc, MarkerOf(i).visible, PS_DOT, m_markerColour);
     DrawPlanePart(dc, PlaneOf(0).visible, PS_SOLID, m_planeColours[0]);
+    dc.RestoreDC(-1);
     if (m_valueTextsShown)
         DrawValueTexts(dc);
     if (m_ticksShown)

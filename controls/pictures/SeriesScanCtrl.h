@@ -142,6 +142,8 @@ private:
     bool m_draggingAllowed = true;
     RECT m_yLabelRect{};
     RECT m_zLabelRect{};
+    // Where the x label's text stands, which the planes crossing the box's top face leave free.
+    RECT m_xLabelText{};
     WORD m_hot = kNoPlane;
     bool m_dragging = false;
     QPoint m_dragStart;

@@ -888,8 +888,9 @@ TEST_F(ViewerOptionsSheetTest, EveryPageOfTheSheetShowsItsTextsWholeInsideThePag
 
 // In the experiment overview, narrower than the icon column beside the pages, the sheet takes the
 // overview's width beside the room of the bar that scrolls it up and down: the icons above the tabs, each
-// page's items flowed inside it, its texts whole. The overview keeps the room of the sheet's own layout
-// for it whatever its height, so that the tree above stays; a wide overview gets the own layout back.
+// page's items flowed inside it, its texts whole. A tall overview gives it the room it takes at that width
+// with every set offered, so that it shows whole and the tree above keeps its height whatever sets are
+// offered; a wide overview gets the own layout back.
 TEST_F(ViewerOptionsSheetTest, InTheNarrowOverviewTheSheetTakesItsWidthWithEveryPageWhole) {
     ActiveViewer(kZStack);
     QWidget parent;
@@ -908,6 +909,7 @@ TEST_F(ViewerOptionsSheetTest, InTheNarrowOverviewTheSheetTakesItsWidthWithEvery
     EXPECT_EQ(tab.GetOptionsSheet()->width(), 190) << "nothing to scroll sideways";
     EXPECT_EQ(sheet->width(), 190 - bar);
     EXPECT_GT(sheet->GetTabs().geometry().top(), sheet->GetIconList().geometry().bottom());
+    EXPECT_GE(tab.GetOptionsSheet()->height(), sheet->height()) << "the sheet shows whole below the tree";
     ExpectEveryPageWholeInside(*sheet);
 
     tab.Layout(2, 2, 2 + own.width() + bar, 1998);

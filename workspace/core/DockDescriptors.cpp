@@ -50,6 +50,13 @@ CViewerOptionsPane::ContentMaker& RegisteredContentMaker() {
     static CViewerOptionsPane::ContentMaker maker;
     return maker;
 }
+
+// The bar's room is kept whether or not it shows, so that the content's width does not change as the
+// pane's height (the overview scrolled, the sets offered) makes the bar come and go.
+int ContentWidth(int paneWidth, const QScrollArea& scroller) {
+    return std::max(0, paneWidth - scroller.verticalScrollBar()->sizeHint().width());
+}
+
 } // namespace
 
 void CViewerOptionsPane::SetContentMaker(ContentMaker maker) {
@@ -75,17 +82,33 @@ void CViewerOptionsPane::resizeEvent(QResizeEvent* event) {
         return;
     m_scroller->setGeometry(rect());
     FitContent();
+    ShowOpened();
 }
 
-void CViewerOptionsPane::BringToTop(const QWidget& part) {
-    if (m_scroller && m_scroller->widget() && m_scroller->widget()->isAncestorOf(&part))
-        m_scroller->verticalScrollBar()->setValue(part.mapTo(m_scroller->widget(), QPoint(0, 0)).y());
+int CViewerOptionsPane::HeightForWidth(int width) {
+    if (!m_scroller || !m_fitter)
+        return m_needed.height();
+    return m_fitter(ContentWidth(width, *m_scroller));
+}
+
+void CViewerOptionsPane::BringIntoSight(QWidget& part) {
+    m_opened = &part;
+    ShowOpened();
+}
+
+void CViewerOptionsPane::ShowOpened() {
+    QWidget* content = m_scroller ? m_scroller->widget() : nullptr;
+    if (!m_opened || !content || !content->isAncestorOf(m_opened))
+        return;
+    // A part's beginning: a tab's bar and the first line of its page.
+    constexpr int kBeginning = 48;
+    const int top = m_opened->mapTo(content, QPoint(0, 0)).y();
+    const int beginning = top + std::min(m_opened->height(), kBeginning);
+    m_scroller->verticalScrollBar()->setValue(beginning <= m_scroller->viewport()->height() ? 0 : top);
 }
 
 void CViewerOptionsPane::FitContent() {
-    // The bar's room is kept whether or not it shows, so that the content's width does not change as the
-    // pane's height (the overview scrolled, the sets offered) makes the bar come and go.
-    m_fitter(std::max(0, width() - m_scroller->verticalScrollBar()->sizeHint().width()));
+    m_fitter(ContentWidth(width(), *m_scroller));
 }
 
 void CDescriptorDockTab::SetTreeMaker(TreeMaker maker) {
@@ -170,10 +193,13 @@ void CDescriptorDockTab::Layout(int left, int top, int right, int bottom) {
         return;
     m_laidOut = QRect(left, top, right - left, bottom - top);
     int split = top + (bottom - top) / 2;
-    if (m_bOptionsShown)
-        split = bottom - (GetContentSize().height() + kOptionsMargin);
-    else if (m_chosenTreeHeight)
+    if (m_bOptionsShown) {
+        const int options =
+            m_options->FitsWidths() ? m_options->HeightForWidth(right - left) : GetContentSize().height();
+        split = bottom - (options + kOptionsMargin);
+    } else if (m_chosenTreeHeight) {
         split = std::min(bottom, top + *m_chosenTreeHeight);
+    }
     if (split - top < kTreeHeight)
         split = top + kTreeHeight;
     PlacePanes(left, top, right, bottom, split);

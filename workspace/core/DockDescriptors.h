@@ -26,30 +26,38 @@ public:
     using ContentMaker = std::function<void(CViewerOptionsPane& pane)>;
     // Without one the pane stays empty.
     static void SetContentMaker(ContentMaker maker);
-    // Lays the content out for a width.
-    using Fitter = std::function<void(int width)>;
+    // Lays the content out for a width and tells the most height it takes at that width, whatever it
+    // offers.
+    using Fitter = std::function<int(int width)>;
 
     explicit CViewerOptionsPane(QWidget* parent) : QWidget(parent) {}
-    // The room the overview keeps for the pane, whatever height its content takes.
+    // The size of the content's own layout: the room the overview keeps for content that keeps its own
+    // width, and what the overview's own scrolling reckons with.
     void SetNeededSize(QSize size) { m_needed = size; }
     QSize sizeHint() const override { return m_needed; }
     // The content, laid out from now on for the pane's width beside a bar that scrolls it up and down
     // where it is higher than the pane: nothing of it lies out of sight sideways.
     void SetContent(QWidget& content, Fitter fitter);
     bool FitsWidths() const { return bool(m_fitter); }
-    // Scrolls the content so that the part (a page the person opened) begins at the pane's top, as far
-    // as the content reaches below it.
-    void BringToTop(const QWidget& part);
+    // The most height the content takes in the pane at that width, laid out for it; the needed height
+    // for content that keeps its own width.
+    int HeightForWidth(int width);
+    // Brings the part the person opened (a page, a box) into sight: the content from its top where the
+    // part's beginning fits below what lies above it, so that the content's top (the sets' icons) stays
+    // in sight, else the part at the pane's top. A new size brings it into sight again.
+    void BringIntoSight(QWidget& part);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FitContent();
+    void ShowOpened();
 
     QSize m_needed{0, 0};
     QScrollArea* m_scroller = nullptr;
     Fitter m_fitter;
+    QPointer<QWidget> m_opened;
 };
 
 // The content of the experiment overview: the tree of the experiments on top and, below it, the viewer
@@ -72,7 +80,9 @@ public:
     // The three panes in the parent; the viewer options are shown, the application tree hidden.
     void Create(QWidget* parent);
     // Places the panes in the rectangle of the parent's client area; with the options shown the tree
-    // takes what their height leaves, else the upper half, and never less than 160. Options that fit
+    // takes what their height leaves (for options that fit widths the most they take at that width, so
+    // that the tree keeps its height whatever sets they offer), else the upper half, and never less
+    // than 160. Options that fit
     // widths take the rectangle's width; others wider than the rectangle keep their width and scroll
     // sideways by a bar below them, so that their texts stay whole.
     void Layout(int left, int top, int right, int bottom);

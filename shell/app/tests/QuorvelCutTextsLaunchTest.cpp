@@ -286,6 +286,7 @@ struct OptionSet {
     std::vector<std::string> tabs;
 };
 constexpr const char* kOptionsTabs = "@12320";
+constexpr const char* kOptionsIcons = "@9552";
 const std::vector<OptionSet> kViewerOptionSets = {
     {"Display", {"Settings", "Movie"}},
     {"3D", {"Navigation", "Display"}},
@@ -300,8 +301,11 @@ const std::vector<OptionSet> kViewerOptionSets = {
 // Every page of the viewer options in the overview below the experiment tree, opened as a person opens
 // it: the set by its icon, the page by its tab, each brought into sight by the wheel over the options, at
 // both sizes, with the sets a stack offers and, after a single scan, with Show all. The click brings the
-// page to the options' top; no text of a page is cut, nor hidden sideways. Whatever the sets offered, the
-// tree keeps its place and height: the options scroll up and down inside their own room.
+// page's beginning into sight and keeps the sets' icons and Show all in sight above it where they leave
+// it room: always with the sets a stack offers, and with every set on the whole screen. There the options
+// take the room the tree leaves them, so that the sheet a stack offers lies in sight whole, without a
+// scroll. No text of a page is cut, nor hidden sideways. Whatever the sets offered, the tree keeps its
+// place and height: the options scroll up and down inside their own room.
 TEST_F(QuorvelCutTextsLaunchTest,
        TheOverviewsViewerOptionsShowEveryPageWholeAtBothSizesBesideATreeThatStays) {
     Start("cut-viewer-options");
@@ -318,25 +322,56 @@ TEST_F(QuorvelCutTextsLaunchTest,
     const auto scrollTo = [&](const std::string& widget) {
         return ScrollTheViewerOptionsTo(m_driver, widget);
     };
-    // The page a click opened begins at the options' top, or shows its end where the options reach no
-    // further.
+    const std::string showAll = "QCheckBox:Show all";
+    const auto whollyInSight = [&](const std::string& widget) {
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, widget);
+        return place && place->WhollyInSight();
+    };
+    // The page a click opened begins in sight: its tab's bar and its first line.
     const auto pageInSight = [&] {
         const std::optional<WidgetPlace> pages = m_driver.Place(kMain, kTitle, kOptionsTabs);
-        const std::optional<WidgetPlace> options = m_driver.Place(kMain, kTitle, "#ViewerOptions");
-        return pages && options && !pages->shown.Empty() && pages->shown.y == pages->whole.y &&
-               pages->shown.height >= std::min(pages->whole.height, options->shown.height);
+        return pages && !pages->shown.Empty() && pages->shown.y == pages->whole.y &&
+               pages->shown.height >= std::min(pages->whole.height, 48);
     };
     const auto describe = [&] {
         const std::optional<WidgetPlace> pages = m_driver.Place(kMain, kTitle, kOptionsTabs);
         const std::optional<WidgetPlace> options = m_driver.Place(kMain, kTitle, "#ViewerOptions");
-        if (!pages || !options)
-            return std::string("no pages or options");
-        return "pages at y " + std::to_string(pages->whole.y) + ", " + std::to_string(pages->whole.height) +
-               " px high, " + std::to_string(pages->shown.height) + " px in sight from y " +
-               std::to_string(pages->shown.y) + "; the options show y " + std::to_string(options->shown.y) +
-               " to " + std::to_string(options->shown.y + options->shown.height);
+        const std::optional<WidgetPlace> icons = m_driver.Place(kMain, kTitle, kOptionsIcons);
+        if (!pages || !options || !icons)
+            return std::string("no pages, icons or options");
+        return "icons at y " + std::to_string(icons->whole.y) + ", " + std::to_string(icons->shown.height) +
+               " of " + std::to_string(icons->whole.height) + " px in sight; pages at y " +
+               std::to_string(pages->whole.y) + ", " + std::to_string(pages->whole.height) + " px high, " +
+               std::to_string(pages->shown.height) + " px in sight from y " + std::to_string(pages->shown.y) +
+               "; the options show y " + std::to_string(options->shown.y) + " to " +
+               std::to_string(options->shown.y + options->shown.height);
     };
-    const auto openEach = [&](const OptionSet& options, const std::string& size) {
+    // The Movie page's scale: its ends on one line right above the rate slider, each over the end of the
+    // slider it names. What is amiss, nothing where all is well.
+    const auto scaleFaults = [&] {
+        const std::optional<WidgetPlace> slower = m_driver.Place(kMain, kTitle, "QLabel:slower");
+        const std::optional<WidgetPlace> faster = m_driver.Place(kMain, kTitle, "QLabel:faster");
+        const std::optional<WidgetPlace> slider = m_driver.Place(kMain, kTitle, "@1305");
+        if (!slower || !faster || !slider)
+            return std::string("no scale or slider");
+        const WidgetPlace::Box &low = slower->whole, &high = faster->whole, &bar = slider->whole;
+        std::string faults;
+        if (low.y != high.y)
+            faults +=
+                "slower at y " + std::to_string(low.y) + ", faster at y " + std::to_string(high.y) + "; ";
+        const int gap = bar.y - (low.y + low.height);
+        if (gap < 0 || gap > 8)
+            faults += std::to_string(gap) + " px from slower to the slider; ";
+        if (low.x != bar.x)
+            faults += "slower begins at x " + std::to_string(low.x) + ", the slider at " +
+                      std::to_string(bar.x) + "; ";
+        if (high.x + high.width != bar.x + bar.width)
+            faults += "faster ends at x " + std::to_string(high.x + high.width) + ", the slider at " +
+                      std::to_string(bar.x + bar.width) + "; ";
+        return faults;
+    };
+    enum class Icons { InSight, AsRoomAllows };
+    const auto openEach = [&](const OptionSet& options, const std::string& size, Icons icons) {
         SCOPED_TRACE(options.name);
         const std::string icon = "QListWidget:" + options.name;
         ASSERT_TRUE(scrollTo(icon)) << m_driver.Texts(kMain, kTitle);
@@ -346,6 +381,13 @@ TEST_F(QuorvelCutTextsLaunchTest,
             ASSERT_NO_FATAL_FAILURE(Do(ClickOn(kMain, kTitle, "QTabBar:" + tab)));
             ASSERT_TRUE(m_driver.Windows());
             ASSERT_TRUE(Eventually(pageInSight)) << tab << ": " << describe();
+            if (icons == Icons::InSight) {
+                EXPECT_TRUE(whollyInSight(kOptionsIcons) && whollyInSight(showAll))
+                    << tab << ": the icons and Show all out of sight; " << describe();
+            }
+            if (tab == "Movie") {
+                EXPECT_EQ(scaleFaults(), "");
+            }
             std::string picture = size + "-options-" + options.name + "-" + tab;
             std::replace(picture.begin(), picture.end(), ' ', '-');
             ExpectWhole(kMain, kTitle, picture);
@@ -358,16 +400,22 @@ TEST_F(QuorvelCutTextsLaunchTest,
         SCOPED_TRACE(size.name);
         Resize(size.width, size.height);
         trees.push_back(treePlace());
+        if (size.width == kSizes[1].width) {
+            EXPECT_TRUE(whollyInSight(kOptionsTabs) && whollyInSight(kOptionsIcons)) << describe();
+        }
         for (const OptionSet& options : kViewerOptionSets)
             if (m_driver.Place(kMain, kTitle, "QListWidget:" + options.name)) {
-                ASSERT_NO_FATAL_FAILURE(openEach(options, std::string(size.name) + "-offered"));
+                ASSERT_NO_FATAL_FAILURE(
+                    openEach(options, std::string(size.name) + "-offered", Icons::InSight));
             }
+        if (size.width == kSizes[1].width) {
+            EXPECT_TRUE(whollyInSight(kOptionsTabs)) << "the sheet scrolled needlessly; " << describe();
+        }
     }
     Resize(kSizes[0].width, kSizes[0].height);
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([&] { return ImageCount() >= 2 && ScannerState() == eScanIdle; }, 120s));
     EXPECT_EQ(treePlace(), tree) << "after a single scan";
-    const std::string showAll = "QCheckBox:Show all";
     ASSERT_TRUE(scrollTo(showAll));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, showAll));
     for (size_t each = 0; each < std::size(kSizes); ++each) {
@@ -379,7 +427,8 @@ TEST_F(QuorvelCutTextsLaunchTest,
             EXPECT_EQ(treePlace(), trees[each]) << "with every set offered";
         }
         for (const OptionSet& options : kViewerOptionSets)
-            ASSERT_NO_FATAL_FAILURE(openEach(options, size.name));
+            ASSERT_NO_FATAL_FAILURE(
+                openEach(options, size.name, each > 0 ? Icons::InSight : Icons::AsRoomAllows));
     }
     Resize(kSizes[0].width, kSizes[0].height);
     EXPECT_EQ(treePlace(), trees[0]) << "with every set offered";
@@ -587,6 +636,105 @@ TEST_F(QuorvelCutTextsLaunchTest, TheHistogramWindowOfARectangleShowsItsTextsWho
     // Its lower edge dragged up: the histogram's window is the second in the document area.
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "QMdiSubWindow[2]", 0.5, 0.995, 0.5, 0.5));
     ExpectWholeOnceRepainted(kMain, kTitle, "lower-histogram-window");
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The Charts page beside Prof.'s profile of a single scan, in the overview at its width, at both sizes:
+// the trace's row, its name, the fields of its range and its unit, lies in sight whole once the options
+// are scrolled to it, nothing of it cut at the page's right edge.
+TEST_F(QuorvelCutTextsLaunchTest, TheChartsPageShowsEachTracesRangeWholeInTheOverviewAtBothSizes) {
+    Start("cut-charts-page");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35038"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35032"));
+    const std::string charts = "QListWidget:Charts";
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        ASSERT_TRUE(ScrollTheViewerOptionsTo(m_driver, charts)) << m_driver.Texts(kMain, kTitle);
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, charts));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Trace 01:").ok; }, 30s))
+            << m_driver.Texts(kMain, kTitle);
+        // The trace's name, its range's lower and upper fields and its unit.
+        for (const char* item : {"QLabel:Trace 01:", "@1233", "@1290", "@1921"}) {
+            EXPECT_TRUE(ScrollTheViewerOptionsTo(m_driver, item))
+                << item << " out of sight: " << m_driver.Geometry(kMain, kTitle, item);
+        }
+        const DriverAnswer cut = m_driver.Cut(kMain, kTitle);
+        ASSERT_TRUE(cut) << cut;
+        std::string row;
+        for (const std::string& text : cut.fields)
+            for (const char* part : {"Trace 01: (", "[-] ("})
+                if (text.rfind(part, 0) == 0)
+                    row += "\n  " + text;
+        EXPECT_TRUE(row.empty()) << "cut in the trace's row:" << row;
+        Picture(m_driver, kMain, kTitle, std::string("cut-") + size.name + "-charts-page");
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The pixels of a plane's line (the first plane yellow, the second green, the third red) across the x
+// label's text in the series panel's picture of its z range: between the text's leftmost and rightmost
+// dark pixel in the 80 x 15 pixels the label takes above the box's front top edge, a third of the picture
+// down, about its middle; -1 where no text is there.
+int PlanePixelsAcrossTheXLabel(const QImage& picture) {
+    const int middle = picture.width() / 2, bottom = picture.height() / 3;
+    const auto dark = [](QRgb pixel) { return qRed(pixel) < 60 && qGreen(pixel) < 60 && qBlue(pixel) < 60; };
+    const auto plane = [](QRgb pixel) {
+        const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+        return (r > 200 && g > 200 && b < 80) || (r < 110 && g > 170 && b < 110) ||
+               (r > 160 && g < 40 && b < 40);
+    };
+    int left = middle + 40, right = middle - 41;
+    for (int y = bottom - 15; y < bottom; ++y)
+        for (int x = middle - 40; x < middle + 40; ++x)
+            if (dark(picture.pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    if (left > right)
+        return -1;
+    int across = 0;
+    for (int y = bottom - 15; y < bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            across += plane(picture.pixel(x, y)) ? 1 : 0;
+    return across;
+}
+
+// The series panel with the focus typed into its Absolute field at each position across the z range: the
+// plane's back edge passes the box's top face, where the x label ("X   512") stands, and its line leaves
+// the label's text free at every position.
+TEST_F(QuorvelCutTextsLaunchTest, TheSeriesPanelsXLabelStaysClearOfThePlanesLineAtEveryPosition) {
+    Start("cut-series-x-label");
+    const char* series = "Series Scan Overview";
+    const char* picture = "@3456";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+    ASSERT_TRUE(m_driver.Wait(kPanel, series));
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const fs::path seen = folder / "cut-series-x-label.png";
+    std::string shown = m_driver.Text(kPanel, series, picture).Field(0);
+    for (int position = -100; position <= 100; position += 5) {
+        SCOPED_TRACE(position);
+        ASSERT_TRUE(m_driver.Click(kPanel, series, "@3461"));
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(std::to_string(position)));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+        // The picture says the plane's value text once it has drawn the plane at its new place.
+        ASSERT_TRUE(Eventually(
+            [&] {
+                const std::string now = m_driver.Text(kPanel, series, picture).Field(0);
+                const bool moved = now != shown;
+                shown = now;
+                return moved;
+            },
+            30s))
+            << shown;
+        ASSERT_TRUE(m_driver.Seen(kPanel, series, picture, seen.string()));
+        const QImage drawn(QString::fromStdString(seen.string()));
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_EQ(PlanePixelsAcrossTheXLabel(drawn), 0) << "the plane at " << shown;
+    }
     EndDecliningToSave(m_driver, *m_program);
 }
 
