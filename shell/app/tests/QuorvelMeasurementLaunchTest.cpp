@@ -701,8 +701,10 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramNeitherListsNorDrawsTheRegionsO
     ASSERT_TRUE(
         Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget").fields.size() <= 1; }, 20s))
         << m_driver.Text(kMain, kTitle, "QTreeWidget");
-    EXPECT_TRUE(
-        Eventually([&] { return offered("Whole Frame") && !offered("ROI 1") && !offered("ROI 2"); }, 20s));
+    // With its images closed nothing is measured: the page, still in sight, offers no region at all.
+    ASSERT_TRUE(offered("Table Settings"));
+    EXPECT_TRUE(Eventually(
+        [&] { return !offered("Whole Frame") && !offered("ROI 1") && !offered("ROI 2"); }, 20s));
     Picture(kMain, kTitle, "closed-3-closed");
 
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Viewer"));
@@ -712,6 +714,8 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramNeitherListsNorDrawsTheRegionsO
     // The new image is the same test pattern: any new green is a region's outline.
     EXPECT_TRUE(Eventually([&] { return outline(plain, "4-new-experiment").rows == 0; }, 20s))
         << outline(plain, "4-new-experiment");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Statistics"));
+    EXPECT_TRUE(Eventually([&] { return offered("Whole Frame") && !offered("ROI 1"); }, 20s));
     End(*program);
 }
 
