@@ -422,9 +422,12 @@ TEST_F(QuorvelCutTextsLaunchTest,
         const MainWindowSize& size = kSizes[each];
         SCOPED_TRACE(size.name);
         Resize(size.width, size.height);
-        // Only a new size scrolls the overview to its top; the first one was taken already.
+        // Only a new size scrolls the overview to its top; the first one was taken already. The page last
+        // opened at the first size left no room for the icons above it; on the whole screen they come back.
         if (each > 0) {
             EXPECT_EQ(treePlace(), trees[each]) << "with every set offered";
+            EXPECT_TRUE(whollyInSight(kOptionsIcons) && whollyInSight(showAll))
+                << "the icons and Show all out of sight after the window grew; " << describe();
         }
         for (const OptionSet& options : kViewerOptionSets)
             ASSERT_NO_FATAL_FAILURE(
