@@ -286,6 +286,38 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsOwnIpsOpensAndClosesTheInstru
     EndDecliningToSave(m_driver, *program);
 }
 
+// The first step's Zoom In is the instrument panel's Z.In: a press latches it and switches zoom-in scanning
+// on, which the panel's Z.In shows latched, and the next press switches it off again.
+TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsOwnZoomInLatchesAsTheInstrumentPanelsZIn) {
+    PrivateDisplay display("1920x1200x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "fret-zoom-in");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(OpenTheFretWizard());
+    const char* zoomIn = "#command35074";
+    const auto latched = [&](const std::string& windowClass, const std::string& title) {
+        return m_driver.Checked(windowClass, title, zoomIn).Field(0);
+    };
+    ASSERT_EQ(latched(kMain, kTitle), "0");
+    // A square xy scan of zoom 1 can be zoomed into.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, zoomIn));
+    EXPECT_TRUE(Eventually([&] { return latched(kMain, kTitle) == "1"; })) << latched(kMain, kTitle);
+    Picture(kMain, kTitle, "fret-zoom-in-latched");
+    const char* panel = "Instrument Parameter Setting";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Instrument panel"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel));
+    EXPECT_TRUE(Eventually([&] { return latched(kPanel, panel) == "1"; })) << latched(kPanel, panel);
+    ASSERT_TRUE(m_driver.Click(kPanel, panel, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, panel));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, zoomIn));
+    EXPECT_TRUE(Eventually([&] { return latched(kMain, kTitle) == "0"; })) << latched(kMain, kTitle);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Instrument panel"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel));
+    EXPECT_TRUE(Eventually([&] { return latched(kPanel, panel) == "0"; })) << latched(kPanel, panel);
+    EndDecliningToSave(m_driver, *program);
+}
+
 // The bleaching wizard's set-up has its IPS too: a press opens the instrument panel, the next one closes it.
 TEST_F(QuorvelAnalysisGuiLaunchTest, TheFrapWizardsOwnIpsOpensAndClosesTheInstrumentPanel) {
     PrivateDisplay display("1920x1200x24");
