@@ -39,8 +39,6 @@ namespace {
 constexpr SIZE kButtonSize{48, 48};
 constexpr UINT kLaserViewId = 40;
 constexpr int kGraphFrameId = 0;
-// Its command opens the instrument panel on the button's latch and closes it on the release.
-constexpr UINT kInstrumentPanelCommand = 35007;
 
 void AddBarButton(CApp_Button_Container_List& bar, const CApp_Application_BleachWizard::SBarButton& button) {
     const auto mode =
@@ -60,8 +58,9 @@ void AddBarButton(CApp_Button_Container_List& bar, const CApp_Application_Bleach
     if (probe.IsKnownToButtonPool())
         bar.AddCommandButton(button.commandId, button.helpKey, mode);
     else
-        bar.AddItem(CApp_Button_Container::MakeStandardButton(button.commandId, kButtonSize, button.caption,
-                                                              0, button.commandId == kInstrumentPanelCommand),
+        bar.AddItem(CApp_Button_Container::MakeStandardButton(
+                        button.commandId, kButtonSize, button.caption, 0,
+                        CApp_Button_Container::LatchesOnItsButton(button.commandId)),
                     button.helpKey, mode);
 }
 

@@ -39,19 +39,17 @@ const bool kRegistered = [] {
 constexpr UINT kLaserViewId = 12;
 
 // A command button of a bar; the caption serves when the button pool does not have the command; a
-// new row starts a group 5 pixels further down. A button that opens a panel latches, as the panel's
-// command opens it on the latch and closes it on the release.
+// new row starts a group 5 pixels further down.
 struct SBarButton {
     UINT commandId;
     const wchar_t* helpKey;
     const wchar_t* caption;
     bool newRow;
-    bool latches = false;
 };
 
 constexpr SBarButton kSetDonorButtons[] = {{35108, L"_BUTTON_LineAverage", L"Line Avg", false},
                                            {35005, L"_BUTTON_FrameAverage", L"Frame Avg", false},
-                                           {35007, L"_BUTTON_IPS", L"IPS", false, true},
+                                           {35007, L"_BUTTON_IPS", L"IPS", false},
                                            {35004, L"_BUTTON_Panning", L"Panning", true},
                                            {35074, L"_BUTTON_ZoomIn", L"Zoom In", false},
                                            {35001, L"_BUTTON_Single", L"Single", true},
@@ -76,8 +74,9 @@ void AddBarButton(CApp_Button_Container_List& bar, const SBarButton& button) {
     if (probe.IsKnownToButtonPool())
         bar.AddCommandButton(button.commandId, button.helpKey, flag);
     else
-        bar.AddItem(CApp_Button_Container::MakeStandardButton(button.commandId, kButtonSize, button.caption,
-                                                              0, button.latches),
+        bar.AddItem(CApp_Button_Container::MakeStandardButton(
+                        button.commandId, kButtonSize, button.caption, 0,
+                        CApp_Button_Container::LatchesOnItsButton(button.commandId)),
                     button.helpKey, flag);
 }
 

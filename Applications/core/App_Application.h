@@ -70,9 +70,14 @@ public:
     // The window of its controls, which the windows that open in the document area keep clear of; null
     // for none.
     virtual QWidget* GetControlsWindow() const { return nullptr; }
-    // The windows of the page a person works on, which a press on the application's window brings in
-    // front of the document windows over it; none for an application whose window stays behind them.
-    virtual std::vector<QWidget*> GetPageWindows() const { return {}; }
+    // A piece of the page a person works on: a rectangle of a window, in the window's coordinates.
+    struct SPagePart {
+        QWidget* window = nullptr;
+        RECT area{};
+    };
+    // The pieces of the page, which a press on the application's window brings in front of the document
+    // windows over it; none for an application whose window stays behind them.
+    virtual std::vector<SPagePart> GetPageParts() const { return {}; }
     virtual bool CreateAppWindow() = 0;
     // Writes the status into the target, the manager's global subject.
     virtual void PublishStatus(CLSubject& target);

@@ -29,6 +29,11 @@ std::unique_ptr<CDescriptorControl> CApp_Button_Container::MakeButtonDescriptor(
     return button;
 }
 
+bool CApp_Button_Container::LatchesOnItsButton(UINT commandId) {
+    constexpr UINT kInstrumentPanel = 35007, kZoomIn = 35074;
+    return commandId == kInstrumentPanel || commandId == kZoomIn;
+}
+
 std::unique_ptr<CDescriptorControl> CApp_Button_Container::MakeStandardButton(UINT commandId, SIZE size,
                                                                               const CString& caption,
                                                                               UINT bitmapId,

@@ -32,6 +32,9 @@ public:
     // reported; without, every click reports a release only.
     static std::unique_ptr<CDescriptorControl>
     MakeStandardButton(UINT commandId, SIZE size, const CString& caption, UINT bitmapId, bool autoToggle);
+    // Whether an application's standard button of the command auto-toggles: its command acts on the
+    // latch and on the release (the instrument panel opens and closes, zoom-in scanning goes on and off).
+    static bool LatchesOnItsButton(UINT commandId);
 
     // The window over the rectangle as a child of the parent; then the button states are refreshed.
     bool Create(QWidget* parent, const RECT& rect);

@@ -28,6 +28,7 @@ CApp_ApplicationFrameWnd::CApp_ApplicationFrameWnd(const SApplicationDescription
       m_withPreviewManager(withPreviewManager), m_withProgressBars(withProgressBars),
       m_helpTipHeight(withHelpTip ? kHelpTipHeight : 0) {
     m_colors.Initialize();
+    setObjectName(QStringLiteral("ApplicationWindow"));
     // Painted whole from the off-screen buffer: nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     hide();
@@ -89,6 +90,8 @@ bool CApp_ApplicationFrameWnd::CreateAppWindow() {
 bool CApp_ApplicationFrameWnd::OnCreate() {
     CString caption, text, tip;
     GetTexts(caption, text, tip);
+    // The name that the main window's Window menu gives the application's page.
+    setWindowTitle(QString::fromStdWString(caption.GetString()));
     if (m_helpTip) {
         InitHelpTip();
         m_helpTip->m_heading = caption;
@@ -158,6 +161,10 @@ void CApp_ApplicationFrameWnd::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Layout();
     update();
+}
+
+QRect CApp_ApplicationFrameWnd::GetHelpBox() const {
+    return m_helpTip ? ToQRect(m_helpTipBox) : QRect();
 }
 
 void CApp_ApplicationFrameWnd::paintEvent(QPaintEvent* event) {

@@ -53,6 +53,8 @@ public:
     void OnTimer(UINT id);
 
     SHelpTip* GetHelpTip() const { return m_helpTip.get(); }
+    // The help box at the window's top as last painted; empty without one.
+    QRect GetHelpBox() const;
     CApp_HelpTipMap& GetHelpTipMap() { return m_helpTipMap; }
     // The window the previews go in; null without a preview area.
     QWidget* GetPreviewWindow() const { return m_previewWindow; }

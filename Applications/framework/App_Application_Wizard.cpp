@@ -17,6 +17,7 @@
 #include <QResizeEvent>
 #include <QTabBar>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -144,12 +145,29 @@ SIZE CApp_Application_Wizard::CurrentStepExtent() {
     return extent;
 }
 
-std::vector<QWidget*> CApp_Application_Wizard::GetPageWindows() const {
-    std::vector<QWidget*> windows;
+std::vector<CApp_Application::SPagePart> CApp_Application_Wizard::GetPageParts() const {
+    auto* self = const_cast<CApp_Application_Wizard*>(this);
+    // The page is the column of its forms from the window's top: beside it lie the hints, where the
+    // document windows open and stay in sight over the page's ground.
+    QRect column;
+    for (const QWidget* window : {static_cast<QWidget*>(m_pages.get()), static_cast<QWidget*>(m_stepButtons)})
+        if (window != nullptr && window->isVisible())
+            column |= QRect(window->mapTo(self, QPoint(0, 0)), window->size());
+    if (column.isEmpty())
+        return {};
+    std::vector<SPagePart> parts;
+    const auto add = [&](QWidget* window, QRect area) {
+        area.setRight(std::min(area.right(), window->mapFrom(self, QPoint(column.right(), 0)).x()));
+        if (!area.isEmpty())
+            parts.push_back({window, RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1}});
+    };
+    add(self, GetHelpBox());
+    if (m_textView)
+        add(m_textView, m_textView->GetDrawnHeader());
     for (QWidget* window : {static_cast<QWidget*>(m_pages.get()), static_cast<QWidget*>(m_stepButtons)})
         if (window != nullptr)
-            windows.push_back(window);
-    return windows;
+            add(window, window->rect());
+    return parts;
 }
 
 void CApp_Application_Wizard::OnOwnSubjectChanged() {

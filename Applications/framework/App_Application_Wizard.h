@@ -74,8 +74,8 @@ public:
 
     CApp_TextView* GetTextView() const { return m_textView; }
     CApp_ObserverDialogCtrl_PageWnd* GetPageContainer() const { return m_pages.get(); }
-    // The step's page and the step buttons below it.
-    std::vector<QWidget*> GetPageWindows() const override;
+    // The help box, the step's header, its forms and the step buttons below them, over the forms' width.
+    std::vector<SPagePart> GetPageParts() const override;
     CApp_Buttons_Wizard* GetStepButtons() const { return m_stepButtons; }
     CApp_ScanStopObserver* GetScanObserver() const { return m_scanObserver.get(); }
     const std::vector<std::unique_ptr<CApp_PreView>>& GetPreviews() const { return m_previews; }

@@ -68,6 +68,7 @@ void CApp_TextView::SetParameterIds(uint32_t currentPage, uint32_t descriptions,
 
 bool CApp_TextView::Create(QWidget* parent, const RECT& rect, UINT id) {
     setParent(parent);
+    setObjectName(QStringLiteral("WizardPage"));
     SetDlgCtrlID(*this, id);
     setGeometry(ToQRect(rect));
     Refresh({});
@@ -157,6 +158,7 @@ void CApp_TextView::paintEvent(QPaintEvent*) {
     const QRect client = rect();
     const int headerHeight = HeaderHeight(metrics);
     const QRect header(client.left(), client.top(), client.width(), headerHeight);
+    m_drawnHeader = m_headerMode > 0 ? header : QRect();
     if (m_headerMode > 0) {
         painter.fillRect(header, Color(colors.GetLightBackgroundColor()));
         DrawFrame(painter, header);

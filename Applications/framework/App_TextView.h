@@ -43,7 +43,8 @@ public:
     int32_t GetStepCount() const { return int32_t(m_steps.size()); }
     const CString& GetDescriptionText() const { return m_description.text; }
     bool IsPreviewShown() const { return m_previewShown; }
-    // The hint bubbles of the last painting.
+    // The header and the hint bubbles of the last painting; no header in the mode without one.
+    const QRect& GetDrawnHeader() const { return m_drawnHeader; }
     const std::vector<QRect>& GetDrawnHints() const { return m_drawnHints; }
 
     void OnUpdate(const std::vector<uint32_t>& changedIds) override;
@@ -75,5 +76,6 @@ private:
     int32_t m_stepNumber = 0;
     CApp_Wiz_UI_DescriptionMap::SDescription m_description;
     std::vector<uint32_t> m_steps;
+    QRect m_drawnHeader;
     std::vector<QRect> m_drawnHints;
 };

@@ -1,5 +1,6 @@
 #include "shell/frames/ApplicationPageToFront.h"
 
+#include "platform/dc/DC.h"
 #include "shell/views/WndBackground.h"
 
 #include <QApplication>
@@ -11,8 +12,8 @@
 #include <algorithm>
 #include <utility>
 
-CApplicationPageToFront::CApplicationPageToFront(CWndBackground& background, PageWindows pageWindows)
-    : m_background(&background), m_pageWindows(std::move(pageWindows)) {
+CApplicationPageToFront::CApplicationPageToFront(CWndBackground& background, PageParts pageParts)
+    : m_background(&background), m_pageParts(std::move(pageParts)) {
     qApp->installEventFilter(this);
 }
 
@@ -82,14 +83,15 @@ bool CApplicationPageToFront::IsPartOfThePage(const QObject* object) const {
                        [object](const QPointer<QWidget>& window) { return window.data() == object; });
 }
 
+QWidget* CApplicationPageToFront::GetPageWindow() const {
+    if (m_background == nullptr || m_background->GetHostedWindow() == nullptr || !m_pageParts ||
+        m_pageParts().empty())
+        return nullptr;
+    return m_background->GetHostedWindow();
+}
+
 void CApplicationPageToFront::BringInFront() {
     if (m_background == nullptr || m_background->GetHostedWindow() == nullptr)
-        return;
-    m_windows.clear();
-    for (QWidget* window : m_pageWindows ? m_pageWindows() : std::vector<QWidget*>{})
-        if (window != nullptr && m_background->isAncestorOf(window))
-            m_windows.emplace_back(window);
-    if (m_windows.empty())
         return;
     m_page = m_background->GetHostedWindow();
     FollowThePage();
@@ -126,21 +128,28 @@ void CApplicationPageToFront::FollowThePage() {
     for (const QObject* child : m_background->parentWidget()->children())
         if (const auto* window = qobject_cast<const QMdiSubWindow*>(child); window && window->isVisible())
             shape -= window->geometry().translated(-m_background->pos());
+    // The parts are asked for afresh: a step's header changes with the step shown.
     QRegion page;
-    const auto add = [&](const QWidget* window) {
+    const auto add = [&](const QWidget* window, const QRect& area) {
         if (window != nullptr && window->isVisible())
-            page += QRect(window->mapTo(m_background.data(), QPoint(0, 0)), window->size()) &
+            page += (area & window->rect()).translated(window->mapTo(m_background.data(), QPoint(0, 0))) &
                     m_background->rect();
     };
-    for (const QPointer<QWidget>& window : m_windows)
-        add(window.data());
+    m_windows.clear();
+    for (const CApp_Application::SPagePart& part :
+         m_pageParts ? m_pageParts() : std::vector<CApp_Application::SPagePart>{})
+        if (part.window != nullptr && m_background->isAncestorOf(part.window)) {
+            m_windows.emplace_back(part.window);
+            add(part.window, ToQRect(part.area));
+        }
     if (page.isEmpty()) {
         PutBehind();
         return;
     }
     // The page's scroll bars come along, so that the rest of a tall page stays in reach.
-    add(m_background->VerticalBar());
-    add(m_background->HorizontalBar());
+    for (const QWidget* bar : {m_background->VerticalBar(), m_background->HorizontalBar()})
+        if (bar != nullptr)
+            add(bar, bar->rect());
     shape += page;
     m_raised = true;
     m_background->setMask(shape);

@@ -2,10 +2,12 @@
 // Brings the page of the application hosted in the document area in front of the document windows at a
 // press anywhere on the application's window, and puts it behind them again at a press on one of them:
 // whichever the person pressed last is in front. The application's window lies in the area's background,
-// under every document window; in front, the background rises over them shaped to the page's windows and
+// under every document window; in front, the background rises over them shaped to the page's parts and
 // to what the document windows left in sight, so that they stay in sight and in reach beside the page. A
-// window that opens while the page is in front opens behind it, so a scan started from the page does not bury
-// it.
+// window that opens while the page is in front opens behind it, so a scan started from the page does not
+// bury it.
+
+#include "Applications/core/App_Application.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,21 +20,25 @@ class CWndBackground;
 
 class CApplicationPageToFront : public QObject {
 public:
-    using PageWindows = std::function<std::vector<QWidget*>()>;
+    using PageParts = std::function<std::vector<CApp_Application::SPagePart>()>;
 
-    // The page's windows are asked for at each press: the hosted application's, none without one.
-    CApplicationPageToFront(CWndBackground& background, PageWindows pageWindows);
+    // The page's parts are asked for as the page follows: the hosted application's, none without one.
+    CApplicationPageToFront(CWndBackground& background, PageParts pageParts);
     CApplicationPageToFront(const CApplicationPageToFront&) = delete;
     CApplicationPageToFront& operator=(const CApplicationPageToFront&) = delete;
 
+    // The page comes in front of the document windows, as at a press on it.
+    void BringInFront();
     // The document windows come in front of the page again, as for a window chosen from a menu.
     void PutBehind();
+    bool IsInFront() const { return m_raised; }
+    // The hosted application's window when it has a page to bring in front; null otherwise.
+    QWidget* GetPageWindow() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BringInFront();
     // The background's shape follows the page's windows as they move, scroll and change size.
     void FollowThePage();
     void FollowLater();
@@ -42,9 +48,10 @@ private:
     bool IsPartOfThePage(const QObject* object) const;
 
     QPointer<CWndBackground> m_background;
-    PageWindows m_pageWindows;
+    PageParts m_pageParts;
     // The hosted window whose page is in front; null while the document windows are.
     QPointer<QWidget> m_page;
+    // The windows that hold the page's parts, whose moves the page follows.
     std::vector<QPointer<QWidget>> m_windows;
     // Whether the background lies over the document windows, which it may still do for a moment after
     // the page's window went.

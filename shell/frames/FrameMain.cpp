@@ -445,7 +445,8 @@ bool CFrameMain::Create() {
     m_pageToFront = std::make_unique<CApplicationPageToFront>(*m_background, [this] {
         const CApp_Application* application =
             m_applicationManager ? m_applicationManager->GetCurrentApplication() : nullptr;
-        return application != nullptr ? application->GetPageWindows() : std::vector<QWidget*>{};
+        return application != nullptr ? application->GetPageParts()
+                                      : std::vector<CApp_Application::SPagePart>{};
     });
     // Panel and viewer windows are shown as the running application asks.
     m_arrangement = std::make_unique<CApplicationManagerArrangement>(*m_applicationManager);
@@ -1244,15 +1245,28 @@ void CFrameMain::UpdateWindowMenu() {
     if (!m_surface)
         return;
     const std::vector<QWidget*> windows = m_surface->GetViewerWindows();
-    if (!windows.empty())
+    const QWidget* page = m_pageToFront ? m_pageToFront->GetPageWindow() : nullptr;
+    if (!windows.empty() || page != nullptr)
         m_windowMenu->addSeparator();
+    // The application's page lies among the document windows: a person who lost it behind them brings
+    // it back from here.
+    if (page != nullptr) {
+        QAction* entry = m_windowMenu->addAction(page->windowTitle());
+        entry->setCheckable(true);
+        entry->setChecked(m_pageToFront->IsInFront());
+        connect(entry, &QAction::triggered, this, [this] {
+            if (m_pageToFront)
+                m_pageToFront->BringInFront();
+        });
+    }
     // The titles name a document by its file name only: the tip tells those of one name apart.
     m_windowMenu->setToolTipsVisible(true);
     for (QWidget* window : windows) {
         QAction* entry = m_windowMenu->addAction(window->windowTitle());
         entry->setToolTip(DocumentPathOf(*window));
         entry->setCheckable(true);
-        entry->setChecked(window == m_surface->GetActiveViewFrame());
+        entry->setChecked(window == m_surface->GetActiveViewFrame() &&
+                          !(m_pageToFront && m_pageToFront->IsInFront()));
         connect(entry, &QAction::triggered, this, [this, frame = QPointer<QWidget>(window)] {
             if (frame)
                 ActivateViewer(frame);

@@ -286,6 +286,38 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsOwnIpsOpensAndClosesTheInstru
     EndDecliningToSave(m_driver, *program);
 }
 
+// The first step's Zoom In is the instrument panel's Z.In: a press latches it and switches zoom-in scanning
+// on, which the panel's Z.In shows latched, and the next press switches it off again.
+TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsOwnZoomInLatchesAsTheInstrumentPanelsZIn) {
+    PrivateDisplay display("1920x1200x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "fret-zoom-in");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(OpenTheFretWizard());
+    const char* zoomIn = "#command35074";
+    const auto latched = [&](const std::string& windowClass, const std::string& title) {
+        return m_driver.Checked(windowClass, title, zoomIn).Field(0);
+    };
+    ASSERT_EQ(latched(kMain, kTitle), "0");
+    // A square xy scan of zoom 1 can be zoomed into.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, zoomIn));
+    EXPECT_TRUE(Eventually([&] { return latched(kMain, kTitle) == "1"; })) << latched(kMain, kTitle);
+    Picture(kMain, kTitle, "fret-zoom-in-latched");
+    const char* panel = "Instrument Parameter Setting";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Instrument panel"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel));
+    EXPECT_TRUE(Eventually([&] { return latched(kPanel, panel) == "1"; })) << latched(kPanel, panel);
+    ASSERT_TRUE(m_driver.Click(kPanel, panel, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, panel));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, zoomIn));
+    EXPECT_TRUE(Eventually([&] { return latched(kMain, kTitle) == "0"; })) << latched(kMain, kTitle);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Instrument panel"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel));
+    EXPECT_TRUE(Eventually([&] { return latched(kPanel, panel) == "0"; })) << latched(kPanel, panel);
+    EndDecliningToSave(m_driver, *program);
+}
+
 // The bleaching wizard's set-up has its IPS too: a press opens the instrument panel, the next one closes it.
 TEST_F(QuorvelAnalysisGuiLaunchTest, TheFrapWizardsOwnIpsOpensAndClosesTheInstrumentPanel) {
     PrivateDisplay display("1920x1200x24");
@@ -396,8 +428,9 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, ThePageOrTheImageWindowPressedLastIsInFront
     EXPECT_EQ(m_driver.Checked(kMain, kTitle, acceptor).Field(0), "0")
         << m_driver.Checked(kMain, kTitle, acceptor);
 
-    // The image window's title bar stays in sight above the page: a press on it brings the window in front.
-    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02));
+    // The image window's title bar stays in sight beside the page's column: a press on it brings the window
+    // in front.
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.75, 0.02));
     EXPECT_TRUE(inReach(acceptor, "Annot.")) << reached(acceptor);
     Picture(kMain, kTitle, "front-2-image-window-pressed");
 
@@ -413,5 +446,99 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, ThePageOrTheImageWindowPressedLastIsInFront
     Picture(kMain, kTitle, "front-3-page-pressed");
     EndDecliningToSave(m_driver, *program);
 }
+
+// A wizard chosen from the workflow bar's Applications on the screen of a person's trial, the main window
+// laid over it, with the image window that the program opened over the upper part of its page.
+class QuorvelWizardPageLaunchTest : public QuorvelAnalysisGuiLaunchTest,
+                                    public testing::WithParamInterface<std::string> {
+protected:
+    void OpenTheWizard(const PrivateDisplay& display) {
+        ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 3.5 / 4, 0.5));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Applications").ok; }));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Applications"));
+        ASSERT_TRUE(m_driver.Key({"Right"}));
+        const std::string wizard = "QTreeWidget:" + GetParam();
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, wizard).ok; }));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, wizard));
+        ASSERT_TRUE(
+            Eventually([&] { return m_driver.Place(kMain, kTitle, "#WizardPage").has_value(); }, 20s));
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#MirellMenu", 0.008, 0.04));
+        ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "#WorkflowBar").ok; }, 10s));
+    }
+    // What a press reaches at the given pixels below the top of the page's widget, a little right of the
+    // image window's left edge, where the window lies over the page's column of forms: the help box lies
+    // at the top of the application's window, the step's title at the top of the wizard's page.
+    std::string ReachedOverTheImageWindow(const std::string& page, int below) {
+        const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, "QMdiSubWindow"),
+                                         under = m_driver.Place(kMain, kTitle, page);
+        if (!window || !under || under->whole.width < 2 || under->whole.height < 2)
+            return "(no place)";
+        const double x = window->shown.x + 20 - under->whole.x;
+        const DriverAnswer reached = m_driver.Under(
+            kMain, kTitle, page,
+            std::pair{x / (under->whole.width - 1), double(below) / (under->whole.height - 1)});
+        return reached.Field(0) + " " + reached.Field(1);
+    }
+    // The help box and the step's title where the image window lies over them.
+    std::string HelpBoxReached() { return ReachedOverTheImageWindow("#ApplicationWindow", 80); }
+    std::string StepTitleReached() { return ReachedOverTheImageWindow("#WizardPage", 20); }
+    bool HeaderInFront() {
+        return Eventually([&] {
+            return HelpBoxReached() == "QWidget ApplicationWindow" &&
+                   StepTitleReached() == "QWidget WizardPage";
+        });
+    }
+    // The image window lies over both: what a press reaches there is of the window's own.
+    bool ImageWindowInFront() {
+        return Eventually([&] {
+            return HelpBoxReached() != "QWidget ApplicationWindow" &&
+                   StepTitleReached() != "QWidget WizardPage" && StepTitleReached() != "(no place)";
+        });
+    }
+};
+
+// A press on the page brings the whole page in front of the image window over it, its header with the
+// help box and the step's title as well as its forms; a press on the image window brings that back.
+TEST_P(QuorvelWizardPageLaunchTest, APressOnTheWizardsPageBringsItsHeaderInFrontWithItsForms) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "page-front");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizard(display));
+    ASSERT_TRUE(ImageWindowInFront()) << HelpBoxReached() << " / " << StepTitleReached();
+    Picture(kMain, kTitle, "page-front-1-opened-" + GetParam());
+    // The page's own ground, where no form and no window lies.
+    ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, "#WizardPage"));
+    EXPECT_TRUE(HeaderInFront()) << HelpBoxReached() << " / " << StepTitleReached();
+    Picture(kMain, kTitle, "page-front-2-page-pressed-" + GetParam());
+    ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, "#ImageView"));
+    EXPECT_TRUE(ImageWindowInFront()) << HelpBoxReached() << " / " << StepTitleReached();
+    Picture(kMain, kTitle, "page-front-3-image-pressed-" + GetParam());
+    EndDecliningToSave(m_driver, *program);
+}
+
+// The Window menu lists the wizard's page beside the image windows: choosing it brings the page lost
+// behind them in front, and choosing the image window brings that back.
+TEST_P(QuorvelWizardPageLaunchTest, TheWindowMenuBringsTheWizardsPageInFront) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "page-menu");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizard(display));
+    ASSERT_TRUE(ImageWindowInFront()) << HelpBoxReached() << " / " << StepTitleReached();
+    const std::string page = "Window/" + GetParam();
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, page)) << m_driver.Menu(kMain, kTitle, page);
+    EXPECT_TRUE(HeaderInFront()) << HelpBoxReached() << " / " << StepTitleReached();
+    Picture(kMain, kTitle, "page-menu-1-page-chosen-" + GetParam());
+    // The experiment's image window, which holds no image yet.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Empty)"));
+    EXPECT_TRUE(ImageWindowInFront()) << HelpBoxReached() << " / " << StepTitleReached();
+    EndDecliningToSave(m_driver, *program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wizards, QuorvelWizardPageLaunchTest,
+                         testing::Values("FRAP", "FRET by Acceptor Bleaching"),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param == "FRAP" ? std::string("Frap") : std::string("Fret");
+                         });
 
 } // namespace
