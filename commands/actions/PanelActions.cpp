@@ -14,6 +14,7 @@
 #include "commands/cmd/ModelAccess.h"
 #include "commands/cmd/Printers.h"
 #include "commands/cmd/SequentialCommands.h"
+#include "commands/cmd/ViewerCommand.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandManager.h"
 #include "commands/core/MainWindow.h"
@@ -67,8 +68,8 @@ bool CGUIActionPrintPreview::SelectAndPrint() {
     return true;
 }
 
-bool CGUIActionSelectASlice::IsEnabled(const NMHDR*) {
-    return CanExecuteSelectASlice(nullptr);
+bool CGUIActionSelectASlice::IsEnabled(const NMHDR* context) {
+    return CanExecuteSelectASlice(CViewerCommand::ContextViewer(context));
 }
 
 bool CGUIActionSelectASlice::FillCommands(CCommands*, UINT, const NMHDR* context) {

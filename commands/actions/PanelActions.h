@@ -31,7 +31,7 @@ private:
 class CGUIActionSelectASlice : public CGUIAAction {
 public:
     bool IsChecked(const NMHDR*) override { return false; }
-    // The active viewer can select a slice.
+    // The context's viewer can select a slice.
     bool IsEnabled(const NMHDR* context) override;
     // On a latch: the chooser centred on the sending button, for the active viewer's slices.
     bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;

@@ -14,13 +14,13 @@ class CModelImageViewer;
 class CViewerCommand : public CCommand {
 public:
     void Execute(bool mode) final;
+    // Null when there is none. The image window's own actions ask it too.
+    static CModelImageViewer* ContextViewer(const NMHDR* context);
 
 protected:
     explicit CViewerCommand(const wchar_t* description, const CString& macro = CString());
     virtual void ExecuteOn(CModelImageViewer& viewer) = 0;
 
-    // Null when there is none.
-    static CModelImageViewer* ContextViewer(const NMHDR* context);
     static CModelImageViewer* ActiveViewer();
     static bool IsApplicationBusy();
     // Whether the context's window exists and the test holds for it.

@@ -1148,16 +1148,17 @@ TEST_F(QuorvelImageStripsLaunchTest, AButtonPressedInOneImageWindowLatchesInThat
     End();
 }
 
-// A time series scanned into a second experiment's window, in front of the first's one plane, and a
-// region drawn on it: the projections (Max., Avg., Trans.) and Clear are offered in the strip of the
-// series' window only, and the window behind keeps them grey, as its one plane without regions has
-// nothing to project or clear.
+// A time series scanned into a second experiment's window, in front of the first's one plane shown
+// alone, and a region drawn on it: the projections (Max., Avg., Trans.), Clear and the browsing of the
+// frames (Sel, Next, Last) are offered in the strip of the series' window only, and the window behind
+// keeps them grey, as its one pane without regions has nothing to project, clear or browse.
 TEST_F(QuorvelImageStripsLaunchTest,
-       ASeriesWithARegionInFrontLeavesProjectionsAndClearGreyInAOnePlaneWindowBehind) {
-    constexpr UINT kHistogram = 35060, kRectangle = 35062, kClear = 35065;
-    constexpr UINT kOffered[] = {35022, 35029, 35035, kClear};
+       ASeriesWithARegionInFrontLeavesProjectionsClearAndBrowsingGreyInAOnePlaneWindowBehind) {
+    constexpr UINT kSingle = 35038, kHistogram = 35060, kRectangle = 35062, kClear = 35065;
+    constexpr UINT kOffered[] = {35022, 35029, 35035, kClear, 35050, 35051, 35088};
     StartMaximized("own-projection-states");
     ScanSingle(1);
+    Press(kSingle);
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
     ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }));
     ASSERT_TRUE(
@@ -1180,7 +1181,7 @@ TEST_F(QuorvelImageStripsLaunchTest,
     EXPECT_TRUE(Eventually([&] { return offered(true) == all; }, 20s))
         << ::testing::PrintToString(offered(true));
     Picture(m_driver, kMain, kTitle, "own-projection-states");
-    EXPECT_EQ(offered(false), none) << "Max., Avg., Trans. and Clear of the one-plane window behind";
+    EXPECT_EQ(offered(false), none) << "Max., Avg., Trans., Clear, Sel, Next and Last of the window behind";
     EndDecliningToSave(m_driver, *m_program);
 }
 
