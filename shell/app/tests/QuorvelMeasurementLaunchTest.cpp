@@ -703,8 +703,8 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramNeitherListsNorDrawsTheRegionsO
         << m_driver.Text(kMain, kTitle, "QTreeWidget");
     // With its images closed nothing is measured: the page, still in sight, offers no region at all.
     ASSERT_TRUE(offered("Table Settings"));
-    EXPECT_TRUE(Eventually(
-        [&] { return !offered("Whole Frame") && !offered("ROI 1") && !offered("ROI 2"); }, 20s));
+    EXPECT_TRUE(
+        Eventually([&] { return !offered("Whole Frame") && !offered("ROI 1") && !offered("ROI 2"); }, 20s));
     Picture(kMain, kTitle, "closed-3-closed");
 
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Viewer"));
