@@ -1352,6 +1352,75 @@ TEST_F(QuorvelRoiLaunchTest, TheSecondRegionsOutlineStandsOffFromTheDarkImageUnd
     End(*program);
 }
 
+// The regions on the window stay with it when a live scan in another scan format takes the window: they
+// are drawn on the new, flatter image alone, as far as they reach into it.
+TEST_F(QuorvelRoiMoveTest, RegionsOnTheWindowOfALiveScanInAFlatterFormatAreDrawnOnItsImageAlone) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    Press(35060);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, kImage));
+    // Across the lower edge of the middle lines that the flatter format keeps of the field.
+    ASSERT_TRUE(Draw({"rectangle", kRectangle, 0.08, 0.5, 0.25, 0.7}, 1));
+    Press(kRectangle);
+    ASSERT_TRUE(Draw({"ellipse", kEllipse, 0.28, 0.45, 0.45, 0.65}, 2));
+    Press(kEllipse);
+
+    const char* format = "Scan Format";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan format..."));
+    ASSERT_TRUE(m_driver.Wait(kPanel, format));
+    ASSERT_TRUE(m_driver.Click(kPanel, format, "QComboBox"));
+    ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
+    ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:512 * 64"));
+    ASSERT_TRUE(m_driver.Click(kPanel, format, "@35263"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, format));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Continuous scan"));
+    ASSERT_TRUE(Eventually([] { return ScannerState() == eScanContinuous; }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Continuous scan"));
+    ASSERT_TRUE(Eventually([] { return ScannerState() == eScanIdle; }, 60s));
+    ASSERT_EQ(RegionCount(kHistogramSet), 2);
+
+    // Hist measures the new image in its regions, and the picture in sight brings the window in front.
+    Press(35060);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) < 32768.0; }, 30s)) << PixelCount(m_driver);
+    ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, kImage));
+
+    // The image's panes, green and red, and the yellow the outlines draw outside them.
+    fs::create_directories(QUORVEL_ARTIFACT_DIR);
+    QImage view;
+    std::vector<QRect> panes;
+    size_t outline = 0;
+    std::vector<QPoint> outside;
+    const auto look = [&] {
+        view = QImage(QString::fromStdString(Seen("flatter-format").string()))
+                   .convertToFormat(QImage::Format_RGB32);
+        panes = PanesOfColour(view, qRgb(0, 255, 0));
+        for (const QRect& pane : PanesOfColour(view, qRgb(255, 0, 0)))
+            panes.push_back(pane);
+        outline = 0;
+        outside.clear();
+        for (int y = 0; y < view.height(); ++y)
+            for (int x = 0; x < view.width(); ++x) {
+                const QColor colour = view.pixelColor(x, y);
+                if (colour.red() <= 200 || colour.green() <= 200 || colour.blue() >= 80)
+                    continue;
+                ++outline;
+                if (std::none_of(panes.begin(), panes.end(), [&](const QRect& pane) {
+                        return pane.adjusted(-1, -1, 1, 1).contains(x, y);
+                    }))
+                    outside.emplace_back(x, y);
+            }
+        return panes.size() == 2 && panes[0].width() > 4 * panes[0].height() && outline > 100;
+    };
+    ASSERT_TRUE(Eventually(look, 30s)) << panes.size() << " panes, " << outline << " outline pixels";
+    EXPECT_TRUE(outside.empty()) << outside.size() << " of " << outline << " outline pixels beside the panes "
+                                 << Describe(panes[0]) << " and " << Describe(panes[1]) << ", the first at "
+                                 << outside.front().x() << "," << outside.front().y();
+    End(*program);
+}
+
 // A region typed into its Properties wholly beyond the image counts no pixel: the histogram window's table
 // shows no mean for it.
 TEST_F(QuorvelRoiLaunchTest,
