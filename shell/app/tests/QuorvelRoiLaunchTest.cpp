@@ -1470,4 +1470,61 @@ TEST_F(QuorvelRoiLaunchTest,
     End(*program);
 }
 
+// The scale-bar window opens clear of the bar it edits and of the bar's label, beside the picture where
+// the screen has room for it: on a screen of 1680 x 1050, over the main window laid across it, with the
+// image window where a scan puts it.
+TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowOpensClearOfTheBarItEdits) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    Press(35039);
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const fs::path drawn = folder / "scalebar-clear-bar.png";
+    const char* tool = "Scalebar";
+    Press(35131);
+    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
+    std::vector<int> box;
+    ASSERT_TRUE(Eventually([&] { return (box = display.PlaceOfWindowTitled(tool)).size() == 4; }));
+    const QRect window(box[0], box[1], box[2], box[3]);
+    EXPECT_TRUE(QRect(0, 0, 1680, 1050).contains(window)) << Describe(window) << " beyond the screen";
+
+    // Where the bars and their labels are, in white and the greys its edges blend to, once the window is
+    // closed: the test pattern's channels are green and red alone.
+    const auto barsBox = [&](const QImage& picture) {
+        QRect found;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor colour = picture.pixelColor(x, y);
+                if (colour.red() > 120 && std::abs(colour.red() - colour.green()) < 30 &&
+                    std::abs(colour.green() - colour.blue()) < 30)
+                    found |= QRect(x, y, 1, 1);
+            }
+        return found;
+    };
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
+    ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kImage);
+    const std::vector<int> main = display.PlaceOfWindowTitled(kTitle);
+    ASSERT_TRUE(view && main.size() == 4);
+    QRect bars;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            bars = m_driver.Seen(kMain, kTitle, kImage, drawn.string())
+                       ? barsBox(QImage(QString::fromStdString(drawn.string())))
+                       : QRect();
+            // A bar and its label under it.
+            return bars.width() > 20 && bars.height() > 15;
+        },
+        20s));
+    const QRect onScreen = bars.translated(main[0] + view->whole.x, main[1] + view->whole.y);
+    EXPECT_FALSE(window.intersects(onScreen))
+        << "the window at " << Describe(window) << " over the bars at " << Describe(onScreen)
+        << " (the picture: " << drawn.string() << ")";
+    End(*program);
+}
+
 } // namespace
