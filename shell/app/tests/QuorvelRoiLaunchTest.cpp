@@ -1418,6 +1418,28 @@ TEST_F(QuorvelRoiMoveTest, RegionsOnTheWindowOfALiveScanInAFlatterFormatAreDrawn
     EXPECT_TRUE(outside.empty()) << outside.size() << " of " << outline << " outline pixels beside the panes "
                                  << Describe(panes[0]) << " and " << Describe(panes[1]) << ", the first at "
                                  << outside.front().x() << "," << outside.front().y();
+
+    // The histogram counts the image's pixels inside the regions' shapes where automation gives them, the
+    // rectangle from its upper-left corner, the ellipse from the bottom of its outline.
+    const std::optional<RegionPlace> rectangle = PlaceOfRegion(kHistogramSet, 1),
+                                     ellipse = PlaceOfRegion(kHistogramSet, 2);
+    ASSERT_TRUE(rectangle && ellipse);
+    const auto inImage = [](const std::vector<std::pair<int, std::pair<int, int>>>& runs) {
+        double count = 0;
+        for (const auto& [row, run] : runs)
+            if (row >= 0 && row < 64)
+                count += std::max(0, std::min(run.first + run.second, 512) - std::max(run.first, 0));
+        return count;
+    };
+    const double expected =
+        inImage(RegionPixels(Outline(kRectangle, {double(rectangle->x), double(rectangle->y),
+                                                  double(rectangle->width), double(rectangle->height)}))) +
+        inImage(RegionPixels(
+            Outline(kEllipse, {ellipse->x - ellipse->width / 2.0, double(ellipse->y - ellipse->height),
+                               double(ellipse->width), double(ellipse->height)})));
+    ASSERT_GT(expected, 1000.0);
+    EXPECT_NEAR(PixelCount(m_driver), expected, expected * 0.01)
+        << "the regions " << rectangle << " and " << ellipse;
     End(*program);
 }
 
