@@ -11,11 +11,13 @@
 #include "imagemodel/NDImageDescription.h"
 #include "platform/DialogHook.h"
 #include "platform/classlib/Format.h"
+#include "platform/dc/WindowHandles.h"
 #include "render3d/core/MIVROISets.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
 #include "viewer/miv/InteractionTranslatorCmdROI.h"
 #include "workspace/core/PanelModes.h"
+#include "workspace/core/PanelPlacement.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -211,6 +213,46 @@ void CDlgScalebar::ShowWindow(int command) {
     }
     ShowWhetherItActs();
     setVisible(command == CPanelModeSource::kShow);
+    m_placePending = command == CPanelModeSource::kShow;
+    PlaceClearOfTheBar();
+}
+
+QWidget* CDlgScalebar::View() const {
+    CModelImageViewer* viewer = Viewer();
+    return viewer ? platform::WidgetOf<QWidget>(viewer->GetViewWindow()) : nullptr;
+}
+
+QRect CDlgScalebar::BarOnScreen() const {
+    const QWidget* view = View();
+    if (!view || !m_currentBar || m_currentBar->GetContext().displayRect.Width() <= 0)
+        return {};
+    SROIRect box;
+    m_currentBar->GetBoundingBox(box);
+    // The label is written beside the bar in the bar's font, a line high and a few letters wide.
+    const double line = m_font.lfHeight != 0 ? std::abs(double(m_font.lfHeight)) : fontMetrics().height();
+    const SROIRect shown = m_currentBar->RectToDisplay(box).Ordered().Inflated(4 * line, 2 * line);
+    const QRect local(QPoint(int(std::floor(shown.left)), int(std::floor(shown.top))),
+                      QPoint(int(std::ceil(shown.right)), int(std::ceil(shown.bottom))));
+    const QRect inView = local & view->rect();
+    return inView.isEmpty() ? QRect() : inView.translated(view->mapToGlobal(QPoint(0, 0)));
+}
+
+void CDlgScalebar::PlaceClearOfTheBar() {
+    if (!m_placePending || !isVisible())
+        return;
+    const QRect bar = BarOnScreen();
+    if (bar.isEmpty())
+        return;
+    m_placePending = false;
+    const QRect frame = frameGeometry();
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!frame.intersects(bar) || !shownOn)
+        return;
+    SPanelSurroundings around;
+    if (const QWidget* view = View())
+        around.watched.push_back(QRect(view->mapToGlobal(QPoint(0, 0)), view->size()));
+    around.reach.push_back(bar);
+    move(LeastCoveringCorner(frame.size(), {shownOn->availableGeometry()}, around));
 }
 
 void CDlgScalebar::SelectFirstScaleBar() {
@@ -466,5 +508,6 @@ void CDlgScalebar::OnMessage(CLSubscriptive* message) {
         }
     }
     ShowWhetherItActs();
+    PlaceClearOfTheBar();
     m_busy = false;
 }

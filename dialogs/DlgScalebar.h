@@ -8,6 +8,7 @@
 #include "dialogs/DialogWindow.h"
 #include "foundation/LSubscriber.h"
 
+#include <QRect>
 #include <vector>
 
 class CModelImageViewer;
@@ -75,6 +76,13 @@ private:
     void EnableBarButtons(bool enabled);
     // Without an image window in front nothing here can act: the buttons are grey and a line says why.
     void ShowWhetherItActs();
+    // Moves the window where it hides neither the current bar nor its label, beside the picture where the
+    // screen has room; a window already clear of the bar keeps its place.
+    void PlaceClearOfTheBar();
+    // The active viewer's picture window; null before it was painted.
+    QWidget* View() const;
+    // The bar's box with room for its label, on the screen; empty while the view has not drawn it.
+    QRect BarOnScreen() const;
     // The bar's size set along the diagonal of the axis given, rotated by the angle.
     void ApplyDiagonal(double x, double y, bool alongX, double rotation);
 
@@ -92,6 +100,8 @@ private:
     bool m_lineWidthChanged = false;
     bool m_busy = false;
     bool m_closedByPanelMode = false;
+    // Shown, the window still has to be laid clear of its bar once the view has drawn it.
+    bool m_placePending = false;
     COLORREF m_colour = 0xFFFFFF;
     LOGFONTW m_font{};
     std::vector<QWidget*> m_timeControls;

@@ -384,6 +384,8 @@ public:
     // CViewerPaintModel
     bool IsDrawing() const override { return m_drawing; }
     bool PaintView(CDC& dc, const RECT& area, HWND window) override;
+    // The window the view was last painted on; null before its first paint.
+    HWND GetViewWindow() const { return m_viewWindow; }
     void CommitChannelLUTs() override;
     // Draws the panes into the context; the window, when there is one, is the view painted.
     // Printing and snapshots render serialised with every other window's printing.

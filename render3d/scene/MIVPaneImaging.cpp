@@ -399,14 +399,18 @@ void CMIVPaneImaging::DrawROIs(CDC& dc, const CNDMultiDimImage* image, const REC
         return;
     const int saved = dc.SaveDC();
     dc.IntersectClipRect(GetInnerRect());
-    // A gallery shows the regions over each of its planes.
+    // A gallery shows the regions over each of its planes. A region is measured in its image's pixels
+    // alone, so it is drawn on the plane's picture alone, never on the pane's background beside it.
     const auto overEachPlane = [&](CMIVROISet& drawn) {
         CROIContext planeContext = roiContext;
         for (const RECT& place :
              image ? PanePlanePlaces(*GetContext(), GetInnerRect(), *image) : std::vector<RECT>{}) {
             planeContext.displayRect = {double(place.left), double(place.top), double(place.right),
                                         double(place.bottom)};
+            const int onPlane = dc.SaveDC();
+            dc.IntersectClipRect(place);
             drawn.Draw(dc, planeContext);
+            dc.RestoreDC(onPlane);
         }
     };
     if (shownOnly)

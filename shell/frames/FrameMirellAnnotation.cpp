@@ -7,10 +7,14 @@
 #include "workspace/core/DescriptorMirellAnnotation.h"
 #include "workspace/core/DescriptorSurface.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +29,10 @@ constexpr int kRightMargin = 100;
 constexpr int kTopMargin = 150;
 constexpr int kZoomStep = 10;
 const QColor kRulerColor(192, 192, 192);
+// Said when keys are typed on the page while no text box takes them.
+constexpr char16_t kHowToWrite[] =
+    u"No text box is chosen to write in: click into one, or add one with Text from the page's menu "
+    u"(right mouse button).";
 
 } // namespace
 
@@ -150,11 +158,25 @@ void CFrameMirellAnnotation::keyPressEvent(QKeyEvent* event) {
         m_view->SetZoom(document->GetDrawList().GetZoom() +
                         (event->key() == Qt::Key_Plus ? -kZoomStep : kZoomStep));
     } else if (!EditSelection(*document, *event)) {
+        if (IsTyping(*event))
+            TellHowToWrite();
         QWidget::keyPressEvent(event);
         return;
     }
     m_view->update();
     event->accept();
+}
+
+bool CFrameMirellAnnotation::IsTyping(const QKeyEvent& event) {
+    const QString text = event.text();
+    return std::any_of(text.begin(), text.end(), [](QChar character) { return character.isPrint(); });
+}
+
+void CFrameMirellAnnotation::TellHowToWrite() {
+    // At the pointer when it is over the page, else at the page's middle.
+    const QPoint pointer = m_view->mapFromGlobal(QCursor::pos());
+    const QPoint at = m_view->rect().contains(pointer) ? pointer : m_view->rect().center();
+    QToolTip::showText(m_view->mapToGlobal(at), QString::fromUtf16(kHowToWrite), m_view);
 }
 
 bool CFrameMirellAnnotation::EditSelection(CModelAnnotation& document, const QKeyEvent& event) {

@@ -1,7 +1,7 @@
 #pragma once
 // The window of an annotation page: rulers along its top and left edges, the page view beside them, and
 // the title "Annotation: " with the document's name. The + and - keys of the number pad zoom the page;
-// other keys edit the selected text box.
+// other keys edit the selected text box, and typing without one says how to get one.
 
 #include "shell/frames/MirellFrameWnd.h"
 
@@ -43,6 +43,10 @@ private:
     void Activate();
     // The key edits the selected shape; false when it took none.
     static bool EditSelection(CModelAnnotation& document, const QKeyEvent& event);
+    // Whether the key writes a character.
+    static bool IsTyping(const QKeyEvent& event);
+    // Typing that no text box took: a tip over the page says how to get one.
+    void TellHowToWrite();
     // The ticks of a ruler of that length: long every 22 pixels, short at the 11 between.
     void DrawRulers(QPainter& painter);
 

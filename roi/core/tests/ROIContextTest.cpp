@@ -18,7 +18,9 @@ TEST_F(ROIContextTest, ANewPixelFormatRescalesByThePixelCountsKeepingTheAspect) 
         uint32_t width, height;
         std::pair<double, double> translation, size;
     };
-    for (const Case& c : {Case{1024, 512, {200, 50}, {20, 8}}, Case{2048, 1024, {400, 100}, {20, 8}}}) {
+    // Fewer lines alone move the shape up with them but leave its size: the factor of x, 1, is kept.
+    for (const Case& c : {Case{1024, 512, {200, 50}, {20, 8}}, Case{2048, 1024, {400, 100}, {20, 8}},
+                          Case{512, 64, {100, 6.25}, {10, 4}}}) {
         auto roi = ShapeROI<CPSRepSquare>(10, 4, 100, 50);
         roi->SetContext(Context(512, 512), true);
         EXPECT_EQ(Pair(roi->GetTranslation()), (std::pair<double, double>{100, 50})) << "the first context";

@@ -230,4 +230,54 @@ TEST_F(QuorvelAnnotationSheetTest, TheScaleBarWindowSaysWhenNoImageWindowIsInFro
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
+// Keys typed on the sheet write into the text box a click chose. Without one they do not vanish unseen:
+// a tip tells how to add a text box. Text from the page's menu adds one there, and typed into once a
+// click chose it, it shows the typed text.
+TEST_F(QuorvelAnnotationSheetTest, TypingOnTheSheetWritesIntoTheChosenTextBoxOrSaysHowToAddOne) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    Press(kAnnotate);
+    ASSERT_TRUE(SheetShown());
+    const char* view = "#AnnotationView";
+    const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, view);
+    ASSERT_TRUE(place);
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, view, 0.5, 0.6));
+    ASSERT_TRUE(m_driver.Type("Hello"));
+    const std::string tip = TipShown(m_driver);
+    EXPECT_NE(tip.find("text box"), std::string::npos) << "the tip: '" << tip << "'";
+
+    // The page's menu at a point of the page, then a click into the box it added there.
+    constexpr double kX = 0.3, kY = 0.4;
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, view, kX, kY, "right"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Text")) << m_driver.Text("QMenu", "");
+    ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+    const QPoint at(place->whole.x + int(kX * (place->whole.width - 1)),
+                    place->whole.y + int(kY * (place->whole.height - 1)));
+    const double inside = 6.0;
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, view, kX + inside / place->whole.width,
+                                 kY + inside / place->whole.height));
+    const fs::path before = Shot("typed-1-box");
+    ASSERT_TRUE(m_driver.Type("Hello"));
+    // The box's lines below and beside the point darken where the letters come.
+    const QRect box(at, QSize(160, 120));
+    size_t darkened = 0;
+    const auto dark = [](const QImage& in, int x, int y) {
+        return in.valid(x, y) && qGray(in.pixel(x, y)) < 100;
+    };
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const QImage after(QString::fromStdString(Shot("typed-2-text").string()));
+            const QImage earlier(QString::fromStdString(before.string()));
+            darkened = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    darkened += dark(after, x, y) && !dark(earlier, x, y);
+            return darkened > 30;
+        },
+        20s))
+        << darkened << " pixels darkened by the typing";
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
 } // namespace

@@ -1352,6 +1352,97 @@ TEST_F(QuorvelRoiLaunchTest, TheSecondRegionsOutlineStandsOffFromTheDarkImageUnd
     End(*program);
 }
 
+// The regions on the window stay with it when a live scan in another scan format takes the window: they
+// are drawn on the new, flatter image alone, as far as they reach into it.
+TEST_F(QuorvelRoiMoveTest, RegionsOnTheWindowOfALiveScanInAFlatterFormatAreDrawnOnItsImageAlone) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    Press(35060);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, kImage));
+    // Across the lower edge of the middle lines that the flatter format keeps of the field.
+    ASSERT_TRUE(Draw({"rectangle", kRectangle, 0.08, 0.5, 0.25, 0.7}, 1));
+    Press(kRectangle);
+    ASSERT_TRUE(Draw({"ellipse", kEllipse, 0.28, 0.45, 0.45, 0.65}, 2));
+    Press(kEllipse);
+
+    const char* format = "Scan Format";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan format..."));
+    ASSERT_TRUE(m_driver.Wait(kPanel, format));
+    ASSERT_TRUE(m_driver.Click(kPanel, format, "QComboBox"));
+    ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
+    ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:512 * 64"));
+    ASSERT_TRUE(m_driver.Click(kPanel, format, "@35263"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, format));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Continuous scan"));
+    ASSERT_TRUE(Eventually([] { return ScannerState() == eScanContinuous; }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Continuous scan"));
+    ASSERT_TRUE(Eventually([] { return ScannerState() == eScanIdle; }, 60s));
+    ASSERT_EQ(RegionCount(kHistogramSet), 2);
+
+    // Hist measures the new image in its regions, and the picture in sight brings the window in front.
+    Press(35060);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) < 32768.0; }, 30s)) << PixelCount(m_driver);
+    ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, kImage));
+
+    // The image's panes, green and red, and the yellow the outlines draw outside them.
+    fs::create_directories(QUORVEL_ARTIFACT_DIR);
+    QImage view;
+    std::vector<QRect> panes;
+    size_t outline = 0;
+    std::vector<QPoint> outside;
+    const auto look = [&] {
+        view = QImage(QString::fromStdString(Seen("flatter-format").string()))
+                   .convertToFormat(QImage::Format_RGB32);
+        panes = PanesOfColour(view, qRgb(0, 255, 0));
+        for (const QRect& pane : PanesOfColour(view, qRgb(255, 0, 0)))
+            panes.push_back(pane);
+        outline = 0;
+        outside.clear();
+        for (int y = 0; y < view.height(); ++y)
+            for (int x = 0; x < view.width(); ++x) {
+                const QColor colour = view.pixelColor(x, y);
+                if (colour.red() <= 200 || colour.green() <= 200 || colour.blue() >= 80)
+                    continue;
+                ++outline;
+                if (std::none_of(panes.begin(), panes.end(), [&](const QRect& pane) {
+                        return pane.adjusted(-1, -1, 1, 1).contains(x, y);
+                    }))
+                    outside.emplace_back(x, y);
+            }
+        return panes.size() == 2 && panes[0].width() > 4 * panes[0].height() && outline > 100;
+    };
+    ASSERT_TRUE(Eventually(look, 30s)) << panes.size() << " panes, " << outline << " outline pixels";
+    EXPECT_TRUE(outside.empty()) << outside.size() << " of " << outline << " outline pixels beside the panes "
+                                 << Describe(panes[0]) << " and " << Describe(panes[1]) << ", the first at "
+                                 << outside.front().x() << "," << outside.front().y();
+
+    // The histogram counts the image's pixels inside the regions' shapes where automation gives them, the
+    // rectangle from its upper-left corner, the ellipse from the bottom of its outline.
+    const std::optional<RegionPlace> rectangle = PlaceOfRegion(kHistogramSet, 1),
+                                     ellipse = PlaceOfRegion(kHistogramSet, 2);
+    ASSERT_TRUE(rectangle && ellipse);
+    const auto inImage = [](const std::vector<std::pair<int, std::pair<int, int>>>& runs) {
+        double count = 0;
+        for (const auto& [row, run] : runs)
+            if (row >= 0 && row < 64)
+                count += std::max(0, std::min(run.first + run.second, 512) - std::max(run.first, 0));
+        return count;
+    };
+    const double expected =
+        inImage(RegionPixels(Outline(kRectangle, {double(rectangle->x), double(rectangle->y),
+                                                  double(rectangle->width), double(rectangle->height)}))) +
+        inImage(RegionPixels(
+            Outline(kEllipse, {ellipse->x - ellipse->width / 2.0, double(ellipse->y - ellipse->height),
+                               double(ellipse->width), double(ellipse->height)})));
+    ASSERT_GT(expected, 1000.0);
+    EXPECT_NEAR(PixelCount(m_driver), expected, expected * 0.01)
+        << "the regions " << rectangle << " and " << ellipse;
+    End(*program);
+}
+
 // A region typed into its Properties wholly beyond the image counts no pixel: the histogram window's table
 // shows no mean for it.
 TEST_F(QuorvelRoiLaunchTest,
@@ -1398,6 +1489,63 @@ TEST_F(QuorvelRoiLaunchTest,
     EXPECT_TRUE(Eventually([&] { return PixelCount(m_driver) == 0.0; }, 30s)) << PixelCount(m_driver);
     EXPECT_EQ(Statistic(m_driver, "Mean"), "-");
     Picture("beyond-the-image");
+    End(*program);
+}
+
+// The scale-bar window opens clear of the bar it edits and of the bar's label, beside the picture where
+// the screen has room for it: on a screen of 1680 x 1050, over the main window laid across it, with the
+// image window where a scan puts it.
+TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowOpensClearOfTheBarItEdits) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    Press(35039);
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const fs::path drawn = folder / "scalebar-clear-bar.png";
+    const char* tool = "Scalebar";
+    Press(35131);
+    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
+    std::vector<int> box;
+    ASSERT_TRUE(Eventually([&] { return (box = display.PlaceOfWindowTitled(tool)).size() == 4; }));
+    const QRect window(box[0], box[1], box[2], box[3]);
+    EXPECT_TRUE(QRect(0, 0, 1680, 1050).contains(window)) << Describe(window) << " beyond the screen";
+
+    // Where the bars and their labels are, in white and the greys its edges blend to, once the window is
+    // closed: the test pattern's channels are green and red alone.
+    const auto barsBox = [&](const QImage& picture) {
+        QRect found;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor colour = picture.pixelColor(x, y);
+                if (colour.red() > 120 && std::abs(colour.red() - colour.green()) < 30 &&
+                    std::abs(colour.green() - colour.blue()) < 30)
+                    found |= QRect(x, y, 1, 1);
+            }
+        return found;
+    };
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
+    ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kImage);
+    const std::vector<int> main = display.PlaceOfWindowTitled(kTitle);
+    ASSERT_TRUE(view && main.size() == 4);
+    QRect bars;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            bars = m_driver.Seen(kMain, kTitle, kImage, drawn.string())
+                       ? barsBox(QImage(QString::fromStdString(drawn.string())))
+                       : QRect();
+            // A bar and its label under it.
+            return bars.width() > 20 && bars.height() > 15;
+        },
+        20s));
+    const QRect onScreen = bars.translated(main[0] + view->whole.x, main[1] + view->whole.y);
+    EXPECT_FALSE(window.intersects(onScreen))
+        << "the window at " << Describe(window) << " over the bars at " << Describe(onScreen)
+        << " (the picture: " << drawn.string() << ")";
     End(*program);
 }
 
