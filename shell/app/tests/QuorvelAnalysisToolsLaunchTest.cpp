@@ -1541,6 +1541,51 @@ TEST_F(QuorvelFrapTest, TheGraphWindowLeavesTheEvaluationPagesButtonsInSight) {
     Finish();
 }
 
+// The graph's time axis reads to its end: a series whose last frame comes just after a tick's time ends
+// the axis beside that tick, and the end label keeps from its neighbour at least half the space the
+// other labels keep between them, in each channel's pane; no text of the graph is cut or runs into another.
+TEST_F(QuorvelFrapTest, TheGraphsTimeLabelsStandApartToTheEndOfTheAxis) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-time-labels";
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"3", "1", "11"}));
+    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    Picture("QWidget", "Graph", "3-graph", topic);
+    const DriverAnswer cut = m_driver.Cut("QWidget", "Graph");
+    ASSERT_TRUE(cut) << cut;
+    EXPECT_TRUE(cut.fields.empty()) << cut;
+    // The numbers painted in one row are a time axis's labels: x, width and text by the row's top.
+    const DriverAnswer painted = m_driver.Painted("QWidget", "Graph");
+    ASSERT_TRUE(painted) << painted;
+    std::map<int, std::vector<std::tuple<int, int, std::string>>> rows;
+    for (size_t field = 0; field + 4 < painted.fields.size(); field += 5) {
+        const std::string& text = painted.fields[field];
+        if (!text.empty() && text.find_first_not_of("0123456789.") == std::string::npos)
+            rows[std::stoi(painted.fields[field + 2])].emplace_back(
+                std::stoi(painted.fields[field + 1]), std::stoi(painted.fields[field + 3]), text);
+    }
+    int axes = 0;
+    for (auto& [top, labels] : rows) {
+        if (labels.size() < 3)
+            continue;
+        ++axes;
+        std::sort(labels.begin(), labels.end());
+        std::vector<int> spaces;
+        for (size_t i = 1; i < labels.size(); ++i)
+            spaces.push_back(std::get<0>(labels[i]) - std::get<0>(labels[i - 1]) -
+                             std::get<1>(labels[i - 1]));
+        const int narrowest = *std::min_element(spaces.begin(), spaces.end() - 1);
+        EXPECT_GE(2 * spaces.back(), narrowest)
+            << "the end label " << std::get<2>(labels.back()) << " crowds "
+            << std::get<2>(labels[labels.size() - 2]) << " at " << top << ": " << spaces.back()
+            << " px apart where the others are " << narrowest;
+    }
+    EXPECT_EQ(axes, 2) << painted;
+    Finish();
+}
+
 // The simulated sample does not recover from the bleach: no recovery curve can be fitted to its
 // post-bleach points. Fitted Graph says why and does not stay pressed, so that no flat curve is drawn.
 TEST_F(QuorvelFrapTest, FittedGraphOfPointsThatDoNotRecoverSaysWhyNoCurveIsFitted) {
