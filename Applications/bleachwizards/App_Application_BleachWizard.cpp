@@ -167,17 +167,38 @@ void CApp_Application_BleachWizard::FollowGraphSwitch(uint32_t switchId, const S
         return;
     auto* view = new CApp_QuantView_Graph(true, window.showROIs);
     view->BindToApplication(window.ids);
-    m_graphFrame = CApp_QuantFrameWnd::Open(this, kGraphFrameId, window.title, window.size, view,
-                                            GetOwnChangeManager(), GraphCorner());
+    const RECT place = GraphPlace(window.size);
+    m_graphFrame = CApp_QuantFrameWnd::Open(this, kGraphFrameId, window.title,
+                                            SIZE{place.right - place.left, place.bottom - place.top}, view,
+                                            GetOwnChangeManager(), POINT{place.left, place.top});
 }
 
-POINT CApp_Application_BleachWizard::GraphCorner() const {
+RECT CApp_Application_BleachWizard::GraphPlace(SIZE size) const {
     const QWidget* pages = GetPageContainer();
     if (pages == nullptr || !pages->isVisible())
-        return {0, 0};
-    // At the area's left, as the image windows go to the right, and below the headers over the page.
-    const int pageTop = pages->mapToGlobal(QPoint(0, 0)).y() - DocumentAreaOnScreen().top();
-    return {0, std::max(0, pageTop)};
+        return RECT{0, 0, size.cx, size.cy};
+    // The tool panel and the charts beside it stay readable down to this size.
+    constexpr int kNarrowest = 500;
+    constexpr int kLowest = 400;
+    const QRect area = DocumentAreaOnScreen();
+    int pageRight = 0;
+    for (const QWidget* window : GetPageWindows())
+        if (window->isVisible())
+            pageRight =
+                std::max(pageRight, window->mapToGlobal(QPoint(window->width(), 0)).x() - area.left());
+    const int width = std::max<int>(std::min<int>(size.cx, area.width() - pageRight), kNarrowest);
+    const int left = std::max(0, std::min(pageRight, area.width() - width));
+    const int pageTop = std::max(0, pages->mapToGlobal(QPoint(0, 0)).y() - area.top());
+    // Below the document windows beside the page, such as the series the curves come from, where the
+    // area leaves room for it there.
+    const QRect column(area.left() + left, area.top() + pageTop, width, area.bottom() - area.top() - pageTop);
+    int belowWindows = pageTop;
+    for (const QRect& window : DocumentWindowsOnScreen())
+        if (window.intersects(column))
+            belowWindows = std::max(belowWindows, window.bottom() + 1 - area.top());
+    const int top = area.height() - belowWindows >= kLowest ? belowWindows : pageTop;
+    const int height = std::max<int>(std::min<int>(size.cy, area.height() - top), kLowest);
+    return RECT{left, top, left + width, top + height};
 }
 
 void CApp_Application_BleachWizard::UnregisterFloatingWnd(int) {

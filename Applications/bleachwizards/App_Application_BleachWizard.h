@@ -186,8 +186,11 @@ protected:
     // The graph window follows the wizard's switch: shown or hidden while it exists, made when the
     // switch is first on.
     void FollowGraphSwitch(uint32_t switchId, const SGraphWindow& window);
-    // Where a graph window opens, from the document area's top-left corner: clear of the wizard's headers.
-    POINT GraphCorner() const;
+    // Where a graph window of the size opens, from the document area's top-left corner: right of the
+    // wizard's page and its step buttons, so that none of the page's controls lies under the frameless
+    // window, below the headers over the page and, where there is room, below the document windows there;
+    // narrower and lower where the area leaves less room.
+    RECT GraphPlace(SIZE size) const;
     void DestroyGraphWindow();
     // The page texts of the steps from the context help, by page id.
     void DescribePages(std::span<const wchar_t* const> keys, std::span<const uint32_t> pageIds);

@@ -202,9 +202,18 @@ std::vector<C2DAxis::SLabel> C2DAxis::Labels(const CDC& dc) const {
     std::optional<SLabel> end;
     if (m_drawEnd)
         end = at(m_end.x, m_end.y, m_max);
-    // The end label names the range's end, so a tick label that would run into it or read the same is
-    // left out: two numbers read apart with at least a digit's width between them.
-    const LONG gap = dc.GetTextExtent(L"0").cx;
+    std::vector<SLabel> ticks;
+    for (int32_t i = m_drawFirstLabel ? 0 : 1; i < g.majorCount; ++i)
+        ticks.push_back(at(m_start.x + g.unitX * i * g.majorStep, m_start.y + g.unitY * i * g.majorStep,
+                           m_min + i * m_majorSpacing));
+    // The end label names the range's end, so a tick label that would crowd it or read the same is left
+    // out: the space between them is at least a digit's width and half the space between neighbouring
+    // tick labels, so that the axis keeps its rhythm to its end.
+    double longest = 0;
+    for (const SLabel& label : ticks)
+        longest = std::max(longest, std::abs(g.unitX) * double(label.box.right - label.box.left) +
+                                        std::abs(g.unitY) * double(label.box.bottom - label.box.top));
+    const LONG gap = std::max(dc.GetTextExtent(L"0").cx, LONG((g.majorStep - longest) / 2));
     const auto intoEnd = [&](const SLabel& label) {
         const RECT& box = label.box;
         return end && (label.text == end->text ||
@@ -216,12 +225,9 @@ std::vector<C2DAxis::SLabel> C2DAxis::Labels(const CDC& dc) const {
         return m_labelSight.left <= box.left && box.right <= m_labelSight.right &&
                m_labelSight.top <= box.top && box.bottom <= m_labelSight.bottom;
     };
-    for (int32_t i = m_drawFirstLabel ? 0 : 1; i < g.majorCount; ++i) {
-        SLabel label = at(m_start.x + g.unitX * i * g.majorStep, m_start.y + g.unitY * i * g.majorStep,
-                          m_min + i * m_majorSpacing);
+    for (SLabel& label : ticks)
         if (!intoEnd(label) && inSight(label))
             labels.push_back(std::move(label));
-    }
     if (end && inSight(*end))
         labels.push_back(*end);
     return labels;

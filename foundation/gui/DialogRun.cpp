@@ -18,6 +18,7 @@
 namespace {
 
 constexpr char kAwaitingRunProperty[] = "varnokDialogAwaitingRun";
+constexpr char kRunsBesideLiveWindowsProperty[] = "varnokDialogRunsBesideLiveWindows";
 
 QString ToQString(const std::wstring& text) {
     return QString::fromStdWString(text);
@@ -145,10 +146,16 @@ int ExecDialog(QDialog& dialog, const platform::DialogRequest& request) {
     QEventLoop loop;
     QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
     dialog.setWindowModality(Qt::NonModal);
+    dialog.setProperty(kRunsBesideLiveWindowsProperty, true);
     dialog.show();
     if (!watch.Ended())
         loop.exec(QEventLoop::DialogExec);
+    dialog.setProperty(kRunsBesideLiveWindowsProperty, QVariant());
     return watch.Result();
+}
+
+bool RunsBesideLiveWindows(const QWidget& window) {
+    return window.property(kRunsBesideLiveWindowsProperty).toBool();
 }
 
 int ConfirmDialogWithRecord(QDialog& dialog, const platform::DialogRecord& record) {

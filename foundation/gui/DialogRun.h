@@ -35,6 +35,9 @@ QDialog* DialogToRun(const platform::DialogRequest& request);
 // Runs the dialog as the request asks and answers its end code: modal, or shown beside the other windows
 // with its caller waiting for the end all the same.
 int ExecDialog(QDialog& dialog, const platform::DialogRequest& request);
+// Whether the window is a dialog shown beside the other windows whose caller waits for its end in a loop
+// of its own, as a modal dialog's does: an ending from outside must close it as it closes a modal one.
+bool RunsBesideLiveWindows(const QWidget& window);
 // Initialises the dialog without showing it on the screen, puts the record into its items and presses
 // its OK; answers the end code, IDCANCEL when the dialog's checks kept it open (it is then closed).
 int ConfirmDialogWithRecord(QDialog& dialog, const platform::DialogRecord& record);

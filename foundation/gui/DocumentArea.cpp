@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <algorithm>
 
@@ -12,6 +14,17 @@ QRect DocumentAreaOnScreen() {
                 return QRect(area->mapToGlobal(QPoint(0, 0)), area->size());
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+std::vector<QRect> DocumentWindowsOnScreen() {
+    std::vector<QRect> places;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (const auto* main = qobject_cast<const QMainWindow*>(window); main != nullptr && main->isVisible())
+            if (const auto* area = qobject_cast<const QMdiArea*>(main->centralWidget()))
+                for (const QMdiSubWindow* sub : area->subWindowList())
+                    if (sub->isVisible() && !sub->isMinimized())
+                        places.emplace_back(sub->mapToGlobal(QPoint(0, 0)), sub->size());
+    return places;
 }
 
 QRect FittedInto(QRect place, const QRect& area) {

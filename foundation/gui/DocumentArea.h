@@ -4,9 +4,13 @@
 
 #include <QRect>
 
+#include <vector>
+
 // The shown main window's central widget in screen coordinates; the primary screen's available area
 // while no main window is shown.
 QRect DocumentAreaOnScreen();
+// Where the document windows shown in that area lie on the screen (none minimised).
+std::vector<QRect> DocumentWindowsOnScreen();
 
 // The place moved into the area and, where it must, shrunk to it: a window that fits keeps its size.
 QRect FittedInto(QRect place, const QRect& area);

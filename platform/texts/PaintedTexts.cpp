@@ -27,9 +27,11 @@ void ForgetPaintedTexts(QWidget& widget) {
 
 void RecordPaintedTexts(QWidget& widget, const QRect& area, const QList<QPair<QString, QRect>>& texts) {
     QVariantList records = widget.property(kPaintedTextsProperty).toList();
+    // Those outside the widget were painted when it was larger: nothing of them shows now.
     records.erase(std::remove_if(records.begin(), records.end(),
                                  [&](const QVariant& record) {
-                                     return area.intersects(record.toList().value(1).toRect());
+                                     const QRect place = record.toList().value(1).toRect();
+                                     return area.intersects(place) || !widget.rect().intersects(place);
                                  }),
                   records.end());
     for (const auto& [text, place] : texts)

@@ -23,7 +23,8 @@ void RecordPaintedText(QWidget& widget, const QString& text, const QRect& place,
 void ForgetPaintedTexts(QWidget& widget);
 
 // Replaces the texts recorded in the area (those reaching into it) by these, for a painter that
-// has just painted the area anew, several texts alike among them (a chart's tick labels).
+// has just painted the area anew, several texts alike among them (a chart's tick labels); those recorded
+// outside the widget, when it was larger, go too.
 void RecordPaintedTexts(QWidget& widget, const QRect& area, const QList<QPair<QString, QRect>>& texts);
 
 // The property a widget keeps the frames it paints around parts of itself in (a group's box, its content

@@ -1,5 +1,7 @@
 #include "shell/app/ModalEnding.h"
 
+#include "foundation/gui/DialogRun.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -15,12 +17,13 @@ namespace {
 constexpr int kMainLoopLevel = 1;
 constexpr std::chrono::milliseconds kRecheck{50};
 
-// Closes the modal windows shown now; whether there was one. Each is closed once per
-// call: a dialog whose Cancel keeps it open is not closed again and again here.
+// Closes the modal windows shown now, and the dialogs whose callers wait in a loop as for a modal one;
+// whether there was one. Each is closed once per call: a dialog whose Cancel keeps it open is not closed
+// again and again here.
 bool CloseModalWindows() {
     std::vector<QPointer<QWidget>> shown;
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window->isModal())
+        if (window->isVisible() && (window->isModal() || RunsBesideLiveWindows(*window)))
             shown.emplace_back(window);
     for (const QPointer<QWidget>& window : shown) {
         if (window.isNull() || !window->isVisible())

@@ -6,6 +6,6 @@
 #include <functional>
 
 // Runs the ending at once when no modal window shows. Else closes them (a dialog as its
-// Cancel does) and runs it once the loops nested in handlers have returned; a window that opens or stays
-// open meanwhile is closed the same way.
+// Cancel does), and a dialog run beside live windows too, and runs it once the loops nested in handlers
+// have returned; a window that opens or stays open meanwhile is closed the same way.
 void EndOutsideModalLoops(std::function<void()> end);

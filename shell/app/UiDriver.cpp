@@ -664,6 +664,18 @@ void CUiDriver::Run(const QStringList& fields) {
                 listed << ClassName(*widget) << widget->objectName() << TextOf(*widget).join(u' ');
         return Answer(Ok(listed));
     }
+    if (command == u"painted") {
+        QStringList painted;
+        for (QWidget* widget : VisibleWidgets(*found))
+            for (const QVariant& record : widget->property(platform::kPaintedTextsProperty).toList()) {
+                const QVariantList parts = record.toList();
+                const QRect place = parts.value(1).toRect().translated(widget->mapTo(found, QPoint(0, 0)));
+                painted << parts.value(0).toString() << QString::number(place.x())
+                        << QString::number(place.y()) << QString::number(place.width())
+                        << QString::number(place.height());
+            }
+        return Answer(Ok(painted));
+    }
     if (command == u"texts") {
         QStringList shown;
         for (QWidget* widget : VisibleWidgets(*found))

@@ -17,6 +17,8 @@
 //   windows                            "ok" and each visible window's class, title and 1 or 0 (enabled)
 //   widgets <class> <title>            "ok" and each visible widget's class, object name and text
 //   texts <class> <title>              "ok" and every text the window shows, an item or a tab apart
+//   painted <class> <title>            "ok" and, of every text a widget painted itself (a chart's labels),
+//                                      the text, then x, y, width and height in the window
 //   close <class> <title>              the window's close button of its title bar: it is asked to close,
 //                                      after the answer, and may refuse
 //   click <class> <title> <widget> [left|right|double [<x> <y>]]   a click at the widget's centre, or

@@ -2,6 +2,7 @@
 #include "foundation/gui/RectHelpers.h"
 #include "foundation/gui/tests/ChartTest.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -124,7 +125,9 @@ TEST_F(AxisTest, LabelsAreDrawnBesideTheTicksInsideTheLabelArea) {
 }
 
 // A chart's labelled axes, its value range ending between two ticks: the end label and each tick label
-// read apart, with at least a digit's width between them, and the end is labelled.
+// read apart, with at least a digit's width between them, and the end is labelled. The end label keeps
+// from its neighbour at least half the space that lies between neighbouring tick labels, as on a
+// recovery curve's time axis that ends just past a tick, so that the last labels do not crowd.
 TEST_F(AxisTest, NoTickLabelRunsIntoTheEndLabel) {
     const struct {
         const char* name;
@@ -134,6 +137,7 @@ TEST_F(AxisTest, NoTickLabelRunsIntoTheEndLabel) {
     } cases[] = {
         {"x", {80, 320}, {1213, 320}, {0, 2}, {80, 320, 1213, 340}, 735.17},
         {"y", {79, 316}, {79, 4}, {-2, 0}, {20, 4, 79, 316}, 254},
+        {"time", {255, 262}, {757, 262}, {0, 2}, {255, 262, 757, 280}, 28.435},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,6 +169,17 @@ TEST_F(AxisTest, NoTickLabelRunsIntoTheEndLabel) {
                 EXPECT_TRUE(apart) << QString::fromStdWString(labels[i].text).toStdString() << " and "
                                    << QString::fromStdWString(labels[j].text).toStdString();
             }
+        // The spaces between neighbours along the axis, from its start; the last one ends at the end label.
+        const bool vertical = c.start.x == c.end.x;
+        std::vector<LONG> spaces;
+        for (size_t i = 1; i < labels.size(); ++i)
+            spaces.push_back(vertical ? labels[i - 1].box.top - labels[i].box.bottom
+                                      : labels[i].box.left - labels[i - 1].box.right);
+        ASSERT_GE(spaces.size(), 2u);
+        const LONG narrowestBetweenTicks = *std::min_element(spaces.begin(), spaces.end() - 1);
+        EXPECT_GE(2 * spaces.back(), narrowestBetweenTicks)
+            << "the end label " << QString::fromStdWString(labels.back().text).toStdString() << " crowds "
+            << QString::fromStdWString(labels[labels.size() - 2].text).toStdString();
     }
 }
 

@@ -23,6 +23,7 @@
 #include <string>
 #include <thread>
 #include <tiffio.h>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -1507,6 +1508,82 @@ TEST_F(QuorvelFrapTest, AfterTheExperimentIsClosedTheGraphAndItsToolsSayNoDataIs
     EXPECT_EQ(m_driver.Checked(kMain, kTitle, fitted).Field(0), "0");
     m_program->Terminate();
     EXPECT_EQ(m_program->ExitCode(), 0);
+}
+
+// The graph window has no frame to be dragged by: it opens beside the evaluation page, so that the page's
+// Report and Fitted Graph stay in sight and within the pointer's reach, and below the image window
+// beside the page, whose series the curves come from.
+TEST_F(QuorvelFrapTest, TheGraphWindowLeavesTheEvaluationPagesButtonsInSight) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-graph-beside";
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"1", "1", "2"}));
+    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    Picture(kMain, kTitle, "3-result", topic);
+    const std::vector<int> main = m_display->PlaceOfWindowTitled(kTitle),
+                           graph = m_display->PlaceOfWindowTitled("Graph");
+    ASSERT_TRUE(main.size() == 4 && graph.size() == 4);
+    EXPECT_LE(graph[0] + graph[2], main[0] + main[2]) << "the graph window reaches out of the main window";
+    for (const char* widget : {"QPushButton:Report", "QPushButton:Fitted Graph", "QMdiSubWindow"}) {
+        SCOPED_TRACE(widget);
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, widget);
+        ASSERT_TRUE(place);
+        EXPECT_TRUE(place->WhollyInSight()) << m_driver.Geometry(kMain, kTitle, widget);
+        const int left = main[0] + place->whole.x, top = main[1] + place->whole.y;
+        const bool apart = left + place->whole.width <= graph[0] || graph[0] + graph[2] <= left ||
+                           top + place->whole.height <= graph[1] || graph[1] + graph[3] <= top;
+        EXPECT_TRUE(apart) << "the graph window at " << graph[0] << "," << graph[1] << " " << graph[2] << "x"
+                           << graph[3] << " lies over it at " << left << "," << top << " "
+                           << place->whole.width << "x" << place->whole.height;
+    }
+    Finish();
+}
+
+// The graph's time axis reads to its end: a series whose last frame comes just after a tick's time ends
+// the axis beside that tick, and the end label keeps from its neighbour at least half the space the
+// other labels keep between them, in each channel's pane; no text of the graph is cut or runs into another.
+TEST_F(QuorvelFrapTest, TheGraphsTimeLabelsStandApartToTheEndOfTheAxis) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-time-labels";
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"3", "1", "11"}));
+    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    Picture("QWidget", "Graph", "3-graph", topic);
+    const DriverAnswer cut = m_driver.Cut("QWidget", "Graph");
+    ASSERT_TRUE(cut) << cut;
+    EXPECT_TRUE(cut.fields.empty()) << cut;
+    // The numbers painted in one row are a time axis's labels: x, width and text by the row's top.
+    const DriverAnswer painted = m_driver.Painted("QWidget", "Graph");
+    ASSERT_TRUE(painted) << painted;
+    std::map<int, std::vector<std::tuple<int, int, std::string>>> rows;
+    for (size_t field = 0; field + 4 < painted.fields.size(); field += 5) {
+        const std::string& text = painted.fields[field];
+        if (!text.empty() && text.find_first_not_of("0123456789.") == std::string::npos)
+            rows[std::stoi(painted.fields[field + 2])].emplace_back(
+                std::stoi(painted.fields[field + 1]), std::stoi(painted.fields[field + 3]), text);
+    }
+    int axes = 0;
+    for (auto& [top, labels] : rows) {
+        if (labels.size() < 3)
+            continue;
+        ++axes;
+        std::sort(labels.begin(), labels.end());
+        std::vector<int> spaces;
+        for (size_t i = 1; i < labels.size(); ++i)
+            spaces.push_back(std::get<0>(labels[i]) - std::get<0>(labels[i - 1]) -
+                             std::get<1>(labels[i - 1]));
+        const int narrowest = *std::min_element(spaces.begin(), spaces.end() - 1);
+        EXPECT_GE(2 * spaces.back(), narrowest)
+            << "the end label " << std::get<2>(labels.back()) << " crowds "
+            << std::get<2>(labels[labels.size() - 2]) << " at " << top << ": " << spaces.back()
+            << " px apart where the others are " << narrowest;
+    }
+    EXPECT_EQ(axes, 2) << painted;
+    Finish();
 }
 
 // The simulated sample does not recover from the bleach: no recovery curve can be fitted to its

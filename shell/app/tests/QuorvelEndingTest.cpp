@@ -266,6 +266,30 @@ TEST_F(QuorvelEndingTest, EndedWhileTheImagePropertiesShowTheProgramTearsDownCle
     }
 }
 
+// Tools > Customize runs beside the other windows, whose bars stay live for its drags, while its caller
+// waits as for a modal dialog: SIGTERM then ends it as it ends a modal one, and the program asks about
+// the changed experiment and ends cleanly.
+TEST_F(QuorvelEndingTest, SIGTERMWhileCustomizeRunsEndsItAndStillAsksAboutTheChangedExperiment) {
+    InstallStore();
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const fs::path errors = Root() / "errors.txt";
+    UiDriverClient driver;
+    Program program("customize", Root(), {},
+                    {.currentFolder = {}, .errors = errors, .recorded = false, .driver = &driver});
+    ASSERT_TRUE(PassFirstStart(driver));
+    ASSERT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_TRUE(driver.Menu(kMain, kTitle, "Tools/Customize..."));
+    ASSERT_TRUE(driver.Wait("QDialog", "Customize"));
+    program.Terminate();
+    EXPECT_EQ(AskedToSaveUntilTheEnd(driver, program), std::vector<std::string>{"Experiment1.xvk"});
+    EXPECT_EQ(program.ExitCode(60s), 0);
+    const std::string told = ReadText(errors);
+    EXPECT_FALSE(HasFaultReport(told)) << told;
+}
+
 // Two changed experiments: a single scan in the one the start opens, another in one from File > New.
 void ScanTwoExperiments(UiDriverClient& driver) {
     for (int experiment = 1; experiment <= 2; ++experiment) {

@@ -137,6 +137,10 @@ public:
     DriverAnswer Texts(const std::string& windowClass, const std::string& title) {
         return Ask({"texts", windowClass, title}, kAnswerLimit);
     }
+    // Of each text a widget of the window painted itself: the text, then x, y, width and height.
+    DriverAnswer Painted(const std::string& windowClass, const std::string& title) {
+        return Ask({"painted", windowClass, title}, kAnswerLimit);
+    }
     DriverAnswer Click(const std::string& windowClass, const std::string& title, const std::string& widget,
                        const std::string& button = "left") {
         return Ask({"click", windowClass, title, widget, button}, kAnswerLimit);
