@@ -3,6 +3,7 @@
 #include "automation/CommandAvailability.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "commands/cmd/ApplicationModels.h"
+#include "commands/cmd/ViewerCommand.h"
 #include "commands/cmd/ViewerDisplayCommands.h"
 #include "commands/core/CommandManager.h"
 #include "commands/core/MainWindow.h"
@@ -31,9 +32,9 @@ std::wstring CGUIActionViewerZoom::StepText(int32_t step) {
     return step < 0 ? std::to_wstring(-step) + L":1" : L"1:" + std::to_wstring(step);
 }
 
-bool CGUIActionViewerZoom::IsEnabled(const NMHDR*) {
-    CModelImageViewer* viewer = ActiveViewer();
-    return viewer && viewer->GetImage() && CanExecuteViewerZoom(nullptr);
+bool CGUIActionViewerZoom::IsEnabled(const NMHDR* context) {
+    CModelImageViewer* viewer = CViewerCommand::ContextViewer(context);
+    return viewer && viewer->GetImage() && CanExecuteViewerZoom(viewer);
 }
 
 bool CGUIActionViewerZoom::FillCommands(CCommands* commands, UINT, const NMHDR* context) {

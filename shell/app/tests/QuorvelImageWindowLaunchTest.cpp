@@ -1148,13 +1148,15 @@ TEST_F(QuorvelImageStripsLaunchTest, AButtonPressedInOneImageWindowLatchesInThat
     End();
 }
 
-// A time series scanned into a second experiment's window, in front of the first's one plane shown
-// alone, and a region drawn on it: the projections (Max., Avg., Trans.), Clear and the browsing of the
-// frames (Sel, Next, Last) are offered in the strip of the series' window only, and the window behind
-// keeps them grey, as its one pane without regions has nothing to project, clear or browse.
+// The strip of an image window behind offers what its own image allows, whatever the window in front
+// shows. A second experiment's window opens empty in front of the first's one plane shown alone: the
+// display zoom (Display) stays offered behind only. A time series is scanned into the window in front
+// and a region drawn on it: the projections (Max., Avg., Trans.), Clear and the browsing of the frames
+// (Sel, Next, Last) are offered in front only, as the one pane behind has nothing to project, clear or
+// browse.
 TEST_F(QuorvelImageStripsLaunchTest,
-       ASeriesWithARegionInFrontLeavesProjectionsClearAndBrowsingGreyInAOnePlaneWindowBehind) {
-    constexpr UINT kSingle = 35038, kHistogram = 35060, kRectangle = 35062, kClear = 35065;
+       TheStripOfAWindowBehindOffersWhatItsOwnImageAllowsNotWhatTheWindowInFrontDoes) {
+    constexpr UINT kSingle = 35038, kDisplay = 35056, kHistogram = 35060, kRectangle = 35062, kClear = 35065;
     constexpr UINT kOffered[] = {35022, 35029, 35035, kClear, 35050, 35051, 35088};
     StartMaximized("own-projection-states");
     ScanSingle(1);
@@ -1163,6 +1165,12 @@ TEST_F(QuorvelImageStripsLaunchTest,
     ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }));
     ASSERT_TRUE(
         m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.05, 0.02, kMain, kTitle, "QMdiArea", 0.6, 0.03));
+    const auto displayOffered = [&](bool front) {
+        return m_driver.Enabled(kMain, kTitle, ButtonOfTheWindowInFront(m_driver, kDisplay, front)).Field(0);
+    };
+    EXPECT_TRUE(Eventually([&] { return displayOffered(false) == "1" && displayOffered(true) == "0"; }, 10s))
+        << "Display behind " << displayOffered(false) << ", in front " << displayOffered(true);
+    Picture(m_driver, kMain, kTitle, "own-display-state");
     ScanSeries(1, [&] { SetTimeSeries("3"); });
     ASSERT_FALSE(HasFatalFailure());
     // The histogram's regions are drawn on the series' window.
