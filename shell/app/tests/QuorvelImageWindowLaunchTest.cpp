@@ -498,6 +498,37 @@ TEST_F(QuorvelImagePictureLaunchTest, TheHistogramOpensInSightBesideTheImageWind
     End();
 }
 
+// On the image window of the first window size the histogram opens over the picture. Clicks on the
+// picture beside it keep it in front of its image window, as a tool window of it; Hist, latched while it
+// is open, closes the histogram the person sees.
+TEST_F(QuorvelImagePictureLaunchTest, TheHistogramStaysInFrontOfItsImageWindowAtClicksOnThePicture) {
+    constexpr UINT kHistogram = 35060;
+    const std::string hist = "#command" + std::to_string(kHistogram);
+    StartAtTheFirstSize("histogram-in-front");
+    ScanSingle(1);
+    Press(kHistogram);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    const std::string window = SubWindowHolding(m_driver, "#QuantificationTable");
+    ASSERT_FALSE(window.empty());
+    // A click at the table's middle reaches the table's cells, not the picture below.
+    const auto tableInFront = [&] {
+        return m_driver.Front(kMain, kTitle, window).Field(0) == "1" &&
+               m_driver.Under(kMain, kTitle, "#QuantificationTable").Field(1) == "qt_scrollarea_viewport";
+    };
+    ASSERT_TRUE(Eventually(tableInFront, 10s));
+    for (int click = 0; click < 3; ++click) {
+        SCOPED_TRACE(click);
+        ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, "#ImageView"));
+        EXPECT_TRUE(Eventually(tableInFront, 5s)) << m_driver.Under(kMain, kTitle, "#QuantificationTable");
+    }
+    Picture(m_driver, kMain, kTitle, "histogram-in-front");
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, hist).Field(0), "1");
+    Press(kHistogram);
+    EXPECT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "#QuantificationTable").ok; }, 30s));
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, hist).Field(0), "0");
+    End();
+}
+
 // A person brings the image window forward by its title, then closes it by one click at the X of its
 // title bar: the question whether to keep the scan comes at once.
 TEST_F(QuorvelImagePictureLaunchTest, OneClickAtTheXOfTheImageWindowRaisedByItsTitleClosesIt) {
