@@ -529,6 +529,44 @@ TEST_F(QuorvelImagePictureLaunchTest, TheHistogramStaysInFrontOfItsImageWindowAt
     End();
 }
 
+// The histogram's window dragged by its lower edge as low as it goes, then a little higher: its charts'
+// texts are each whole and clear of the others, or not drawn at all.
+TEST_F(QuorvelImagePictureLaunchTest, TheHistogramWindowDraggedLowDrawsNoChartTextOverAnother) {
+    constexpr UINT kHistogram = 35060;
+    StartAtTheFirstSize("histogram-low");
+    ScanSingle(1);
+    Press(kHistogram);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    const std::string window = SubWindowHolding(m_driver, "#QuantificationTable");
+    ASSERT_FALSE(window.empty());
+    const std::optional<WidgetPlace> opened = m_driver.Place(kMain, kTitle, window);
+    ASSERT_TRUE(opened);
+    DriverAnswer cut;
+    ASSERT_TRUE(Eventually([&] { return (cut = m_driver.Cut(kMain, kTitle, window)) && cut.fields.empty(); }))
+        << cut;
+    for (int drag = 0; drag < 2; ++drag)
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, window, 0.5, 0.995, 0.5, 0.0));
+    const std::optional<WidgetPlace> lowest = m_driver.Place(kMain, kTitle, window);
+    ASSERT_TRUE(lowest);
+    ASSERT_LT(lowest->whole.height, opened->whole.height / 2);
+    EXPECT_TRUE(Eventually([&] { return (cut = m_driver.Cut(kMain, kTitle, window)) && cut.fields.empty(); }))
+        << cut;
+    Picture(m_driver, kMain, kTitle, "histogram-lowest");
+    // Heights between, where a chart has room for some of its parts: the lower edge dragged down again.
+    const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
+    ASSERT_TRUE(area);
+    for (const int height : {120, 150, 180, 220}) {
+        SCOPED_TRACE(height);
+        const double to = double(lowest->whole.y + height - area->whole.y) / area->whole.height;
+        ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, window, 0.5, 0.995, kMain, kTitle, "QMdiArea", 0.5, to));
+        EXPECT_TRUE(Eventually([&] {
+            return (cut = m_driver.Cut(kMain, kTitle, window)) && cut.fields.empty();
+        })) << cut;
+    }
+    Picture(m_driver, kMain, kTitle, "histogram-low");
+    End();
+}
+
 // A person brings the image window forward by its title, then closes it by one click at the X of its
 // title bar: the question whether to keep the scan comes at once.
 TEST_F(QuorvelImagePictureLaunchTest, OneClickAtTheXOfTheImageWindowRaisedByItsTitleClosesIt) {
