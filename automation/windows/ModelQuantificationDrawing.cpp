@@ -188,15 +188,17 @@ void CModelQuantificationViewer::PaintPaneContents(CDC& dc, int32_t pane, const 
     dc.ExcludeClipRect(layout.rightMargin);
     dc.FillSolidRect(Normalised(rect), kWhite);
     dc.RestoreDC(-1);
-    DrawColourBar(dc, layout.colourBar, pane);
     DrawGraph(dc, layout, pane);
     FillWhite(dc, layout.rightMargin);
     std::vector<SChartText> painted;
-    DrawAxes(dc, layout, painted);
-    for (SChartText& title :
-         m_chartLayout.DrawTitles(dc, layout, YAxisTitle(pane), XAxisTitle(pane), CString(), kBlack))
-        painted.push_back(std::move(title));
-    DrawPaneTitle(dc, layout.title, pane, painted);
+    if (layout.labelled) {
+        DrawColourBar(dc, layout.colourBar, pane);
+        DrawAxes(dc, layout, painted);
+        for (SChartText& title :
+             m_chartLayout.DrawTitles(dc, layout, YAxisTitle(pane), XAxisTitle(pane), CString(), kBlack))
+            painted.push_back(std::move(title));
+        DrawPaneTitle(dc, layout.title, pane, painted);
+    }
     if (HasRecord(pane))
         m_paintedTexts[size_t(pane)] = std::move(painted);
 }
@@ -212,6 +214,15 @@ CModelQuantificationViewer::SPaneLayout CModelQuantificationViewer::LayoutPane(C
         m_chartLayout.LayOut(dc, paneRect, CChartValueScale(yMin, yMax), XAxisTitle(pane), CString());
     const RECT& r = layout.inner;
     const RECT& plot = layout.plot;
+    // A pane so low that not a line of text fits between its head line and its x labels would paint its
+    // texts over each other: it shows its plot alone.
+    if (Height(plot) < Height(layout.head)) {
+        layout.labelled = false;
+        layout.plot = r;
+        layout.rightMargin = RECT{r.right, r.top, r.right, r.bottom};
+        layout.markerStrip = RECT{r.left, std::max(r.top, r.bottom - 18), r.right, r.bottom};
+        return layout;
+    }
     layout.rightMargin = RECT{plot.right, r.top, r.right, r.bottom};
     const RECT leftStrip{r.left + 5, r.top, r.left + 15, plot.bottom};
     const RECT bottomStrip{plot.left, r.bottom - 13, plot.right, r.bottom - 5};

@@ -144,6 +144,9 @@ private:
     // The chart's shared parts and the pane's strips around them.
     struct SPaneLayout : SChartLayout {
         RECT rightMargin{}, colourBar{}, title{}, markerStrip{};
+        // Whether the pane has room for its texts and colour bar around the plot; without it the plot
+        // takes the whole pane.
+        bool labelled = true;
     };
 
     bool IsBusy() const;

@@ -6,6 +6,7 @@
 #include "commands/core/CommandLogic.h"
 #include "foundation/gui/ControlId.h"
 #include "shell/frames/FrameMain.h"
+#include "shell/frames/StaysInFrontOfOwner.h"
 #include "shell/views/ViewQCtrl.h"
 #include "shell/views/ViewQGraph.h"
 #include "workspace/core/DescriptorMirellQuantification.h"
@@ -35,6 +36,15 @@ constexpr double kUsableHeight = 0.95;
 std::map<int32_t, QSize>& GivenSizes() {
     static std::map<int32_t, QSize> sizes;
     return sizes;
+}
+
+// The document window of the image window that the quantification belongs to; none without one.
+QMdiSubWindow* ImageWindowOf(const CModelQuantificationViewer* model) {
+    const CFrameMain* main = CFrameMain::GetMainFrame();
+    const CDescriptorSurface* surface = main ? main->GetDescriptorSurface() : nullptr;
+    const CModelImageViewer* viewer = model ? model->GetImageViewer() : nullptr;
+    const QWidget* frame = surface && viewer ? surface->GetViewerWindow(viewer) : nullptr;
+    return frame ? qobject_cast<QMdiSubWindow*>(frame->parentWidget()) : nullptr;
 }
 
 } // namespace
@@ -82,6 +92,8 @@ bool CFrameMirellQuantify::Create(QMdiArea* area, int cx, int cy) {
         const QRect place = DocumentWindowPlace(QSize(cx, cy) + frame, least + frame, *area, *sub);
         sub->setGeometry(place);
         sub->raise();
+        if (QMdiSubWindow* owner = ImageWindowOf(model))
+            new CStaysInFrontOfOwner(*sub, *owner);
         cx = place.width() - frame.width();
         cy = place.height() - frame.height();
         m_placed = true;

@@ -28,7 +28,8 @@ public:
     void SetCascadeOffset(int offset) { m_cascadeOffset = offset; }
     // Placed in front in the area, beside the other document windows or over them clear of their
     // buttons, smaller where it must be; at the size the person last gave a window of its
-    // method, if he did, else at the size asked for; the panes built for the size it got.
+    // method, if he did, else at the size asked for; the panes built for the size it got. A press on its
+    // image window leaves it in front, as a tool window of it.
     bool Create(QMdiArea* area, int cx, int cy);
     // Rebuilds the panes for a client of that size; raises an internal error when they cannot be made.
     void OnCreateClient(int cx, int cy);

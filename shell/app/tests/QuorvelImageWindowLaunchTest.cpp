@@ -498,6 +498,75 @@ TEST_F(QuorvelImagePictureLaunchTest, TheHistogramOpensInSightBesideTheImageWind
     End();
 }
 
+// On the image window of the first window size the histogram opens over the picture. Clicks on the
+// picture beside it keep it in front of its image window, as a tool window of it; Hist, latched while it
+// is open, closes the histogram the person sees.
+TEST_F(QuorvelImagePictureLaunchTest, TheHistogramStaysInFrontOfItsImageWindowAtClicksOnThePicture) {
+    constexpr UINT kHistogram = 35060;
+    const std::string hist = "#command" + std::to_string(kHistogram);
+    StartAtTheFirstSize("histogram-in-front");
+    ScanSingle(1);
+    Press(kHistogram);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    const std::string window = SubWindowHolding(m_driver, "#QuantificationTable");
+    ASSERT_FALSE(window.empty());
+    // A click at the table's middle reaches the table's cells, not the picture below.
+    const auto tableInFront = [&] {
+        return m_driver.Front(kMain, kTitle, window).Field(0) == "1" &&
+               m_driver.Under(kMain, kTitle, "#QuantificationTable").Field(1) == "qt_scrollarea_viewport";
+    };
+    ASSERT_TRUE(Eventually(tableInFront, 10s));
+    for (int click = 0; click < 3; ++click) {
+        SCOPED_TRACE(click);
+        ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, "#ImageView"));
+        EXPECT_TRUE(Eventually(tableInFront, 5s)) << m_driver.Under(kMain, kTitle, "#QuantificationTable");
+    }
+    Picture(m_driver, kMain, kTitle, "histogram-in-front");
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, hist).Field(0), "1");
+    Press(kHistogram);
+    EXPECT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "#QuantificationTable").ok; }, 30s));
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, hist).Field(0), "0");
+    End();
+}
+
+// The histogram's window dragged by its lower edge as low as it goes, then a little higher: its charts'
+// texts are each whole and clear of the others, or not drawn at all.
+TEST_F(QuorvelImagePictureLaunchTest, TheHistogramWindowDraggedLowDrawsNoChartTextOverAnother) {
+    constexpr UINT kHistogram = 35060;
+    StartAtTheFirstSize("histogram-low");
+    ScanSingle(1);
+    Press(kHistogram);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    const std::string window = SubWindowHolding(m_driver, "#QuantificationTable");
+    ASSERT_FALSE(window.empty());
+    const std::optional<WidgetPlace> opened = m_driver.Place(kMain, kTitle, window);
+    ASSERT_TRUE(opened);
+    DriverAnswer cut;
+    ASSERT_TRUE(Eventually([&] { return (cut = m_driver.Cut(kMain, kTitle, window)) && cut.fields.empty(); }))
+        << cut;
+    for (int drag = 0; drag < 2; ++drag)
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, window, 0.5, 0.995, 0.5, 0.0));
+    const std::optional<WidgetPlace> lowest = m_driver.Place(kMain, kTitle, window);
+    ASSERT_TRUE(lowest);
+    ASSERT_LT(lowest->whole.height, opened->whole.height / 2);
+    EXPECT_TRUE(Eventually([&] { return (cut = m_driver.Cut(kMain, kTitle, window)) && cut.fields.empty(); }))
+        << cut;
+    Picture(m_driver, kMain, kTitle, "histogram-lowest");
+    // Heights between, where a chart has room for some of its parts: the lower edge dragged down again.
+    const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
+    ASSERT_TRUE(area);
+    for (const int height : {120, 150, 180, 220}) {
+        SCOPED_TRACE(height);
+        const double to = double(lowest->whole.y + height - area->whole.y) / area->whole.height;
+        ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, window, 0.5, 0.995, kMain, kTitle, "QMdiArea", 0.5, to));
+        EXPECT_TRUE(Eventually([&] {
+            return (cut = m_driver.Cut(kMain, kTitle, window)) && cut.fields.empty();
+        })) << cut;
+    }
+    Picture(m_driver, kMain, kTitle, "histogram-low");
+    End();
+}
+
 // A person brings the image window forward by its title, then closes it by one click at the X of its
 // title bar: the question whether to keep the scan comes at once.
 TEST_F(QuorvelImagePictureLaunchTest, OneClickAtTheXOfTheImageWindowRaisedByItsTitleClosesIt) {

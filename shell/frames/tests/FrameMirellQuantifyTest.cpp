@@ -193,6 +193,22 @@ TEST_F(FrameMirellQuantifyTest, APaneTooLowForItsUpwardsTitleShowsItsLeadingWord
     EXPECT_TRUE(titleCut(low).isEmpty()) << titleCut(low).join(u'\n').toStdString();
 }
 
+// However low the window, each graph's texts are whole and clear of each other, or not painted at all.
+TEST_F(FrameMirellQuantifyTest, ALowGraphPaintsNoTextOverAnother) {
+    CModelQuantificationViewer& model = Quantify(2);
+    for (const int height : {40, 60, 80, 100, 120, 140, 160, 200}) {
+        SCOPED_TRACE(height);
+        CFrameMirellQuantify& frame = Frame(model, 400, height);
+        for (CViewQGraph* graph : frame.GetGraphs())
+            graph->grab();
+        const QStringList cut = platform::CutTexts(*frame.GetSplitter());
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    }
+    // A window of the usual size paints its graphs' texts.
+    Frame(model, 400, 600).GetGraphs().at(0)->grab();
+    EXPECT_FALSE(model.GetPaintedTexts(0).empty());
+}
+
 TEST_F(FrameMirellQuantifyTest, TheSliderReachesTheModelAndFollowsTheRangeMode) {
     CModelQuantificationViewer& model = Quantify(1);
     model.UpdateMarkerRange(0);

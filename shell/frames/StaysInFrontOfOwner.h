@@ -1,0 +1,26 @@
+#pragma once
+// Keeps a document window in front of the document window it belongs to while the person works in that
+// one, as a tool window stays in front of its owner: a press on the owner, its picture included, brings
+// the tool window in front of it again, so that the person does not lose it behind. The owner chosen
+// from the Window menu comes in front of it, as the person asked, and an owner that fills the area
+// maximised is in sight alone.
+
+#include <QObject>
+#include <QPointer>
+
+class QMdiSubWindow;
+
+class CStaysInFrontOfOwner : public QObject {
+public:
+    // Lives as long as the tool window, its parent.
+    CStaysInFrontOfOwner(QMdiSubWindow& tool, QMdiSubWindow& owner);
+    CStaysInFrontOfOwner(const CStaysInFrontOfOwner&) = delete;
+    CStaysInFrontOfOwner& operator=(const CStaysInFrontOfOwner&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QMdiSubWindow> m_tool;
+    QPointer<QMdiSubWindow> m_owner;
+};
