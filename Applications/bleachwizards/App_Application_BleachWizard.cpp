@@ -182,10 +182,10 @@ RECT CApp_Application_BleachWizard::GraphPlace(SIZE size) const {
     constexpr int kLowest = 400;
     const QRect area = DocumentAreaOnScreen();
     int pageRight = 0;
-    for (const QWidget* window : GetPageWindows())
-        if (window->isVisible())
+    for (const SPagePart& part : GetPageParts())
+        if (part.window->isVisible())
             pageRight =
-                std::max(pageRight, window->mapToGlobal(QPoint(window->width(), 0)).x() - area.left());
+                std::max(pageRight, part.window->mapToGlobal(QPoint(part.area.right, 0)).x() - area.left());
     const int width = std::max<int>(std::min<int>(size.cx, area.width() - pageRight), kNarrowest);
     const int left = std::max(0, std::min(pageRight, area.width() - width));
     const int pageTop = std::max(0, pages->mapToGlobal(QPoint(0, 0)).y() - area.top());
