@@ -1242,9 +1242,13 @@ TEST_F(QuorvelImageStripsLaunchTest,
     Picture(m_driver, kMain, kTitle, "own-display-state");
     ScanSeries(1, [&] { SetTimeSeries("3"); });
     ASSERT_FALSE(HasFatalFailure());
-    // The histogram's regions are drawn on the series' window.
+    // The histogram's regions are drawn on the series' window, the histogram moved off its picture first.
     for (const UINT id : {kHistogram, kRectangle})
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, ButtonOfTheWindowInFront(m_driver, id, true))) << id;
+    std::string histogram;
+    ASSERT_TRUE(Eventually(
+        [&] { return !(histogram = SubWindowHolding(m_driver, "#QuantificationTable")).empty(); }));
+    ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, histogram, 0.5, 0.02, kMain, kTitle, "QMdiArea", 0.3, 0.6));
     ASSERT_TRUE(
         m_driver.Drag(kMain, kTitle, OfTheWindowInFront(m_driver, "#ImageView", true), 0.1, 0.3, 0.3, 0.6));
     const auto offered = [&](bool front) {
@@ -1518,18 +1522,22 @@ protected:
         EXPECT_TRUE(Closed(kHistogram));
         ASSERT_NO_FATAL_FAILURE(DrawAfterAClickOnThePicture(step));
     }
-    // A click on the part of the picture the histogram leaves in sight brings the image window in front
-    // of it, so that a rectangle dragged over the whole middle of the picture, where the histogram lay
-    // too, is measured.
+    // A click on the part of the picture the histogram leaves in sight leaves the histogram in front of
+    // its image window, as a tool window of it, except where the image window fills the document area
+    // and alone stays in sight; a rectangle dragged from there over the picture's middle is measured.
     void DrawAfterAClickOnThePicture(const std::string& step) {
         constexpr UINT kHistogram = 35060, kRectangle = 35062, kClear = 35065;
         constexpr double kWhole = 262144.0;
         Press(kHistogram);
         ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == kWhole; }, 30s)) << PixelCount(m_driver);
+        const std::string histogram = SubWindowHolding(m_driver, "#QuantificationTable");
+        ASSERT_FALSE(histogram.empty());
         ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, "#ImageView"))
             << "the histogram hides the picture";
-        EXPECT_TRUE(Eventually([&] { return m_driver.Front(kMain, kTitle, "#ImageView").Field(0) == "1"; }))
-            << "the image window stays behind";
+        const bool filling = step == "filling";
+        EXPECT_TRUE(Eventually([&] {
+            return m_driver.Front(kMain, kTitle, filling ? "#ImageView" : histogram).Field(0) == "1";
+        })) << (filling ? "the image window filling the area stays behind" : "the histogram went behind");
         Press(kRectangle);
         ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.2, 0.2, 0.8, 0.8));
         EXPECT_TRUE(Eventually([&] { return PixelCount(m_driver) < kWhole; }, 30s)) << PixelCount(m_driver);
