@@ -123,6 +123,10 @@ CPropPageMovie::CPropPageMovie(QWidget* parent) : CPropPageBase(kId, parent) {
     m_slider = Place<QSlider>(*this, kItemRateSlider, {10, 30, 220, 24});
     m_slider->setOrientation(Qt::Horizontal);
     m_slider->setRange(0, kSliderSteps);
+    // A click beside the thumb pages by a tenth of the range, an arrow key steps by a tenth of a frame
+    // per second.
+    m_slider->setPageStep(kSliderSteps / 10);
+    m_slider->setSingleStep(SliderPosition(kMinRate + 0.1));
     m_slider->setTickInterval(1000);
     m_slider->setTickPosition(QSlider::TicksBelow);
     m_rate = Place<QLineEdit>(*this, kItemRate, {10, 64, 60, 22}, QStringLiteral("value"));

@@ -42,6 +42,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <cmath>
@@ -286,6 +287,25 @@ TEST_F(ViewerOptionsSheetTest, TheMoviePageStoresTheSharedPeriod) {
     EXPECT_FALSE(pingPong->isChecked());
     pingPong->click();
     EXPECT_EQ(viewer.GetState().GetMovieWrapAround(), 0);
+}
+
+// The rate slider pages by a tenth of its range, as the other sliders do, and its arrow keys step by a
+// tenth of a frame per second.
+TEST_F(ViewerOptionsSheetTest, TheMovieRateSliderPagesByATenthOfItsRangeAndStepsByATenthOfAFrame) {
+    ActiveViewer(kZStack);
+    CPropPageMovie page;
+    Shown(page).show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto* slider = Find<QSlider>(page, CPropPageMovie::kItemRateSlider);
+    auto* rate = Find<QLineEdit>(page, CPropPageMovie::kItemRate);
+    slider->setValue(slider->minimum());
+    slider->setFocus();
+    const double range = CPropPageMovie::kMaxRate - CPropPageMovie::kMinRate;
+    QTest::keyClick(slider, Qt::Key_PageUp);
+    EXPECT_NEAR(rate->text().toDouble(), CPropPageMovie::kMinRate + range / 10, 0.051) << "a page";
+    const double paged = rate->text().toDouble();
+    QTest::keyClick(slider, Qt::Key_Right);
+    EXPECT_NEAR(rate->text().toDouble(), paged + 0.1, 0.051) << "a step";
 }
 
 TEST_F(ViewerOptionsSheetTest, TheProjectionPageFollowsTheMethodAndQueuesItsChanges) {
