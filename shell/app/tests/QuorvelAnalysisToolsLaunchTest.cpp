@@ -1203,6 +1203,15 @@ protected:
         ASSERT_TRUE(m_driver.Gone(kPanel, instrument));
     }
     // The series scans, bleaches and ends on the evaluation page with the recovery curve's graph.
+    // The series set up with the frames given, a bleach region drawn, the bleach run and its evaluation
+    // shown.
+    void EvaluateASeries(const std::string& topic, const std::vector<std::string>& frames) {
+        ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, frames));
+        ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+        ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+        ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    }
     void WaitForTheEvaluation() {
         ASSERT_TRUE(Eventually(
             [&] {
@@ -1315,11 +1324,7 @@ TEST_F(QuorvelFrapTest, TheImageWindowShowsTheSeriesWhileTheWizardScansItAndAfte
 TEST_F(QuorvelFrapTest, TheResultPageShowsTheFirstRowsOfBothChannels) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
     const std::string topic = "frap-both-channels";
-    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"2", "1", "4"}));
-    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
-    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
-    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    ASSERT_NO_FATAL_FAILURE(EvaluateASeries(topic, {"2", "1", "4"}));
     Picture(kMain, kTitle, "3-result", topic);
     // The graph window leaves the wizard's headers over the page in sight: the help box and the step's
     // title and description.
@@ -1424,11 +1429,7 @@ TEST_F(QuorvelFrapTest, ASeriesStoppedBeforeTheRecoverySaysItIsTooShortToFit) {
 TEST_F(QuorvelFrapTest, ReportAfterTheExperimentIsClosedSaysSoAndWritesNothing) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
     const std::string topic = "frap-report-closed";
-    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"1", "1", "2"}));
-    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
-    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
-    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    ASSERT_NO_FATAL_FAILURE(EvaluateASeries(topic, {"1", "1", "2"}));
     ASSERT_NO_FATAL_FAILURE(SaveAndCloseTheExperiment("frap"));
     const fs::path home = Root() / "home";
 
@@ -1469,11 +1470,7 @@ TEST_F(QuorvelFrapTest, ReportAfterTheExperimentIsClosedSaysSoAndWritesNothing) 
 TEST_F(QuorvelFrapTest, AfterTheExperimentIsClosedTheGraphAndItsToolsSayNoDataIsLeft) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
     const std::string topic = "frap-graph-closed";
-    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"1", "1", "2"}));
-    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
-    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
-    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    ASSERT_NO_FATAL_FAILURE(EvaluateASeries(topic, {"1", "1", "2"}));
     const auto graphShows = [&](const std::string& text) {
         const std::vector<std::string> shown = m_driver.Texts("QWidget", "Graph").fields;
         return std::find(shown.begin(), shown.end(), text) != shown.end();
@@ -1516,11 +1513,7 @@ TEST_F(QuorvelFrapTest, AfterTheExperimentIsClosedTheGraphAndItsToolsSayNoDataIs
 TEST_F(QuorvelFrapTest, TheGraphWindowLeavesTheEvaluationPagesButtonsInSight) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
     const std::string topic = "frap-graph-beside";
-    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"1", "1", "2"}));
-    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
-    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
-    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    ASSERT_NO_FATAL_FAILURE(EvaluateASeries(topic, {"1", "1", "2"}));
     Picture(kMain, kTitle, "3-result", topic);
     const std::vector<int> main = m_display->PlaceOfWindowTitled(kTitle),
                            graph = m_display->PlaceOfWindowTitled("Graph");
@@ -1547,11 +1540,7 @@ TEST_F(QuorvelFrapTest, TheGraphWindowLeavesTheEvaluationPagesButtonsInSight) {
 TEST_F(QuorvelFrapTest, TheGraphsTimeLabelsStandApartToTheEndOfTheAxis) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
     const std::string topic = "frap-time-labels";
-    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"3", "1", "11"}));
-    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
-    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
-    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    ASSERT_NO_FATAL_FAILURE(EvaluateASeries(topic, {"3", "1", "11"}));
     Picture("QWidget", "Graph", "3-graph", topic);
     const DriverAnswer cut = m_driver.Cut("QWidget", "Graph");
     ASSERT_TRUE(cut) << cut;
@@ -1591,11 +1580,7 @@ TEST_F(QuorvelFrapTest, TheGraphsTimeLabelsStandApartToTheEndOfTheAxis) {
 TEST_F(QuorvelFrapTest, FittedGraphOfPointsThatDoNotRecoverSaysWhyNoCurveIsFitted) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
     const std::string topic = "frap-not-fitted";
-    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"2", "1", "3"}));
-    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
-    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
-    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    ASSERT_NO_FATAL_FAILURE(EvaluateASeries(topic, {"2", "1", "3"}));
     const char* fitted = "QPushButton:Fitted Graph";
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, fitted));
     ASSERT_TRUE(m_driver.Wait("QDialog", "Warning", 20s)) << "Fitted Graph said nothing";
@@ -1619,11 +1604,7 @@ TEST_F(QuorvelFrapTest, FittedGraphOfPointsThatDoNotRecoverSaysWhyNoCurveIsFitte
 TEST_F(QuorvelFrapTest, TheCalculationDialogNamesItsFieldsAndTheFieldsLeftEmpty) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
     const std::string topic = "frap-calculation";
-    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"1", "1", "2"}));
-    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
-    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
-    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    ASSERT_NO_FATAL_FAILURE(EvaluateASeries(topic, {"1", "1", "2"}));
     ASSERT_TRUE(m_driver.Click("QWidget", "Graph", ":Calculate")) << m_driver.Widgets("QWidget", "Graph");
     const char* dialog = "Calculation";
     ASSERT_TRUE(m_driver.Wait("QDialog", dialog, 20s)) << m_driver.Windows();
@@ -1706,11 +1687,7 @@ TEST_P(QuorvelFrapLaunchTest, TheFrapWizardScansBleachesAndFitsTheRecoveryOfAReg
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1, GetParam() + "x24"));
     const std::string topic = "frap-" + GetParam();
     // Two frames before the bleach, one bleaching, three after it.
-    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"2", "1", "3"}));
-    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
-    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
-    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    ASSERT_NO_FATAL_FAILURE(EvaluateASeries(topic, {"2", "1", "3"}));
     // The series, named by the wizard, under the name it is saved with.
     EXPECT_FALSE(TreeEntry("FRAP Series_00 (").empty()) << m_driver.Text(kMain, kTitle, kTree);
     EXPECT_TRUE(TreeEntry("Series002").empty()) << m_driver.Text(kMain, kTitle, kTree);
@@ -2028,11 +2005,7 @@ TEST_F(QuorvelFrapTest, AnOpenedRecoveringSeriesIsFittedAtTheTimesItsFramesWereT
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
     const std::string topic = "frap-opened";
     // Two frames before the bleach, one bleaching, six after it.
-    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"2", "1", "6"}));
-    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
-    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
-    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    ASSERT_NO_FATAL_FAILURE(EvaluateASeries(topic, {"2", "1", "6"}));
 
     const fs::path scans = Root() / "home" / "Scans", folder = scans / "frap",
                    container = folder / "frap.xvk";
