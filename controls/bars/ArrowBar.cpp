@@ -14,6 +14,7 @@ constexpr COLORREF kAccent = RGB(108, 9, 9);
 constexpr COLORREF kHoverFill = RGB(211, 180, 180);
 constexpr COLORREF kPressedFill = RGB(184, 131, 131);
 constexpr COLORREF kSelectedFill = RGB(245, 243, 241);
+constexpr COLORREF kGreyedText = RGB(128, 128, 128);
 constexpr int32_t kHoverBase = 100;
 constexpr int32_t kHoverSelectedBase = 300;
 
@@ -47,18 +48,19 @@ void CLArrowColorTool::ChooseLook(Look look) {
         }
     } else {
         m_edgeWidth = 1;
+        const COLORREF accent = m_enabled ? kAccent : shadow;
         switch (look) {
         case LookNormal:
-            colours = {face, kWhite, kAccent};
+            colours = {face, kWhite, accent};
             break;
         case LookHover:
-            colours = {kHoverFill, kWhite, kAccent};
+            colours = {kHoverFill, kWhite, accent};
             break;
         case LookSelected:
-            colours = {kSelectedFill, kAccent, kWhite};
+            colours = {kSelectedFill, accent, kWhite};
             break;
         case LookPressed:
-            colours = {kPressedFill, kAccent, kWhite};
+            colours = {kPressedFill, accent, kWhite};
             break;
         }
     }
@@ -66,7 +68,7 @@ void CLArrowColorTool::ChooseLook(Look look) {
     m_light = colours.light;
     m_dark = colours.dark;
     // Selected and normal captions share the button-text colour.
-    m_text = GetSysColor(COLOR_BTNTEXT);
+    m_text = m_enabled ? GetSysColor(COLOR_BTNTEXT) : kGreyedText;
 }
 
 void CLArrowX::SetRect(const RECT& rect) {
@@ -185,6 +187,7 @@ void CLArrowBarX::InsertArrow(int32_t index, const std::wstring& caption) {
     auto arrow = std::make_unique<CLArrowX>(m_horizontal);
     arrow->SetCaption(caption);
     arrow->SetStyle(m_style);
+    arrow->SetEnabled(m_enabled);
     const auto at = m_arrows.begin() + std::clamp<int32_t>(index, 0, m_count);
     m_arrows.insert(at, std::move(arrow));
     m_count = int32_t(m_arrows.size());
@@ -268,6 +271,12 @@ void CLArrowBarX::SetStyleAll(int32_t style) {
     m_style = style;
     for (auto& arrow : m_arrows)
         arrow->SetStyle(style);
+}
+
+void CLArrowBarX::SetEnabledAll(bool enabled) {
+    m_enabled = enabled;
+    for (auto& arrow : m_arrows)
+        arrow->SetEnabled(enabled);
 }
 
 void CLArrowBarX::SetFontAll(const LogFont& font) {
@@ -460,6 +469,8 @@ void CLArrowBar::DrawItem(CDC& target) {
     CDC* dc = m_painter ? m_buffer.GetDC(target, client.right, client.bottom, COLORREF(-1)) : nullptr;
     if (!dc)
         return;
+    // The bar whose window takes no input (the main window waiting for a panel) looks greyed.
+    m_painter->SetEnabledAll(isEnabled());
     if (m_paintNeeded) {
         switch (m_pressPaint) {
         case PressPaintState:

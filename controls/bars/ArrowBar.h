@@ -26,10 +26,13 @@ public:
     const std::wstring& GetCaption() const { return m_caption; }
     // Centred in the caption box, or centred on (x, y) at the baseline.
     void SetTextMode(bool centred, int32_t x, int32_t y);
+    // A greyed arrow writes its caption and draws its edges in grey.
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
 
 protected:
     void ChooseLook(Look look);
 
+    bool m_enabled = true;
     bool m_centred = true;
     POINT m_textPos{0, 0};
     std::wstring m_caption;
@@ -79,6 +82,8 @@ public:
     virtual void SetTextMode(int32_t index, bool centred, int32_t x, int32_t y) = 0;
     virtual void SetStyleAll(int32_t style) = 0;
     virtual void SetFontAll(const LogFont& font) = 0;
+    // Greyed while the bar's window takes no input.
+    virtual void SetEnabledAll(bool enabled) = 0;
     // The arrow whose body holds the point, -1 for none.
     virtual int32_t HitTest(int32_t x, int32_t y) const = 0;
 
@@ -111,6 +116,7 @@ protected:
     int32_t m_hoverState = 500;
     int32_t m_previousHoverState = 500;
     int32_t m_style = 0;
+    bool m_enabled = true;
     std::optional<LogFont> m_font;
 };
 
@@ -125,6 +131,7 @@ public:
     void SetTextMode(int32_t index, bool centred, int32_t x, int32_t y) override;
     void SetStyleAll(int32_t style) override;
     void SetFontAll(const LogFont& font) override;
+    void SetEnabledAll(bool enabled) override;
     int32_t HitTest(int32_t x, int32_t y) const override;
 
     const CLArrowX* Arrow(int32_t index) const;

@@ -568,8 +568,9 @@ int DarkPixelsSeen(UiDriverClient& driver, const std::string& button, const std:
     return dark;
 }
 
-// The Scan Format panel, opened during a live scan, makes the main window wait: its scan buttons and
-// the image window's strip look greyed, as the menu bar does, rather than usable but dead. The panel
+// The Scan Format panel, opened during a live scan, makes the main window wait: its scan buttons, its
+// workflow bar and the image window's strip look greyed, as the menu bar does, rather than usable but
+// dead. The panel
 // keeps the running scan's format locked; Conti stops the scan once the panel is closed.
 TEST_F(QuorvelAcquisitionLaunchTest,
        TheScanFormatPanelOpenedDuringALiveScanGreysTheWaitingButtonsAndLocksTheFormat) {
@@ -578,7 +579,7 @@ TEST_F(QuorvelAcquisitionLaunchTest,
     ASSERT_TRUE(program);
     const char *single = "#command36400", *conti = "#command36402", *tiled = "#command35039";
     ScanThroughMenu("Single scan", 1);
-    const std::vector<std::string> buttons{single, tiled};
+    const std::vector<std::string> buttons{single, tiled, "#WorkflowBar"};
     std::vector<int> usable;
     for (const std::string& button : buttons) {
         usable.push_back(DarkPixelsSeen(m_driver, button, "acquire-live-format-usable-" + button.substr(1)));
