@@ -1352,8 +1352,9 @@ TEST_F(QuorvelRoiLaunchTest, TheSecondRegionsOutlineStandsOffFromTheDarkImageUnd
     End(*program);
 }
 
-// The regions on the window stay with it when a live scan in another scan format takes the window: they
-// are drawn on the new, flatter image alone, as far as they reach into it.
+// The regions on the window stay with it when a live scan in another scan format takes the window. The scan
+// ends the measurement, and the regions leave the picture with it; measured again, they are drawn on the
+// new, flatter image alone, as far as they reach into it.
 TEST_F(QuorvelRoiMoveTest, RegionsOnTheWindowOfALiveScanInAFlatterFormatAreDrawnOnItsImageAlone) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
@@ -1381,43 +1382,58 @@ TEST_F(QuorvelRoiMoveTest, RegionsOnTheWindowOfALiveScanInAFlatterFormatAreDrawn
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Continuous scan"));
     ASSERT_TRUE(Eventually([] { return ScannerState() == eScanIdle; }, 60s));
     ASSERT_EQ(RegionCount(kHistogramSet), 2);
-
-    // Hist measures the new image in its regions, and the picture in sight brings the window in front.
-    Press(35060);
-    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) < 32768.0; }, 30s)) << PixelCount(m_driver);
     ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, kImage));
 
-    // The image's panes, green and red, and the yellow the outlines draw outside them.
+    // The image's panes, green and red, and the yellow the outlines draw on them and outside them.
     fs::create_directories(QUORVEL_ARTIFACT_DIR);
-    QImage view;
-    std::vector<QRect> panes;
-    size_t outline = 0;
-    std::vector<QPoint> outside;
-    const auto look = [&] {
-        view = QImage(QString::fromStdString(Seen("flatter-format").string()))
-                   .convertToFormat(QImage::Format_RGB32);
-        panes = PanesOfColour(view, qRgb(0, 255, 0));
+    struct Look {
+        std::vector<QRect> panes;
+        std::vector<QPoint> outline, outside;
+    };
+    const auto look = [&](const std::string& name) {
+        const QImage view =
+            QImage(QString::fromStdString(Seen(name).string())).convertToFormat(QImage::Format_RGB32);
+        Look seen{PanesOfColour(view, qRgb(0, 255, 0)), {}, {}};
         for (const QRect& pane : PanesOfColour(view, qRgb(255, 0, 0)))
-            panes.push_back(pane);
-        outline = 0;
-        outside.clear();
+            seen.panes.push_back(pane);
         for (int y = 0; y < view.height(); ++y)
             for (int x = 0; x < view.width(); ++x) {
                 const QColor colour = view.pixelColor(x, y);
                 if (colour.red() <= 200 || colour.green() <= 200 || colour.blue() >= 80)
                     continue;
-                ++outline;
-                if (std::none_of(panes.begin(), panes.end(), [&](const QRect& pane) {
+                seen.outline.emplace_back(x, y);
+                if (std::none_of(seen.panes.begin(), seen.panes.end(), [&](const QRect& pane) {
                         return pane.adjusted(-1, -1, 1, 1).contains(x, y);
                     }))
-                    outside.emplace_back(x, y);
+                    seen.outside.emplace_back(x, y);
             }
-        return panes.size() == 2 && panes[0].width() > 4 * panes[0].height() && outline > 100;
+        return seen;
     };
-    ASSERT_TRUE(Eventually(look, 30s)) << panes.size() << " panes, " << outline << " outline pixels";
-    EXPECT_TRUE(outside.empty()) << outside.size() << " of " << outline << " outline pixels beside the panes "
-                                 << Describe(panes[0]) << " and " << Describe(panes[1]) << ", the first at "
-                                 << outside.front().x() << "," << outside.front().y();
+    const auto flatter = [](const Look& seen) {
+        return seen.panes.size() == 2 && seen.panes[0].width() > 4 * seen.panes[0].height();
+    };
+
+    // A new scan ends the measurement: Hist is released and its regions leave the picture with it at
+    // once, so that no region is drawn that nothing measures.
+    const char* hist = "#command35060";
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, hist).Field(0), "0") << m_driver.Checked(kMain, kTitle, hist);
+    Look stopped;
+    ASSERT_TRUE(Eventually([&] { return flatter(stopped = look("scan-stopped")); }))
+        << stopped.panes.size() << " panes";
+    EXPECT_TRUE(stopped.outline.empty()) << stopped.outline.size() << " outline pixels";
+
+    // Hist measures the new image in its regions, and the picture in sight brings the window in front.
+    Press(35060);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) < 32768.0; }, 30s)) << PixelCount(m_driver);
+    ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, kImage));
+    Look measured;
+    ASSERT_TRUE(Eventually(
+        [&] { return flatter(measured = look("flatter-format")) && measured.outline.size() > 100; }, 30s))
+        << measured.panes.size() << " panes, " << measured.outline.size() << " outline pixels";
+    EXPECT_TRUE(measured.outside.empty())
+        << measured.outside.size() << " of " << measured.outline.size() << " outline pixels beside the panes "
+        << Describe(measured.panes[0]) << " and " << Describe(measured.panes[1]) << ", the first at "
+        << measured.outside.front().x() << "," << measured.outside.front().y();
 
     // The histogram counts the image's pixels inside the regions' shapes where automation gives them, the
     // rectangle from its upper-left corner, the ellipse from the bottom of its outline.
