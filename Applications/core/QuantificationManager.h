@@ -119,9 +119,9 @@ public:
 
     virtual int GetChannelCount() const;
     virtual int GetROICount() const;
-    // Whether a channel is measured in a region: without, as once the measured images are closed, there
-    // is nothing to chart or to calculate with.
-    bool HasMeasuredElements() const { return GetChannelCount() > 0 && GetROICount() > 0; }
+    // Whether a channel is measured: without, as once the measured images are closed, there is nothing
+    // to chart or to calculate with. A calculation over channels needs no region.
+    bool HasMeasuredElements() const { return GetChannelCount() > 0; }
     // Empty without a calculation or such an element.
     CString GetROIName(uint32_t roi) const;
     // The id of the first element of that channel and ROI in id order; 0 when there is none.

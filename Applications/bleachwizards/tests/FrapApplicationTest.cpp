@@ -351,7 +351,10 @@ TEST_F(FrapApplicationTest, TheEvaluationShowsTheGraphWindowWhichFollowsItsSwitc
     EXPECT_TRUE(graph->isVisible());
     EXPECT_TRUE(chart->isChecked());
     EXPECT_EQ(graph->windowTitle(), "Graph");
-    EXPECT_EQ(graph->size(), QSize(800, 600));
+    // 800 x 600, narrowed to what the area leaves beside the page down to 500.
+    EXPECT_EQ(graph->height(), 600);
+    EXPECT_LE(graph->width(), 800);
+    EXPECT_GE(graph->width(), 500);
     EXPECT_NE(dynamic_cast<CApp_QuantView_Graph*>(graph->GetChildWindow()), nullptr);
     QDir().mkpath(BLEACHWIZARDS_ARTIFACT_DIR);
     EXPECT_TRUE(graph->grab().save(QString(BLEACHWIZARDS_ARTIFACT_DIR) + "/frap-wizard-graph.png"));
