@@ -301,6 +301,8 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsOwnZoomInLatchesAsTheInstrume
     // A square xy scan of zoom 1 can be zoomed into.
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    // Grey until the program has done with the scan, when a click would only say what zooming in needs.
+    ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, zoomIn).Field(0) == "1"; }));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, zoomIn));
     EXPECT_TRUE(Eventually([&] { return latched(kMain, kTitle) == "1"; })) << latched(kMain, kTitle);
     Picture(kMain, kTitle, "fret-zoom-in-latched");
