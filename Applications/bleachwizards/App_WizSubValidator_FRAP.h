@@ -220,6 +220,8 @@ private:
     // The image of the measurement's record id added to the inputs; false when it is not found.
     bool AddMeasurementImage(std::vector<SInputImage>& inputs, const CString& measurementId, DWORD recordId);
     void PublishRegions();
+    // The image windows show the evaluated regions while the shown image is a measurement's.
+    void ShowRegionsOver(const CNDMultiDimImage* shown);
     void UpdateValueScale(const CString& measurementId, const CNDMultiDimImage& image);
 
     uint32_t m_coordinatePositionId;
@@ -230,6 +232,8 @@ private:
     std::unique_ptr<CApp_ROISet> m_roiSet;
     int32_t m_roiSetId = 0;
     bool m_lastOffsetFixed = false;
+    // The page shows the bleach regions it evaluates.
+    bool m_regionsEvaluated = false;
     CString m_lastMeasurement;
     std::vector<CString> m_labels;
 };

@@ -139,16 +139,24 @@ bool CApp_WizSubValidator_FRAP_Eval::OnEnter() {
         own.AddROI(region);
     copies.RemoveAll();
     PublishRegions();
-    // The person sees on the series which regions the curves belong to.
-    m_scanner->ShowEvaluatedBleachRegions(true);
+    m_regionsEvaluated = true;
+    ShowRegionsOver(m_scanner->GetActiveImage());
     return true;
 }
 
 bool CApp_WizSubValidator_FRAP_Eval::OnLeave(bool) {
     Write(E::eShowChartView, false);
+    m_regionsEvaluated = false;
     if (m_scanner)
         m_scanner->ShowEvaluatedBleachRegions(false);
     return true;
+}
+
+void CApp_WizSubValidator_FRAP_Eval::ShowRegionsOver(const CNDMultiDimImage* shown) {
+    // The person sees on the series which regions the curves belong to; once the measurement's images
+    // are closed or another image is evaluated, the regions stay off every other image.
+    if (m_scanner)
+        m_scanner->ShowEvaluatedBleachRegions(m_regionsEvaluated && Tags::Read(shown).has_value());
 }
 
 void CApp_WizSubValidator_FRAP_Eval::Check() {
@@ -159,6 +167,7 @@ void CApp_WizSubValidator_FRAP_Eval::Check() {
         images->SetImage(handle, image);
     Write(E::eViewerImageDescription,
           SImageDescription(image ? image->GetName() : CString(), int32_t(handle), image ? 1 : 0));
+    ShowRegionsOver(image);
     EvaluateMeasurement();
 }
 

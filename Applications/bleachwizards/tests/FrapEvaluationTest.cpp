@@ -119,11 +119,22 @@ TEST_F(FrapEvaluationTest, ASingleSeriesIsFittedWithTheCountsItCarries) {
     EXPECT_TRUE(GetCommon<bool>(C::eNextAllowed) == false);
 }
 
-// The image windows show the evaluated regions over the series while the page is open, and no longer
-// once the wizard goes back to its first page.
-TEST_F(FrapEvaluationTest, TheWindowsShowTheEvaluatedRegionsWhileThePageIsOpen) {
+// The image windows show the evaluated regions while the page is open on a measurement's series: not
+// once another experiment's image is shown, as when the measurement's experiment was closed, nor after
+// the wizard went back to its first page.
+TEST_F(FrapEvaluationTest, TheWindowsShowTheEvaluatedRegionsWhileThePageEvaluatesAMeasurement) {
+    CNDMultiDimImage* series = AddSeries(L"FRAP Series_00", 20, Recovery);
+    Tags::Tag(series, L"m1", Tags::eSingle, {10, 2, 8, 0, 0});
+    CNDMultiDimImage* other = AddSeries(L"Preview004", 1, [](uint32_t) { return 500.0; });
+    Show(series);
     EXPECT_FALSE(scanner->evaluatedRegionsShown);
     Evaluate();
+    EXPECT_TRUE(scanner->evaluatedRegionsShown);
+    Show(other);
+    Set(E::eComponentExpoTau2, 2.0);
+    EXPECT_FALSE(scanner->evaluatedRegionsShown);
+    Show(series);
+    Set(E::eComponentExpoTau2, 3.0);
     EXPECT_TRUE(scanner->evaluatedRegionsShown);
     SetCommon(C::eStepID, validator->GetStepNumber(0));
     ASSERT_EQ(Step(), 1u);
