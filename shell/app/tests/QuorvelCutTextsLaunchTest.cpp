@@ -387,6 +387,12 @@ TEST_F(QuorvelCutTextsLaunchTest,
             }
             if (tab == "Movie") {
                 EXPECT_EQ(scaleFaults(), "");
+                // A click beside the slider's thumb pages the rate by a tenth of its range of 0.1 to 25.
+                const auto rate = [&] { return std::stod(m_driver.Text(kMain, kTitle, "@1306").Field(0)); };
+                const double before = rate();
+                ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "@1305", 0.98, 0.3));
+                EXPECT_TRUE(Eventually([&] { return rate() >= std::min(25.0, before + 2.4); }, 5s))
+                    << before << " became " << rate();
             }
             std::string picture = size + "-options-" + options.name + "-" + tab;
             std::replace(picture.begin(), picture.end(), ' ', '-');
