@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -108,9 +109,10 @@ CPropSheetIconList::CPropSheetIconList(const QString& title, QWidget* parent, in
             ShowSelectedSet();
     });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanged(index); });
-    // The person's click on an icon or a tab, whether or not it changes the set or the page, opens it.
-    connect(m_list, &QListWidget::itemClicked, this, [this] { TellOpened(*m_tabs); });
+    // The person's click on a tab, whether or not it changes the page, opens it; the icons' presses open
+    // their sets (eventFilter).
     connect(m_tabs, &QTabWidget::tabBarClicked, this, [this] { TellOpened(*m_tabs); });
+    m_list->viewport()->installEventFilter(this);
 }
 
 CPropSheetIconList::~CPropSheetIconList() {
@@ -364,6 +366,34 @@ void CPropSheetIconList::OnTabChanged(int index) {
         set->activePage = index;
     if (CPropPageBase* page = GetActivePage())
         ActivatePage(*page);
+}
+
+bool CPropSheetIconList::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched != m_list->viewport() ||
+        (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+         type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
+        return QWidget::eventFilter(watched, event);
+    // The list itself would choose each icon the held button passes over and none between them, which
+    // leaves no icon chosen. A press chooses the icon under it, as does its release; one that ends off the
+    // icons leaves the icon pressed chosen. Either opens the chosen set, as a click does.
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (type == QEvent::MouseMove)
+        return (mouse->buttons() & Qt::LeftButton) != 0;
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const QListWidgetItem* item = m_list->itemAt(mouse->position().toPoint());
+    if (item != nullptr)
+        SelectSet(item->data(Qt::UserRole).toInt());
+    if (type == QEvent::MouseButtonRelease) {
+        if (item != nullptr || m_iconPressed)
+            TellOpened(*m_tabs);
+        m_iconPressed = false;
+    } else {
+        m_iconPressed = item != nullptr;
+        m_list->setFocus(Qt::MouseFocusReason);
+    }
+    return true;
 }
 
 void CPropSheetIconList::TellOpened(QWidget& part) const {

@@ -85,6 +85,8 @@ protected:
     // The icon list took its place: what the sheet puts under it follows.
     virtual void OnIconListPlaced() {}
     void TellOpened(QWidget& part) const;
+    // A press on the icons chooses the icon it ends on, else the one pressed, and opens its set.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The id of the selected icon; -1 without one.
@@ -120,4 +122,6 @@ private:
     std::optional<int> m_fittedWidth;
     int m_mostHeight = 0;
     OpenedNotice m_openedNotice;
+    // Whether the press that the left button holds began on an icon.
+    bool m_iconPressed = false;
 };

@@ -130,6 +130,40 @@ TEST_F(QuorvelAnnotationSheetTest, TheImageWindowsStripComesOnWhenItsTitleBarBri
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
+// Annot. leaves its new sheet in front, and Snap, which pastes the image window in front, is grey in the
+// image window behind it. The sheet dragged left by its title bar, off the bottom strip's right part, a
+// press on Snap there brings the image window in front and pastes its image at once.
+TEST_F(QuorvelAnnotationSheetTest, SnapPressedInTheImageWindowBehindTheNewSheetPastesItsImageAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    Press(kAnnotate);
+    ASSERT_TRUE(SheetShown());
+    const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
+    const std::optional<WidgetPlace> frame = m_driver.Place(kMain, kTitle, kSheetFrame);
+    ASSERT_TRUE(area && frame);
+    const double left = double(40 + frame->whole.width / 2) / (area->whole.width - 1);
+    const double top = double(frame->whole.y + 8 - area->whole.y) / (area->whole.height - 1);
+    ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, kSheetFrame, 0.5, 8.0 / (frame->whole.height - 1), kMain,
+                                kTitle, "QMdiArea", left, top));
+    EXPECT_FALSE(Enabled(kSnap));
+    Shot("snap-behind-1-sheet-in-front");
+    Press(kSnap);
+    EXPECT_TRUE(Eventually([&] { return Enabled(kSnap); }, 20s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
+    const std::optional<WidgetPlace> sheet = m_driver.Place(kMain, kTitle, "#AnnotationView");
+    ASSERT_TRUE(sheet);
+    const QRect shown(sheet->shown.x, sheet->shown.y, sheet->shown.width, sheet->shown.height);
+    QRect pane;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            pane = GreenBox(Shot("snap-behind-2-pasted"), shown);
+            return pane.width() > 50 && pane.height() > 50;
+        },
+        20s))
+        << "green on the sheet: " << pane.width() << " x " << pane.height();
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
 // A sheet dragged away by its title bar leaves nothing where it was: the screen there shows what a fresh
 // drawing of the window shows. After a visit to the Quantify page the document area reaches below the
 // image window, so that the sheet lies over the workspace's background too.

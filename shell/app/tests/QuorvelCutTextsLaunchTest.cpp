@@ -9,6 +9,11 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -460,6 +465,83 @@ const std::vector<Opened> kApplicationPages = {
      kTitle,
      {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
 };
+
+using QuorvelViewerOptionsLaunchTest = QuorvelCutTextsLaunchTest;
+
+// A press on one of the viewer options' icons, the mouse moved with the button held and let go, as a
+// person's hand slips: let go on another icon, that icon is chosen, as a click on it chooses it; let go
+// between the icons or beside them, the one pressed stays chosen, whatever icons the mouse passed over.
+// The chosen icon is the one shown chosen, and the tabs show its set's pages.
+TEST_F(QuorvelViewerOptionsLaunchTest, APressMovedOverTheViewerOptionsIconsLeavesTheIconLetGoOnChosen) {
+    constexpr const char* kGap = "between 3D and Display";
+    constexpr const char* kShowAll = "QCheckBox:Show all";
+    struct SPressMoved {
+        const char* pressed;
+        const char* letGo;
+        const char* chosen;
+    };
+    const SPressMoved kPresses[] = {{"3D", "Display", "Display"},
+                                    {"Display", "Charts", "Charts"},
+                                    {"Charts", kGap, "Charts"},
+                                    {"Display", kShowAll, "Display"}};
+    // The sets' first tabs.
+    const std::map<std::string, std::string> firstTab = {
+        {"3D", "Navigation"}, {"Display", "Settings"}, {"Charts", "Charts & Scales"}};
+    Start("options-icon-moved");
+    ASSERT_TRUE(ScrollTheViewerOptionsTo(m_driver, kShowAll));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kShowAll));
+    const auto icon = [](const std::string& name) { return "QListWidget:" + name; };
+    // The icons shown chosen, each brought into sight to be seen: a choice brings the tabs into sight.
+    const auto chosen = [&] {
+        std::vector<std::string> names;
+        for (const OptionSet& set : kViewerOptionSets)
+            if (ScrollTheViewerOptionsTo(m_driver, icon(set.name)) &&
+                m_driver.Checked(kMain, kTitle, icon(set.name)).Field(0) == "1")
+                names.push_back(set.name);
+        return names;
+    };
+    // Where the mouse is let go: the middle of an icon or of Show all, or halfway between the facing edges
+    // of 3D and Display, in the icons' list.
+    struct SPoint {
+        std::string widget;
+        double x = 0.5, y = 0.5;
+    };
+    const auto letGo = [&](const SPressMoved& press) -> std::optional<SPoint> {
+        const std::string name = press.letGo;
+        if (name == kShowAll)
+            return SPoint{name};
+        if (name != kGap)
+            return SPoint{icon(name)};
+        const std::optional<WidgetPlace> left = m_driver.Place(kMain, kTitle, icon("3D"));
+        const std::optional<WidgetPlace> right = m_driver.Place(kMain, kTitle, icon("Display"));
+        const std::optional<WidgetPlace> list = m_driver.Place(kMain, kTitle, kOptionsIcons);
+        if (!left || !right || !list || right->whole.x - (left->whole.x + left->whole.width) < 4)
+            return std::nullopt;
+        const double x = (left->whole.x + left->whole.width + right->whole.x) / 2.0;
+        const double y = left->whole.y + left->whole.height / 2.0;
+        return SPoint{kOptionsIcons, (x - list->whole.x) / (list->whole.width - 1),
+                      (y - list->whole.y) / (list->whole.height - 1)};
+    };
+    for (const SPressMoved& press : kPresses) {
+        SCOPED_TRACE(std::string(press.pressed) + " let go at " + press.letGo);
+        for (const char* name : {"3D", "Charts"})
+            ASSERT_TRUE(ScrollTheViewerOptionsTo(m_driver, icon(name)));
+        const std::optional<SPoint> at = letGo(press);
+        ASSERT_TRUE(at) << "no room between the icons";
+        const DriverAnswer moved = m_driver.DragTo(kMain, kTitle, icon(press.pressed), 0.5, 0.5, kMain,
+                                                   kTitle, at->widget, at->x, at->y);
+        ASSERT_TRUE(moved) << moved;
+        std::string picture = std::string("options-icon-moved-") + press.pressed + "-" + press.letGo;
+        for (char& c : picture)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '-';
+        Picture(m_driver, kMain, kTitle, picture);
+        EXPECT_EQ(chosen(), std::vector<std::string>{press.chosen});
+        EXPECT_TRUE(m_driver.Place(kMain, kTitle, "QTabBar:" + firstTab.at(press.chosen)))
+            << m_driver.Texts(kMain, kTitle);
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
 
 TEST_F(QuorvelCutTextsLaunchTest, TheApplicationsPagesShowTheirTextsWholeAtBothSizes) {
     Start("cut-applications");

@@ -8,6 +8,7 @@
 #include "shell/app/tests/QuorvelProgram.h"
 #include "shell/app/tests/UiDriverClient.h"
 
+#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <algorithm>
@@ -84,6 +85,20 @@ inline double MeanGreySeen(UiDriverClient& driver, const std::string& widget, co
         for (int x = 0; x < picture.width(); ++x)
             sum += qGray(picture.pixel(x, y));
     return sum / std::max(1, picture.width() * picture.height());
+}
+
+// The box of the picture's pixels inside the rectangle that the test picture's first channel lights
+// green: its pane in a snapshot.
+inline QRect GreenBox(const fs::path& picture, const QRect& within) {
+    const QImage image(QString::fromStdString(picture.string()));
+    QRect box;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x) {
+            const QColor colour = image.valid(x, y) ? image.pixelColor(x, y) : QColor(Qt::black);
+            if (colour.green() > 100 && colour.red() < 60 && colour.blue() < 60)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
 }
 
 // Keeps what the dialog or menu that a menu entry opened shows, as "dialog <entry>.txt" with the entry's

@@ -785,20 +785,6 @@ TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowsNewAndApplyDrawTheBarsInTheImageW
     End(*program);
 }
 
-// The box of the picture's pixels inside the rectangle that the test picture's first channel lights
-// green: its pane in a snapshot.
-QRect GreenBox(const fs::path& picture, const QRect& within) {
-    const QImage image(QString::fromStdString(picture.string()));
-    QRect box;
-    for (int y = within.top(); y <= within.bottom(); ++y)
-        for (int x = within.left(); x <= within.right(); ++x) {
-            const QColor colour = image.valid(x, y) ? image.pixelColor(x, y) : QColor(Qt::black);
-            if (colour.green() > 100 && colour.red() < 60 && colour.blue() < 60)
-                box |= QRect(x, y, 1, 1);
-        }
-    return box;
-}
-
 // The box of the picture's white pixels inside the rectangle: the annotation's page.
 QRect WhiteBox(const fs::path& picture, const QRect& within) {
     const QImage image(QString::fromStdString(picture.string()));
