@@ -434,7 +434,6 @@ bool CFrameMain::Create() {
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (sub != nullptr && m_surface)
             m_surface->ActivateViewer(sub->widget());
-        ExplainGreyedStrips(sub);
     });
     setCentralWidget(m_mdiArea);
     CApp_ApplicationManager::SetMessageBox(
@@ -1292,15 +1291,6 @@ void CFrameMain::MoveWindowsBesideTheControls() {
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
         if (sub->isVisible() && !sub->isMinimized() && !sub->isMaximized() && sub->x() < room.left())
             sub->move(room.left(), sub->y());
-}
-
-void CFrameMain::ExplainGreyedStrips(const QMdiSubWindow* active) {
-    // The strips of an image window act on the active window only: behind another window they are grey.
-    static const QString kBehind =
-        QStringLiteral("Another window is in front: click this image window to use its buttons.");
-    for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
-        if (auto* viewer = dynamic_cast<CFrameMirellViewer*>(sub->widget()))
-            viewer->setToolTip(sub == active ? QString() : kBehind);
 }
 
 void CFrameMain::ActivateViewer(QWidget* frame) {

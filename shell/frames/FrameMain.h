@@ -193,8 +193,6 @@ public:
     QMenu* GetWindowMenu() const { return m_windowMenu; }
     // The frame's model becomes the active view and the frame comes to the front.
     void ActivateViewer(QWidget* frame);
-    // Tells in the tooltip of each image window behind the active one why its strips are grey.
-    void ExplainGreyedStrips(const QMdiSubWindow* active);
     // Null unless the hardware-tree window is open.
     QWidget* GetHardwareTreeWindow() const { return m_hardwareTree.data(); }
     // The repository the hardware-tree window shows, loaded when the window is first made; null before.
