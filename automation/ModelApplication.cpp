@@ -341,7 +341,10 @@ void CModelApplication::SetBleachRegionsEvaluated(bool on) {
     if (on == m_bleachRegionsEvaluated)
         return;
     m_bleachRegionsEvaluated = on;
-    NotifyAllWindows();
+    // A window picks its panes' ROI sets when it lays them out: without this, each one would keep
+    // showing, or not showing, the regions until its next layout.
+    if (m_pExperiments)
+        m_pExperiments->ReassignWindowsROISets();
 }
 
 void CModelApplication::NotifyAllWindows() {
