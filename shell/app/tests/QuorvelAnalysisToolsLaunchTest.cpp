@@ -1962,6 +1962,25 @@ TEST_F(QuorvelFrapTest, ClosingTheSeriesExperimentLeavesNoBleachRegionOnTheOther
     Finish();
 }
 
+// While the evaluation page evaluates the series, the bleach region shows on the series alone: another
+// experiment's image in sight beside it shows none.
+TEST_F(QuorvelFrapTest, WhileTheSeriesIsEvaluatedAnotherExperimentsImageShowsNoBleachRegion) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-other-beside";
+    SWindowsSideBySide windows;
+    ASSERT_NO_FATAL_FAILURE(EvaluateBesideASecondExperiment(topic, windows));
+    ASSERT_NO_FATAL_FAILURE(ShowTheSeriesAgain(topic, windows));
+    const std::string other = ImageViewIn(windows.other);
+    ASSERT_FALSE(other.empty()) << m_driver.Geometry(kMain, kTitle, "#ImageView");
+    const std::vector<QRect> shown =
+        RegionsShown(SeenImageView(topic, "5-other-beside", other), windows.otherPlaces);
+    EXPECT_TRUE(shown.empty()) << "the series' bleach region shows on the other experiment's image at "
+                               << shown.front().x() << "," << shown.front().y();
+    Picture(kMain, kTitle, "5-beside", topic);
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+    Finish();
+}
+
 // The wizard sets the scan mode its series is built for as its first page opens: a person who changes
 // Acquire > Scan mode meanwhile is told on Next why the wizard keeps that page, and goes on once the
 // mode is set back.
