@@ -1240,32 +1240,34 @@ protected:
         WidgetPlace::Box series, other;
         std::vector<QRect> seriesPlaces, otherPlaces;
     };
-    // The document window whose frame lies at the place, as "QMdiSubWindow[n]" (the document area
-    // numbers them in their stacking order, which each activation changes); empty when none does.
-    std::string DocumentWindowAt(const WidgetPlace::Box& place) {
+    // The first of the widgets the selector names whose place the test wants, as "selector[n]" (the
+    // document area numbers its windows in their stacking order, which each activation changes); empty
+    // when none is.
+    std::string NumberedWhere(const std::string& selector,
+                              const std::function<bool(const WidgetPlace::Box&)>& wanted) {
         for (int ordinal = 1;; ++ordinal) {
-            const std::string window = "QMdiSubWindow[" + std::to_string(ordinal) + "]";
-            const std::optional<WidgetPlace> found = m_driver.Place(kMain, kTitle, window);
+            const std::string widget = selector + "[" + std::to_string(ordinal) + "]";
+            const std::optional<WidgetPlace> found = m_driver.Place(kMain, kTitle, widget);
             if (!found)
                 return {};
-            const WidgetPlace::Box& frame = found->whole;
-            if (frame.x == place.x && frame.y == place.y && frame.width == place.width &&
-                frame.height == place.height)
-                return window;
+            if (wanted(found->whole))
+                return widget;
         }
     }
-    // The image view within the document window's frame, as "#ImageView[n]"; empty when none lies there.
+    // The document window whose frame lies at the place; empty when none does.
+    std::string DocumentWindowAt(const WidgetPlace::Box& place) {
+        return NumberedWhere("QMdiSubWindow", [&](const WidgetPlace::Box& frame) {
+            return frame.x == place.x && frame.y == place.y && frame.width == place.width &&
+                   frame.height == place.height;
+        });
+    }
+    // The image view within the document window's frame; empty when none lies there.
     std::string ImageViewIn(const WidgetPlace::Box& frame) {
-        for (int ordinal = 1;; ++ordinal) {
-            const std::string view = "#ImageView[" + std::to_string(ordinal) + "]";
-            const std::optional<WidgetPlace> found = m_driver.Place(kMain, kTitle, view);
-            if (!found)
-                return {};
-            const WidgetPlace::Box& inner = found->whole;
-            if (inner.x >= frame.x && inner.y >= frame.y && inner.x + inner.width <= frame.x + frame.width &&
-                inner.y + inner.height <= frame.y + frame.height)
-                return view;
-        }
+        return NumberedWhere("#ImageView", [&](const WidgetPlace::Box& inner) {
+            return inner.x >= frame.x && inner.y >= frame.y &&
+                   inner.x + inner.width <= frame.x + frame.width &&
+                   inner.y + inner.height <= frame.y + frame.height;
+        });
     }
     // The person drags the document window by its title until its frame's top left corner lies at the
     // point of the document area; the place is the frame's after the move.
