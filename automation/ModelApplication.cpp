@@ -48,6 +48,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 
 IMPLEMENT_DYNAMIC(CModelApplication, CModel)
 
@@ -337,11 +338,27 @@ void CModelApplication::CloseAllDocuments() {
         m_pAnnotations->CloseAll();
 }
 
-void CModelApplication::SetBleachRegionsEvaluated(bool on) {
-    if (on == m_bleachRegionsEvaluated)
+bool CModelApplication::AreBleachRegionsEvaluatedOn(const CNDMultiDimImage& image) const {
+    if (m_evaluatedMeasurement.IsEmpty())
+        return false;
+    // A scan may replace the description meanwhile.
+    const std::lock_guard lock(image.GetImageLock());
+    const CNDImageDescription* description = image.GetDescription();
+    CString kind, measurementId;
+    DWORD record = 0;
+    return description && description->GetExperimentInformation(kind, measurementId, record) &&
+           kind == m_evaluatedKind && measurementId == m_evaluatedMeasurement;
+}
+
+void CModelApplication::SetBleachRegionsEvaluatedOn(const CString& kind, const CString& measurementId) {
+    if (kind == m_evaluatedKind && measurementId == m_evaluatedMeasurement)
         return;
-    m_bleachRegionsEvaluated = on;
-    NotifyAllWindows();
+    m_evaluatedKind = kind;
+    m_evaluatedMeasurement = measurementId;
+    // A window picks its panes' ROI sets when it lays them out: without this, each one would keep
+    // showing, or not showing, the regions until its next layout.
+    if (m_pExperiments)
+        m_pExperiments->ReassignWindowsROISets();
 }
 
 void CModelApplication::NotifyAllWindows() {

@@ -150,9 +150,11 @@ public:
     };
     SFRETRecord& GetFRETRecord() { return m_fretRecord; }
     bool IsFRETWizardROIMode() const override { return m_fretRecord.roiMode != 0; }
-    bool AreBleachRegionsEvaluated() const override { return m_bleachRegionsEvaluated; }
-    // The image windows show the scanner's bleach regions over their images, or no longer.
-    void SetBleachRegionsEvaluated(bool on);
+    // The image's "Experiment_Information" names the evaluated measurement.
+    bool AreBleachRegionsEvaluatedOn(const CNDMultiDimImage& image) const override;
+    // The image windows show the scanner's bleach regions over the images of the measurement of the kind
+    // and id, over none for an empty id.
+    void SetBleachRegionsEvaluatedOn(const CString& kind, const CString& measurementId);
 
     // Blocks until Initialize has run once, or the time has passed; true when it has run.
     bool WaitForInitialized(DWORD milliseconds);
@@ -231,7 +233,8 @@ private:
     CModelScanner* m_pScanner = nullptr;
     CModelHighLevelXYZCalibration* m_pXYZCalibration = nullptr;
     SFRETRecord m_fretRecord;
-    bool m_bleachRegionsEvaluated = false;
+    // The measurement whose images show the evaluated bleach regions; none while the id is empty.
+    CString m_evaluatedKind, m_evaluatedMeasurement;
     // The panel-box knobs; initialised after the instrument, de-initialised before it.
     std::unique_ptr<CModelEventManager> m_pEventManager;
     bool m_bHardwareInitialized = false;

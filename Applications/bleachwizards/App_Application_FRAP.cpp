@@ -72,7 +72,7 @@ void CApp_Application_FRAP::ReleaseWizard() {
     GiveMinimizeBack();
     if (m_scanner)
         IgnoringScannerErrors([this] {
-            m_scanner->ShowEvaluatedBleachRegions(false);
+            m_scanner->HideEvaluatedBleachRegions();
             m_scanner->SetZoomInValue(0);
         });
     GetOwnChangeManager().SetValidator(nullptr);

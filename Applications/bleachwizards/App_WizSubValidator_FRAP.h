@@ -220,7 +220,7 @@ private:
     // The image of the measurement's record id added to the inputs; false when it is not found.
     bool AddMeasurementImage(std::vector<SInputImage>& inputs, const CString& measurementId, DWORD recordId);
     void PublishRegions();
-    // The image windows show the evaluated regions while the shown image is a measurement's.
+    // The image windows show the evaluated regions over the images of the shown image's measurement.
     void ShowRegionsOver(const CNDMultiDimImage* shown);
     void UpdateValueScale(const CString& measurementId, const CNDMultiDimImage& image);
 

@@ -148,15 +148,17 @@ bool CApp_WizSubValidator_FRAP_Eval::OnLeave(bool) {
     Write(E::eShowChartView, false);
     m_regionsEvaluated = false;
     if (m_scanner)
-        m_scanner->ShowEvaluatedBleachRegions(false);
+        m_scanner->HideEvaluatedBleachRegions();
     return true;
 }
 
 void CApp_WizSubValidator_FRAP_Eval::ShowRegionsOver(const CNDMultiDimImage* shown) {
-    // The person sees on the series which regions the curves belong to; once the measurement's images
-    // are closed or another image is evaluated, the regions stay off every other image.
-    if (m_scanner)
-        m_scanner->ShowEvaluatedBleachRegions(m_regionsEvaluated && Tags::Read(shown).has_value());
+    // The person sees on the measurement's images which regions the curves belong to; every other
+    // image, another experiment's too, shows none, and none shows them while no measurement is shown.
+    if (!m_scanner)
+        return;
+    const auto tag = m_regionsEvaluated ? Tags::Read(shown) : std::nullopt;
+    m_scanner->ShowEvaluatedBleachRegions(Tags::kKind, tag ? tag->first : CString());
 }
 
 void CApp_WizSubValidator_FRAP_Eval::Check() {

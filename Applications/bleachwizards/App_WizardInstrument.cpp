@@ -383,7 +383,9 @@ public:
         CROIContainer* container = BleachContainer();
         return container ? LONG(container->GetROICount()) : -1;
     }
-    void ShowEvaluatedBleachRegions(bool on) override { m_application.SetBleachRegionsEvaluated(on); }
+    void ShowEvaluatedBleachRegions(const CString& kind, const CString& measurementId) override {
+        m_application.SetBleachRegionsEvaluatedOn(kind, measurementId);
+    }
     void ReshapeBleachRegions(const CROIs& shapes) override {
         CROIContainer* container = BleachContainer();
         if (container == nullptr)

@@ -185,9 +185,10 @@ public:
     virtual CString RenameActiveImage(const CString& base) = 0;
     // The regions of the active viewer's bleach ROI set (12); -1 without a viewer or without that set.
     virtual LONG GetBleachRegionCount() const = 0;
-    // The image windows show the bleach set's regions over every image while they are evaluated, or
-    // no longer.
-    virtual void ShowEvaluatedBleachRegions(bool on) = 0;
+    // The image windows show the bleach set's regions over the images of the measurement of the kind and
+    // id while they are evaluated, over none for an empty id.
+    virtual void ShowEvaluatedBleachRegions(const CString& kind, const CString& measurementId) = 0;
+    void HideEvaluatedBleachRegions() { ShowEvaluatedBleachRegions(CString(), CString()); }
 
     // The acceptor-bleach FRET wizard's needs. The scan's frame and line averages and its z sections.
     struct SAveraging {

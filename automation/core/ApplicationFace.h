@@ -7,6 +7,7 @@ class CLastRecent;
 class CMirellExperiment;
 class CModel;
 class CModelImageViewerFace;
+class CNDMultiDimImage;
 
 class CMirellApplicationFace {
 public:
@@ -32,8 +33,9 @@ public:
     virtual bool IsXYZCalibrationRunning() const { return false; }
     // While the FRET experiment wizard lets the user draw its regions in the image windows.
     virtual bool IsFRETWizardROIMode() const { return false; }
-    // While a bleaching wizard evaluates the regions it bleached on the images the windows show.
-    virtual bool AreBleachRegionsEvaluated() const { return false; }
+    // While a bleaching wizard evaluates the regions it bleached: whether the image is one of the
+    // evaluated measurement's, over which the windows show them.
+    virtual bool AreBleachRegionsEvaluatedOn(const CNDMultiDimImage&) const { return false; }
 
     static CMirellApplicationFace* Get();
     static void Set(CMirellApplicationFace* application);

@@ -16,6 +16,9 @@ public:
     // In the window that shows the image, else in the first image window, which becomes active.
     virtual void ShowImage(CNDAImage* image) = 0;
     virtual void NotifyWindows() = 0;
+    // Each window's panes take the ROI sets the application's modes pick for them now, and the windows
+    // are drawn again with them.
+    virtual void ReassignROISets() = 0;
 
 protected:
     ~CModelViewsFace() = default;

@@ -194,11 +194,19 @@ CModel* CModelExperiments::FindImageByExperimentInformation(const CString& name,
     return nullptr;
 }
 
-void CModelExperiments::NotifyAllWindows() {
+void CModelExperiments::ForEachWindowCollection(const std::function<void(CModelViewsFace&)>& action) const {
     for (int32_t i = 0; i < GetChildCount(); ++i)
         if (CModelExperiment* experiment = GetExperiment(i))
             if (auto* views = dynamic_cast<CModelViewsFace*>(experiment->GetWindows()))
-                views->NotifyWindows();
+                action(*views);
+}
+
+void CModelExperiments::NotifyAllWindows() {
+    ForEachWindowCollection([](CModelViewsFace& views) { views.NotifyWindows(); });
+}
+
+void CModelExperiments::ReassignWindowsROISets() {
+    ForEachWindowCollection([](CModelViewsFace& views) { views.ReassignROISets(); });
 }
 
 uint32_t CModelExperiments::GetCheckSum(uint32_t flags) const {

@@ -8,9 +8,11 @@
 #include "automation/documents/ModelDocuments.h"
 #include "imagemodel/NDIDObject.h"
 
+#include <functional>
 #include <memory>
 
 class CModelExperiment;
+class CModelViewsFace;
 class CSpezExperimentsAnalyser;
 
 namespace KetraVessamo {
@@ -45,6 +47,8 @@ public:
     // is empty or none does.
     CModel* FindImageByExperimentInformation(const CString& name, const CString& text, DWORD id) const;
     void NotifyAllWindows();
+    // The windows of every experiment take the ROI sets the application's modes pick now.
+    void ReassignWindowsROISets();
     CModelExperiment* GetExperiment(int32_t index) const;
 
     uint32_t GetCheckSum(uint32_t flags) const override;
@@ -65,6 +69,7 @@ public:
 private:
     // Attaches, activates and opens a window; destroys the experiment when no window opens.
     bool Attach(CModelExperiment* experiment);
+    void ForEachWindowCollection(const std::function<void(CModelViewsFace&)>& action) const;
 
     std::unique_ptr<CSpezExperimentsAnalyser> m_analyser;
 };

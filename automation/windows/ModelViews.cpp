@@ -73,6 +73,14 @@ void CModelViews::ShowImage(CNDAImage* image) {
     UpdateGUI();
 }
 
+void CModelViews::ReassignROISets() {
+    for (int32_t i = 0; i < GetChildCount(); ++i)
+        if (CModelImageViewer* viewer = GetWindow(i)) {
+            viewer->AssignROISets();
+            viewer->InvalidateView();
+        }
+}
+
 void CModelViews::ClearExclusiveModes() {
     for (int32_t i = 0; i < GetChildCount(); ++i)
         if (CModelImageViewer* viewer = GetWindow(i))

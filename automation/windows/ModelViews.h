@@ -20,6 +20,7 @@ public:
     // In the first window that shows the image, else in the first image window; either becomes active.
     void ShowImage(CNDAImage* image) override;
     void NotifyWindows() override {}
+    void ReassignROISets() override;
     void ClearExclusiveModes();
 
     // Null where the child is not an image window.

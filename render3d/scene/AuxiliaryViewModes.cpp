@@ -11,7 +11,8 @@ SAuxiliaryViewModes SAuxiliaryViewModes::Current(CMIVViewerModel& viewer) {
     modes.applicationBusy = viewer.IsApplicationBusy();
     if (const CMirellApplicationFace* application = CMirellApplicationFace::Get()) {
         modes.fretWizardROIs = application->IsFRETWizardROIMode();
-        modes.evaluatedBleachRegions = application->AreBleachRegionsEvaluated();
+        if (const CNDMultiDimImage* image = viewer.GetImage())
+            modes.evaluatedBleachRegions = application->AreBleachRegionsEvaluatedOn(*image);
         if (const CModelImageViewerFace* active = application->GetActiveImageViewer())
             modes.scaleBarEditing = active->IsScaleBarMode();
     }

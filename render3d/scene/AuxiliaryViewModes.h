@@ -16,9 +16,9 @@ struct SAuxiliaryViewModes {
     bool roiScan = false;
     bool zoomIn = false;
     bool bleach = false;
-    // A wizard evaluates the scanner's bleach regions on the images shown, which show them.
+    // A wizard evaluates the scanner's bleach regions on the window's image, which shows them.
     bool evaluatedBleachRegions = false;
 
-    // As the application, the hardware and the scanner models report them now.
+    // As the application, the hardware and the scanner models report them now for the viewer's image.
     static SAuxiliaryViewModes Current(CMIVViewerModel& viewer);
 };

@@ -119,26 +119,28 @@ TEST_F(FrapEvaluationTest, ASingleSeriesIsFittedWithTheCountsItCarries) {
     EXPECT_TRUE(GetCommon<bool>(C::eNextAllowed) == false);
 }
 
-// The image windows show the evaluated regions while the page is open on a measurement's series: not
-// once another experiment's image is shown, as when the measurement's experiment was closed, nor after
-// the wizard went back to its first page.
-TEST_F(FrapEvaluationTest, TheWindowsShowTheEvaluatedRegionsWhileThePageEvaluatesAMeasurement) {
+// The image windows show the evaluated regions over the images of the measurement the page evaluates,
+// the one whose series is shown: over none while another experiment's image is shown, as when the
+// measurement's experiment was closed, nor after the wizard went back to its first page.
+TEST_F(FrapEvaluationTest, TheWindowsShowTheEvaluatedRegionsOverTheImagesOfTheEvaluatedMeasurement) {
     CNDMultiDimImage* series = AddSeries(L"FRAP Series_00", 20, Recovery);
     Tags::Tag(series, L"m1", Tags::eSingle, {10, 2, 8, 0, 0});
+    CNDMultiDimImage* later = AddSeries(L"FRAP Series_01", 20, Recovery);
+    Tags::Tag(later, L"m2", Tags::eSingle, {10, 2, 8, 0, 0});
     CNDMultiDimImage* other = AddSeries(L"Preview004", 1, [](uint32_t) { return 500.0; });
     Show(series);
-    EXPECT_FALSE(scanner->evaluatedRegionsShown);
+    EXPECT_EQ(scanner->regionsShownOn, CString());
     Evaluate();
-    EXPECT_TRUE(scanner->evaluatedRegionsShown);
+    EXPECT_EQ(scanner->regionsShownOn, CString(L"FRAP m1"));
     Show(other);
     Set(E::eComponentExpoTau2, 2.0);
-    EXPECT_FALSE(scanner->evaluatedRegionsShown);
-    Show(series);
+    EXPECT_EQ(scanner->regionsShownOn, CString());
+    Show(later);
     Set(E::eComponentExpoTau2, 3.0);
-    EXPECT_TRUE(scanner->evaluatedRegionsShown);
+    EXPECT_EQ(scanner->regionsShownOn, CString(L"FRAP m2"));
     SetCommon(C::eStepID, validator->GetStepNumber(0));
     ASSERT_EQ(Step(), 1u);
-    EXPECT_FALSE(scanner->evaluatedRegionsShown);
+    EXPECT_EQ(scanner->regionsShownOn, CString());
 }
 
 TEST_F(FrapEvaluationTest, WithoutItsBleachCountTheSeriesTakesThePageCounts) {

@@ -115,7 +115,9 @@ public:
     bool HasImageViewer() const override { return viewer; }
     bool HasActiveImage() const override { return viewer && activeImage; }
     LONG GetBleachRegionCount() const override { return bleachRegions; }
-    void ShowEvaluatedBleachRegions(bool on) override { evaluatedRegionsShown = on; }
+    void ShowEvaluatedBleachRegions(const CString& kind, const CString& measurementId) override {
+        regionsShownOn = measurementId.IsEmpty() ? CString() : kind + L" " + measurementId;
+    }
     void ReshapeBleachRegions(const CROIs& shapes) override;
     SAveraging GetAveraging() const override { return averaging; }
     void SetAveraging(const SAveraging& value) override { averaging = value; }
@@ -286,7 +288,8 @@ public:
     bool viewer = true;
     bool activeImage = true;
     LONG bleachRegions = 1;
-    bool evaluatedRegionsShown = false;
+    // The kind and id of the measurement whose images show the evaluated regions; empty for none.
+    CString regionsShownOn;
     // The region counts of the shape lists the bleach set took over, in order.
     std::vector<size_t> reshapes;
     LONG bleachIterations = 0;

@@ -21,6 +21,7 @@
 #include "platform/testing/QtTestApp.h"
 #include "render3d/core/MIVPaneWindow.h"
 #include "render3d/core/RoiZoomIn.h"
+#include "render3d/scene/MIVPaneImaging.h"
 #include "roi/core/RoiAotf.h"
 #include "roi/core/tests/ROIFixtures.h"
 #include "scanning/engine/ScanEngineMessages.h"
@@ -229,6 +230,42 @@ TEST_F(ImageViewerTest, TheRegionsOfAnImageLeaveTheWindowWithItAndComeBackWithIt
     viewer.SelectImage(L"First");
     EXPECT_EQ(set.GetROICount(), 1) << "the region drawn on the first image";
     EXPECT_NE(set.GetROIs()->GetHead(), drawn);
+}
+
+// While a wizard evaluates a measurement's bleach regions, the panes of every window whose image is one
+// of the measurement's show them at once, and those of any other image, another experiment's too, none.
+TEST_F(ImageViewerTest, TheEvaluatedBleachRegionsShowOnTheWindowsOfTheMeasurementsImagesAlone) {
+    CModelExperiment &evaluated = AddExperiment(), &other = AddExperiment();
+    CNDMultiDimImage& series = AddImage(evaluated, L"FRAP Series_00", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    AddImage(other, L"Image001", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    ASSERT_TRUE(series.GetDescription()->SetExperimentInformation(L"FRAP", L"m1", 1));
+    CModelImageViewer* windows[] = {&ShowIn(evaluated, L"FRAP Series_00"), &ShowIn(other, L"Image001")};
+    for (CModelImageViewer* window : windows) {
+        std::vector<std::unique_ptr<CMIVPane>> panes;
+        panes.push_back(std::make_unique<CMIVPaneImaging>(CMIVPaneDescr{}));
+        window->GetContext().SetPanes(std::move(panes));
+    }
+    const auto shown = [&windows] {
+        std::vector<EROISet> kinds;
+        for (CModelImageViewer* window : windows)
+            kinds.push_back(window->GetContext().GetPane(0).GetShownOnlyKind());
+        return kinds;
+    };
+    const struct {
+        const char* name;
+        const wchar_t *kind, *measurement;
+        std::vector<EROISet> shown;
+    } cases[] = {
+        {"the series' measurement", L"FRAP", L"m1", {e_ROISET_ROISCAN, e_ROISET_NONE}},
+        {"another measurement", L"FRAP", L"m2", {e_ROISET_NONE, e_ROISET_NONE}},
+        {"another wizard's measurement", L"FLIP", L"m1", {e_ROISET_NONE, e_ROISET_NONE}},
+        {"the series' measurement again", L"FRAP", L"m1", {e_ROISET_ROISCAN, e_ROISET_NONE}},
+        {"none", L"FRAP", L"", {e_ROISET_NONE, e_ROISET_NONE}},
+    };
+    for (const auto& c : cases) {
+        Root().SetBleachRegionsEvaluatedOn(c.kind, c.measurement);
+        EXPECT_EQ(shown(), c.shown) << c.name;
+    }
 }
 
 TEST_F(ImageViewerTest, SelectImageByNameAndTheErrorForAnUnknownOne) {

@@ -1166,12 +1166,13 @@ protected:
     }
     // The image window's picture as the person sees it, kept among the artifacts under the step's name;
     // null when it cannot be taken.
-    QImage SeenImageView(const std::string& topic, const std::string& step) {
+    QImage SeenImageView(const std::string& topic, const std::string& step,
+                         const std::string& view = "#ImageView") {
         const fs::path folder = QUORVEL_ARTIFACT_DIR;
         fs::create_directories(folder);
         const fs::path file = folder / (topic + "-" + step + ".png");
         QImage picture;
-        return m_driver.Seen(kMain, kTitle, "#ImageView", file.string()) &&
+        return m_driver.Seen(kMain, kTitle, view, file.string()) &&
                        picture.load(QString::fromStdString(file.string()))
                    ? picture
                    : QImage();
@@ -1232,6 +1233,151 @@ protected:
             Eventually([&] { return (graph = m_display->PlaceOfWindowTitled("Graph")).size() == 4; }));
         ASSERT_TRUE(main.size() == 4 && area);
         EXPECT_GE(graph[1], main[1] + area->whole.y) << "the graph window lies over the menu or tool bars";
+    }
+    // Two document windows in sight at once by their frames' places, the series' and another
+    // experiment's, and where the series' bleach region lies on each one's picture.
+    struct SWindowsSideBySide {
+        WidgetPlace::Box series, other;
+        std::vector<QRect> seriesPlaces, otherPlaces;
+    };
+    // The first of the widgets the selector names whose place the test wants, as "selector[n]" (the
+    // document area numbers its windows in their stacking order, which each activation changes); empty
+    // when none is.
+    std::string NumberedWhere(const std::string& selector,
+                              const std::function<bool(const WidgetPlace::Box&)>& wanted) {
+        for (int ordinal = 1;; ++ordinal) {
+            const std::string widget = selector + "[" + std::to_string(ordinal) + "]";
+            const std::optional<WidgetPlace> found = m_driver.Place(kMain, kTitle, widget);
+            if (!found)
+                return {};
+            if (wanted(found->whole))
+                return widget;
+        }
+    }
+    // The document window whose frame lies at the place; empty when none does.
+    std::string DocumentWindowAt(const WidgetPlace::Box& place) {
+        return NumberedWhere("QMdiSubWindow", [&](const WidgetPlace::Box& frame) {
+            return frame.x == place.x && frame.y == place.y && frame.width == place.width &&
+                   frame.height == place.height;
+        });
+    }
+    // The image view within the document window's frame; empty when none lies there.
+    std::string ImageViewIn(const WidgetPlace::Box& frame) {
+        return NumberedWhere("#ImageView", [&](const WidgetPlace::Box& inner) {
+            return inner.x >= frame.x && inner.y >= frame.y &&
+                   inner.x + inner.width <= frame.x + frame.width &&
+                   inner.y + inner.height <= frame.y + frame.height;
+        });
+    }
+    // The person drags the document window by its title until its frame's top left corner lies at the
+    // point of the document area; the place is the frame's after the move.
+    void DragDocumentWindow(WidgetPlace::Box& place, int left, int top) {
+        const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
+        const std::string window = DocumentWindowAt(place);
+        ASSERT_TRUE(area && !window.empty()) << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow");
+        constexpr double kGrabX = 0.3, kGrabY = 0.02;
+        const WidgetPlace::Box& whole = area->whole;
+        ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, window, kGrabX, kGrabY, kMain, kTitle, "QMdiArea",
+                                    (left + kGrabX * (place.width - 1)) / (whole.width - 1),
+                                    (top + kGrabY * (place.height - 1)) / (whole.height - 1)));
+        WidgetPlace::Box moved = place;
+        moved.x = whole.x + left;
+        moved.y = whole.y + top;
+        ASSERT_TRUE(Eventually([&] { return !DocumentWindowAt(moved).empty(); }))
+            << m_driver.Geometry(kMain, kTitle, window);
+        place = moved;
+    }
+    // The outlines of a region the picture shows about the places, in their order.
+    static std::vector<QRect> RegionsShown(const QImage& picture, const std::vector<QRect>& places) {
+        std::vector<QRect> shown;
+        for (const QRect& place : places)
+            if (const std::optional<QRect> outline = OutlineAbout(picture, place))
+                shown.push_back(*outline);
+        return shown;
+    }
+    // The series evaluated, then a second experiment from File > New with a single scan of its own. The
+    // graph, which lies over the document area's lower part, is hidden with Chart View; the series' window
+    // goes down below where the new experiment's window, which opens over it, then goes up to the area's
+    // top, so that both images are in sight whole right of the wizard's page.
+    void EvaluateBesideASecondExperiment(const std::string& topic, SWindowsSideBySide& windows) {
+        ASSERT_NO_FATAL_FAILURE(EvaluateASeries(topic, {"1", "1", "2"}));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Chart View"));
+        ASSERT_TRUE(m_driver.Gone("QWidget", "Graph"));
+        const std::optional<WidgetPlace> series = m_driver.Place(kMain, kTitle, "QMdiSubWindow"),
+                                         seriesView = m_driver.Place(kMain, kTitle, "#ImageView");
+        ASSERT_TRUE(series && seriesView);
+        windows.series = series->whole;
+        // The drag's rectangle in the first channel's pane, and the same place in the second's beside it.
+        const int width = seriesView->whole.width, height = seriesView->whole.height;
+        const QRect drawn(QPoint(int(0.12 * width), int(0.4 * height)),
+                          QPoint(int(0.25 * width), int(0.55 * height)));
+        windows.seriesPlaces = {drawn, drawn.translated(width / 2, 0)};
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+        ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+        ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 60s));
+        for (const char* window : {"QMdiSubWindow[1]", "QMdiSubWindow[2]"})
+            if (const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, window);
+                place && DocumentWindowAt(windows.series) != window)
+                windows.other = place->whole;
+        ASSERT_FALSE(windows.other.Empty()) << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow[2]");
+        const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
+        ASSERT_TRUE(area);
+        // Room at the right for the scroll bar that the window reaching below the area brings.
+        const int right = area->whole.width - 20;
+        ASSERT_NO_FATAL_FAILURE(
+            DragDocumentWindow(windows.series, right - windows.series.width, windows.other.height + 6));
+        ASSERT_NO_FATAL_FAILURE(DragDocumentWindow(windows.other, right - windows.other.width, 2));
+        for (const WidgetPlace::Box* frame : {&windows.series, &windows.other}) {
+            const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, ImageViewIn(*frame));
+            EXPECT_TRUE(view && view->WhollyInSight())
+                << m_driver.Geometry(kMain, kTitle, ImageViewIn(*frame));
+        }
+        Picture(kMain, kTitle, "3-side-by-side", topic);
+    }
+    // A click on the series' window's title makes it the active one again: the page evaluates the series
+    // once more and the series shows the bleach region in each channel's pane. Where the region would lie
+    // on the other image, at its place in the pane of the same channel, is noted.
+    void ShowTheSeriesAgain(const std::string& topic, SWindowsSideBySide& windows) {
+        const std::string series = DocumentWindowAt(windows.series);
+        ASSERT_FALSE(series.empty()) << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow");
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, series, 0.3, 0.02));
+        ASSERT_TRUE(
+            Eventually([&] { return m_driver.Text(kMain, kTitle, "QTableWidget:Channel 1").ok; }, 20s))
+            << "the page does not evaluate the series again: "
+            << m_driver.Text(kMain, kTitle, "QTableWidget");
+        QImage seen;
+        std::vector<QRect> outlines;
+        ASSERT_TRUE(Eventually(
+            [&] {
+                seen = SeenImageView(topic, "4-series-again", ImageViewIn(windows.series));
+                outlines = RegionsShown(seen, windows.seriesPlaces);
+                return outlines.size() == windows.seriesPlaces.size();
+            },
+            10s))
+            << "the evaluated region is not drawn on the series";
+        const QImage other = SeenImageView(topic, "4-other-beside", ImageViewIn(windows.other));
+        ASSERT_FALSE(other.isNull());
+        const PatternLook look;
+        windows.otherPlaces.clear();
+        for (size_t channel = 0; channel < outlines.size(); ++channel) {
+            const QRect& outline = outlines[channel];
+            const QRgb colour = look.channelColours[channel];
+            const std::vector<QRect> seriesPanes = PanesOfColour(seen, colour),
+                                     otherPanes = PanesOfColour(other, colour);
+            const auto holding = std::find_if(seriesPanes.begin(), seriesPanes.end(), [&](const QRect& pane) {
+                return pane.contains(outline.center());
+            });
+            ASSERT_TRUE(holding != seriesPanes.end())
+                << "no pane of channel " << channel << " holds the region";
+            ASSERT_EQ(otherPanes.size(), 1u) << "panes of channel " << channel << " in the other image";
+            const QRect &from = *holding, &to = otherPanes.front();
+            const auto mapped = [&](const QPoint& point) {
+                return QPoint(to.left() + (point.x() - from.left()) * to.width() / from.width(),
+                              to.top() + (point.y() - from.top()) * to.height() / from.height());
+            };
+            windows.otherPlaces.push_back(QRect(mapped(outline.topLeft()), mapped(outline.bottomRight())));
+        }
     }
     // File > Save As into the home folder's scans under the name, then File > Close: the experiment's
     // images are gone.
@@ -1778,6 +1924,62 @@ TEST_F(QuorvelFrapTest, TheEvaluationPageShowsTheBleachRegionOnTheSeriesInEachCh
             [&] { return OutlineAbout(SeenImageView(topic, "4-evaluation"), place).has_value(); }, 10s))
             << "the evaluated region is not drawn on the series about " << place.x();
     Picture(kMain, kTitle, "4-evaluation-page", topic);
+    Finish();
+}
+
+// Closed without keeping it, the series' experiment takes the bleach region off every window: the other
+// experiment's image, shown beside the series while the evaluation page evaluated it, shows none after
+// the close.
+TEST_F(QuorvelFrapTest, ClosingTheSeriesExperimentLeavesNoBleachRegionOnTheOtherExperimentsImage) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-closed-beside";
+    SWindowsSideBySide windows;
+    ASSERT_NO_FATAL_FAILURE(EvaluateBesideASecondExperiment(topic, windows));
+    ASSERT_NO_FATAL_FAILURE(ShowTheSeriesAgain(topic, windows));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    const char* question = "Quorvel - Question";
+    ASSERT_TRUE(m_driver.Wait("QDialog", question, 20s)) << m_driver.Windows();
+    const DriverAnswer asked = m_driver.Text("QDialog", question);
+    EXPECT_TRUE(std::any_of(asked.fields.begin(), asked.fields.end(), [](const std::string& text) {
+        return text.find("Do you want to save it") != std::string::npos;
+    })) << asked;
+    ASSERT_TRUE(m_driver.Click("QDialog", question, "QPushButton:No"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", question));
+    // The other experiment keeps an image of the series' first image's name: the closed one is known by
+    // its own entry.
+    ASSERT_TRUE(Eventually([&] { return TreeEntry("Experiment1.xvk").empty(); }, 20s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_FALSE(TreeEntry("Experiment2.xvk").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_TRUE(m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok) << "the evaluation page went";
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, topic + "-6-other-after-the-close"));
+    const std::string other = ImageViewIn(windows.other);
+    ASSERT_FALSE(other.empty()) << m_driver.Geometry(kMain, kTitle, "#ImageView");
+    EXPECT_TRUE(Eventually(
+        [&] {
+            return RegionsShown(SeenImageView(topic, "6-other-closed", other), windows.otherPlaces).empty();
+        },
+        10s))
+        << "the closed series' bleach region stays on the other experiment's image";
+    Picture(kMain, kTitle, "6-closed", topic);
+    Finish();
+}
+
+// While the evaluation page evaluates the series, the bleach region shows on the series alone: another
+// experiment's image in sight beside it shows none.
+TEST_F(QuorvelFrapTest, WhileTheSeriesIsEvaluatedAnotherExperimentsImageShowsNoBleachRegion) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-other-beside";
+    SWindowsSideBySide windows;
+    ASSERT_NO_FATAL_FAILURE(EvaluateBesideASecondExperiment(topic, windows));
+    ASSERT_NO_FATAL_FAILURE(ShowTheSeriesAgain(topic, windows));
+    const std::string other = ImageViewIn(windows.other);
+    ASSERT_FALSE(other.empty()) << m_driver.Geometry(kMain, kTitle, "#ImageView");
+    const std::vector<QRect> shown =
+        RegionsShown(SeenImageView(topic, "5-other-beside", other), windows.otherPlaces);
+    EXPECT_TRUE(shown.empty()) << "the series' bleach region shows on the other experiment's image at "
+                               << shown.front().x() << "," << shown.front().y();
+    Picture(kMain, kTitle, "5-beside", topic);
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
     Finish();
 }
 

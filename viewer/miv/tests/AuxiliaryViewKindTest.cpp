@@ -99,7 +99,12 @@ TEST_F(AuxiliaryViewKindTest, TheModesAreReadFromTheApplicationAndTheScanner) {
     scanner.zoomIn = scanner.bleach = true;
     application.scaleBar = true;
     application.fretWizard = true;
-    application.bleachRegionsEvaluated = true;
+    // The evaluated bleach regions show over the evaluated measurement's images alone.
+    CNDMultiDimImage evaluated, other;
+    application.evaluatedImage = &evaluated;
+    viewer.m_image = &other;
+    EXPECT_FALSE(SAuxiliaryViewModes::Current(viewer).evaluatedBleachRegions);
+    viewer.m_image = &evaluated;
     viewer.m_busy = true;
     modes = SAuxiliaryViewModes::Current(viewer);
     EXPECT_TRUE(modes.fretWizardROIs);

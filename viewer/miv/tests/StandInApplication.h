@@ -16,7 +16,9 @@ public:
         return const_cast<CApplicationWithActiveWindow*>(this);
     }
     bool IsFRETWizardROIMode() const override { return fretWizard; }
-    bool AreBleachRegionsEvaluated() const override { return bleachRegionsEvaluated; }
+    bool AreBleachRegionsEvaluatedOn(const CNDMultiDimImage& image) const override {
+        return &image == evaluatedImage;
+    }
     CNDAImage* GetImage() override { return nullptr; }
     CModel* GetDocument() override { return nullptr; }
     bool IsScaleBarMode() const override { return scaleBar; }
@@ -25,7 +27,8 @@ public:
 
     bool scaleBar = false;
     bool fretWizard = false;
-    bool bleachRegionsEvaluated = false;
+    // The one image over which the evaluated bleach regions show; null for none.
+    const CNDMultiDimImage* evaluatedImage = nullptr;
 
 private:
     CMirellApplicationFace* m_previous;
