@@ -461,6 +461,11 @@ void CModelImageViewer::ClearExclusiveModes() {
     SetTopoLevelMode(0);
 }
 
+void CModelImageViewer::DropROISelection() {
+    m_context.GetROISets().ClearSelections();
+    InvalidateView();
+}
+
 void CModelImageViewer::RemoveActiveROIs() {
     CModelROISet* active = GetActiveROISetModel();
     if (!active)

@@ -328,6 +328,8 @@ public:
     void ClearExclusiveModes() override;
     // Deletes the regions of the active set.
     void RemoveActiveROIs();
+    // No region of any set stays selected (the regions themselves stay).
+    void DropROISelection();
     // Whether the ROI interaction mode may act on the ROI set (0 to 20), by the table of sets and modes.
     bool IsInteractionAllowed(int32_t set, int32_t mode);
     // The set the mode would act on, by the first of the scanner's, the window's and the display

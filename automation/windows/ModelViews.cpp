@@ -73,6 +73,12 @@ void CModelViews::ShowImage(CNDAImage* image) {
     UpdateGUI();
 }
 
+void CModelViews::NotifyWindows() {
+    for (int32_t i = 0; i < GetChildCount(); ++i)
+        if (CModelImageViewer* viewer = GetWindow(i))
+            viewer->DropROISelection();
+}
+
 void CModelViews::ReassignROISets() {
     for (int32_t i = 0; i < GetChildCount(); ++i)
         if (CModelImageViewer* viewer = GetWindow(i)) {

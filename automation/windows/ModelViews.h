@@ -19,7 +19,8 @@ public:
     void RemoveImageFromWindows(CNDAImage* image) override;
     // In the first window that shows the image, else in the first image window; either becomes active.
     void ShowImage(CNDAImage* image) override;
-    void NotifyWindows() override {}
+    // Each image window drops its region selection: another scan-field selection is being switched on.
+    void NotifyWindows() override;
     void ReassignROISets() override;
     void ClearExclusiveModes();
 

@@ -690,6 +690,28 @@ TEST_F(ImageViewerROITest, RegionMessagesSynchroniseOrClearOnlyTheSetThePaneShow
     EXPECT_EQ(histogram.GetROIsModel()->GetCount(), 2);
 }
 
+// Another scan-field selection switched on (zoom-in, the ROI scan, the y line) tells every window of
+// every experiment, and each drops its region selection; the regions stay.
+TEST_F(ImageViewerROITest, EveryWindowDropsItsRegionSelectionWhenAnotherScanFieldSelectionStarts) {
+    CModelExperiment &first = AddExperiment(), &second = AddExperiment();
+    AddImage(first, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    AddImage(second, L"Nuclei", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    std::vector<CROIContainer*> containers;
+    for (CModelImageViewer* viewer : {&ShowIn(first, L"Cells"), &ShowIn(second, L"Nuclei")}) {
+        CModelROISet& set = *viewer->GetROISetsModel()->GetItemByID(e_ROISET_QUANTIFY_HISTOGRAMM);
+        for (CROI* region : AddRegions(set, 2))
+            set.GetContainer()->GetSelection()->SelectROI(region, true);
+        containers.push_back(set.GetContainer());
+        ASSERT_EQ(containers.back()->GetSelection()->GetCount(), 2);
+    }
+
+    Root().NotifyAllWindows();
+    for (CROIContainer* container : containers) {
+        EXPECT_EQ(container->GetSelection()->GetCount(), 0);
+        EXPECT_EQ(container->GetROICount(), 2);
+    }
+}
+
 TEST_F(ImageViewerROITest, QuantificationAndTopoLevelModeExcludeEachOther) {
     CModelExperiment& experiment = AddExperiment();
     AddImage(experiment, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});
