@@ -369,6 +369,27 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsOwnContiAndSingleScan) {
     EndDecliningToSave(m_driver, *program);
 }
 
+// The Multicolor set of the viewer options, offered with Show all, names the Input page's rows of a
+// two-channel scan by their own channels, as the image window's channel buttons count them.
+TEST_F(QuorvelAnalysisGuiLaunchTest, TheMulticolorInputPageNamesEachRowByItsOwnChannel) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "multicolor-input");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    for (const std::string widget : {"QCheckBox:Show all", "QListWidget:Multicolor", "QTabBar:Input"}) {
+        ASSERT_TRUE(ScrollTheViewerOptionsTo(m_driver, widget)) << widget;
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, widget)) << widget;
+    }
+    const auto rows = [&] {
+        return m_driver.Text(kMain, kTitle, "@1310").Field(0) + " " +
+               m_driver.Text(kMain, kTitle, "@1311").Field(0);
+    };
+    EXPECT_TRUE(Eventually([&] { return rows() == "Ch1 Ch2"; })) << rows();
+    Picture(kMain, kTitle, "multicolor-input");
+    EndDecliningToSave(m_driver, *program);
+}
+
 // Exit asks for every changed experiment by its name, so that the person knows which one he keeps.
 TEST_F(QuorvelAnalysisGuiLaunchTest, ExitAsksToSaveTheScannedExperimentByItsName) {
     PrivateDisplay display;
