@@ -98,6 +98,8 @@ void CApplicationPageToFront::BringInFront() {
 }
 
 void CApplicationPageToFront::PutBehind() {
+    if (m_page != nullptr)
+        m_page->clearMask();
     m_page = nullptr;
     m_windows.clear();
     if (!std::exchange(m_raised, false) || m_background == nullptr)
@@ -153,5 +155,11 @@ void CApplicationPageToFront::FollowThePage() {
     shape += page;
     m_raised = true;
     m_background->setMask(shape);
+    // The application's window paints all of itself, and Qt takes such a window inside a background
+    // that does not as covering the windows below whole, whatever the background's shape: the document
+    // windows beside the page would keep on the screen what they showed when the page came in front, a
+    // scan's image and name never shown. Of the same shape, it covers them only where the page does.
+    if (m_background->isAncestorOf(m_page))
+        m_page->setMask(shape.translated(-m_page->mapTo(m_background.data(), QPoint(0, 0))));
     m_background->raise();
 }
