@@ -599,6 +599,46 @@ TEST_P(QuorvelWizardPageLaunchTest, TheWindowMenuBringsTheWizardsPageInFront) {
     EndDecliningToSave(m_driver, *program);
 }
 
+// The Scan Format panel opened over the acceptor-bleaching page makes the main window wait: the tool
+// bar's navigation beside the wizard, Forward as well as its neighbours, then looks greyed, none of it
+// drawn as dark as a usable button's caption. Forward is usable before: the page is come back to from
+// the bleaching wizard's.
+TEST_F(QuorvelWizardPageTest, TheScanFormatPanelOverTheFretPageGreysTheNavigationWithForward) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "page-format");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizard(display, "FRET by Acceptor Bleaching"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:FRAP"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36900"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QRadioButton:Acceptor").ok; }, 20s));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command36901").Field(0) == "1"; }));
+    const std::vector<std::pair<std::string, std::string>> navigation{{"Back", "#command36900"},
+                                                                      {"Forward", "#command36901"},
+                                                                      {"Up", "#command36902"},
+                                                                      {"Reset", "#command36903"},
+                                                                      {"Help", "#command36904"}};
+    ASSERT_GT(DarkPixelsSeen(m_driver, "#command36901", "analysis-page-format-usable-Forward"), 0);
+    const char* format = "Scan Format";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan format..."));
+    ASSERT_TRUE(m_driver.Wait(kPanel, format));
+    ASSERT_EQ(m_driver.Enabled(kMain, kTitle).fields, std::vector<std::string>{"0"});
+    for (const auto& [name, button] : navigation) {
+        int dark = -1;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                dark = DarkPixelsSeen(m_driver, button, "analysis-page-format-waiting-" + name);
+                return dark == 0;
+            },
+            10s))
+            << name << " has " << dark << " pixels as dark as a usable caption while the main window waits";
+    }
+    Picture(kMain, kTitle, "page-format-waiting");
+    ASSERT_TRUE(m_driver.Click(kPanel, format, "@35263"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, format));
+    EndDecliningToSave(m_driver, *program);
+}
+
 // The acceptor-bleaching page's Single after its Conti scans into the image window that lies behind the
 // page: the window takes the new image's name in its title in place of the live scan's, and the screen shows
 // that title and the new picture, as the window paints itself now, rather than what it showed before.
