@@ -93,14 +93,18 @@ QWidget* CApplicationPageToFront::GetPageWindow() const {
 void CApplicationPageToFront::BringInFront() {
     if (m_background == nullptr || m_background->GetHostedWindow() == nullptr)
         return;
-    m_page = m_background->GetHostedWindow();
+    SetPage(m_background->GetHostedWindow());
     FollowThePage();
 }
 
-void CApplicationPageToFront::PutBehind() {
-    if (m_page != nullptr)
+void CApplicationPageToFront::SetPage(QWidget* page) {
+    if (m_page != nullptr && m_page != page)
         m_page->clearMask();
-    m_page = nullptr;
+    m_page = page;
+}
+
+void CApplicationPageToFront::PutBehind() {
+    SetPage(nullptr);
     m_windows.clear();
     if (!std::exchange(m_raised, false) || m_background == nullptr)
         return;
