@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -52,18 +53,31 @@ void SetScale(CMultiRangeCtrl& control, double minimum, double maximum) {
     control.SetMaximum(maximum);
 }
 
-// "Ch<n>" with the origin of the channel dimension of each of the first three per-channel images.
+// The number of the channel a per-channel image shows. A view selected along the channels keeps a
+// channel dimension whose origin counts its channel from 1. A plane cut out of an image whose channels
+// come last has none: it counts the same way by its place among the planes the split of stage 0 made.
+// The image of an image without channels, shown as it is, counts 0.
+int ChannelNumber(CMIVContext& context, const CNDMultiDimImage& image) {
+    CNDDimensionSingle channel;
+    if (image.GetDimensionByKind(NDKind::Channel, channel))
+        return int(channel.GetOrigin().GetValue());
+    const CMIVContext::SStage& split = context.GetStage(0);
+    const bool cut = std::any_of(split.owned.begin(), split.owned.end(),
+                                 [&image](const OwnedImage& owned) { return owned.get() == &image; });
+    for (int32_t c = 0; cut && c < split.images.GetCount(); ++c)
+        if (split.images.GetAt(c) == &image)
+            return c + 1;
+    return 0;
+}
+
+// "Ch<n>" with the channel number of each of the first three per-channel images.
 std::array<CString, 3> ChannelLabels(CModelImageViewer& viewer) {
     std::array<CString, 3> labels;
-    CNDImageCollection* channels = viewer.GetContext().GetStage1Collection();
-    for (int32_t i = 0, row = 0; channels && i < channels->GetCount() && row < 3; ++i) {
-        const auto* data = dynamic_cast<const CNDMultiDimImage*>(channels->GetAt(i));
-        if (!data)
-            continue;
-        CNDDimensionSingle channel;
-        const bool hasChannels = data->GetDimensionByKind(NDKind::Channel, channel);
-        labels[size_t(row++)].Format(L"Ch%d", hasChannels ? int(channel.GetOrigin().GetValue()) : 0);
-    }
+    CMIVContext& context = viewer.GetContext();
+    CNDImageCollection* channels = context.GetStage1Collection();
+    for (int32_t i = 0, row = 0; channels && i < channels->GetCount() && row < 3; ++i)
+        if (const auto* data = dynamic_cast<const CNDMultiDimImage*>(channels->GetAt(i)))
+            labels[size_t(row++)].Format(L"Ch%d", ChannelNumber(context, *data));
     return labels;
 }
 

@@ -7,6 +7,7 @@
 #include "automation/windows/ModelImageViewer.h"
 #include "controls/ranges/MultiRange2Ctrl.h"
 #include "foundation/gui/ControlId.h"
+#include "imagemodel/NDDegreeOfFreedom.h"
 #include "platform/classlib/RuntimeClass.h"
 #include "platform/testing/DialogDriver.h"
 
@@ -20,6 +21,8 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +78,38 @@ TEST_F(MulticolorPagesTest, WithoutAWindowTheInputPageHidesTheChannelRowsButNotT
     EXPECT_TRUE(Shown(page, CPropPageMulticolorInput::kFrequencyText));
     Drag(page, 0, 0, 1);
     EXPECT_EQ(Queued(), 0);
+}
+
+// Each row is named by the channel its image shows, counted from 1 as the channel buttons count them,
+// whether the channels come last or sections follow them, and with a channel switched off.
+TEST_F(MulticolorPagesTest, EachRowIsNamedByTheChannelItShows) {
+    struct Case {
+        const char* name;
+        std::vector<documents_testing::SDimension> dimensions;
+        uint32_t channelMask;
+        std::vector<std::string> labels;
+    };
+    const std::vector<Case> cases = {
+        {"channels last", {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Channel, 2}}, ~0u, {"Ch1", "Ch2"}},
+        {"the first channel off", {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Channel, 2}}, 2u, {"Ch2"}},
+        {"sections after the channels",
+         {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Channel, 2}, {NDKind::Z, 3}},
+         ~0u,
+         {"Ch1", "Ch2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CModelImageViewer& viewer = ActiveViewer(c.dimensions);
+        viewer.GetState().SetChannelMask(c.channelMask);
+        viewer.UpdateGUI();
+        CPropPageMulticolorInput page;
+        page.show();
+        std::vector<std::string> labels;
+        for (UINT id : {1310u, 1311u, 1312u})
+            if (Shown(page, id))
+                labels.push_back(Text(page, id).toStdString());
+        EXPECT_EQ(labels, c.labels);
+    }
 }
 
 TEST_F(MulticolorPagesTest, LockedRowsFollowTheDraggedOneAndEveryChangedChannelIsSetOnRelease) {

@@ -93,12 +93,18 @@ QWidget* CApplicationPageToFront::GetPageWindow() const {
 void CApplicationPageToFront::BringInFront() {
     if (m_background == nullptr || m_background->GetHostedWindow() == nullptr)
         return;
-    m_page = m_background->GetHostedWindow();
+    SetPage(m_background->GetHostedWindow());
     FollowThePage();
 }
 
+void CApplicationPageToFront::SetPage(QWidget* page) {
+    if (m_page != nullptr && m_page != page)
+        m_page->clearMask();
+    m_page = page;
+}
+
 void CApplicationPageToFront::PutBehind() {
-    m_page = nullptr;
+    SetPage(nullptr);
     m_windows.clear();
     if (!std::exchange(m_raised, false) || m_background == nullptr)
         return;
@@ -153,5 +159,11 @@ void CApplicationPageToFront::FollowThePage() {
     shape += page;
     m_raised = true;
     m_background->setMask(shape);
+    // The application's window paints all of itself, and Qt takes such a window inside a background
+    // that does not as covering the windows below whole, whatever the background's shape: the document
+    // windows beside the page would keep on the screen what they showed when the page came in front, a
+    // scan's image and name never shown. Of the same shape, it covers them only where the page does.
+    if (m_background->isAncestorOf(m_page))
+        m_page->setMask(shape.translated(-m_page->mapTo(m_background.data(), QPoint(0, 0))));
     m_background->raise();
 }

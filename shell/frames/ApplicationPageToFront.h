@@ -39,6 +39,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window whose page is in front, null for none; the one before gives up the shape it took.
+    void SetPage(QWidget* page);
     // The background's shape follows the page's windows as they move, scroll and change size.
     void FollowThePage();
     void FollowLater();

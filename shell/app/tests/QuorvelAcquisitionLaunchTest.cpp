@@ -169,24 +169,6 @@ protected:
         EXPECT_TRUE(m_driver.Gone("QDialog", caption));
         return text;
     }
-    // The titles of the image windows, as the Window menu lists them.
-    std::vector<std::string> WindowTitles() {
-        std::vector<std::string> titles;
-        if (!m_driver.Menu(kMain, kTitle, "Window") || !m_driver.Wait("QMenu", "", 10s))
-            return titles;
-        for (const std::string& entry : m_driver.Text("QMenu", "").fields)
-            if (entry.rfind("Experiment: ", 0) == 0)
-                titles.push_back(entry);
-        EXPECT_TRUE(m_driver.Key({"Escape"}));
-        EXPECT_TRUE(m_driver.Gone("QMenu", ""));
-        return titles;
-    }
-    static std::string Joined(const std::vector<std::string>& texts) {
-        std::string joined;
-        for (const std::string& text : texts)
-            joined += "[" + text + "] ";
-        return joined;
-    }
     LONG ScannerLong(const std::u16string& property) {
         const Object root = CreateRoot();
         const Object scanner(GetProperty(root.get(), u"Scanner"));
@@ -550,22 +532,6 @@ TEST_F(QuorvelAcquisitionLaunchTest, ASingleScanDuringALiveScanSaysItStoppedItAn
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "acquire-live-then-single"));
     EndDecliningToSave(m_driver, *program);
-}
-
-// The pixels of the button on the screen that are as dark as a usable button's caption; a greyed
-// button writes its caption in mid grey. -1 when the button cannot be seen.
-int DarkPixelsSeen(UiDriverClient& driver, const std::string& button, const std::string& name) {
-    const fs::path file = fs::path(QUORVEL_ARTIFACT_DIR) / (name + ".png");
-    fs::create_directories(file.parent_path());
-    QImage picture;
-    if (!driver.Seen(kMain, kTitle, button, file.string()) ||
-        !picture.load(QString::fromStdString(file.string())))
-        return -1;
-    int dark = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            dark += qGray(picture.pixel(x, y)) < 64;
-    return dark;
 }
 
 // The Scan Format panel, opened during a live scan, makes the main window wait: its scan buttons, its

@@ -5,7 +5,9 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include <QImage>
 #include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -369,6 +371,27 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsOwnContiAndSingleScan) {
     EndDecliningToSave(m_driver, *program);
 }
 
+// The Multicolor set of the viewer options, offered with Show all, names the Input page's rows of a
+// two-channel scan by their own channels, as the image window's channel buttons count them.
+TEST_F(QuorvelAnalysisGuiLaunchTest, TheMulticolorInputPageNamesEachRowByItsOwnChannel) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "multicolor-input");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    for (const std::string widget : {"QCheckBox:Show all", "QListWidget:Multicolor", "QTabBar:Input"}) {
+        ASSERT_TRUE(ScrollTheViewerOptionsTo(m_driver, widget)) << widget;
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, widget)) << widget;
+    }
+    const auto rows = [&] {
+        return m_driver.Text(kMain, kTitle, "@1310").Field(0) + " " +
+               m_driver.Text(kMain, kTitle, "@1311").Field(0);
+    };
+    EXPECT_TRUE(Eventually([&] { return rows() == "Ch1 Ch2"; })) << rows();
+    Picture(kMain, kTitle, "multicolor-input");
+    EndDecliningToSave(m_driver, *program);
+}
+
 // Exit asks for every changed experiment by its name, so that the person knows which one he keeps.
 TEST_F(QuorvelAnalysisGuiLaunchTest, ExitAsksToSaveTheScannedExperimentByItsName) {
     PrivateDisplay display;
@@ -451,16 +474,15 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, ThePageOrTheImageWindowPressedLastIsInFront
 
 // A wizard chosen from the workflow bar's Applications on the screen of a person's trial, the main window
 // laid over it, with the image window that the program opened over the upper part of its page.
-class QuorvelWizardPageLaunchTest : public QuorvelAnalysisGuiLaunchTest,
-                                    public testing::WithParamInterface<std::string> {
+class QuorvelWizardPageTest : public QuorvelAnalysisGuiLaunchTest {
 protected:
-    void OpenTheWizard(const PrivateDisplay& display) {
+    void OpenTheWizard(const PrivateDisplay& display, const std::string& name) {
         ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 3.5 / 4, 0.5));
         ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Applications").ok; }));
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Applications"));
         ASSERT_TRUE(m_driver.Key({"Right"}));
-        const std::string wizard = "QTreeWidget:" + GetParam();
+        const std::string wizard = "QTreeWidget:" + name;
         ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, wizard).ok; }));
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, wizard));
         ASSERT_TRUE(
@@ -498,6 +520,46 @@ protected:
                    StepTitleReached() != "QWidget WizardPage" && StepTitleReached() != "(no place)";
         });
     }
+    std::string UnpaintedPixels(const std::string& name);
+};
+
+// Where the screen does not show the image window as the main window paints it now, as a text; empty
+// where it does. A window left unpainted still shows the title and picture of the scan before.
+std::string QuorvelWizardPageTest::UnpaintedPixels(const std::string& name) {
+    const fs::path folder = fs::path(QUORVEL_ARTIFACT_DIR);
+    fs::create_directories(folder);
+    const fs::path seen = folder / ("analysis-" + name + "-seen.png"),
+                   painted = folder / ("analysis-" + name + "-painted.png");
+    const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+    QImage onScreen, now;
+    if (!window || !m_driver.Seen(kMain, kTitle, "QMdiSubWindow", seen.string()) ||
+        !m_driver.Screenshot(kMain, kTitle, painted.string()) ||
+        !onScreen.load(QString::fromStdString(seen)) || !now.load(QString::fromStdString(painted)))
+        return "no picture of the image window";
+    now = now.copy(window->shown.x, window->shown.y, window->shown.width, window->shown.height);
+    if (now.size() != onScreen.size())
+        return "pictures of other sizes";
+    int differing = 0;
+    QRect where;
+    for (int y = 0; y < now.height(); ++y)
+        for (int x = 0; x < now.width(); ++x)
+            if (now.pixel(x, y) != onScreen.pixel(x, y)) {
+                ++differing;
+                where |= QRect(x, y, 1, 1);
+            }
+    if (differing == 0)
+        return "";
+    return std::to_string(differing) + " pixels of the screen differ from the window painted now, within " +
+           std::to_string(where.x()) + "," + std::to_string(where.y()) + " " + std::to_string(where.width()) +
+           "x" + std::to_string(where.height()) + ": " + seen.string();
+}
+
+class QuorvelWizardPageLaunchTest : public QuorvelWizardPageTest,
+                                    public testing::WithParamInterface<std::string> {
+protected:
+    void OpenTheWizard(const PrivateDisplay& display) {
+        QuorvelWizardPageTest::OpenTheWizard(display, GetParam());
+    }
 };
 
 // A press on the page brings the whole page in front of the image window over it, its header with the
@@ -534,6 +596,88 @@ TEST_P(QuorvelWizardPageLaunchTest, TheWindowMenuBringsTheWizardsPageInFront) {
     // The experiment's image window, which holds no image yet.
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Empty)"));
     EXPECT_TRUE(ImageWindowInFront()) << HelpBoxReached() << " / " << StepTitleReached();
+    EndDecliningToSave(m_driver, *program);
+}
+
+// The Scan Format panel opened over the acceptor-bleaching page makes the main window wait: the tool
+// bar's navigation beside the wizard, Forward as well as its neighbours, then looks greyed, none of it
+// drawn as dark as a usable button's caption. Forward is usable before: the page is come back to from
+// the bleaching wizard's.
+TEST_F(QuorvelWizardPageTest, TheScanFormatPanelOverTheFretPageGreysTheNavigationWithForward) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "page-format");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizard(display, "FRET by Acceptor Bleaching"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:FRAP"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36900"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QRadioButton:Acceptor").ok; }, 20s));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command36901").Field(0) == "1"; }));
+    const std::vector<std::pair<std::string, std::string>> navigation{{"Back", "#command36900"},
+                                                                      {"Forward", "#command36901"},
+                                                                      {"Up", "#command36902"},
+                                                                      {"Reset", "#command36903"},
+                                                                      {"Help", "#command36904"}};
+    ASSERT_GT(DarkPixelsSeen(m_driver, "#command36901", "analysis-page-format-usable-Forward"), 0);
+    const char* format = "Scan Format";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan format..."));
+    ASSERT_TRUE(m_driver.Wait(kPanel, format));
+    ASSERT_EQ(m_driver.Enabled(kMain, kTitle).fields, std::vector<std::string>{"0"});
+    for (const auto& [name, button] : navigation) {
+        int dark = -1;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                dark = DarkPixelsSeen(m_driver, button, "analysis-page-format-waiting-" + name);
+                return dark == 0;
+            },
+            10s))
+            << name << " has " << dark << " pixels as dark as a usable caption while the main window waits";
+    }
+    Picture(kMain, kTitle, "page-format-waiting");
+    ASSERT_TRUE(m_driver.Click(kPanel, format, "@35263"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, format));
+    EndDecliningToSave(m_driver, *program);
+}
+
+// The acceptor-bleaching page's Single after its Conti scans into the image window that lies behind the
+// page: the window takes the new image's name in its title in place of the live scan's, and the screen shows
+// that title and the new picture, as the window paints itself now, rather than what it showed before.
+TEST_F(QuorvelWizardPageTest, TheFretPagesSingleAfterItsContiRetitlesTheImageWindowBehindThePage) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "page-single");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizard(display, "FRET by Acceptor Bleaching"));
+    // The page's scan buttons lie below the image window, in reach.
+    const char *single = "#command35001", *conti = "#command35003";
+    for (const char* button : {single, conti})
+        ASSERT_TRUE(Eventually([&] { return m_driver.Under(kMain, kTitle, button).Field(1) == button + 1; }))
+            << button << " under " << m_driver.Under(kMain, kTitle, button);
+    // The person tried twice.
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, conti));
+        ASSERT_TRUE(Eventually([] { return ScannerState() != eScanIdle; }, 60s));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, conti));
+        ASSERT_TRUE(Eventually([] { return ScannerState() == eScanIdle; }, 60s)) << ScannerState();
+        const LONG before = ImageCount();
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, single));
+        ASSERT_TRUE(
+            Eventually([&] { return ImageCount() == before + 1 && ScannerState() == eScanIdle; }, 120s))
+            << ImageCount() << " images";
+        char scanned[64];
+        std::snprintf(scanned, sizeof scanned, "Experiment: Experiment1.xvk  (Image%03ld)", long(before + 1));
+        EXPECT_TRUE(Eventually([&] { return WindowTitles() == std::vector<std::string>{scanned}; }, 10s))
+            << Joined(WindowTitles());
+        std::string unpainted;
+        EXPECT_TRUE(Eventually(
+            [&] { return (unpainted = UnpaintedPixels("page-single-" + std::to_string(round))).empty(); },
+            10s))
+            << unpainted;
+    }
+    Picture(kMain, kTitle, "page-single-scanned");
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "analysis-page-single-pattern",
+                             PatternLook{.channelColours = {qRgb(0, 255, 0)}}));
     EndDecliningToSave(m_driver, *program);
 }
 

@@ -340,6 +340,22 @@ inline bool ClickUncovered(UiDriverClient& driver, const std::string& windowClas
     return false;
 }
 
+// The pixels of the button on the screen that are as dark as a usable button's caption; a greyed
+// button writes its caption in mid grey. -1 when the button cannot be seen.
+inline int DarkPixelsSeen(UiDriverClient& driver, const std::string& button, const std::string& name) {
+    const fs::path file = fs::path(QUORVEL_ARTIFACT_DIR) / (name + ".png");
+    fs::create_directories(file.parent_path());
+    QImage picture;
+    if (!driver.Seen(kMain, kTitle, button, file.string()) ||
+        !picture.load(QString::fromStdString(file.string())))
+        return -1;
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            dark += qGray(picture.pixel(x, y)) < 64;
+    return dark;
+}
+
 // Answers the program's message box once it asks what the text names.
 // Brings a widget of the viewer options below the experiment overview's tree wholly into sight as a
 // person does: turns of the wheel over the options' right edge, towards a widget above their middle or
@@ -510,6 +526,25 @@ protected:
         }
         setenv("DISPLAY", display.Name().c_str(), 1);
         return StartWithAnExperiment(name, errors);
+    }
+
+    // The titles of the image windows, as the Window menu lists them.
+    std::vector<std::string> WindowTitles() {
+        std::vector<std::string> titles;
+        if (!m_driver.Menu(kMain, kTitle, "Window") || !m_driver.Wait("QMenu", "", 10s))
+            return titles;
+        for (const std::string& entry : m_driver.Text("QMenu", "").fields)
+            if (entry.rfind("Experiment: ", 0) == 0)
+                titles.push_back(entry);
+        EXPECT_TRUE(m_driver.Key({"Escape"}));
+        EXPECT_TRUE(m_driver.Gone("QMenu", ""));
+        return titles;
+    }
+    static std::string Joined(const std::vector<std::string>& texts) {
+        std::string joined;
+        for (const std::string& text : texts)
+            joined += "[" + text + "] ";
+        return joined;
     }
 
     UiDriverClient m_driver;
