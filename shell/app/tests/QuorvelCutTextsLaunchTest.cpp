@@ -766,4 +766,26 @@ TEST_F(QuorvelCutTextsLaunchTest, TheBrowserBarsNavigationShowsWholeInANarrowMai
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The image window's charts and dialogs of a single scan, opened by its buttons: Prof.'s profile with its
+// range marker's slider under each graph, and the scale bar's dialog.
+const std::vector<Opened> kImageWindowsCharts = {
+    {"profile",
+     {ClickOn(kMain, kTitle, "#command35032"), Await("#QuantificationGraph1")},
+     kMain,
+     kTitle,
+     {ClickOn(kMain, kTitle, "#command35032")}},
+    {"scale-bar",
+     {ClickOn(kMain, kTitle, "#command35131")},
+     "QWidget",
+     "Scalebar",
+     {ClickOn("QWidget", "Scalebar", "@2402")}},
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, TheImageWindowsChartsAndDialogsShowTheirTextsWholeAtBothSizes) {
+    Start("cut-image-window-charts");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ExpectWholeInEach(kImageWindowsCharts);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 } // namespace
