@@ -40,8 +40,9 @@ Step ClickAt(const std::string& windowClass, const std::string& title, const std
 Step TreeEntry(const std::string& entry, const std::string& key = "+") {
     return {Step::Tree, kMain, kTitle, entry, 0.5, 0.5, key};
 }
-Step TypeInto(const std::string& title, const std::string& field, const std::string& typed) {
-    return {Step::Type, kPanel, title, field, 0.5, 0.5, "Tab", typed};
+Step TypeInto(const std::string& title, const std::string& field, const std::string& typed,
+              const std::string& key = "Tab") {
+    return {Step::Type, kPanel, title, field, 0.5, 0.5, key, typed};
 }
 Step Await(const std::string& widget) {
     return {Step::Await, kMain, kTitle, widget};
@@ -202,7 +203,8 @@ protected:
     }
 };
 
-// The panels of the Acquire menu and their pages, the docked legend and the settings sheet.
+// The panels of the Acquire menu and their pages, the instrument panel's pinhole and signal panels, the
+// stack's Sections dialog, the docked legend and the settings sheet's pages.
 const std::vector<Opened> kPanelsAndDocks = {
     {"scan-format", {MenuEntry("Acquire/Scan format...")}, kPanel, "Scan Format"},
     {"scan-speed", {MenuEntry("Acquire/Scan speed...")}, kPanel, "Scan Speed"},
@@ -232,6 +234,38 @@ const std::vector<Opened> kPanelsAndDocks = {
      kPanel,
      "T Configuration"},
     {"settings", {MenuEntry("Tools/Settings...")}, "QDialog", "Settings"},
+    {"settings-templates",
+     {MenuEntry("Tools/Settings..."), ClickOn("QDialog", "Settings", "QTabBar:Viewer Templates")},
+     "QDialog",
+     "Settings"},
+    {"settings-scan-options",
+     {MenuEntry("Tools/Settings..."), ClickOn("QDialog", "Settings", "QTabBar:Scan Options")},
+     "QDialog",
+     "Settings"},
+    {"settings-instrument-settings",
+     {MenuEntry("Tools/Settings..."), ClickOn("QDialog", "Settings", "QTabBar:Instr. Parameter Settings")},
+     "QDialog",
+     "Settings"},
+    // The stack's Sections dialog, once both its marks are set, in a mode with z.
+    {"sections",
+     {MenuEntry("Acquire/Scan mode/xyz"), MenuEntry("Acquire/Series scan panel..."),
+      TypeInto("Series Scan Overview", "@3463", "-2", "Return"),
+      TypeInto("Series Scan Overview", "@3464", "2", "Return"),
+      ClickOn(kPanel, "Series Scan Overview", "@3473")},
+     "QDialog",
+     "Z-Configuration",
+     {ClickOn("QDialog", "Z-Configuration", "QPushButton:Cancel"),
+      ClickOn(kPanel, "Series Scan Overview", ":Close")}},
+    {"pinhole",
+     {MenuEntry("Acquire/Instrument panel"), ClickOn(kPanel, "Instrument Parameter Setting", "@35014")},
+     kPanel,
+     "Pinhole",
+     {ClickOn(kPanel, "Pinhole", ":Close"), ClickOn(kPanel, "Instrument Parameter Setting", ":Close")}},
+    {"signal",
+     {MenuEntry("Acquire/Instrument panel"), ClickOn(kPanel, "Instrument Parameter Setting", "@35019")},
+     kPanel,
+     "Signal",
+     {ClickOn(kPanel, "Signal", ":Close"), ClickOn(kPanel, "Instrument Parameter Setting", ":Close")}},
     {"legend", {MenuEntry("View/Hardware Legend")}, kMain, kTitle, {MenuEntry("View/Hardware Legend")}},
 };
 
