@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -133,6 +134,19 @@ protected:
             listed += "\n  " + text;
         EXPECT_TRUE(cut.fields.empty()) << "texts cut in " << picture << ":" << listed;
         Picture(m_driver, windowClass, title, "cut-" + picture);
+    }
+    // Of the texts of the main window a person cannot read whole, those that begin with one of the starts,
+    // a line each.
+    std::string CutAmong(std::initializer_list<const char*> starts) {
+        const DriverAnswer cut = m_driver.Cut(kMain, kTitle);
+        if (!cut)
+            return "\n  " + cut.error;
+        std::string listed;
+        for (const std::string& text : cut.fields)
+            for (const char* start : starts)
+                if (text.rfind(start, 0) == 0)
+                    listed += "\n  " + text;
+        return listed;
     }
     // The same, once a window that paints its texts itself (a chart) has painted them anew after a change.
     void ExpectWholeOnceRepainted(const std::string& windowClass, const std::string& title,
@@ -484,12 +498,24 @@ TEST_F(QuorvelCutTextsLaunchTest,
 
 constexpr double kApplicationsMode = 3.5 / 4;
 
-// The applications' pages: the acceptor-bleaching wizard's first step with its bar of the image window's
-// buttons.
+// The applications' pages: the first steps of the acceptor-bleaching, FRAP and FLIP wizards, with their
+// bars of buttons.
 const std::vector<Opened> kApplicationPages = {
     {"fret-wizard",
      {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
       ClickOn(kMain, kTitle, "QTreeWidget:FRET by Acceptor Bleaching"), Await("QRadioButton:Acceptor")},
+     kMain,
+     kTitle,
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+    {"frap-wizard",
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
+      ClickOn(kMain, kTitle, "QTreeWidget:FRAP"), Await("QLabel:Prebleach")},
+     kMain,
+     kTitle,
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+    {"flip-wizard",
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
+      ClickOn(kMain, kTitle, "QTreeWidget:FLIP"), Await("QLabel:t / frame [s]")},
      kMain,
      kTitle,
      {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
@@ -788,15 +814,30 @@ TEST_F(QuorvelCutTextsLaunchTest, TheBrowserBarsNavigationShowsWholeInANarrowMai
     for (const Step& step : kApplicationPages.front().open)
         ASSERT_NO_FATAL_FAILURE(Do(step));
     Resize(800, 600);
-    const DriverAnswer cut = m_driver.Cut(kMain, kTitle);
-    ASSERT_TRUE(cut) << cut;
-    std::string listed;
-    for (const std::string& text : cut.fields)
-        for (const char* navigation : {"Back (", "Forward (", "Up (", "Reset (", "Help ("})
-            if (text.rfind(navigation, 0) == 0)
-                listed += "\n  " + text;
+    const std::string listed = CutAmong({"Back (", "Forward (", "Up (", "Reset (", "Help ("});
     EXPECT_TRUE(listed.empty()) << "texts cut in the browser bar:" << listed;
     Picture(m_driver, kMain, kTitle, "cut-narrow-browser-bar");
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The physiology page's bar of the scan's buttons, more than its form's width holds on one row, shows
+// each button whole at both sizes: those the row leaves no room for stand on the next one.
+TEST_F(QuorvelCutTextsLaunchTest, ThePhysiologyPagesBarShowsEachButtonWholeAtBothSizes) {
+    Start("cut-physiology-bar");
+    for (const Step& step :
+         {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
+          ClickOn(kMain, kTitle, "QTreeWidget:Physiology"), Await("QCheckBox:Chart View")})
+        ASSERT_NO_FATAL_FAILURE(Do(step));
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "#command35003").ok; }, 30s))
+            << "no Conti on the page";
+        const std::string listed = CutAmong({"Speed (", "Format (", "Zoom (", "Line Avg (", "Frame Avg (",
+                                             "IPS (", "Conti (", "Panning (", "Zoom In ("});
+        EXPECT_TRUE(listed.empty()) << "texts cut in the physiology page's bar:" << listed;
+        Picture(m_driver, kMain, kTitle, std::string("cut-") + size.name + "-physiology-bar");
+    }
     EndDecliningToSave(m_driver, *m_program);
 }
 
