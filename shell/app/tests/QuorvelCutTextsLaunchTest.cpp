@@ -292,8 +292,8 @@ TEST_F(QuorvelCutTextsLaunchTest, ThePanelsAndDocksShowTheirTextsWholeAtBothSize
 constexpr const char* kThreeDButton = "#command35058";
 constexpr double kViewMode = 0.5 / 4, kProcessMode = 1.5 / 4;
 
-// The image window on a stack: its 3-D view, the image's properties, the tools' cards of the Process
-// page and their forms.
+// The image window on a stack: its 3-D view, the image's properties, the cards of the Process page's
+// groups of tools and the tools' forms.
 const std::vector<Opened> kImageWindowsViews = {
     {"threed", {ClickOn(kMain, kTitle, kThreeDButton)}, kMain, kTitle},
     // The viewer options' navigation page of the 3-D view.
@@ -317,7 +317,19 @@ const std::vector<Opened> kImageWindowsViews = {
      {TreeEntry("Maximum Projection", "")},
      kMain,
      kTitle,
-     {TreeEntry("Visualisation", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+     {TreeEntry("Visualisation", "-")}},
+    {"enhance-cards", {TreeEntry("Enhance")}, kMain, kTitle},
+    {"contrast-form", {TreeEntry("Contrast and Brightness", "")}, kMain, kTitle},
+    {"gamma-form", {TreeEntry("Gamma Correction", "")}, kMain, kTitle, {TreeEntry("Enhance", "-")}},
+    {"deconvolution-cards", {TreeEntry("Deconvolution")}, kMain, kTitle},
+    {"wiener-form", {TreeEntry("Wiener Filter", "")}, kMain, kTitle},
+    {"psf-form", {TreeEntry("Generate PSF", "")}, kMain, kTitle, {TreeEntry("Deconvolution", "-")}},
+    {"morphology-cards", {TreeEntry("Filter"), TreeEntry("Morphological Filters")}, kMain, kTitle},
+    {"erosion-form",
+     {TreeEntry("Erosion", "")},
+     kMain,
+     kTitle,
+     {TreeEntry("Filter", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
 };
 
 TEST_F(QuorvelCutTextsLaunchTest, TheImageWindowsViewsAndToolsShowTheirTextsWholeAtBothSizes) {
