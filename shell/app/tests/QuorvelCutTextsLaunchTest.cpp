@@ -550,8 +550,8 @@ const Opened kHistogramViewer = {"histogram-viewer",
                                  kTitle,
                                  {}};
 // The Quantify pages on a single scan: the tools' cards, each title clear of its card's picture, the
-// histogram's viewer tool panel and statistics' table settings, and the profile's graphs with their lock
-// of the range marker.
+// histogram's viewer tool panel and statistics' table settings, the stack profile's and the material
+// analysis's viewers, and the profile's graphs with their lock of the range marker.
 const std::vector<Opened> kQuantifyPages = {
     {"quantify-cards",
      {ClickAt(kMain, kTitle, "#WorkflowBar", kQuantifyMode, 0.5), TreeEntry("Quantify"),
@@ -563,6 +563,16 @@ const std::vector<Opened> kQuantifyPages = {
     kHistogramViewer,
     {"histogram-statistics",
      {ClickOn(kMain, kTitle, ":Statistics"), Await(":Table Settings")},
+     kMain,
+     kTitle,
+     {}},
+    {"stack-profile",
+     {ClickOn(kMain, kTitle, "QTreeWidget:Stack Profile"), Await(":Generate Report")},
+     kMain,
+     kTitle,
+     {}},
+    {"material-analysis",
+     {ClickOn(kMain, kTitle, "QTreeWidget:Material Analysis"), Await(":Generate Report")},
      kMain,
      kTitle,
      {}},
