@@ -43,7 +43,7 @@ CApp_FormView_FLIP_Settings::CApp_FormView_FLIP_Settings(CApp_HelpTipMap* helpTi
     T::Add<QGroupBox>(items, 0, 45, 16, 49, 64);
     AddLabel(items, 0, 54, 25, 37, 10, L"Bleach");
     AddLabel(items, 0, 4, 42, 37, 10, L"Frames");
-    AddLabel(items, 0, 4, 63, 37, 10, L"t / frame [s]");
+    AddLabel(items, 0, 4, 63, 39, 10, L"t / frame [s]");
     T::Add<QLineEdit>(items, kFramesEdit, 52, 42, 25, 13);
     T::Add<CLUpDownCtrl>(items, kFramesSpin, 77, 43, 11, 11);
     T::Add<QLineEdit>(items, kTimeEdit, 52, 61, 25, 13);

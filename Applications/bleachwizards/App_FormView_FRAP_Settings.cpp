@@ -58,7 +58,7 @@ CApp_FormView_FRAP_Settings::CApp_FormView_FRAP_Settings(CApp_HelpTipMap* helpTi
     T::Add<QCheckBox>(items, kFlyMode, 9, 9, 48, 8, L"FlyMode");
     T::Add<QCheckBox>(items, kUnidirectionalFlyMode, 61, 9, 72, 8, L"Unidir Fly mode");
     AddLabel(items, 0, 61, 24, 38, 9, L"Frames");
-    AddLabel(items, kTimeHeading, 108, 24, 38, 9, L"t / frame [s]");
+    AddLabel(items, kTimeHeading, 108, 24, 40, 9, L"t / frame [s]");
     const wchar_t* const rowLabels[3] = {L"Prebleach", L"Bleach", L"Postbleach1"};
     for (int row = 0; row < 3; ++row)
         AddLabel(items, 0, 9, kRowTop[row], 45, 10, rowLabels[row]);

@@ -34,6 +34,10 @@ void CApp_Button_Container_List::StartRow() {
 }
 
 RECT CApp_Button_Container_List::GetNextButtonRect(SIZE size) {
+    // A button that the row leaves no room for starts the next one, rather than standing out of sight left
+    // of the bar.
+    if (m_x > 0 && m_width - size.cx - m_x - 10 < 0)
+        StartRow();
     const int left = m_width - size.cx - m_x - 10;
     const RECT rect{left, m_y, left + size.cx, m_y + size.cy};
     m_x += size.cx;

@@ -29,7 +29,7 @@ public:
     bool OnNotify(const NMHDR& header) override;
 
 protected:
-    // From the right edge leftwards, kGap apart.
+    // From the right edge leftwards, kGap apart, on as many rows as the bar's width asks.
     RECT GetNextButtonRect(SIZE size) override;
     void UpdateButtonStates() override;
     void resizeEvent(QResizeEvent* event) override;

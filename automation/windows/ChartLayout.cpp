@@ -43,6 +43,14 @@ SChartText PaintText(CDC& dc, const LogFont& font, COLORREF colour, const CStrin
 
 } // namespace
 
+std::wstring LeadingWordsWithin(CDC& dc, std::wstring text, LONG length) {
+    while (!text.empty() && dc.GetTextExtent(text).cx > length) {
+        const size_t space = text.find_last_of(L' ');
+        text.resize(space == std::wstring::npos ? 0 : text.find_last_not_of(L' ', space) + 1);
+    }
+    return text;
+}
+
 CChartLayout::CChartLayout(const LogFont& labelFont, const LogFont& captionFont)
     : m_labelFont(labelFont), m_captionFont(captionFont) {}
 
@@ -121,10 +129,14 @@ std::vector<SChartText> CChartLayout::DrawTitles(CDC& dc, const SChartLayout& la
         drawn.push_back(PaintText(dc, m_labelFont, kBlack, valueTitle, POINT{head.left, head.top}));
         captionLeft = drawn.back().place.right + ExtentIn(dc, m_labelFont, L"0").cx;
     }
-    if (!caption.IsEmpty()) {
-        const LONG width = ExtentIn(dc, m_captionFont, caption).cx;
+    dc.SaveDC();
+    dc.SelectFont(m_captionFont);
+    const CString shown(LeadingWordsWithin(dc, caption.GetString(), head.right - captionLeft).c_str());
+    dc.RestoreDC(-1);
+    if (!shown.IsEmpty()) {
+        const LONG width = ExtentIn(dc, m_captionFont, shown).cx;
         const LONG left = std::max(captionLeft, (head.left + head.right - width) / 2);
-        drawn.push_back(PaintText(dc, m_captionFont, captionColour, caption, POINT{left, head.top}));
+        drawn.push_back(PaintText(dc, m_captionFont, captionColour, shown, POINT{left, head.top}));
     }
     if (!xTitle.IsEmpty())
         drawn.push_back(

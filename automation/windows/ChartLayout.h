@@ -32,6 +32,10 @@ struct SChartLayout {
     int32_t valueTicks = 1;
 };
 
+// The text's leading words that the length holds whole in the DC's font: a cramped chart shows fewer
+// words, never a cut one, and none where not even the first fits.
+std::wstring LeadingWordsWithin(CDC& dc, std::wstring text, LONG length);
+
 class CChartLayout {
 public:
     // At most this many ticks along either axis.
@@ -51,8 +55,8 @@ public:
     // and its line along the whole plot, which the axis starts only at its first tick.
     void DrawValueAxis(CDC& dc, C2DAxis& axis, const CChartValueScale& scale, const SChartLayout& layout,
                        LONG x, const RECT& labelColumn, bool labelTheCorner) const;
-    // The value axis's title at the head's left, the caption in the middle of the rest of the head and
-    // the x title in its place; what was painted where.
+    // The value axis's title at the head's left, the caption in the middle of the rest of the head (its
+    // leading words that the rest holds whole) and the x title in its place; what was painted where.
     std::vector<SChartText> DrawTitles(CDC& dc, const SChartLayout& layout, const CString& valueTitle,
                                        const CString& xTitle, const CString& caption,
                                        COLORREF captionColour) const;

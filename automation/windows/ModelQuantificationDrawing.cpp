@@ -96,30 +96,6 @@ void FillWhite(CDC& dc, const RECT& rect) {
     dc.RestoreDC(-1);
 }
 
-// A title in black on what lies below, at the strip's top, ending at its right edge; what it painted where.
-SChartText DrawRightAligned(CDC& dc, const LogFont& font, const RECT& strip, const std::wstring& text) {
-    dc.SaveDC();
-    dc.SelectFont(font);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(kBlack);
-    dc.SetTextAlign(TA_LEFT | TA_TOP);
-    const SIZE extent = dc.GetTextExtent(text);
-    const LONG x = strip.right - extent.cx;
-    dc.TextOut(x, strip.top, text);
-    dc.RestoreDC(-1);
-    return SChartText{text, RECT{x, strip.top, x + extent.cx, strip.top + extent.cy}};
-}
-
-// The text's leading words that the length holds whole in the DC's font: a cramped chart shows fewer
-// words, never a cut one, and none where not even the first fits.
-std::wstring WholeWordsWithin(CDC& dc, std::wstring text, LONG length) {
-    while (!text.empty() && dc.GetTextExtent(text).cx > length) {
-        const size_t space = text.find_last_of(L' ');
-        text.resize(space == std::wstring::npos ? 0 : text.find_last_not_of(L' ', space) + 1);
-    }
-    return text;
-}
-
 } // namespace
 
 void CModelQuantificationViewer::DrawContents(CDC& dc, const RECT& rect) {
@@ -195,9 +171,11 @@ void CModelQuantificationViewer::PaintPaneContents(CDC& dc, int32_t pane, const 
         DrawColourBar(dc, layout.colourBar, pane);
         DrawAxes(dc, layout, painted);
         for (SChartText& title :
-             m_chartLayout.DrawTitles(dc, layout, YAxisTitle(pane), XAxisTitle(pane), CString(), kBlack))
+             m_chartLayout.DrawTitles(dc, layout, YAxisTitle(pane), XAxisTitle(pane),
+                                      layout.titleUpwards ? CString() : PaneTitle(pane), kBlack))
             painted.push_back(std::move(title));
-        DrawPaneTitle(dc, layout.title, pane, painted);
+        if (layout.titleUpwards)
+            DrawUpwardsTitle(dc, layout.title, pane, painted);
     }
     if (HasRecord(pane))
         m_paintedTexts[size_t(pane)] = std::move(painted);
@@ -211,7 +189,7 @@ CModelQuantificationViewer::SPaneLayout CModelQuantificationViewer::LayoutPane(C
         chart->GetRanges(xMin, xMax, yMin, yMax, pane);
     SPaneLayout layout{};
     static_cast<SChartLayout&>(layout) =
-        m_chartLayout.LayOut(dc, paneRect, CChartValueScale(yMin, yMax), XAxisTitle(pane), CString());
+        m_chartLayout.LayOut(dc, paneRect, CChartValueScale(yMin, yMax), XAxisTitle(pane), PaneTitle(pane));
     const RECT& r = layout.inner;
     const RECT& plot = layout.plot;
     // A pane so low that not a line of text fits between its head line and its x labels would paint its
@@ -226,17 +204,16 @@ CModelQuantificationViewer::SPaneLayout CModelQuantificationViewer::LayoutPane(C
     layout.rightMargin = RECT{plot.right, r.top, r.right, r.bottom};
     const RECT leftStrip{r.left + 5, r.top, r.left + 15, plot.bottom};
     const RECT bottomStrip{plot.left, r.bottom - 13, plot.right, r.bottom - 5};
+    // The range marker's slider takes the strip below the x labels: the title stands on the head line,
+    // but beside a colour bar along x upwards in the strip left of the value labels.
     layout.markerStrip = RECT{plot.left, r.bottom - 18, plot.right, r.bottom};
     const int32_t orientation = chart ? chart->GetPaneLayout(pane) : 0;
     if (orientation == CMQVQuantificationChart::kBarAlongX) {
         layout.colourBar = bottomStrip;
         layout.title = leftStrip;
+        layout.titleUpwards = true;
     } else if (orientation == CMQVQuantificationChart::kBarAlongY) {
         layout.colourBar = leftStrip;
-        layout.title = bottomStrip;
-    } else {
-        layout.colourBar = RECT{0, 0, 0, 0};
-        layout.title = bottomStrip;
     }
     return layout;
 }
@@ -399,23 +376,22 @@ CChartValueScale CModelQuantificationViewer::GetValueScale() const {
     return CChartValueScale(m_yMin, m_yMax);
 }
 
-void CModelQuantificationViewer::DrawPaneTitle(CDC& dc, const RECT& rect, int32_t pane,
-                                               std::vector<SChartText>& painted) const {
+CString CModelQuantificationViewer::PaneTitle(int32_t pane) const {
     const CMQVQuantificationChart* chart = GetCurrentChart();
     if (!chart || pane >= chart->GetPaneCount())
-        return;
+        return CString();
     CNDMultiDimImage* single = CMQVQuantificationChart::SingleImageOf(chart->GetPaneResult(pane));
-    const std::wstring text((single ? single->GetName() : GetTitle()).GetString());
-    if (Width(rect) > Height(rect)) {
-        painted.push_back(DrawRightAligned(dc, m_horizontalFont, rect, text));
-        return;
-    }
+    return single ? single->GetName() : GetTitle();
+}
+
+void CModelQuantificationViewer::DrawUpwardsTitle(CDC& dc, const RECT& rect, int32_t pane,
+                                                  std::vector<SChartText>& painted) const {
     dc.SaveDC();
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kBlack);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
     dc.SelectFont(m_verticalFont);
-    const std::wstring shown = WholeWordsWithin(dc, text, Height(rect));
+    const std::wstring shown = LeadingWordsWithin(dc, PaneTitle(pane).GetString(), Height(rect));
     const SIZE extent = dc.GetTextExtent(shown);
     if (!shown.empty())
         dc.TextOut(rect.left, rect.bottom, shown);

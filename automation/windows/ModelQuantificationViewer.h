@@ -144,6 +144,8 @@ private:
     // The chart's shared parts and the pane's strips around them.
     struct SPaneLayout : SChartLayout {
         RECT rightMargin{}, colourBar{}, title{}, markerStrip{};
+        // The title stands upwards in its strip rather than on the head line.
+        bool titleUpwards = false;
         // Whether the pane has room for its texts and colour bar around the plot; without it the plot
         // takes the whole pane.
         bool labelled = true;
@@ -163,7 +165,9 @@ private:
     void DrawGraph(CDC& dc, const SPaneLayout& layout, int32_t pane);
     void DrawGrid(CDC& dc, const RECT& graph, int32_t valueTicks);
     void DrawAxes(CDC& dc, const SPaneLayout& layout, std::vector<SChartText>& painted);
-    void DrawPaneTitle(CDC& dc, const RECT& rect, int32_t pane, std::vector<SChartText>& painted) const;
+    // The pane's single image's name, else the quantification's title.
+    CString PaneTitle(int32_t pane) const;
+    void DrawUpwardsTitle(CDC& dc, const RECT& rect, int32_t pane, std::vector<SChartText>& painted) const;
     CString XAxisTitle(int32_t pane) const;
     CString YAxisTitle(int32_t pane) const;
     void ReadRanges(int32_t pane);

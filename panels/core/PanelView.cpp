@@ -39,9 +39,11 @@ CPanelView::SValueSlider CPanelView::AddValueSlider(UINT id, const CString& help
     SetDlgCtrlID(*slider, id);
     slider->setGeometry(inner.left + 30, inner.top + 30, 40, inner.bottom - inner.top - 60);
     AddHelpWindow(helpName, slider);
+    // The range's ends centred over and under the slider, as wide as a value with decimals and its unit
+    // ("600.00 µm") needs.
     const auto label = [this, &inner](int top) {
         auto* text = new QLabel(this);
-        text->setGeometry(inner.left + 10, top, 80, 18);
+        text->setGeometry(inner.left, top, 100, 18);
         text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         text->setFont(Fonts().GetFontTahoma14Bold()->GetQFont());
         return text;

@@ -430,14 +430,21 @@ TEST_F(QuantificationViewerTest, TheCurveTheGridAndTheLabelsShareOneScaleThatThe
     }
 
     // The title above the graph, from the label column's left, reads "Counts/[1000]": as wide as that text
-    // in the title font. Nothing lies over the graph between its top and the curve.
-    int titleLeft = right, titleRight = 0;
-    for (int y = 0; y < top - 6; ++y)
-        for (int x = 20; x < right; ++x)
-            if (Dark(picture.pixel(x, y))) {
-                titleLeft = std::min(titleLeft, x);
-                titleRight = std::max(titleRight, x);
-            }
+    // in the title font, up to the space before the chart's caption on the same line. Nothing lies over
+    // the graph between its top and the curve.
+    const auto darkColumn = [&](int x) {
+        for (int y = 0; y < top - 6; ++y)
+            if (Dark(picture.pixel(x, y)))
+                return true;
+        return false;
+    };
+    int titleLeft = 20;
+    while (titleLeft < right && !darkColumn(titleLeft))
+        ++titleLeft;
+    int titleRight = titleLeft;
+    for (int x = titleLeft; x < right && x - titleRight < 5; ++x)
+        if (darkColumn(x))
+            titleRight = x;
     QImage scratch(10, 10, QImage::Format_RGB32);
     CDC measure(scratch);
     measure.SelectFont(LogFont{L"Arial", -12, 400, 0});

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,8 +46,9 @@ Step ClickAt(const std::string& windowClass, const std::string& title, const std
 Step TreeEntry(const std::string& entry, const std::string& key = "+") {
     return {Step::Tree, kMain, kTitle, entry, 0.5, 0.5, key};
 }
-Step TypeInto(const std::string& title, const std::string& field, const std::string& typed) {
-    return {Step::Type, kPanel, title, field, 0.5, 0.5, "Tab", typed};
+Step TypeInto(const std::string& title, const std::string& field, const std::string& typed,
+              const std::string& key = "Tab") {
+    return {Step::Type, kPanel, title, field, 0.5, 0.5, key, typed};
 }
 Step Await(const std::string& widget) {
     return {Step::Await, kMain, kTitle, widget};
@@ -138,6 +140,19 @@ protected:
         EXPECT_TRUE(cut.fields.empty()) << "texts cut in " << picture << ":" << listed;
         Picture(m_driver, windowClass, title, "cut-" + picture);
     }
+    // Of the texts of the main window a person cannot read whole, those that begin with one of the starts,
+    // a line each.
+    std::string CutAmong(std::initializer_list<const char*> starts) {
+        const DriverAnswer cut = m_driver.Cut(kMain, kTitle);
+        if (!cut)
+            return "\n  " + cut.error;
+        std::string listed;
+        for (const std::string& text : cut.fields)
+            for (const char* start : starts)
+                if (text.rfind(start, 0) == 0)
+                    listed += "\n  " + text;
+        return listed;
+    }
     // The same, once a window that paints its texts itself (a chart) has painted them anew after a change.
     void ExpectWholeOnceRepainted(const std::string& windowClass, const std::string& title,
                                   const std::string& picture) {
@@ -207,7 +222,8 @@ protected:
     }
 };
 
-// The panels of the Acquire menu and their pages, the docked legend and the settings sheet.
+// The panels of the Acquire menu and their pages, the instrument panel's pinhole and signal panels, the
+// stack's Sections dialog, the docked legend and the settings sheet's pages.
 const std::vector<Opened> kPanelsAndDocks = {
     {"scan-format", {MenuEntry("Acquire/Scan format...")}, kPanel, "Scan Format"},
     {"scan-speed", {MenuEntry("Acquire/Scan speed...")}, kPanel, "Scan Speed"},
@@ -237,6 +253,38 @@ const std::vector<Opened> kPanelsAndDocks = {
      kPanel,
      "T Configuration"},
     {"settings", {MenuEntry("Tools/Settings...")}, "QDialog", "Settings"},
+    {"settings-templates",
+     {MenuEntry("Tools/Settings..."), ClickOn("QDialog", "Settings", "QTabBar:Viewer Templates")},
+     "QDialog",
+     "Settings"},
+    {"settings-scan-options",
+     {MenuEntry("Tools/Settings..."), ClickOn("QDialog", "Settings", "QTabBar:Scan Options")},
+     "QDialog",
+     "Settings"},
+    {"settings-instrument-settings",
+     {MenuEntry("Tools/Settings..."), ClickOn("QDialog", "Settings", "QTabBar:Instr. Parameter Settings")},
+     "QDialog",
+     "Settings"},
+    // The stack's Sections dialog, once both its marks are set, in a mode with z.
+    {"sections",
+     {MenuEntry("Acquire/Scan mode/xyz"), MenuEntry("Acquire/Series scan panel..."),
+      TypeInto("Series Scan Overview", "@3463", "-2", "Return"),
+      TypeInto("Series Scan Overview", "@3464", "2", "Return"),
+      ClickOn(kPanel, "Series Scan Overview", "@3473")},
+     "QDialog",
+     "Z-Configuration",
+     {ClickOn("QDialog", "Z-Configuration", "QPushButton:Cancel"),
+      ClickOn(kPanel, "Series Scan Overview", ":Close")}},
+    {"pinhole",
+     {MenuEntry("Acquire/Instrument panel"), ClickOn(kPanel, "Instrument Parameter Setting", "@35014")},
+     kPanel,
+     "Pinhole",
+     {ClickOn(kPanel, "Pinhole", ":Close"), ClickOn(kPanel, "Instrument Parameter Setting", ":Close")}},
+    {"signal",
+     {MenuEntry("Acquire/Instrument panel"), ClickOn(kPanel, "Instrument Parameter Setting", "@35019")},
+     kPanel,
+     "Signal",
+     {ClickOn(kPanel, "Signal", ":Close"), ClickOn(kPanel, "Instrument Parameter Setting", ":Close")}},
     {"legend", {MenuEntry("View/Hardware Legend")}, kMain, kTitle, {MenuEntry("View/Hardware Legend")}},
 };
 
@@ -249,8 +297,8 @@ TEST_F(QuorvelCutTextsLaunchTest, ThePanelsAndDocksShowTheirTextsWholeAtBothSize
 constexpr const char* kThreeDButton = "#command35058";
 constexpr double kViewMode = 0.5 / 4, kProcessMode = 1.5 / 4;
 
-// The image window on a stack: its 3-D view, the image's properties, the tools' cards of the Process
-// page and their forms.
+// The image window on a stack: its 3-D view, the image's properties, the cards of the Process page's
+// groups of tools and the tools' forms.
 const std::vector<Opened> kImageWindowsViews = {
     {"threed", {ClickOn(kMain, kTitle, kThreeDButton)}, kMain, kTitle},
     // The viewer options' navigation page of the 3-D view.
@@ -274,7 +322,19 @@ const std::vector<Opened> kImageWindowsViews = {
      {TreeEntry("Maximum Projection", "")},
      kMain,
      kTitle,
-     {TreeEntry("Visualisation", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+     {TreeEntry("Visualisation", "-")}},
+    {"enhance-cards", {TreeEntry("Enhance")}, kMain, kTitle},
+    {"contrast-form", {TreeEntry("Contrast and Brightness", "")}, kMain, kTitle},
+    {"gamma-form", {TreeEntry("Gamma Correction", "")}, kMain, kTitle, {TreeEntry("Enhance", "-")}},
+    {"deconvolution-cards", {TreeEntry("Deconvolution")}, kMain, kTitle},
+    {"wiener-form", {TreeEntry("Wiener Filter", "")}, kMain, kTitle},
+    {"psf-form", {TreeEntry("Generate PSF", "")}, kMain, kTitle, {TreeEntry("Deconvolution", "-")}},
+    {"morphology-cards", {TreeEntry("Filter"), TreeEntry("Morphological Filters")}, kMain, kTitle},
+    {"erosion-form",
+     {TreeEntry("Erosion", "")},
+     kMain,
+     kTitle,
+     {TreeEntry("Filter", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
 };
 
 TEST_F(QuorvelCutTextsLaunchTest, TheImageWindowsViewsAndToolsShowTheirTextsWholeAtBothSizes) {
@@ -455,12 +515,24 @@ TEST_F(QuorvelCutTextsLaunchTest,
 
 constexpr double kApplicationsMode = 3.5 / 4;
 
-// The applications' pages: the acceptor-bleaching wizard's first step with its bar of the image window's
-// buttons.
+// The applications' pages: the first steps of the acceptor-bleaching, FRAP and FLIP wizards, with their
+// bars of buttons.
 const std::vector<Opened> kApplicationPages = {
     {"fret-wizard",
      {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
       ClickOn(kMain, kTitle, "QTreeWidget:FRET by Acceptor Bleaching"), Await("QRadioButton:Acceptor")},
+     kMain,
+     kTitle,
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+    {"frap-wizard",
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
+      ClickOn(kMain, kTitle, "QTreeWidget:FRAP"), Await("QLabel:Prebleach")},
+     kMain,
+     kTitle,
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+    {"flip-wizard",
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
+      ClickOn(kMain, kTitle, "QTreeWidget:FLIP"), Await("QLabel:t / frame [s]")},
      kMain,
      kTitle,
      {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
@@ -560,8 +632,8 @@ const Opened kHistogramViewer = {"histogram-viewer",
                                  kTitle,
                                  {}};
 // The Quantify pages on a single scan: the tools' cards, each title clear of its card's picture, the
-// histogram's viewer tool panel and statistics' table settings, and the profile's graphs with their lock
-// of the range marker.
+// histogram's viewer tool panel and statistics' table settings, the stack profile's and the material
+// analysis's viewers, and the profile's graphs with their lock of the range marker.
 const std::vector<Opened> kQuantifyPages = {
     {"quantify-cards",
      {ClickAt(kMain, kTitle, "#WorkflowBar", kQuantifyMode, 0.5), TreeEntry("Quantify"),
@@ -573,6 +645,16 @@ const std::vector<Opened> kQuantifyPages = {
     kHistogramViewer,
     {"histogram-statistics",
      {ClickOn(kMain, kTitle, ":Statistics"), Await(":Table Settings")},
+     kMain,
+     kTitle,
+     {}},
+    {"stack-profile",
+     {ClickOn(kMain, kTitle, "QTreeWidget:Stack Profile"), Await(":Generate Report")},
+     kMain,
+     kTitle,
+     {}},
+    {"material-analysis",
+     {ClickOn(kMain, kTitle, "QTreeWidget:Material Analysis"), Await(":Generate Report")},
      kMain,
      kTitle,
      {}},
@@ -836,15 +918,52 @@ TEST_F(QuorvelCutTextsLaunchTest, TheBrowserBarsNavigationShowsWholeInANarrowMai
     for (const Step& step : kApplicationPages.front().open)
         ASSERT_NO_FATAL_FAILURE(Do(step));
     Resize(800, 600);
-    const DriverAnswer cut = m_driver.Cut(kMain, kTitle);
-    ASSERT_TRUE(cut) << cut;
-    std::string listed;
-    for (const std::string& text : cut.fields)
-        for (const char* navigation : {"Back (", "Forward (", "Up (", "Reset (", "Help ("})
-            if (text.rfind(navigation, 0) == 0)
-                listed += "\n  " + text;
+    const std::string listed = CutAmong({"Back (", "Forward (", "Up (", "Reset (", "Help ("});
     EXPECT_TRUE(listed.empty()) << "texts cut in the browser bar:" << listed;
     Picture(m_driver, kMain, kTitle, "cut-narrow-browser-bar");
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The physiology page's bar of the scan's buttons, more than its form's width holds on one row, shows
+// each button whole at both sizes: those the row leaves no room for stand on the next one.
+TEST_F(QuorvelCutTextsLaunchTest, ThePhysiologyPagesBarShowsEachButtonWholeAtBothSizes) {
+    Start("cut-physiology-bar");
+    for (const Step& step :
+         {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
+          ClickOn(kMain, kTitle, "QTreeWidget:Physiology"), Await("QCheckBox:Chart View")})
+        ASSERT_NO_FATAL_FAILURE(Do(step));
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "#command35003").ok; }, 30s))
+            << "no Conti on the page";
+        const std::string listed = CutAmong({"Speed (", "Format (", "Zoom (", "Line Avg (", "Frame Avg (",
+                                             "IPS (", "Conti (", "Panning (", "Zoom In ("});
+        EXPECT_TRUE(listed.empty()) << "texts cut in the physiology page's bar:" << listed;
+        Picture(m_driver, kMain, kTitle, std::string("cut-") + size.name + "-physiology-bar");
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The image window's charts and dialogs of a single scan, opened by its buttons: Prof.'s profile with its
+// range marker's slider under each graph, and the scale bar's dialog.
+const std::vector<Opened> kImageWindowsCharts = {
+    {"profile",
+     {ClickOn(kMain, kTitle, "#command35032"), Await("#QuantificationGraph1")},
+     kMain,
+     kTitle,
+     {ClickOn(kMain, kTitle, "#command35032")}},
+    {"scale-bar",
+     {ClickOn(kMain, kTitle, "#command35131")},
+     "QWidget",
+     "Scalebar",
+     {ClickOn("QWidget", "Scalebar", "@2402")}},
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, TheImageWindowsChartsAndDialogsShowTheirTextsWholeAtBothSizes) {
+    Start("cut-image-window-charts");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ExpectWholeInEach(kImageWindowsCharts);
     EndDecliningToSave(m_driver, *m_program);
 }
 
