@@ -406,6 +406,21 @@ TEST(ShapesTest, AClickTogglesTheSelectionAndShiftClicksMoveAGroup) {
     EXPECT_EQ(dynamic_cast<CRectObject&>(right).GetRect().top, 30);
 }
 
+// The text box being edited keeps the typing however often a click goes into it; a click beside it lets
+// it go.
+TEST(ShapesTest, AClickIntoTheTextBoxBeingEditedKeepsItSelected) {
+    CDrawList list;
+    CDrawObject& text = list.AddObject(std::make_unique<CTextObject>(CString(L"a"), RECT{0, 0, 100, 100}));
+    const CPageMapping mapping = OneToOne();
+    for (int click = 1; click <= 2; ++click) {
+        EXPECT_TRUE(list.SelectAt(0, POINT{50, 50}, mapping)) << click;
+        EXPECT_EQ(list.GetGrabbed(), &text) << click;
+    }
+    EXPECT_FALSE(list.SelectAt(0, POINT{150, 50}, mapping));
+    EXPECT_EQ(list.GetGrabbed(), nullptr);
+    EXPECT_FALSE(text.IsSelected());
+}
+
 TEST(ShapesTest, TheFrontAndBackOrderChangesPaintOrder) {
     CDrawList list;
     CDrawObject& first = list.AddObject(std::make_unique<CRectObject>(0, 0, 10, 10));
