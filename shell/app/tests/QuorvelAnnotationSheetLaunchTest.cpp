@@ -178,6 +178,13 @@ TEST_F(QuorvelAnnotationSheetTest, TheImageWindowsStripComesOnWhenItsTitleBarBri
     EXPECT_TRUE(Eventually([&] { return !Enabled(kSnap); }, 20s));
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, kImageFrame, 0.1, 0.01));
     EXPECT_TRUE(Eventually([&] { return Enabled(kSnap) && Enabled(kHistogram); }, 20s));
+    // As does a click into the picture.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
+    EXPECT_TRUE(Eventually([&] { return !Enabled(kSnap); }, 20s));
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "#ImageView", 0.3, 0.3));
+    EXPECT_TRUE(Eventually([&] { return Enabled(kSnap) && Enabled(kHistogram); }, 20s))
+        << "Snap " << Enabled(kSnap) << ", Hist " << Enabled(kHistogram);
+    Shot("strip-3-picture-clicked");
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
