@@ -206,7 +206,7 @@ bool CFrameMirellAnnotation::EditSelection(CModelAnnotation& document, const QKe
 }
 
 bool CFrameMirellAnnotation::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate && IsInFront())
         Activate();
     else if (event->type() == QEvent::WindowDeactivate && m_view)
         m_view->SetFrameActive(false);

@@ -551,14 +551,16 @@ LRESULT CFrameMirellViewer::WindowProc(UINT message, WPARAM wParam, LPARAM) {
 }
 
 void CFrameMirellViewer::OnButtonPressed(UINT id) {
-    Activate();
+    if (IsInFront())
+        Activate();
     if (CFrameMain* main = CFrameMain::GetMainFrame())
         main->OnButtonPressed(id);
 }
 
 void CFrameMirellViewer::OnStripNotify(WPARAM wParam, LPARAM lParam) {
-    // The command a strip's button runs acts on this viewer.
-    Activate();
+    // The command a strip's button runs acts on this viewer, unless its press brought another in front.
+    if (IsInFront())
+        Activate();
     if (CFrameMain* main = CFrameMain::GetMainFrame())
         SendMessage(main, WM_NOTIFY, wParam, lParam);
 }

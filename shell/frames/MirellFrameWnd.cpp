@@ -11,6 +11,8 @@
 #include "workspace/core/MessageBox.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <algorithm>
 
@@ -59,6 +61,12 @@ void CMirellFrameWnd::closeEvent(QCloseEvent* event) {
     // The widget stays until the close command has closed its model.
     event->ignore();
     CloseFrame();
+}
+
+bool CMirellFrameWnd::IsInFront() const {
+    const auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    const QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    return area == nullptr || area->currentSubWindow() == sub;
 }
 
 void CMirellFrameWnd::Reactivate() {

@@ -35,6 +35,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Whether the frame's window is the one in front of its document area, or stands alone. A strip
+    // button's release comes after the command its press ran, and the main window's activation reaches
+    // every frame: only the frame in front then takes the active view, or the close and the commands of
+    // the window in front would act on another.
+    bool IsInFront() const;
     // Tells the operator that no window closes while a macro runs modally; false when none runs.
     static bool RefuseWhileMacroRuns();
 

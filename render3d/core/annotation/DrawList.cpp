@@ -130,6 +130,9 @@ void CDrawList::OnLButtonUp(POINT point) {
 
 bool CDrawList::SelectAt(UINT flags, POINT point, const CPageMapping& mapping) {
     m_groupMode = (flags & kShiftKey) != 0;
+    // A click into the text box being edited leaves the typing there.
+    if (!m_groupMode && m_grabbed && m_grabbed->IsTextObject() && m_grabbed->SelectAt(point, mapping))
+        return true;
     m_groupRect = RECT{0, 0, 0, 0};
     bool selected = false;
     for (const auto& object : m_objects) {
@@ -154,6 +157,15 @@ bool CDrawList::SelectAt(UINT flags, POINT point, const CPageMapping& mapping) {
     if (m_groupMode)
         m_grabbed = nullptr;
     return m_groupMode || selected;
+}
+
+void CDrawList::Grab(CDrawObject& object) {
+    for (const auto& listed : m_objects)
+        listed->SetSelected(listed.get() == &object);
+    m_grabbed = &object;
+    m_grabbedHandle = CDrawObject::kNoHandle;
+    m_groupMode = false;
+    m_groupRect = RECT{0, 0, 0, 0};
 }
 
 int32_t CDrawList::ChangeZoom(int32_t delta) {

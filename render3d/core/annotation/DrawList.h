@@ -56,9 +56,11 @@ public:
     // The button went up elsewhere than it went down: the selection moves by the drag.
     void OnLButtonUp(POINT point);
     // The button went up where it went down. Without Shift a selected shape is deselected and the first
-    // shape hit is selected; with Shift the shapes hit join the selection as a group. True with Shift,
-    // else whether a shape was selected.
+    // shape hit is selected, except that a click into the text box being edited keeps it; with Shift the
+    // shapes hit join the selection as a group. True with Shift, else whether a shape was selected.
     bool SelectAt(UINT flags, POINT point, const CPageMapping& mapping);
+    // The shape of the list becomes the one selected shape.
+    void Grab(CDrawObject& object);
 
     // The divisor changes by delta: at 1000 or more the page scrolls back to its top left; never below 1.
     int32_t ChangeZoom(int32_t delta);

@@ -184,9 +184,10 @@ void CModelAnnotation::ToggleNewText() {
     TogglePending(std::make_unique<CTextObject>());
 }
 
-void CModelAnnotation::AddNow(std::unique_ptr<CDrawObject> object) {
-    m_drawList.AddObject(std::move(object));
+CDrawObject& CModelAnnotation::AddNow(std::unique_ptr<CDrawObject> object) {
+    CDrawObject& added = m_drawList.AddObject(std::move(object));
     SetModified(true);
+    return added;
 }
 
 void CModelAnnotation::AddLine() {
@@ -201,8 +202,9 @@ void CModelAnnotation::AddText(POINT devicePoint) {
     // As wide and high as the default text box.
     constexpr int32_t kSide = 200;
     const POINT at = PreparePoint(devicePoint);
-    AddNow(std::make_unique<CTextObject>(CString(L"new text field"),
-                                         RECT{at.x, at.y, at.x + kSide, at.y + kSide}));
+    auto text = std::make_unique<CTextObject>(CString(), RECT{at.x, at.y, at.x + kSide, at.y + kSide});
+    text->SetText(L"new text field");
+    m_drawList.Grab(AddNow(std::move(text)));
 }
 
 void CModelAnnotation::InsertBitmap(CPrintItem& item, int32_t width, int32_t height) {

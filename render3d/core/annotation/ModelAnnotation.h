@@ -53,7 +53,8 @@ public:
     void ToggleNewText();
     void AddLine();
     void AddRect();
-    // A new text box whose top left corner lies at the device point, where the person asked for it.
+    // A new text box whose top left corner lies at the device point, where the person asked for it:
+    // the selected shape, its caret after its text, so that typing goes on there at once.
     void AddText(POINT devicePoint);
     // The item drawn at width by height becomes a picture fitted to the page.
     void InsertBitmap(CPrintItem& item, int32_t width, int32_t height);
@@ -101,7 +102,7 @@ public:
 
 private:
     void TogglePending(std::unique_ptr<CDrawObject> fresh);
-    void AddNow(std::unique_ptr<CDrawObject> object);
+    CDrawObject& AddNow(std::unique_ptr<CDrawObject> object);
     void PublishDrawListUpdate(bool changed);
 
     std::unique_ptr<CDrawObject> m_pending;

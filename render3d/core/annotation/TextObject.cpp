@@ -155,11 +155,13 @@ void CTextObject::Draw(CDC& dc, const CPageMapping& mapping) {
     dc.SetTextColor(m_color);
     const bool editing = IsSelected() && !dc.IsPrinting();
     const std::wstring text = editing ? m_text.Str() : ExpandMacros(m_text.Str());
-    const RECT device = NormalizedRect(mapping.ToDevice(m_rect));
     const int32_t lineHeight = dc.GetTextHeight();
     const auto measure = [&dc](wchar_t character) { return dc.GetTextExtent(std::wstring(1, character)).cx; };
     std::vector<size_t> starts;
-    const auto lines = WrapLines(text, device.right - device.left, measure, &starts);
+    const RECT given = NormalizedRect(mapping.ToDevice(m_rect));
+    const auto lines = WrapLines(text, given.right - given.left, measure, &starts);
+    FitToText(mapping, given, given.top + int32_t(lines.size()) * lineHeight);
+    const RECT device = NormalizedRect(mapping.ToDevice(m_rect));
     int32_t y = device.top;
     for (const std::wstring& line : lines) {
         dc.TextOut(device.left, y, line);
@@ -178,16 +180,29 @@ void CTextObject::Draw(CDC& dc, const CPageMapping& mapping) {
             x += measure(line[i]);
         const int32_t top = device.top + int32_t(index) * lineHeight;
         m_caretRect = RECT{x, top, x + kCaretWidth, top + kCaretHeight};
-    }
-    if (editing) {
         dc.SelectPen(LogPen{PS_DOT, 1, 0});
         dc.SelectBrush(LogBrush{true});
         dc.Rectangle(device);
     }
     dc.RestoreDC(level);
+}
+
+void CTextObject::FitToText(const CPageMapping& mapping, const RECT& device, int32_t textBottom) {
+    if (mapping.viewportExtent.cy == 0)
+        return;
+    RECT fitted = NormalizedRect(m_rect);
     // The box grows to hold its text; it never shrinks.
-    if (y > device.bottom && mapping.viewportExtent.cy != 0)
-        m_rect.bottom = std::max(m_rect.bottom, mapping.YToLogical(y));
+    if (textBottom > device.bottom)
+        fitted.bottom = std::max(fitted.bottom, mapping.YToLogical(textBottom));
+    // Where the box runs past an edge of the page it is moved back onto it, as the page shows and prints
+    // nothing beyond its edges.
+    const int32_t width = std::min(fitted.right - fitted.left, m_pageWidth);
+    const int32_t height = std::min(fitted.bottom - fitted.top, m_pageHeight);
+    const int32_t left = std::clamp(fitted.left, int32_t(0), m_pageWidth - width);
+    const int32_t top = std::clamp(fitted.top, int32_t(0), m_pageHeight - height);
+    // A box that fits is kept as it was given.
+    if (const RECT kept{left, top, left + width, top + height}; !(kept == NormalizedRect(m_rect)))
+        m_rect = kept;
 }
 
 bool CTextObject::SelectAt(POINT point, const CPageMapping&) {

@@ -1,7 +1,7 @@
 #pragma once
 // A text box on an annotation page: paragraphs separated by "\r", word-wrapped to the box, which grows
-// downwards when the text needs more room. Placeholders such as "$User" and "$Year" are replaced on
-// paper and whenever the box is not being edited.
+// downwards when the text needs more room and is kept on the page. Placeholders such as "$User" and
+// "$Year" are replaced on paper and whenever the box is not being edited.
 
 #include "render3d/core/annotation/DrawObject.h"
 #include "render3d/core/annotation/ShapeTrack.h"
@@ -74,6 +74,9 @@ public:
     const RECT& GetCaretRect() const { return m_caretRect; }
 
 private:
+    // The box given in device pixels grows down to the text's bottom and keeps on the page.
+    void FitToText(const CPageMapping& mapping, const RECT& device, int32_t textBottom);
+
     int32_t m_caret = 5;
     CString m_text;
     LOGFONTW m_font{};

@@ -6,7 +6,9 @@
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -24,6 +26,7 @@ constexpr const char* kSheetTitle = "Annotation: Annotation1.ano";
 // The sub-windows in the order they came: the image window, then the sheet.
 constexpr const char* kImageFrame = "QMdiSubWindow[1]";
 constexpr const char* kSheetFrame = "QMdiSubWindow[2]";
+constexpr const char* kView = "#AnnotationView";
 
 class QuorvelAnnotationSheetTest : public QuorvelOnScreenTest {
 protected:
@@ -62,6 +65,40 @@ protected:
         const double y = double(titleHeight / 2) / (frame->whole.height - 1);
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kSheetFrame, x, y));
     }
+    // The close button, then the answer to the sheet's save question, which names the sheet alone.
+    void CloseTheSheetAnswering(const std::string& answer, const std::string& sheet = "Annotation1.ano") {
+        ASSERT_NO_FATAL_FAILURE(ClickTheSheetsCloseButton());
+        constexpr const char* kQuestion = "Quorvel - Question";
+        ASSERT_TRUE(m_driver.Wait("QDialog", kQuestion, 20s)) << m_driver.Windows();
+        const std::string message = m_driver.Text("QDialog", kQuestion).Field(1);
+        EXPECT_EQ(message.rfind(sheet, 0), 0u) << message;
+        EXPECT_EQ(message.find("Experiment1"), std::string::npos) << message;
+        ASSERT_TRUE(m_driver.Click("QDialog", kQuestion, "QPushButton:" + answer));
+        ASSERT_TRUE(m_driver.Gone("QDialog", kQuestion, 20s));
+    }
+    // Text from the page's menu at the fractions of the page view; the point in the main window.
+    QPoint AddATextBoxAt(double x, double y) {
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, kView);
+        EXPECT_TRUE(place);
+        if (!place)
+            return {};
+        EXPECT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, x, y, "right"));
+        EXPECT_TRUE(m_driver.Wait("QMenu", "", 10s));
+        EXPECT_TRUE(m_driver.Click("QMenu", "", ":Text")) << m_driver.Text("QMenu", "");
+        EXPECT_TRUE(m_driver.Gone("QMenu", "", 10s));
+        return QPoint(place->whole.x + int(x * (place->whole.width - 1)),
+                      place->whole.y + int(y * (place->whole.height - 1)));
+    }
+    static bool Dark(const QImage& picture, int x, int y) {
+        return picture.valid(x, y) && qGray(picture.pixel(x, y)) < 100;
+    }
+    static size_t DarkPixels(const QImage& picture, const QRect& area) {
+        size_t dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                dark += Dark(picture, x, y);
+        return dark;
+    }
     bool SheetShown() {
         return Eventually([&] { return m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s);
     }
@@ -86,26 +123,40 @@ protected:
 
 TEST_F(QuorvelAnnotationSheetTest, TheSheetsCloseButtonAsksAboutTheSheetAndClosesOnlyIt) {
     ASSERT_NO_FATAL_FAILURE(StartWithASnapshotOnASheet());
-    const auto closeAndAnswer = [&](const std::string& answer) {
-        ASSERT_NO_FATAL_FAILURE(ClickTheSheetsCloseButton());
-        constexpr const char* kQuestion = "Quorvel - Question";
-        ASSERT_TRUE(m_driver.Wait("QDialog", kQuestion, 20s)) << m_driver.Windows();
-        const std::string message = m_driver.Text("QDialog", kQuestion).Field(1);
-        EXPECT_EQ(message.rfind("Annotation1.ano", 0), 0u) << message;
-        EXPECT_EQ(message.find("Experiment1"), std::string::npos) << message;
-        ASSERT_TRUE(m_driver.Click("QDialog", kQuestion, "QPushButton:" + answer));
-        ASSERT_TRUE(m_driver.Gone("QDialog", kQuestion, 20s));
-    };
     // Cancel keeps the sheet.
-    ASSERT_NO_FATAL_FAILURE(closeAndAnswer("Cancel"));
+    ASSERT_NO_FATAL_FAILURE(CloseTheSheetAnswering("Cancel"));
     Shot("close-1-kept");
     EXPECT_TRUE(m_driver.Text(kMain, kTitle, "#AnnotationView").ok);
     // No drops the sheet alone: the experiment keeps its image and its window, unasked.
-    ASSERT_NO_FATAL_FAILURE(closeAndAnswer("No"));
+    ASSERT_NO_FATAL_FAILURE(CloseTheSheetAnswering("No"));
     EXPECT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s));
     Shot("close-2-dropped");
     EXPECT_EQ(ImageCount(), 1);
     EXPECT_TRUE(m_driver.Text(kMain, kTitle, "#ImageView").ok);
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// A sheet that Annot. has just opened over its image window is the window its close button acts on: the
+// first click on it closes the sheet, at once when it is as new, at No to the question once a text box
+// was added.
+TEST_F(QuorvelAnnotationSheetTest, TheFirstCloseOfASheetAnnotJustOpenedClosesIt) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "with a text box" : "as new");
+        ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+        Press(kAnnotate);
+        ASSERT_TRUE(SheetShown());
+        if (changed) {
+            AddATextBoxAt(0.3, 0.4);
+            ASSERT_NO_FATAL_FAILURE(CloseTheSheetAnswering("No", "Annotation2.ano"));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ClickTheSheetsCloseButton());
+        }
+        EXPECT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, kView).ok; }, 20s));
+        Shot(std::string("closed-at-first-") + (changed ? "changed" : "new"));
+        ASSERT_TRUE(m_driver.Text(kMain, kTitle, "#ImageView").ok);
+        ASSERT_FALSE(m_driver.Text(kMain, kTitle, kView).ok);
+    }
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
@@ -127,6 +178,13 @@ TEST_F(QuorvelAnnotationSheetTest, TheImageWindowsStripComesOnWhenItsTitleBarBri
     EXPECT_TRUE(Eventually([&] { return !Enabled(kSnap); }, 20s));
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, kImageFrame, 0.1, 0.01));
     EXPECT_TRUE(Eventually([&] { return Enabled(kSnap) && Enabled(kHistogram); }, 20s));
+    // As does a click into the picture.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
+    EXPECT_TRUE(Eventually([&] { return !Enabled(kSnap); }, 20s));
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "#ImageView", 0.3, 0.3));
+    EXPECT_TRUE(Eventually([&] { return Enabled(kSnap) && Enabled(kHistogram); }, 20s))
+        << "Snap " << Enabled(kSnap) << ", Hist " << Enabled(kHistogram);
+    Shot("strip-3-picture-clicked");
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
@@ -265,40 +323,24 @@ TEST_F(QuorvelAnnotationSheetTest, TheScaleBarWindowSaysWhenNoImageWindowIsInFro
 }
 
 // Keys typed on the sheet write into the text box a click chose. Without one they do not vanish unseen:
-// a tip tells how to add a text box. Text from the page's menu adds one there, and typed into once a
-// click chose it, it shows the typed text.
-TEST_F(QuorvelAnnotationSheetTest, TypingOnTheSheetWritesIntoTheChosenTextBoxOrSaysHowToAddOne) {
+// a tip tells how to add a text box. Text from the page's menu adds one there that takes the keys typed
+// next at once, and shows them.
+TEST_F(QuorvelAnnotationSheetTest, TypingOnTheSheetWritesIntoTheTextBoxItsMenuAddedOrSaysHowToAddOne) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
     Press(kAnnotate);
     ASSERT_TRUE(SheetShown());
-    const char* view = "#AnnotationView";
-    const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, view);
-    ASSERT_TRUE(place);
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, view, 0.5, 0.6));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, 0.5, 0.6));
     ASSERT_TRUE(m_driver.Type("Hello"));
     const std::string tip = TipShown(m_driver);
     EXPECT_NE(tip.find("text box"), std::string::npos) << "the tip: '" << tip << "'";
 
-    // The page's menu at a point of the page, then a click into the box it added there.
-    constexpr double kX = 0.3, kY = 0.4;
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, view, kX, kY, "right"));
-    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
-    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Text")) << m_driver.Text("QMenu", "");
-    ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
-    const QPoint at(place->whole.x + int(kX * (place->whole.width - 1)),
-                    place->whole.y + int(kY * (place->whole.height - 1)));
-    const double inside = 6.0;
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, view, kX + inside / place->whole.width,
-                                 kY + inside / place->whole.height));
+    const QPoint at = AddATextBoxAt(0.3, 0.4);
     const fs::path before = Shot("typed-1-box");
     ASSERT_TRUE(m_driver.Type("Hello"));
     // The box's lines below and beside the point darken where the letters come.
     const QRect box(at, QSize(160, 120));
     size_t darkened = 0;
-    const auto dark = [](const QImage& in, int x, int y) {
-        return in.valid(x, y) && qGray(in.pixel(x, y)) < 100;
-    };
     EXPECT_TRUE(Eventually(
         [&] {
             const QImage after(QString::fromStdString(Shot("typed-2-text").string()));
@@ -306,12 +348,69 @@ TEST_F(QuorvelAnnotationSheetTest, TypingOnTheSheetWritesIntoTheChosenTextBoxOrS
             darkened = 0;
             for (int y = box.top(); y <= box.bottom(); ++y)
                 for (int x = box.left(); x <= box.right(); ++x)
-                    darkened += dark(after, x, y) && !dark(earlier, x, y);
+                    darkened += Dark(after, x, y) && !Dark(earlier, x, y);
             return darkened > 30;
         },
         20s))
         << darkened << " pixels darkened by the typing";
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// Typed text is seen whole however far it runs past the size of a new text box and wherever the box was
+// asked for: at the page's right edge it shows as many letters as the same text in the page's middle.
+TEST_F(QuorvelAnnotationSheetTest, TheTextTypedIntoANewTextBoxIsSeenWholeAlsoAtThePagesEdge) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    Press(kAnnotate);
+    ASSERT_TRUE(SheetShown());
+    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
+    ASSERT_TRUE(view);
+    const QRect page(view->whole.x, view->whole.y, view->whole.width, view->whole.height);
+    constexpr const char* kTyped = " HeLa cells, 488 nm, day two";
+    // A click on the page's empty left edge lets the box go, so that the letters alone remain.
+    const auto typeAndLetGo = [&] {
+        ASSERT_TRUE(m_driver.Type(kTyped));
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, 0.02, 0.4));
+    };
+    // Both in the part of the page the document area shows.
+    constexpr double kHeight = 0.15;
+    const QPoint middle = AddATextBoxAt(0.3, kHeight);
+    ASSERT_NO_FATAL_FAILURE(typeAndLetGo());
+    AddATextBoxAt(0.985, kHeight);
+    ASSERT_NO_FATAL_FAILURE(typeAndLetGo());
+    // The middle box's column, and the page's right quarter beside it.
+    const QSize column(page.width() / 4, page.height() / 5);
+    const QRect inTheMiddle(middle - QPoint(4, 4), column);
+    const QRect atTheEdge(QPoint(page.x() + page.width() - column.width(), middle.y() - 4), column);
+    size_t shown = 0, reference = 0;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const QImage seen(QString::fromStdString(Shot("edge-text").string()));
+            reference = DarkPixels(seen, inTheMiddle);
+            shown = DarkPixels(seen, atTheEdge);
+            return reference > 100 && shown + reference / 10 >= reference && shown <= reference + reference / 10;
+        },
+        20s))
+        << shown << " dark pixels at the edge, " << reference << " in the middle";
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// A sheet with a snapshot is changed: ending the program asks whether to keep it, as it asks about the
+// experiment.
+TEST_F(QuorvelAnnotationSheetTest, EndingTheProgramAsksAboutASheetWithASnapshot) {
+    ASSERT_NO_FATAL_FAILURE(StartWithASnapshotOnASheet());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
+    constexpr const char* kQuestion = "Quorvel - Question";
+    std::vector<std::string> asked;
+    while (m_driver.Wait("QDialog", kQuestion, 10s)) {
+        const std::string message = m_driver.Text("QDialog", kQuestion).Field(1);
+        asked.push_back(message.substr(0, message.find_first_of(" \n")));
+        if (!m_driver.Click("QDialog", kQuestion, "QPushButton:No"))
+            break;
+    }
+    EXPECT_EQ(m_program->ExitCode(60s), 0) << m_driver.Windows();
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"Annotation1.ano", "Experiment1.xvk"}));
 }
 
 } // namespace

@@ -141,6 +141,23 @@ TEST_F(AnnotationDocumentsTest, ANewPageHoldsTheStampAndNothingElse) {
     EXPECT_FALSE(CModelAnnotations::IsAnnotationFile(L"/x/a.anot"));
 }
 
+// A text box added from the page's menu is the selected shape at once: typing goes on after its text.
+TEST_F(AnnotationDocumentsTest, ATextBoxAddedAtAPointTakesTheTypingAtOnce) {
+    CModelAnnotation& annotation = NewAnnotation();
+    annotation.AddRect();
+    annotation.AddText(POINT{100, 200});
+    CDrawList& list = annotation.GetDrawList();
+    ASSERT_EQ(list.GetCount(), 3u);
+    CDrawObject& added = list.GetObject(2);
+    EXPECT_EQ(list.GetGrabbed(), &added);
+    EXPECT_TRUE(added.IsSelected());
+    EXPECT_FALSE(list.GetObject(0).IsSelected());
+    EXPECT_FALSE(list.GetObject(1).IsSelected());
+    EXPECT_TRUE(annotation.HandleCharacter(L'!'));
+    EXPECT_EQ(added.GetText(), CString(L"new text field!"));
+    EXPECT_TRUE(annotation.NeedsSaving());
+}
+
 TEST_F(AnnotationDocumentsTest, TheMouseSnapsToTheGridAndPlacesPendingShapes) {
     CModelAnnotation& annotation = NewAnnotation();
     EXPECT_EQ(CModelAnnotation::OnGrid(POINT{25, 37}).x, 24);

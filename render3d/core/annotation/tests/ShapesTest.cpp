@@ -247,6 +247,41 @@ TEST(ShapesTest, TheCaretOfTheBoxBeingEditedStandsAfterTheCharactersBeforeIt) {
     EXPECT_EQ(text.GetCaretRect().top, 20);
 }
 
+// A text box holds all its text on the page: it grows down to the text's end and is moved back onto the
+// page where it runs past an edge; a box that fits keeps its place and size.
+TEST(ShapesTest, ATextBoxGrowsToItsTextAndKeepsOnThePage) {
+    platform::testing::EnsureGuiApplication();
+    struct Case {
+        const char* name;
+        RECT given;
+        const wchar_t* text;
+        RECT expected; // bottom -1: grown below the given bottom
+    };
+    const Case cases[] = {
+        {"fits", RECT{100, 100, 400, 400}, L"short", RECT{100, 100, 400, 400}},
+        {"past the right edge", RECT{1900, 100, 2200, 400}, L"short", RECT{1800, 100, 2100, 400}},
+        {"past the left and top edges", RECT{-50, -20, 250, 280}, L"short", RECT{0, 0, 300, 300}},
+        {"wider than the page", RECT{-10, 100, 2200, 400}, L"short", RECT{0, 100, 2100, 400}},
+        {"lines below its bottom", RECT{100, 100, 400, 110}, L"one\rtwo\rthree", RECT{100, 100, 400, -1}},
+    };
+    QImage image(2100, 2970, QImage::Format_RGB32);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTextObject text(CString(c.text), c.given);
+        text.SetPageSize(2100, 2970);
+        CDC dc(image);
+        text.Draw(dc, OneToOne());
+        const RECT& now = text.GetRect();
+        EXPECT_EQ(now.left, c.expected.left);
+        EXPECT_EQ(now.top, c.expected.top);
+        EXPECT_EQ(now.right, c.expected.right);
+        if (c.expected.bottom < 0)
+            EXPECT_GT(now.bottom, c.given.bottom + 2 * 20);
+        else
+            EXPECT_EQ(now.bottom, c.expected.bottom);
+    }
+}
+
 TEST(ShapesTest, ThePictureTrackerKeepsTheRatioOnlyForCorners) {
     struct Case {
         int handle;
@@ -404,6 +439,21 @@ TEST(ShapesTest, AClickTogglesTheSelectionAndShiftClicksMoveAGroup) {
     list.OnLButtonUp(POINT{260, 80});
     EXPECT_EQ(dynamic_cast<CRectObject&>(left).GetRect().left, 10);
     EXPECT_EQ(dynamic_cast<CRectObject&>(right).GetRect().top, 30);
+}
+
+// The text box being edited keeps the typing however often a click goes into it; a click beside it lets
+// it go.
+TEST(ShapesTest, AClickIntoTheTextBoxBeingEditedKeepsItSelected) {
+    CDrawList list;
+    CDrawObject& text = list.AddObject(std::make_unique<CTextObject>(CString(L"a"), RECT{0, 0, 100, 100}));
+    const CPageMapping mapping = OneToOne();
+    for (int click = 1; click <= 2; ++click) {
+        EXPECT_TRUE(list.SelectAt(0, POINT{50, 50}, mapping)) << click;
+        EXPECT_EQ(list.GetGrabbed(), &text) << click;
+    }
+    EXPECT_FALSE(list.SelectAt(0, POINT{150, 50}, mapping));
+    EXPECT_EQ(list.GetGrabbed(), nullptr);
+    EXPECT_FALSE(text.IsSelected());
 }
 
 TEST(ShapesTest, TheFrontAndBackOrderChangesPaintOrder) {
