@@ -94,6 +94,7 @@ bool CApp_Application_Wizard::CreateApplicationForms() {
     m_pages->SetPageMargins(5, 5);
     if (!m_pages->Create(textView, kInitialRect, kPageContainerId))
         return false;
+    m_pages->setObjectName(QStringLiteral("WizardForms"));
     m_pages->hide();
     if (!CreatePages())
         return false;
@@ -111,6 +112,7 @@ bool CApp_Application_Wizard::CreateApplicationForms() {
         if (!buttons->Create(textView, RECT{0, 0, kStepButtonsSize.cx, kStepButtonsSize.cy}))
             return false;
         SetDlgCtrlID(*buttons, kStepButtonsId);
+        buttons->setObjectName(QStringLiteral("WizardStepButtons"));
         textView->GetLayout().Place(buttons, kStepButtonsSize.cx, kStepButtonsSize.cy, false, false);
         const int shift = textView->GetLayout().GetSize().cx / 2 - kStepButtonsSize.cx / 2;
         buttons->move(buttons->x() + shift, buttons->y());
@@ -147,24 +149,27 @@ SIZE CApp_Application_Wizard::CurrentStepExtent() {
 
 std::vector<CApp_Application::SPagePart> CApp_Application_Wizard::GetPageParts() const {
     auto* self = const_cast<CApp_Application_Wizard*>(this);
-    // The page is the column of its forms from the window's top: beside it lie the hints, where the
-    // document windows open and stay in sight over the page's ground.
-    QRect column;
+    // The page is the column of its forms from the window's top, whole: the help box and the step's title
+    // over it, its margins and the ground between them, so that no window shows through a gap. Beside it
+    // lie the hints, where the document windows open and stay in sight over the page's ground.
+    QRect forms;
     for (const QWidget* window : {static_cast<QWidget*>(m_pages.get()), static_cast<QWidget*>(m_stepButtons)})
         if (window != nullptr && window->isVisible())
-            column |= QRect(window->mapTo(self, QPoint(0, 0)), window->size());
-    if (column.isEmpty())
+            forms |= QRect(window->mapTo(self, QPoint(0, 0)), window->size());
+    if (forms.isEmpty())
         return {};
+    const QRect column(QPoint(0, 0), forms.bottomRight());
     std::vector<SPagePart> parts;
-    const auto add = [&](QWidget* window, QRect area) {
-        area.setRight(std::min(area.right(), window->mapFrom(self, QPoint(column.right(), 0)).x()));
-        if (!area.isEmpty())
-            parts.push_back({window, RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1}});
+    const auto add = [&](QWidget* window, const QRect& area) {
+        const QRect inColumn = area & column.translated(-window->mapTo(self, QPoint(0, 0)));
+        if (window->isVisible() && !inColumn.isEmpty())
+            parts.push_back(
+                {window, RECT{inColumn.left(), inColumn.top(), inColumn.right() + 1, inColumn.bottom() + 1}});
     };
-    add(self, GetHelpBox());
-    if (m_textView)
-        add(m_textView, m_textView->GetDrawnHeader());
-    for (QWidget* window : {static_cast<QWidget*>(m_pages.get()), static_cast<QWidget*>(m_stepButtons)})
+    add(self, column);
+    // The windows in it, whose moves and sizes the page follows.
+    for (QWidget* window : {static_cast<QWidget*>(m_textView.data()), static_cast<QWidget*>(m_pages.get()),
+                            static_cast<QWidget*>(m_stepButtons)})
         if (window != nullptr)
             add(window, window->rect());
     return parts;

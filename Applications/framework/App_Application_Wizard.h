@@ -74,7 +74,7 @@ public:
 
     CApp_TextView* GetTextView() const { return m_textView; }
     CApp_ObserverDialogCtrl_PageWnd* GetPageContainer() const { return m_pages.get(); }
-    // The help box, the step's header, its forms and the step buttons below them, over the forms' width.
+    // The column whole, with the help box and the step's title over it.
     std::vector<SPagePart> GetPageParts() const override;
     CApp_Buttons_Wizard* GetStepButtons() const { return m_stepButtons; }
     CApp_ScanStopObserver* GetScanObserver() const { return m_scanObserver.get(); }

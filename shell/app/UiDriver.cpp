@@ -273,6 +273,15 @@ bool InFront(const QWidget& widget) {
     return true;
 }
 
+// The title of the document window the widget lies in, empty outside any.
+QString DocumentWindowTitle(const QWidget& widget) {
+    for (const QWidget* inner = &widget; inner != nullptr && !inner->isWindow();
+         inner = inner->parentWidget())
+        if (const auto* window = qobject_cast<const QMdiSubWindow*>(inner); window && window->mdiArea())
+            return window->windowTitle();
+    return {};
+}
+
 // A selector may end in "[n]" to name the n-th of the widgets it matches, counted from 1 in the window's
 // order of its widgets: a row of boxes alike, such as the detectors' Active boxes, is told apart so, and
 // so are entries of one text in a list, tree or menu, such as two experiments' images of one name.
@@ -761,7 +770,8 @@ void CUiDriver::Run(const QStringList& fields) {
         const QWidget* hit = window->childAt(target->widget->mapTo(window, point));
         if (hit == nullptr)
             hit = window;
-        return Answer(Ok({ClassName(*hit), hit->objectName(), TextOf(*hit).value(0)}));
+        return Answer(
+            Ok({ClassName(*hit), hit->objectName(), TextOf(*hit).value(0), DocumentWindowTitle(*hit)}));
     }
     if (command == u"checked") {
         const std::optional<Target> target = FindTarget(*found, field(3));

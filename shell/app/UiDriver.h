@@ -47,7 +47,8 @@
 //                                      front of its document area, "ok 0" when one lies behind another
 //   under <class> <title> <widget> [<x> <y>]   "ok" and the class, object name and text of the widget
 //                                      that a click at the widget's centre (at the fractions) reaches:
-//                                      another one where a window lies over it there
+//                                      another one where a window lies over it there; then the title of
+//                                      the document window it lies in, empty outside any
 //   checked <class> <title> <widget>   "ok 1" for a check box or toggle that is on, an owner-drawn button
 //                                      shown down or latched, an item of a list or tree shown
 //                                      selected; "ok 0" when it is not; an error for

@@ -2,8 +2,8 @@
 // Keeps a document window in front of the document window it belongs to while the person works in that
 // one, as a tool window stays in front of its owner: a press on the owner, its picture included, brings
 // the tool window in front of it again, so that the person does not lose it behind. The owner chosen
-// from the Window menu comes in front of it, as the person asked, and an owner that fills the area
-// maximised is in sight alone.
+// from the Window menu comes in front of it, as the person asked, until the next press on it, and an
+// owner that fills the area maximised is in sight alone.
 
 #include <QObject>
 #include <QPointer>
@@ -21,6 +21,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool IsOnTheOwner(const QObject* watched) const;
+    bool IsTheOwnerInFront() const;
+
     QPointer<QMdiSubWindow> m_tool;
     QPointer<QMdiSubWindow> m_owner;
 };

@@ -513,6 +513,34 @@ protected:
                    StepTitleReached() == "QWidget WizardPage";
         });
     }
+    // The image windows at points of the page's column where a press reaches them rather than the page:
+    // down its left margin, its middle and its right edge, from the window's top through the help box, the
+    // step's title, the forms and the step buttons, and the ground between them. Empty when the column is
+    // in front whole.
+    std::string ImageWindowsOverTheColumn() {
+        const std::optional<WidgetPlace> page = m_driver.Place(kMain, kTitle, "#ApplicationWindow"),
+                                         forms = m_driver.Place(kMain, kTitle, "#WizardForms"),
+                                         steps = m_driver.Place(kMain, kTitle, "#WizardStepButtons");
+        if (!page || !forms || !steps)
+            return "(no page)";
+        const int formsRight = forms->whole.x + forms->whole.width,
+                  stepsRight = steps->whole.x + steps->whole.width;
+        const int right = std::max(formsRight, stepsRight) - 1;
+        const int bottom = steps->whole.y + steps->whole.height - 1;
+        std::string over;
+        int points = 0;
+        for (const int x : {page->whole.x + 1, (page->whole.x + right) / 2, right})
+            for (int y = page->whole.y + 1; y <= bottom; y += 4) {
+                const DriverAnswer reached =
+                    m_driver.Under(kMain, kTitle, "#ApplicationWindow",
+                                   std::pair{double(x - page->whole.x) / (page->whole.width - 1),
+                                             double(y - page->whole.y) / (page->whole.height - 1)});
+                // The first few, and how many in all.
+                if (!reached.Field(3).empty() && ++points <= 5)
+                    over += reached.Field(3) + " at " + std::to_string(x) + "," + std::to_string(y) + "; ";
+            }
+        return points == 0 ? std::string() : over + std::to_string(points) + " points in all";
+    }
     // The image window lies over both: what a press reaches there is of the window's own.
     bool ImageWindowInFront() {
         return Eventually([&] {
@@ -678,6 +706,47 @@ TEST_F(QuorvelWizardPageTest, TheFretPagesSingleAfterItsContiRetitlesTheImageWin
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "analysis-page-single-pattern",
                              PatternLook{.channelColours = {qRgb(0, 255, 0)}}));
+    EndDecliningToSave(m_driver, *program);
+}
+
+// With two image windows over the page, a press on the page's ground brings its column in front whole:
+// nothing of the image windows shows through its margins or between the help box, the step's title and
+// the forms. A scan started from the page or the tool bar leaves it so; after a press on an image window,
+// the page chosen from the Window menu comes back whole.
+TEST_P(QuorvelWizardPageLaunchTest, ThePagePressedComesInFrontOfTwoImageWindowsWithoutGaps) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "page-whole");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizard(display));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }));
+    const std::string name = "page-whole-" + GetParam();
+    Picture(kMain, kTitle, name + "-1-two-image-windows");
+    ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, "#WizardPage"));
+    EXPECT_TRUE(Eventually([&] { return ImageWindowsOverTheColumn().empty(); }))
+        << ImageWindowsOverTheColumn();
+    Picture(kMain, kTitle, name + "-2-page-pressed");
+
+    // The page's Single, in its column, and the tool bar's: the image window that shows the scan stays
+    // behind the page.
+    for (const char* single : {"#command35001", "#command36400"}) {
+        SCOPED_TRACE(single);
+        const LONG before = ImageCount();
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, single));
+        ASSERT_TRUE(
+            Eventually([&] { return ImageCount() == before + 1 && ScannerState() == eScanIdle; }, 120s))
+            << ImageCount() << " images";
+        EXPECT_TRUE(Eventually([&] { return ImageWindowsOverTheColumn().empty(); }))
+            << ImageWindowsOverTheColumn();
+    }
+    Picture(kMain, kTitle, name + "-3-scanned");
+
+    ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, "#ImageView"));
+    ASSERT_TRUE(ImageWindowInFront()) << HelpBoxReached() << " / " << StepTitleReached();
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + GetParam()));
+    EXPECT_TRUE(Eventually([&] { return ImageWindowsOverTheColumn().empty(); }))
+        << ImageWindowsOverTheColumn();
+    Picture(kMain, kTitle, name + "-4-page-chosen");
     EndDecliningToSave(m_driver, *program);
 }
 

@@ -2688,7 +2688,7 @@ TEST_P(QuorvelPhysiologyPageLaunchTest, ShowsItsImageWholeAndOpensTheImageWindow
     const std::string topic = std::string("physiology-page-") + screen.screen;
     const auto reaches = [&](const std::string& button) {
         const DriverAnswer under = m_driver.Under(kMain, kTitle, "QPushButton:" + button);
-        return under.fields == std::vector<std::string>{"QPushButton", "", button}
+        return under.fields == std::vector<std::string>{"QPushButton", "", button, ""}
                    ? testing::AssertionSuccess()
                    : testing::AssertionFailure() << "a click on " << button << " reaches " << under;
     };

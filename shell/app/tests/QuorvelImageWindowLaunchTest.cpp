@@ -499,8 +499,9 @@ TEST_F(QuorvelImagePictureLaunchTest, TheHistogramOpensInSightBesideTheImageWind
 }
 
 // On the image window of the first window size the histogram opens over the picture. Clicks on the
-// picture beside it keep it in front of its image window, as a tool window of it; Hist, latched while it
-// is open, closes the histogram the person sees.
+// picture beside it, or on the image window's title, keep it in front of its image window, as a tool
+// window of it; the image window chosen from the Window menu comes in front of it, the part of the
+// picture it covered in reach. Hist, latched while it is open, closes the histogram the person sees.
 TEST_F(QuorvelImagePictureLaunchTest, TheHistogramStaysInFrontOfItsImageWindowAtClicksOnThePicture) {
     constexpr UINT kHistogram = 35060;
     const std::string hist = "#command" + std::to_string(kHistogram);
@@ -521,7 +522,18 @@ TEST_F(QuorvelImagePictureLaunchTest, TheHistogramStaysInFrontOfItsImageWindowAt
         ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, "#ImageView"));
         EXPECT_TRUE(Eventually(tableInFront, 5s)) << m_driver.Under(kMain, kTitle, "#QuantificationTable");
     }
+    const std::string image = SubWindowHolding(m_driver, "#ImageView");
+    ASSERT_FALSE(image.empty());
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, image, 0.3, 0.02));
+    EXPECT_TRUE(Eventually(tableInFront, 5s)) << m_driver.Under(kMain, kTitle, "#QuantificationTable");
     Picture(m_driver, kMain, kTitle, "histogram-in-front");
+    const std::string imageTitle = "Experiment: Experiment1.xvk  (Image001)";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + imageTitle));
+    EXPECT_TRUE(Eventually([&] {
+        return m_driver.Under(kMain, kTitle, "#QuantificationTable").Field(3) == imageTitle;
+    })) << m_driver.Under(kMain, kTitle, "#QuantificationTable");
+    ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, "#ImageView"));
+    EXPECT_TRUE(Eventually(tableInFront, 5s)) << m_driver.Under(kMain, kTitle, "#QuantificationTable");
     EXPECT_EQ(m_driver.Checked(kMain, kTitle, hist).Field(0), "1");
     Press(kHistogram);
     EXPECT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "#QuantificationTable").ok; }, 30s));

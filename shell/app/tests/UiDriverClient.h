@@ -225,7 +225,8 @@ public:
         return Ask({"front", windowClass, title, widget}, kAnswerLimit);
     }
     // The class, object name and text of the widget that a click at the widget's centre, or at the point
-    // (fractions of its width and height), reaches: another one where a window lies over it.
+    // (fractions of its width and height), reaches: another one where a window lies over it; then the
+    // title of the document window that one lies in, empty outside any.
     DriverAnswer Under(const std::string& windowClass, const std::string& title, const std::string& widget,
                        std::optional<std::pair<double, double>> at = std::nullopt) {
         std::vector<std::string> fields{"under", windowClass, title, widget};

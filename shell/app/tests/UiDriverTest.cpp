@@ -345,9 +345,9 @@ TEST_F(UiDriverTest, UnderAPointLiesTheWidgetThatAClickThereReaches) {
     cover->raise();
     Drive([](UiDriverClient& driver) {
         EXPECT_EQ(driver.Under("QMainWindow", "Main", "QLabel:covered").fields,
-                  std::vector<std::string>({"QWidget", "cover", ""}));
+                  std::vector<std::string>({"QWidget", "cover", "", ""}));
         EXPECT_EQ(driver.Under("QMainWindow", "Main", "QLabel:covered", std::pair{0.9, 0.5}).fields,
-                  std::vector<std::string>({"QLabel", "", "covered"}));
+                  std::vector<std::string>({"QLabel", "", "covered", ""}));
         EXPECT_FALSE(driver.Under("QMainWindow", "Main", "QLabel:covered", std::pair{1.5, 0.5}));
     });
 }
@@ -372,6 +372,23 @@ TEST_F(UiDriverTest, TheWindowInFrontIsTheDocumentWindowActivatedLast) {
     Drive([](UiDriverClient& driver) {
         EXPECT_EQ(driver.Front("QMainWindow", "Main", "#first").Field(0), "0");
         EXPECT_EQ(driver.Front("QMainWindow", "Main", "#second").Field(0), "1");
+    });
+}
+
+// What a click reaches names the document window it lies in, so that one lying over another window's
+// part is told from that window's own.
+TEST_F(UiDriverTest, UnderAPointLiesTheDocumentWindowThatAClickThereReaches) {
+    auto* area = new QMdiArea;
+    m_window->setCentralWidget(area);
+    auto* content = new QLabel("inside");
+    content->setObjectName("inside");
+    QMdiSubWindow* window = area->addSubWindow(content);
+    window->setWindowTitle("Document");
+    window->setGeometry(0, 0, 150, 100);
+    window->show();
+    Drive([](UiDriverClient& driver) {
+        EXPECT_EQ(driver.Under("QMainWindow", "Main", "#inside").Field(3), "Document");
+        EXPECT_EQ(driver.Under("QMainWindow", "Main", "QMenuBar").Field(3), "");
     });
 }
 
