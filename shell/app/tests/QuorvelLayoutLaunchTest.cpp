@@ -520,6 +520,19 @@ TEST_F(QuorvelLayoutLaunchTest, TheHelpOpensOverTheDocumentAreaAndEscapeClosesIt
     End();
 }
 
+// Help > Tutorials opens the shipped tutorial in the help window, not a message that it is missing.
+TEST_F(QuorvelLayoutLaunchTest, HelpTutorialsShowsTheShippedTutorialInTheHelpWindow) {
+    Start("help-tutorial");
+    const char* help = "Quorvel Help";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Help/Tutorials"));
+    ASSERT_TRUE(m_driver.Wait("QWidget", help, 20s)) << m_driver.Windows();
+    const DriverAnswer page = m_driver.Text("QWidget", help, "QTextBrowser");
+    EXPECT_NE(page.Field(0).find("Tutorial: from a first scan to a measurement"), std::string::npos) << page;
+    EXPECT_NE(page.Field(0).find("Take an image."), std::string::npos) << page;
+    Picture(m_driver, "QWidget", help, "help-tutorial");
+    End();
+}
+
 // At the main window's first size on a screen of 1280 x 1024 the overview, the image window and the legend
 // fill its width: the instrument panel, opened from the Acquire menu, lies whole on the screen clear of
 // the overview's tree and of the image window's picture and LUT strip, so that the person still sees and
