@@ -14,7 +14,7 @@ struct SButtonStringRow {
 };
 
 constexpr std::array kRows{
-    SButtonStringRow{35008, L"Origi", nullptr, L"Undo projection and topography image"},
+    SButtonStringRow{35008, L"Orig.", nullptr, L"Undo projection and topography image"},
     SButtonStringRow{35010, L"Open", nullptr, L"Open experiment or annotation file"},
     SButtonStringRow{35013, L"Topo", nullptr, L"Visualize specimen topography"},
     SButtonStringRow{35016, L"Rot", nullptr, L"Rotate a 3D graph"},

@@ -213,8 +213,8 @@ const SContextPress kStackPresses[] = {
     {35035, "no window, latched / no window, latched"}, {35079, "no window, latched / no window, latched"},
     {35051, "no window; the next frame shown"},         {35027, kLatchedThenLetGo},
 };
-// Topo is a push button: what a person sees of it is Origi letting go, the original no longer shown.
-constexpr SContextPress kTopography = {35013, "no window; Origi, let go"};
+// Topo is a push button: what a person sees of it is Orig. letting go, the original no longer shown.
+constexpr SContextPress kTopography = {35013, "no window; Orig., let go"};
 constexpr UINT kOriginal = 35008;
 // The snaps put a picture on the annotation sheet that Annot. made; the print says there is no printer;
 // the export writes the file its dialog proposes.
@@ -1079,7 +1079,7 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, Button(kOriginal)));
         ASSERT_EQ(Latch(kMain, kTitle, kOriginal, ", latched"), ", latched");
         pressIn(kTopography, kWithAStack);
-        reach[kTopography.id].againResult += "; Origi" + Latch(kMain, kTitle, kOriginal, ", let go");
+        reach[kTopography.id].againResult += "; Orig." + Latch(kMain, kTitle, kOriginal, ", let go");
     }
 
     // A zoom-in: Z.In latched, a rectangle drawn on the image, a scan of the field it marks. UndoZ. then

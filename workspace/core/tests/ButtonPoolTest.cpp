@@ -35,7 +35,7 @@ TEST_F(ButtonPoolTest, EveryEntryTakesItsTextsFromTheStringTable) {
         const wchar_t* subCaption;
         const wchar_t* toolTip;
     };
-    for (const Case& c : {Case{35008, L"Origi", L"Origi", L"Undo projection and topography image"},
+    for (const Case& c : {Case{35008, L"Orig.", L"Orig.", L"Undo projection and topography image"},
                           Case{35049, L"Play", L"Stop", L"Start / stop displaying images as movie"},
                           Case{35131, L"Scale", L"Scale", L"Create a scalebar"}}) {
         const CDescriptorControl* entry = pool.FindButton(c.id);
