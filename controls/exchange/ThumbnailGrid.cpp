@@ -2,6 +2,7 @@
 
 #include "controls/exchange/ExchangeNotifications.h"
 #include "controls/exchange/ItemMessages.h"
+#include "foundation/gui/ScrollWheel.h"
 #include "foundation/gui/WindowMessage.h"
 
 #include <QApplication>
@@ -173,6 +174,10 @@ void CScrollView_Thumbnails::paintEvent(QPaintEvent*) {
     // The item windows cover their cells; everything else shows the background.
     QPainter painter(this);
     FillBackground(painter, 0, 0, width(), height());
+}
+
+void CScrollView_Thumbnails::wheelEvent(QWheelEvent* event) {
+    PassWheelToScrollBar(*this, *event, *m_vertical, *m_horizontal);
 }
 
 void CScrollView_ThumbnailWnds::DrawItems(int primaryOffset, int secondaryOffset) {

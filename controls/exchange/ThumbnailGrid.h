@@ -11,6 +11,7 @@
 #include <vector>
 
 class QPainter;
+class QWheelEvent;
 class QScrollBar;
 
 struct SThumbnailLayout {
@@ -63,6 +64,8 @@ protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Over the grid, a thumbnail or the room between them, the wheel scrolls the grid.
+    void wheelEvent(QWheelEvent* event) override;
 
     // The origin of cell (column, line) in the client area, at the offsets.
     QPoint CellOrigin(int column, int line, int primaryOffset, int secondaryOffset) const;

@@ -190,6 +190,30 @@ C2DAxis::SGeometry C2DAxis::Geometry() const {
     return geometry;
 }
 
+int32_t C2DAxis::LabelStride(const CDC& dc) const {
+    const SGeometry g = Geometry();
+    const LONG digit = dc.GetTextExtent(L"0").cx;
+    const auto box = [&](int32_t i) {
+        return LabelBox(dc, m_start.x + g.unitX * i * g.majorStep, m_start.y + g.unitY * i * g.majorStep,
+                        g.labelX, g.labelY, FormatLabel(m_min + i * m_majorSpacing));
+    };
+    const auto apart = [digit](const RECT& a, const RECT& b) {
+        return a.right + digit <= b.left || b.right + digit <= a.left || a.bottom + digit <= b.top ||
+               b.bottom + digit <= a.top;
+    };
+    const auto readApart = [&](int32_t stride) {
+        for (int32_t i = stride; i < g.majorCount; i += stride)
+            if (!apart(box(i - stride), box(i)))
+                return false;
+        return true;
+    };
+    // 1, 2, 5, 10, 20, 50...: the labels keep to round values.
+    int32_t stride = 1;
+    for (int32_t step = 0; stride < g.majorCount && !readApart(stride); ++step)
+        stride = (step % 3 == 1 ? 5 : 2) * stride / (step % 3 == 1 ? 2 : 1);
+    return stride;
+}
+
 std::vector<C2DAxis::SLabel> C2DAxis::Labels(const CDC& dc) const {
     std::vector<SLabel> labels;
     if (!m_drawLabels)
@@ -203,7 +227,8 @@ std::vector<C2DAxis::SLabel> C2DAxis::Labels(const CDC& dc) const {
     if (m_drawEnd)
         end = at(m_end.x, m_end.y, m_max);
     std::vector<SLabel> ticks;
-    for (int32_t i = m_drawFirstLabel ? 0 : 1; i < g.majorCount; ++i)
+    const int32_t stride = LabelStride(dc);
+    for (int32_t i = m_drawFirstLabel ? 0 : stride; i < g.majorCount; i += stride)
         ticks.push_back(at(m_start.x + g.unitX * i * g.majorStep, m_start.y + g.unitY * i * g.majorStep,
                            m_min + i * m_majorSpacing));
     // The end label names the range's end, so a tick label that would crowd it or read the same is left
@@ -213,7 +238,7 @@ std::vector<C2DAxis::SLabel> C2DAxis::Labels(const CDC& dc) const {
     for (const SLabel& label : ticks)
         longest = std::max(longest, std::abs(g.unitX) * double(label.box.right - label.box.left) +
                                         std::abs(g.unitY) * double(label.box.bottom - label.box.top));
-    const LONG gap = std::max(dc.GetTextExtent(L"0").cx, LONG((g.majorStep - longest) / 2));
+    const LONG gap = std::max(dc.GetTextExtent(L"0").cx, LONG((stride * g.majorStep - longest) / 2));
     const auto intoEnd = [&](const SLabel& label) {
         const RECT& box = label.box;
         return end && (label.text == end->text ||

@@ -89,6 +89,9 @@ private:
     // inside the label area.
     RECT LabelBox(const CDC& dc, double x, double y, double dirX, double dirY,
                   const std::wstring& text) const;
+    // Every how many major ticks a label stands: the fewest, of 1, 2, 5, 10, 20..., at which neighbouring
+    // labels read apart, a digit's width between them, where the ticks stand closer than their labels.
+    int32_t LabelStride(const CDC& dc) const;
     void DrawLabel(CDC& dc, const SLabel& label) const;
 
     std::vector<SLabel> m_drawnLabels;

@@ -19,7 +19,6 @@
 #include "devices/framework/Hardware.h"
 #include "devices/logical/HardwareManipulation.h"
 #include "foundation/LPublisher.h"
-#include "foundation/gui/HyperlinkStatic.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/processing/Import4PiImage.h"
 #include "jobs/ModelScanner.h"
@@ -43,6 +42,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -452,6 +453,9 @@ void CFrameMain::OnFromTemplate(UINT fileCommand) {
 void CFrameMain::OnTutorials() {
     const CAppEnvironment& environment = CAppEnvironment::GetInstance();
     const CString file = environment.GetTutorialsPath() + environment.GetTutorialFileName();
-    if (!OpenDocumentWithShell(file.Str()))
+    // The tutorial is a help file, a folder of pages, and opens in the help window beside the program.
+    std::error_code error;
+    if (!std::filesystem::is_directory(file.ToUtf8(), error) ||
+        !platform::ShowHelpFile(file.Str(), platform::HelpRequest::Command::Contents))
         ShowMessageBox((L"Can't open the tutorial " + file).Str(), nullptr, kInformationStyle);
 }

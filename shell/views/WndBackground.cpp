@@ -1,11 +1,10 @@
 #include "shell/views/WndBackground.h"
 
+#include "foundation/gui/ScrollWheel.h"
 #include "workspace/core/ColorFactory.h"
 
-#include <QCoreApplication>
 #include <QStyle>
 #include <QTimer>
-#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -189,12 +188,7 @@ void CWndBackground::Repaint() {
 
 void CWndBackground::wheelEvent(QWheelEvent* event) {
     // A turn over the hosted window that none of its widgets took scrolls it, as a turn over its bar does.
-    const bool sideways = event->angleDelta().y() == 0 && event->angleDelta().x() != 0;
-    QScrollBar* bar = sideways ? m_horizontal : m_vertical;
-    if (bar->isVisibleTo(this))
-        QCoreApplication::sendEvent(bar, event);
-    else
-        event->ignore();
+    PassWheelToScrollBar(*this, *event, *m_vertical, *m_horizontal);
 }
 
 void CWndBackground::RecalcLayout() {

@@ -183,6 +183,36 @@ TEST_F(AxisTest, NoTickLabelRunsIntoTheEndLabel) {
     }
 }
 
+// A short axis of many ticks, as a small profile window's distance axis: its ticks stand closer than their
+// labels are wide, so only every second (or fifth...) tick is labelled, at round values, each label apart
+// from its neighbours.
+TEST_F(AxisTest, LabelsOfTicksCloserThanTheirWidthAreThinnedToReadApart) {
+    C2DAxis axis;
+    axis.m_start = POINT{80, 200};
+    axis.m_end = POINT{300, 200};
+    axis.m_tickDirection = POINT{0, 2};
+    axis.m_tickLength = 2;
+    axis.m_labelArea = RECT{80, 200, 300, 220};
+    axis.m_fontHeight = 12;
+    axis.m_centredTicks = false;
+    axis.m_drawMinorTicks = false;
+    axis.m_color = kBlack;
+    axis.SetTickCount(12);
+    axis.SetMax(735.17);
+    QImage image = BlankImage(320, 240);
+    CDC dc(image);
+    dc.SelectFont(LogFont{L"Arial", -12, 400, 0});
+    const std::vector<C2DAxis::SLabel> labels = axis.Labels(dc);
+    ASSERT_GE(labels.size(), 3u);
+    const LONG digit = dc.GetTextExtent(L"0").cx;
+    for (size_t i = 1; i < labels.size(); ++i)
+        EXPECT_GE(labels[i].box.left, labels[i - 1].box.right + digit)
+            << QString::fromStdWString(labels[i - 1].text).toStdString() << " and "
+            << QString::fromStdWString(labels[i].text).toStdString();
+    EXPECT_EQ(labels[1].text, L"200");
+    EXPECT_EQ(labels.back().text, axis.FormatLabel(735.17));
+}
+
 // A scale of which only a part is in sight, as beside an image's LUT: the labels its ends would cut and
 // those of the values beyond it are left out, the others kept whole.
 TEST_F(AxisTest, OnlyLabelsWhollyInSightAreDrawn) {

@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -944,6 +945,58 @@ TEST_F(QuorvelCutTextsLaunchTest, ThePhysiologyPagesBarShowsEachButtonWholeAtBot
     }
     EndDecliningToSave(m_driver, *m_program);
 }
+
+// The numbers painted in one row of the window, as a chart's axis labels stand: each with its left edge,
+// width and text, by the row's top.
+std::map<int, std::vector<std::tuple<int, int, std::string>>> PaintedNumberRows(const DriverAnswer& painted) {
+    std::map<int, std::vector<std::tuple<int, int, std::string>>> rows;
+    for (size_t field = 0; field + 4 < painted.fields.size(); field += 5) {
+        const std::string& text = painted.fields[field];
+        if (!text.empty() && text.find_first_not_of("0123456789.-") == std::string::npos)
+            rows[std::stoi(painted.fields[field + 2])].emplace_back(
+                std::stoi(painted.fields[field + 1]), std::stoi(painted.fields[field + 3]), text);
+    }
+    for (auto& [top, labels] : rows)
+        std::sort(labels.begin(), labels.end());
+    return rows;
+}
+
+// Prof.'s profile of a single scan in a narrow window, as it opens beside a wider image window: the
+// distance axis's labels are neither cut nor touch each other, every label with room beside it.
+TEST_F(QuorvelCutTextsLaunchTest, TheProfileWindowsAxisLabelsStandApartInANarrowWindow) {
+    Start("cut-profile-window");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35038"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35032"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Place(kMain, kTitle, "#QuantificationGraph1").has_value(); },
+                           20s))
+        << m_driver.Windows();
+    // Its left edge dragged in: the profile's window is the second in the document area.
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "QMdiSubWindow[2]", 0.003, 0.5, 0.3, 0.5));
+    ASSERT_TRUE(Eventually(
+        [&] {
+            int axes = 0;
+            bool apart = true;
+            for (const auto& [top, labels] : PaintedNumberRows(m_driver.Painted(kMain, kTitle))) {
+                if (labels.size() < 3)
+                    continue;
+                ++axes;
+                for (size_t i = 1; i < labels.size(); ++i)
+                    apart = apart &&
+                            std::get<0>(labels[i]) > std::get<0>(labels[i - 1]) + std::get<1>(labels[i - 1]);
+            }
+            return axes >= 1 && apart;
+        },
+        10s))
+        << "labels touching: " << m_driver.Painted(kMain, kTitle);
+    const DriverAnswer cut = m_driver.Cut(kMain, kTitle);
+    ASSERT_TRUE(cut) << cut;
+    for (const std::string& text : cut.fields)
+        EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(text.front()))) << "cut: " << text;
+    Picture(m_driver, kMain, kTitle, "cut-narrow-profile-window");
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 
 // The image window's charts and dialogs of a single scan, opened by its buttons: Prof.'s profile with its
 // range marker's slider under each graph, and the scale bar's dialog.

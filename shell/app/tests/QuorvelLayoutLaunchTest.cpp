@@ -497,6 +497,33 @@ TEST_F(QuorvelLayoutLaunchTest, TheWorkflowBarKeepsItsPlaceOnEveryPage) {
     End();
 }
 
+// The Process page's tiles run below the document area: the mouse wheel scrolls the page to the last
+// ones, over a tile as over the room beside them.
+TEST_F(QuorvelLayoutLaunchTest, TheWheelScrollsTheProcessPageOverATileAndBesideTheTiles) {
+    Start("process-page-wheel");
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 1.5 / 4, 0.5));
+    const std::string last = ":Visualisation";
+    ASSERT_TRUE(Eventually([&] { return m_driver.Place(kMain, kTitle, last).has_value(); }, 10s));
+    const std::string first = ":Arithmetics";
+    ASSERT_FALSE(m_driver.Place(kMain, kTitle, last)->MiddleInSight());
+    // Over a tile.
+    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, first, 0.5, 0.5, -5));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Place(kMain, kTitle, last)->MiddleInSight(); }, 5s));
+    EXPECT_FALSE(m_driver.Place(kMain, kTitle, first)->MiddleInSight());
+    // Back up over the room right of the last tile, the short last row.
+    const std::optional<WidgetPlace> tile = m_driver.Place(kMain, kTitle, last);
+    const std::optional<WidgetPlace> page = m_driver.Place(kMain, kTitle, "#ApplicationWindow");
+    ASSERT_TRUE(tile && page);
+    const auto fraction = [](int at, const WidgetPlace::Box& box) { return double(at - box.x) / box.width; };
+    const double right = fraction(tile->whole.x + tile->whole.width * 2, page->whole);
+    const double middle = double(tile->whole.y + tile->whole.height / 2 - page->whole.y) / page->whole.height;
+    ASSERT_EQ(m_driver.Under(kMain, kTitle, "#ApplicationWindow", std::pair{right, middle}).Field(2), "");
+    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "#ApplicationWindow", right, middle, 5));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Place(kMain, kTitle, first)->MiddleInSight(); }, 5s));
+    Picture(m_driver, kMain, kTitle, "process-page-wheel");
+    End();
+}
+
 // The help opens over the document area, below the main window's menu and tool bars, and Escape in it
 // closes it.
 TEST_F(QuorvelLayoutLaunchTest, TheHelpOpensOverTheDocumentAreaAndEscapeClosesIt) {
@@ -517,6 +544,19 @@ TEST_F(QuorvelLayoutLaunchTest, TheHelpOpensOverTheDocumentAreaAndEscapeClosesIt
     ASSERT_TRUE(m_driver.Click("QWidget", help, "QTextBrowser"));
     ASSERT_TRUE(m_driver.Key({"Escape"}));
     EXPECT_TRUE(m_driver.Gone("QWidget", help, 10s));
+    End();
+}
+
+// Help > Tutorials opens the shipped tutorial in the help window, not a message that it is missing.
+TEST_F(QuorvelLayoutLaunchTest, HelpTutorialsShowsTheShippedTutorialInTheHelpWindow) {
+    Start("help-tutorial");
+    const char* help = "Quorvel Help";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Help/Tutorials"));
+    ASSERT_TRUE(m_driver.Wait("QWidget", help, 20s)) << m_driver.Windows();
+    const DriverAnswer page = m_driver.Text("QWidget", help, "QTextBrowser");
+    EXPECT_NE(page.Field(0).find("Tutorial: from a first scan to a measurement"), std::string::npos) << page;
+    EXPECT_NE(page.Field(0).find("Take an image."), std::string::npos) << page;
+    Picture(m_driver, "QWidget", help, "help-tutorial");
     End();
 }
 

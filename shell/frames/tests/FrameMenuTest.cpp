@@ -539,28 +539,24 @@ TEST_F(FrameMenuTest, TheToolsMenuEndsWithTheServicePopup) {
     tools->hide();
 }
 
-TEST_F(FrameMenuTest, TutorialsOpensTheLanguagesTutorialOrSaysItIsMissing) {
+TEST_F(FrameMenuTest, TutorialsOpensTheLanguagesTutorialInTheHelpOrSaysItIsMissing) {
     platform::testing::MessageBoxRecorder boxes;
-    std::vector<QUrl> opened;
-    const LinkOpener previous = SetLinkOpener([&](const QUrl& url) {
-        opened.push_back(url);
-        return true;
-    });
+    platform::testing::HelpRecorder help;
     Frame();
     SetFolder("VARNOK_SHARE_DIR", Root() / "share");
     const CAppEnvironment& environment = CAppEnvironment::GetInstance();
-    const std::filesystem::path file =
-        (environment.GetTutorialsPath() + environment.GetTutorialFileName()).ToUtf8();
+    const CString file = environment.GetTutorialsPath() + environment.GetTutorialFileName();
     Entry("Tutorials")->trigger();
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(help.Seen().empty());
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text.rfind(L"Can't open the tutorial ", 0), 0u);
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << "<html></html>";
+    std::filesystem::create_directories(file.ToUtf8());
     Entry("Tutorials")->trigger();
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(std::filesystem::path(opened[0].toLocalFile().toStdString()), file);
-    SetLinkOpener(previous);
+    ASSERT_EQ(help.Seen().size(), 1u);
+    EXPECT_EQ(help.Seen()[0].kind, platform::HelpRequest::Kind::File);
+    EXPECT_EQ(help.Seen()[0].command, platform::HelpRequest::Command::Contents);
+    EXPECT_EQ(help.Seen()[0].file, file.Str());
+    EXPECT_EQ(boxes.Shown().size(), 1u);
 }
 
 TEST_F(FrameMenuTest, TheTestCommandsTellThatNoViewerIsOpenAndAskForTheTestHelpPage) {
