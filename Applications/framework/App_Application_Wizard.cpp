@@ -51,6 +51,7 @@ CApp_PreViewManager* CApp_Application_Wizard::GetPreviewManager() const {
 }
 
 bool CApp_Application_Wizard::OnApplicationHook() {
+    m_personsSeries.Keep();
     if (!CApp_ApplicationFrameWnd::OnApplicationHook() || !InstallValidator(m_commonIds))
         return false;
     if (CApp_ApplicationManager* manager = GetManager()) {
@@ -212,8 +213,10 @@ void CApp_Application_Wizard::FitPreviewToTheArea() {
 }
 
 void CApp_Application_Wizard::ReleaseOnce() {
-    if (!std::exchange(m_released, true))
-        ReleaseWizard();
+    if (std::exchange(m_released, true))
+        return;
+    ReleaseWizard();
+    m_personsSeries.GiveBack();
 }
 
 void CApp_Application_Wizard::Destroy() {

@@ -8,6 +8,7 @@
 #include "Applications/framework/App_ApplicationFrameWnd.h"
 #include "Applications/framework/App_ButtonContainers.h"
 #include "Applications/framework/App_PageWnd.h"
+#include "Applications/framework/App_SeriesSettingKeeper.h"
 #include "Applications/framework/App_TextView.h"
 #include "Applications/framework/App_Validator_Wizard.h"
 
@@ -95,7 +96,7 @@ protected:
     // What the window gives back when it closes: its validator and what it took from the instrument.
     virtual void ReleaseWizard() {}
     // Runs ReleaseWizard once: from Destroy, or from the derived destructor for a window deleted
-    // without it.
+    // without it; then the scan mode and time series the person had when the wizard opened come back.
     void ReleaseOnce();
 
     bool OnApplicationHook() override;
@@ -128,5 +129,6 @@ private:
     CIToolCtrl_ProgressCtrlRef* m_progressSource = nullptr;
     SWizardViewOptions m_options;
     bool m_released = false;
+    CApp_SeriesSettingKeeper m_personsSeries;
     SIZE m_extent{0, 0};
 };

@@ -660,6 +660,71 @@ TEST_F(QuorvelAcquisitionLaunchTest, FramesComputedFromATypedCompleteTimeAreTheF
     EndDecliningToSave(m_driver, *program);
 }
 
+// A wizard programs the instrument for its own series while it is open; left for the applications' list,
+// it gives back the scan mode and the time series the person had set, which the next Series scans.
+TEST_F(QuorvelAcquisitionLaunchTest, AWizardLeftGivesBackTheScanModeAndTimeSeriesThePersonSet) {
+    // Wide enough for the wizards' columns with their step buttons.
+    PrivateDisplay display("1920x1200x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "wizard-left");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    const char* timing = "T Configuration";
+    const char* frames = "@2004";
+    OpenPanel("Time series...", timing);
+    ASSERT_TRUE(m_driver.Click(kPanel, timing, frames));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+    ASSERT_TRUE(m_driver.Type("10"));
+    ASSERT_TRUE(m_driver.Key({"Tab"}));
+    ASSERT_TRUE(m_driver.Click(kPanel, timing, "@35224"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kPanel, timing, frames).Field(0) == "10"; }));
+    ClosePanel(timing, "@35225");
+    // The bleaching wizard goes on only with an image window to draw its regions in.
+    ScanThroughMenu("Single scan", 1);
+
+    // Each wizard is opened from the applications' list, taken a step on where it has one, and left by
+    // choosing the list itself.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 3.5 / 4, 0.5));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Applications").ok; }));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Applications"));
+    ASSERT_TRUE(m_driver.Key({"Right"}));
+    struct SWizard {
+        const char* entry;
+        const char* shown;
+        bool stepOn;
+    };
+    for (const SWizard& wizard : {SWizard{"FRET by Acceptor Bleaching", "QRadioButton:Acceptor", false},
+                                  SWizard{"FRAP", "QLabel:Prebleach", true}}) {
+        SCOPED_TRACE(wizard.entry);
+        const std::string entry = std::string("QTreeWidget:") + wizard.entry;
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, entry).ok; }));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, entry));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, wizard.shown).ok; }, 20s));
+        if (wizard.stepOn) {
+            ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+            // The page is taller than the document area: the wheel brings its buttons into view.
+            const char* next = "#command31002";
+            ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, wizard.shown, 0.5, 0.5, -5));
+            ASSERT_TRUE(m_driver.Click(kMain, kTitle, next));
+            ASSERT_TRUE(
+                Eventually([&] { return m_driver.Text(kMain, kTitle, next).Field(0) == "Run"; }, 20s));
+        }
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Applications"));
+        // The list's page with a tile for each application takes the wizard's place once it has closed.
+        ASSERT_TRUE(
+            Eventually([&] { return m_driver.Text(kMain, kTitle, "QWidget:FRAP on a Line").ok; }, 20s));
+        ASSERT_FALSE(m_driver.Text(kMain, kTitle, wizard.shown).ok);
+
+        // The next Series scans the person's ten frames of xy, not a stack or the wizard's frames.
+        const LONG before = ImageCount();
+        ScanThroughMenu("Series scan", before + 1);
+        const std::vector<LONG> sizes = ImageSizes(before + 1);
+        ASSERT_EQ(sizes.size(), 4u);
+        EXPECT_EQ(sizes[2], 1);
+        EXPECT_EQ(sizes[3], 10);
+    }
+    EndDecliningToSave(m_driver, *program);
+}
+
 TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesInAModeWithoutTSaysWhichModesHaveOne) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "time-in-xyz");
