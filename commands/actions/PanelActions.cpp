@@ -196,6 +196,9 @@ bool CGUIActionClosingPanel::FillCommands(CCommands*, UINT, const NMHDR* context
         if (m_bKeepsPosition && m_pDescriptor->GetFrame())
             m_position = m_pDescriptor->GetPosition();
         m_pDescriptor.reset();
+        // Closed by its own Close, the panel has released no button: every bar showing the command,
+        // those of the application pages too, reads it closed now, not at some later refresh.
+        UpdateButtonWindows();
     }
     return false;
 }

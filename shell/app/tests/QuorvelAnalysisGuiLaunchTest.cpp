@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -257,37 +258,6 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsWarningOfTooManyAcceptorChann
     EndDecliningToSave(m_driver, *program);
 }
 
-// The first step's IPS opens the instrument panel, as Acquire > Instrument panel does, where the person
-// sets up each dye's channels; a second press closes it.
-TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsOwnIpsOpensAndClosesTheInstrumentPanel) {
-    PrivateDisplay display("1920x1200x24");
-    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "fret-ips");
-    ASSERT_TRUE(program);
-    ASSERT_NO_FATAL_FAILURE(OpenTheFretWizard());
-    const char* panel = "Instrument Parameter Setting";
-    // The page's button; the tool bar's has another id.
-    const char* ips = "#command35007";
-    const auto latched = [&] { return m_driver.Checked(kMain, kTitle, ips).Field(0); };
-    ASSERT_EQ(latched(), "0");
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
-    ASSERT_TRUE(m_driver.Wait(kPanel, panel, 20s)) << m_driver.Windows();
-    EXPECT_TRUE(m_driver.Text(kPanel, panel, "QCheckBox:Active[2]")) << m_driver.Widgets(kPanel, panel);
-    Picture(kPanel, panel, "fret-ips-panel");
-    EXPECT_EQ(latched(), "1");
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
-    EXPECT_TRUE(m_driver.Gone(kPanel, panel, 20s)) << m_driver.Windows();
-    EXPECT_TRUE(Eventually([&] { return latched() == "0"; })) << latched();
-    // Closed with its own Close, the panel releases the page's button, whose next press opens it again.
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
-    ASSERT_TRUE(m_driver.Wait(kPanel, panel, 20s)) << m_driver.Windows();
-    ASSERT_TRUE(m_driver.Click(kPanel, panel, "@35302"));
-    ASSERT_TRUE(m_driver.Gone(kPanel, panel, 20s)) << m_driver.Windows();
-    EXPECT_TRUE(Eventually([&] { return latched() == "0"; })) << latched();
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
-    EXPECT_TRUE(m_driver.Wait(kPanel, panel, 20s)) << m_driver.Windows();
-    EndDecliningToSave(m_driver, *program);
-}
-
 // The first step's Zoom In is the instrument panel's Z.In: a press latches it and switches zoom-in scanning
 // on, which the panel's Z.In shows latched, and the next press switches it off again.
 TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsOwnZoomInLatchesAsTheInstrumentPanelsZIn) {
@@ -319,30 +289,6 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsOwnZoomInLatchesAsTheInstrume
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Instrument panel"));
     ASSERT_TRUE(m_driver.Wait(kPanel, panel));
     EXPECT_TRUE(Eventually([&] { return latched(kPanel, panel) == "0"; })) << latched(kPanel, panel);
-    EndDecliningToSave(m_driver, *program);
-}
-
-// The bleaching wizard's set-up has its IPS too: a press opens the instrument panel, the next one closes it.
-TEST_F(QuorvelAnalysisGuiLaunchTest, TheFrapWizardsOwnIpsOpensAndClosesTheInstrumentPanel) {
-    PrivateDisplay display("1920x1200x24");
-    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "frap-ips");
-    ASSERT_TRUE(program);
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 3.5 / 4, 0.5));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Applications").ok; }));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Applications"));
-    ASSERT_TRUE(m_driver.Key({"Right"}));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:FRAP").ok; }));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:FRAP"));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
-    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
-    const char* panel = "Instrument Parameter Setting";
-    const char* ips = "#command35007";
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
-    ASSERT_TRUE(m_driver.Wait(kPanel, panel, 20s)) << m_driver.Windows();
-    Picture(kPanel, panel, "frap-ips-panel");
-    EXPECT_EQ(m_driver.Checked(kMain, kTitle, ips).Field(0), "1");
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
-    EXPECT_TRUE(m_driver.Gone(kPanel, panel, 20s)) << m_driver.Windows();
     EndDecliningToSave(m_driver, *program);
 }
 
@@ -754,6 +700,83 @@ INSTANTIATE_TEST_SUITE_P(Wizards, QuorvelWizardPageLaunchTest,
                          testing::Values("FRAP", "FRET by Acceptor Bleaching"),
                          [](const testing::TestParamInfo<std::string>& info) {
                              return info.param == "FRAP" ? std::string("Frap") : std::string("Fret");
+                         });
+
+// A wizard whose first page has the IPS of its own: its name among the applications, a widget its page
+// shows once open, and one that the wheel scrolls by to bring the page's buttons into view, if any.
+struct SWizardWithIps {
+    const char* name;
+    const char* shownWhenOpen;
+    const char* scrolledAt;
+};
+
+void PrintTo(const SWizardWithIps& wizard, std::ostream* out) {
+    *out << wizard.name;
+}
+
+// The first word of the wizard's name, for the names of its test and pictures.
+std::string ShortName(const SWizardWithIps& wizard) {
+    const std::string name = wizard.name;
+    return name.substr(0, name.find(' '));
+}
+
+class QuorvelWizardIpsLaunchTest : public QuorvelAnalysisGuiLaunchTest,
+                                   public testing::WithParamInterface<SWizardWithIps> {
+protected:
+    void OpenTheWizard() {
+        const SWizardWithIps& wizard = GetParam();
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 3.5 / 4, 0.5));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Applications").ok; }));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Applications"));
+        ASSERT_TRUE(m_driver.Key({"Right"}));
+        const std::string entry = std::string("QTreeWidget:") + wizard.name;
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, entry).ok; }));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, entry));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, wizard.shownWhenOpen).ok; }, 20s));
+        ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+        if (wizard.scrolledAt != nullptr) {
+            ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, wizard.scrolledAt, 0.5, 0.5, -5));
+        }
+    }
+};
+
+// The page's IPS opens the instrument panel and latches, the next press closes it and releases. Closed
+// with its own Close, the panel releases the page's button too, whose next press opens it again.
+TEST_P(QuorvelWizardIpsLaunchTest, TheWizardsOwnIpsOpensAndClosesTheInstrumentPanel) {
+    PrivateDisplay display("1920x1200x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "wizard-ips");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizard());
+    const char* panel = "Instrument Parameter Setting";
+    // The page's button; the tool bar's has another id.
+    const char* ips = "#command35007";
+    const auto latched = [&] { return m_driver.Checked(kMain, kTitle, ips).Field(0); };
+    ASSERT_EQ(latched(), "0");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel, 20s)) << m_driver.Windows();
+    EXPECT_TRUE(m_driver.Text(kPanel, panel, "QCheckBox:Active[2]")) << m_driver.Widgets(kPanel, panel);
+    Picture(kPanel, panel, ShortName(GetParam()) + "-ips-panel");
+    EXPECT_EQ(latched(), "1");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
+    EXPECT_TRUE(m_driver.Gone(kPanel, panel, 20s)) << m_driver.Windows();
+    EXPECT_TRUE(Eventually([&] { return latched() == "0"; })) << latched();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel, 20s)) << m_driver.Windows();
+    ASSERT_TRUE(m_driver.Click(kPanel, panel, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, panel, 20s)) << m_driver.Windows();
+    EXPECT_TRUE(Eventually([&] { return latched() == "0"; })) << latched();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
+    EXPECT_TRUE(m_driver.Wait(kPanel, panel, 20s)) << m_driver.Windows();
+    EndDecliningToSave(m_driver, *program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wizards, QuorvelWizardIpsLaunchTest,
+                         testing::Values(SWizardWithIps{"FRAP", "QLabel:Prebleach", nullptr},
+                                         SWizardWithIps{"FRET by Acceptor Bleaching", "QRadioButton:Acceptor",
+                                                        "QRadioButton:Acceptor"},
+                                         SWizardWithIps{"Physiology", "QCheckBox:Chart View", nullptr}),
+                         [](const testing::TestParamInfo<SWizardWithIps>& info) {
+                             return ShortName(info.param);
                          });
 
 } // namespace
