@@ -9,8 +9,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
-#include <functional>
 #include <map>
+#include <memory>
 
 class CDescriptorPanelView::CPanelFrame : public QWidget {
 public:
@@ -75,7 +75,7 @@ protected:
 // fitting the main window as it is then.
 class CPlaceKeeper : public QObject {
 public:
-    CPlaceKeeper(std::string kind, std::function<QPoint()> given, QObject* parent)
+    CPlaceKeeper(std::string kind, std::shared_ptr<const QPoint> given, QObject* parent)
         : QObject(parent), m_kind(std::move(kind)), m_given(std::move(given)) {}
 
 protected:
@@ -83,7 +83,7 @@ protected:
         const auto* frame = qobject_cast<QWidget*>(watched);
         if (frame != nullptr && event->type() == QEvent::Move && frame->isVisible()) {
             const QPoint corner = frame->mapToGlobal(QPoint(0, 0));
-            if (corner != m_given())
+            if (corner != *m_given)
                 window_places::KeepPanelCorner(m_kind, POINT{corner.x(), corner.y()});
         }
         return false;
@@ -91,7 +91,8 @@ protected:
 
 private:
     std::string m_kind;
-    std::function<QPoint()> m_given;
+    // Shared with the descriptor, which the frame may outlive.
+    std::shared_ptr<const QPoint> m_given;
 };
 
 } // namespace
@@ -172,7 +173,7 @@ bool CDescriptorPanelView::CreateWindows(QWidget* parent, std::optional<POINT> c
         corner = POINT{free.x(), free.y()};
     }
     const int x = corner ? corner->x : 0, y = corner ? corner->y : 0;
-    m_givenCorner = QPoint(x, y);
+    *m_givenCorner = QPoint(x, y);
     const RECT rect{x, y, x + m_size.width(), y + m_size.height()};
     SWindows windows;
     if (const auto found = WindowsCreators().find(m_kind); found != WindowsCreators().end()) {
@@ -191,8 +192,7 @@ bool CDescriptorPanelView::CreateWindows(QWidget* parent, std::optional<POINT> c
         return false;
     SetFrame(windows.frame);
     windows.frame->installEventFilter(new CScreenKeeper(windows.frame));
-    windows.frame->installEventFilter(
-        new CPlaceKeeper(m_kind, [this] { return m_givenCorner; }, windows.frame));
+    windows.frame->installEventFilter(new CPlaceKeeper(m_kind, m_givenCorner, windows.frame));
     m_view = windows.view;
     OnWindowsCreated();
     return true;
@@ -204,8 +204,8 @@ void CDescriptorPanelView::ShowFrame(bool show) {
         return;
     if (show && !frame->isVisible() && m_placedWhereItCoversLeast && frame->parentWidget() != nullptr &&
         !window_places::FindPanelCorner(m_kind)) {
-        m_givenCorner = PanelCornerInMainWindow(frame->size(), *frame->parentWidget());
-        frame->setGeometry(QRect(m_givenCorner, frame->size()));
+        *m_givenCorner = PanelCornerInMainWindow(frame->size(), *frame->parentWidget());
+        frame->setGeometry(QRect(*m_givenCorner, frame->size()));
     }
     frame->setVisible(show);
 }
@@ -241,7 +241,7 @@ POINT CDescriptorPanelView::GetPosition() const {
 std::optional<POINT> CDescriptorPanelView::PositionToOpenAgainAt() const {
     const QWidget* frame = GetFrame();
     if (frame == nullptr ||
-        (m_placedWhereItCoversLeast && frame->mapToGlobal(QPoint(0, 0)) == m_givenCorner))
+        (m_placedWhereItCoversLeast && frame->mapToGlobal(QPoint(0, 0)) == *m_givenCorner))
         return std::nullopt;
     return GetPosition();
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -191,7 +192,7 @@ private:
     QPointer<QWidget> m_view;
     CloseNotice m_closeNotice;
     // Where the program last put the frame, and whether it chose that place itself.
-    QPoint m_givenCorner;
+    std::shared_ptr<QPoint> m_givenCorner = std::make_shared<QPoint>();
     bool m_placedWhereItCoversLeast = false;
 };
 
