@@ -133,6 +133,13 @@ void CDlgScalebar::BuildItems() {
     button(kItemDelete, QStringLiteral("Delete"), 8, 1, &CDlgScalebar::DeleteBar);
     button(kItemClose, QStringLiteral("Close"), 8, 3, &CDlgScalebar::Close);
     AddLabel(kItemNoWindow, QStringLiteral("No image window is in front."), 9, 0, 4)->hide();
+    // The window's scale bars take the mouse while it is open: the person learns where his regions and
+    // the greyed region tools went.
+    QLabel* hint = AddLabel(kItemEditingHint,
+                            QStringLiteral("While this window is open the image window edits its scale "
+                                           "bars: its regions, Rect, Ellip and Hist come back at Close."),
+                            10, 0, 4);
+    hint->setWordWrap(true);
     connect(static_cast<QPushButton*>(Item(kItemApplyLength)), &QPushButton::clicked, this,
             [this] { Guarded([this] { ApplyLength(); }); });
     connect(static_cast<QPushButton*>(Item(kItemApplyTime)), &QPushButton::clicked, this,
@@ -299,6 +306,7 @@ void CDlgScalebar::EnableBarButtons(bool enabled) {
 void CDlgScalebar::ShowWhetherItActs() {
     const bool acts = Viewer() != nullptr;
     Item(kItemNoWindow)->setVisible(!acts);
+    Item(kItemEditingHint)->setVisible(acts);
     for (UINT id : {kItemNew, kItemColour, kItemFont})
         Item(id)->setEnabled(acts);
     if (!acts) {

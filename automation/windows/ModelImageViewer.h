@@ -414,6 +414,7 @@ public:
     // The application has no XYZ-calibration mode yet.
     bool IsXYZCalibrationMode() const override { return false; }
     bool IsZoomInEnabled() const override;
+    void TellHowToMarkTheZoomInField() override;
     void AddROIToSet(int32_t set, CROI* roi) override;
     void DeleteROIOfSet(int32_t set, CROI* roi) override;
     void SelectROIsOfSet(int32_t set, const CROIs& rois, bool add) override;

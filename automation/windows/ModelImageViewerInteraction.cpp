@@ -9,6 +9,7 @@
 #include "render3d/scene/AuxiliaryViewModes.h"
 #include "render3d/scene/MIVPaneImaging.h"
 #include "roi/core/ROI.h"
+#include "workspace/core/MessageBox.h"
 
 #include <cmath>
 
@@ -65,6 +66,12 @@ std::unique_ptr<CROI> CModelImageViewer::NewRegionForScannerMode() {
 bool CModelImageViewer::IsZoomInEnabled() const {
     const CScannerViewFace* scanner = CScannerViewFace::Get();
     return scanner && scanner->IsZoomInEnabled();
+}
+
+void CModelImageViewer::TellHowToMarkTheZoomInField() {
+    ShowMessageBox(L"Z.In waits for the field to zoom into: choose Rect in the image window's lower strip "
+                   L"and draw the rectangle on the image.\n\nThe next scan then zooms into it.",
+                   nullptr, SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
 }
 
 namespace {

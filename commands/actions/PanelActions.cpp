@@ -145,7 +145,7 @@ void CGUIActionKeptPanel::DestroyPanel() {
     if (!m_pDescriptor)
         return;
     if (m_pDescriptor->GetFrame())
-        m_position = m_pDescriptor->GetPosition();
+        m_position = m_pDescriptor->PositionToOpenAgainAt();
     m_pDescriptor->DestroyWindows();
 }
 
@@ -194,7 +194,7 @@ bool CGUIActionClosingPanel::FillCommands(CCommands*, UINT, const NMHDR* context
         m_pDescriptor = std::move(descriptor);
     } else if (code == UINT(kButtonReleased) || code == m_nClosedCode) {
         if (m_bKeepsPosition && m_pDescriptor->GetFrame())
-            m_position = m_pDescriptor->GetPosition();
+            m_position = m_pDescriptor->PositionToOpenAgainAt();
         m_pDescriptor.reset();
         // Closed by its own Close, the panel has released no button: every bar showing the command,
         // those of the application pages too, reads it closed now, not at some later refresh.

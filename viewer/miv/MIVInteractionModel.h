@@ -44,6 +44,9 @@ public:
     virtual bool IsScaleBarMode() const = 0;
     virtual bool IsXYZCalibrationMode() const = 0;
     virtual bool IsZoomInEnabled() const = 0;
+    // Tells the operator that the field Z.In zooms into is drawn with a region tool, after a drag that
+    // drew nothing while Z.In waits for it.
+    virtual void TellHowToMarkTheZoomInField() = 0;
 
     // The regions of a ROI set change through the set's automation collection, which keeps a model of
     // each region. The set takes over an added region (and deletes it when it has no collection).

@@ -8,6 +8,8 @@
 #include "viewer/miv/MIVROIInteractor2.h"
 
 #include <QCursor>
+#include <algorithm>
+#include <cstdlib>
 #include <QWidget>
 
 namespace {
@@ -56,6 +58,7 @@ bool CMIVInteractor::OnLButtonDown(QWidget* window, const RECT& rect, UINT flags
     // The press that makes a pane current also starts what it does there, so that a region drawn
     // in a pane not yet current is not lost.
     ChoosePaneAt(point);
+    m_pressedAt = point;
     return m_pane->OnLButtonDown(window, rect, flags, point);
 }
 
@@ -69,7 +72,22 @@ bool CMIVInteractor::OnLButtonDblClk(QWidget* window, const RECT& rect, UINT fla
 }
 
 bool CMIVInteractor::OnLButtonUp(QWidget* window, const RECT& rect, UINT flags, POINT point) {
-    return m_pane->OnLButtonUp(window, rect, flags, point);
+    const bool handled = m_pane->OnLButtonUp(window, rect, flags, point);
+    if (DragLeftTheZoomInFieldUnmarked(point))
+        m_model->TellHowToMarkTheZoomInField();
+    return handled;
+}
+
+bool CMIVInteractor::DragLeftTheZoomInFieldUnmarked(POINT released) const {
+    constexpr LONG kLeastDrag = 4;
+    constexpr int32_t kSelectMove = 0, kSelectRotate = 1;
+    if (!m_model || !m_model->IsZoomInEnabled() ||
+        std::max(std::abs(released.x - m_pressedAt.x), std::abs(released.y - m_pressedAt.y)) < kLeastDrag)
+        return false;
+    const int32_t mode = m_model->GetState().GetViewOptions().roiInteractionMode;
+    CMIVROISet* zoomIn = m_model->GetContext().GetROISet(e_ROISET_ZOOMIN);
+    return (mode == kSelectMove || mode == kSelectRotate) && zoomIn && zoomIn->GetContainer() &&
+           !zoomIn->GetContainer()->HasROIs();
 }
 
 bool CMIVInteractor::OnRButtonUp(QWidget* window, const RECT& rect, UINT flags, POINT point) {

@@ -23,6 +23,8 @@ public:
     // A click outside the current pane chooses the pane under it and is used up.
     bool OnLButtonDown(QWidget* window, const RECT& rect, UINT flags, POINT point) override;
     bool OnLButtonDblClk(QWidget* window, const RECT& rect, UINT flags, POINT point) override;
+    // A drag that leaves the zoom-in set empty while Z.In waits, no region tool chosen, says how the
+    // field is marked instead of doing nothing.
     bool OnLButtonUp(QWidget* window, const RECT& rect, UINT flags, POINT point) override;
     // Chooses the pane under the point, then passes the press on.
     bool OnRButtonDown(QWidget* window, const RECT& rect, UINT flags, POINT point) override;
@@ -55,7 +57,9 @@ private:
     // True when the pane under the point was not the current one and has become it.
     bool ChoosePaneAt(POINT point);
     bool RegionsAreOperators() const;
+    bool DragLeftTheZoomInFieldUnmarked(POINT released) const;
 
     CMIVInteractionModel* m_model = nullptr;
     std::unique_ptr<CMIVPaneInteractor> m_pane;
+    POINT m_pressedAt{0, 0};
 };

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <map>
+#include <memory>
 
 class CDescriptorPanelView::CPanelFrame : public QWidget {
 public:
@@ -70,22 +71,28 @@ protected:
 };
 
 // Keeps where the user leaves a panel of the kind, so that it opens there again, also at a later start.
+// The place the panel was given is not his: a panel he never moved finds a new place at each opening,
+// fitting the main window as it is then.
 class CPlaceKeeper : public QObject {
 public:
-    CPlaceKeeper(std::string kind, QObject* parent) : QObject(parent), m_kind(std::move(kind)) {}
+    CPlaceKeeper(std::string kind, std::shared_ptr<const QPoint> given, QObject* parent)
+        : QObject(parent), m_kind(std::move(kind)), m_given(std::move(given)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const auto* frame = qobject_cast<QWidget*>(watched);
         if (frame != nullptr && event->type() == QEvent::Move && frame->isVisible()) {
             const QPoint corner = frame->mapToGlobal(QPoint(0, 0));
-            window_places::KeepPanelCorner(m_kind, POINT{corner.x(), corner.y()});
+            if (corner != *m_given)
+                window_places::KeepPanelCorner(m_kind, POINT{corner.x(), corner.y()});
         }
         return false;
     }
 
 private:
     std::string m_kind;
+    // Shared with the descriptor, which the frame may outlive.
+    std::shared_ptr<const QPoint> m_given;
 };
 
 } // namespace
@@ -160,11 +167,13 @@ CDescriptorPanelView::WindowsCreator CDescriptorPanelView::SetWindowsCreator(con
 bool CDescriptorPanelView::CreateWindows(QWidget* parent, std::optional<POINT> corner) {
     if (const std::optional<POINT> kept = window_places::FindPanelCorner(m_kind))
         corner = kept;
-    if (!corner && parent != nullptr) {
+    m_placedWhereItCoversLeast = !corner && parent != nullptr;
+    if (m_placedWhereItCoversLeast) {
         const QPoint free = PanelCornerInMainWindow(m_size, *parent);
         corner = POINT{free.x(), free.y()};
     }
     const int x = corner ? corner->x : 0, y = corner ? corner->y : 0;
+    *m_givenCorner = QPoint(x, y);
     const RECT rect{x, y, x + m_size.width(), y + m_size.height()};
     SWindows windows;
     if (const auto found = WindowsCreators().find(m_kind); found != WindowsCreators().end()) {
@@ -183,15 +192,22 @@ bool CDescriptorPanelView::CreateWindows(QWidget* parent, std::optional<POINT> c
         return false;
     SetFrame(windows.frame);
     windows.frame->installEventFilter(new CScreenKeeper(windows.frame));
-    windows.frame->installEventFilter(new CPlaceKeeper(m_kind, windows.frame));
+    windows.frame->installEventFilter(new CPlaceKeeper(m_kind, m_givenCorner, windows.frame));
     m_view = windows.view;
     OnWindowsCreated();
     return true;
 }
 
 void CDescriptorPanelView::ShowFrame(bool show) {
-    if (QWidget* frame = GetFrame())
-        frame->setVisible(show);
+    QWidget* frame = GetFrame();
+    if (frame == nullptr)
+        return;
+    if (show && !frame->isVisible() && m_placedWhereItCoversLeast && frame->parentWidget() != nullptr &&
+        !window_places::FindPanelCorner(m_kind)) {
+        *m_givenCorner = PanelCornerInMainWindow(frame->size(), *frame->parentWidget());
+        frame->setGeometry(QRect(*m_givenCorner, frame->size()));
+    }
+    frame->setVisible(show);
 }
 
 void CDescriptorPanelView::DestroyWindows() {
@@ -220,4 +236,12 @@ POINT CDescriptorPanelView::GetPosition() const {
         return {0, 0};
     const QPoint corner = frame->mapToGlobal(QPoint(0, 0));
     return {corner.x(), corner.y()};
+}
+
+std::optional<POINT> CDescriptorPanelView::PositionToOpenAgainAt() const {
+    const QWidget* frame = GetFrame();
+    if (frame == nullptr ||
+        (m_placedWhereItCoversLeast && frame->mapToGlobal(QPoint(0, 0)) == *m_givenCorner))
+        return std::nullopt;
+    return GetPosition();
 }

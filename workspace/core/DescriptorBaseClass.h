@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -152,7 +153,8 @@ public:
     // else at the corner given (screen coordinates for a frame of its own), else where it covers least of
     // what a person watches in the parent's main window; false when it cannot be made.
     bool CreateWindows(QWidget* parent, std::optional<POINT> corner = std::nullopt);
-    // Shows or hides the frame, when there is one.
+    // Shows or hides the frame, when there is one. A hidden frame placed where it covers least, and not
+    // moved by the user since, shows at such a place anew: the main window may have changed meanwhile.
     void ShowFrame(bool show);
     // The view, or null before it is made and after it is gone.
     QWidget* GetView() const { return m_view.data(); }
@@ -164,6 +166,9 @@ public:
     virtual bool IsShownAsPanel() const;
     // The top-left corner of the frame on the screen, where the panel opens again; (0, 0) without one.
     POINT GetPosition() const override;
+    // The same for a panel opened again, unless it still stands where it was placed to cover least: such
+    // a panel finds its place anew for the main window as it is then. None without a frame.
+    std::optional<POINT> PositionToOpenAgainAt() const;
 
 protected:
     void SetCaption(QString caption) { m_caption = std::move(caption); }
@@ -186,6 +191,9 @@ private:
     std::string m_kind;
     QPointer<QWidget> m_view;
     CloseNotice m_closeNotice;
+    // Where the program last put the frame, and whether it chose that place itself.
+    std::shared_ptr<QPoint> m_givenCorner = std::make_shared<QPoint>();
+    bool m_placedWhereItCoversLeast = false;
 };
 
 class CDescriptorPhaseView : public CDescriptorPanelView {

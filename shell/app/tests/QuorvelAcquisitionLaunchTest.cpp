@@ -873,6 +873,34 @@ TEST_F(QuorvelAcquisitionLaunchTest, AClickOnTheGreyedZoomInAfterAWideScanSaysWh
     EndDecliningToSave(m_driver, *program);
 }
 
+// A drag on the picture while Z.In waits, before a region tool is chosen, says that Rect marks the field
+// rather than dropping the drag unseen; Z.In keeps waiting, and with Rect the drag draws the rectangle.
+TEST_F(QuorvelAcquisitionLaunchTest, ADragWhileZoomInWaitsWithoutRectSaysToChooseRect) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "zoom-in-without-rect");
+    ASSERT_TRUE(program);
+    ScanThroughMenu("Single scan", 1);
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+    const char* zoomIn = "#command35074";
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, zoomIn));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Checked(kPanel, kInstrumentPanel, zoomIn).Field(0) == "1"; }));
+
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#ImageView", 0.6, 0.3, 0.8, 0.6));
+    const std::string told = AnswerOwnBox("Quorvel - Information", "OK");
+    EXPECT_NE(told.find("choose Rect"), std::string::npos) << told;
+    EXPECT_EQ(m_driver.Checked(kPanel, kInstrumentPanel, zoomIn).Field(0), "1");
+    EXPECT_EQ(ZoomInRectangleSize().first, 0.0);
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#ImageView", 0.6, 0.3, 0.8, 0.6));
+    EXPECT_TRUE(Eventually([&] { return ZoomInRectangleSize().first > 1.0; }));
+    EXPECT_FALSE(m_driver.Wait("QDialog", "Quorvel - Information", 0ms));
+    Picture(kMain, kTitle, "zoom-in-rect-after-the-hint");
+    ClosePanel(kInstrumentPanel, "@35302");
+    EndDecliningToSave(m_driver, *program);
+}
+
 TEST_F(QuorvelAcquisitionLaunchTest, TheSeriesPanelKeepsEachTypedMark) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "marks");
@@ -898,3 +926,4 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheSeriesPanelKeepsEachTypedMark) {
 }
 
 } // namespace
+

@@ -541,6 +541,39 @@ TEST_F(QuorvelImagePictureLaunchTest, TheHistogramStaysInFrontOfItsImageWindowAt
     End();
 }
 
+// While the scale bar's window is open the image window edits its scale bars alone: the window says so,
+// whole, as Rect is greyed, and at its Close Rect comes back and the histogram stays in front of its
+// image window, where it was before.
+TEST_F(QuorvelImagePictureLaunchTest, TheScaleBarsWindowSaysThatTheRegionToolsComeBackAtItsClose) {
+    constexpr UINT kHistogram = 35060, kScale = 35131;
+    const std::string rect = "#command35062";
+    StartAtTheFirstSize("scale-bar-hint");
+    ScanSingle(1);
+    Press(kHistogram);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    const std::string window = SubWindowHolding(m_driver, "#QuantificationTable");
+    ASSERT_FALSE(window.empty());
+    const auto inFront = [&] { return m_driver.Front(kMain, kTitle, window).Field(0) == "1"; };
+    ASSERT_TRUE(Eventually(inFront, 10s));
+    Press(kScale);
+    const char* scalebar = "Scalebar";
+    ASSERT_TRUE(m_driver.Wait("QWidget", scalebar, 20s));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, rect).Field(0) == "0"; }));
+    const std::vector<std::string> shown = ShownTexts(m_driver, "QWidget", scalebar);
+    const std::string hint =
+        "While this window is open the image window edits its scale bars: its regions, Rect, Ellip and "
+        "Hist come back at Close.";
+    EXPECT_NE(std::find(shown.begin(), shown.end(), hint), shown.end()) << ::testing::PrintToString(shown);
+    const DriverAnswer cut = m_driver.Cut("QWidget", scalebar);
+    EXPECT_TRUE(cut && cut.fields.empty()) << cut;
+    Picture(m_driver, "QWidget", scalebar, "scale-bar-hint");
+    ASSERT_TRUE(m_driver.Click("QWidget", scalebar, "@2402"));
+    ASSERT_TRUE(m_driver.Gone("QWidget", scalebar, 20s));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, rect).Field(0) == "1"; }));
+    EXPECT_TRUE(Eventually(inFront, 5s)) << m_driver.Front(kMain, kTitle, window);
+    End();
+}
+
 // The histogram's window dragged by its lower edge as low as it goes, then a little higher: its charts'
 // texts are each whole and clear of the others, or not drawn at all.
 TEST_F(QuorvelImagePictureLaunchTest, TheHistogramWindowDraggedLowDrawsNoChartTextOverAnother) {

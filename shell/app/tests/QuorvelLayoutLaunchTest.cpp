@@ -666,6 +666,36 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelHidesTheLeastOfTheTreeAndThePi
     End();
 }
 
+// The instrument panel, opened and closed at the main window's first size, where it must lie over the
+// image window's left and lower strips, opens again after the main window was sized to the whole screen
+// at a place of that size: it leaves the image window's Rect in sight, by which the person marks the field
+// that its Z.In zooms into, the tree and the workflow bar too, and hides hardly any of the picture. Only a
+// panel the person moved opens again where he left it.
+TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelNeverMovedOpensAgainAtAPlaceOfTheMainWindowsNewSize) {
+    Start("instrument-placed-again");
+    ScanSingle();
+    const char* instrument = "Instrument Parameter Setting";
+    const QRect first = OpenTheInstrumentPanel();
+    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1680, 1050), 1);
+    ASSERT_TRUE(MainWindowWidthIs(1680));
+    const QRect placed = OpenTheInstrumentPanel(), rect = OnScreenInMain("#command35062");
+    Picture(m_driver, kMain, kTitle, "instrument-placed-again");
+    ASSERT_FALSE(rect.isEmpty());
+    EXPECT_FALSE(placed.intersects(rect)) << Text(placed) << " over Rect at " << Text(rect) << ", first at "
+                                          << Text(first);
+    for (const char* clear : {"QTreeWidget", "#WorkflowBar"})
+        EXPECT_FALSE(placed.intersects(OnScreenInMain(clear)))
+            << Text(placed) << " over " << clear << " at " << Text(OnScreenInMain(clear));
+    const QRect picture = OnScreenInMain("#ImageView"), hidden = placed & picture;
+    EXPECT_LE(qint64(hidden.width()) * hidden.height(), qint64(picture.width()) * picture.height() / 20)
+        << Text(placed) << " over the picture at " << Text(picture);
+    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
+    End();
+}
+
 // In a main window as short as 640 x 480 the image window keeps the size its strips need and the document
 // area scrolls: every button of both strips can be brought into sight and a click reaches it, in the
 // window a scan makes there and in the one that gave way as the main window shrank. The lowest button of

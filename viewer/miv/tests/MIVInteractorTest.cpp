@@ -9,6 +9,7 @@
 #include "platform/testing/QtTestApp.h"
 #include "render3d/core/3DInteractor.h"
 #include "render3d/core/MIVContext.h"
+#include "roi/core/ROI.h"
 #include "viewer/miv/InteractionTranslatorCmd3D.h"
 #include "viewer/miv/InteractorNOP.h"
 #include "viewer/miv/MIVInteractionModel.h"
@@ -62,6 +63,28 @@ TEST_F(MIVInteractorTest, ARightPressChoosesThePaneAndStillLetsTheContextMenuSho
     m_window.m_state.SetCurrentPane(0);
     EXPECT_FALSE(m_interactor.OnRButtonDown(nullptr, m_client, 0, POINT{150, 50}));
     EXPECT_EQ(m_window.m_madeCurrent, (std::vector<int32_t>{1}));
+}
+
+// A drag that draws nothing while Z.In waits, the select mode on, says how the field is marked; a click, a
+// drag with a region tool, a drag over a marked field or one without Z.In says nothing.
+TEST_F(MIVInteractorTest, ADragThatLeavesTheZoomInFieldUnmarkedSaysHowToMarkIt) {
+    constexpr int32_t kSelectMove = 0, kRectangle = 3;
+    m_window.SetPanes(1);
+    m_window.m_state.SetCurrentPane(0);
+    const auto drag = [&](POINT to) {
+        m_interactor.OnLButtonDown(nullptr, m_client, 0, POINT{20, 20});
+        m_interactor.OnLButtonUp(nullptr, m_client, 0, to);
+        return m_window.m_zoomInFieldTold;
+    };
+    EXPECT_EQ(drag(POINT{80, 60}), 0) << "without Z.In";
+    m_window.m_zoomIn = true;
+    EXPECT_EQ(drag(POINT{80, 60}), 1);
+    EXPECT_EQ(drag(POINT{21, 22}), 1) << "a click";
+    m_window.m_state.GetViewOptions().roiInteractionMode = kRectangle;
+    EXPECT_EQ(drag(POINT{80, 60}), 1) << "with Rect";
+    m_window.m_state.GetViewOptions().roiInteractionMode = kSelectMove;
+    m_window.AddROIToSet(e_ROISET_ZOOMIN, new CROI);
+    EXPECT_EQ(drag(POINT{80, 60}), 1) << "over a marked field";
 }
 
 TEST_F(MIVInteractorTest, DigitKeysChooseThePaneByNumber) {

@@ -64,6 +64,7 @@ public:
     bool IsScaleBarMode() const override { return m_scaleBar; }
     bool IsXYZCalibrationMode() const override { return m_xyzCalibration; }
     bool IsZoomInEnabled() const override { return m_zoomIn; }
+    void TellHowToMarkTheZoomInField() override { ++m_zoomInFieldTold; }
 
     // Panes side by side, each 100 pixels wide and high, with the description's methods.
     void SetPanes(int32_t count, int32_t calculationMethod = eCalcRawData,
@@ -87,5 +88,6 @@ public:
     bool m_scaleBar = false;
     bool m_xyzCalibration = false;
     bool m_zoomIn = false;
+    int m_zoomInFieldTold = 0;
     bool m_roiScan = false;
 };
