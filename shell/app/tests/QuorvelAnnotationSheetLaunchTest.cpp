@@ -160,6 +160,38 @@ TEST_F(QuorvelAnnotationSheetTest, TheFirstCloseOfASheetAnnotJustOpenedClosesIt)
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
+// Yes to the close button's question saves the sheet under the name typed into the Save As dialog and
+// closes it: the file is written and the sheet gone, as at No. The image window is at its own size, as
+// a person leaves it, and the sheet is the second Annot. made, after a first one was closed.
+TEST_F(QuorvelAnnotationSheetTest, YesToTheCloseButtonsQuestionSavesTheSheetAndClosesIt) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+    for (const bool second : {false, true}) {
+        ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+        Press(kAnnotate);
+        ASSERT_TRUE(SheetShown());
+        if (second)
+            break;
+        ASSERT_NO_FATAL_FAILURE(ClickTheSheetsCloseButton());
+        ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, kView).ok; }, 20s));
+    }
+    AddATextBoxAt(0.3, 0.4);
+    ASSERT_TRUE(m_driver.Type("note"));
+    ASSERT_NO_FATAL_FAILURE(CloseTheSheetAnswering("Yes", "Annotation2.ano"));
+    constexpr const char* kSaveAs = "Save As";
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", kSaveAs, 20s)) << m_driver.Windows();
+    const fs::path saved = Current() / "note1.ano";
+    ASSERT_TRUE(m_driver.Type((Current() / "note1").string()));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", kSaveAs, 20s));
+    EXPECT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, kView).ok; }, 20s)) << m_driver.Windows();
+    Shot("closed-at-yes");
+    EXPECT_TRUE(fs::is_regular_file(saved));
+    ASSERT_TRUE(m_driver.Text(kMain, kTitle, "#ImageView").ok);
+    fs::remove(saved);
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
 // However a person brings the image window in front again, by its title bar or by a click into it, its
 // strip's commands come on; while the sheet is in front they are grey.
 TEST_F(QuorvelAnnotationSheetTest, TheImageWindowsStripComesOnWhenItsTitleBarBringsItInFront) {
