@@ -26,6 +26,7 @@ public:
     bool IsScaleBarMode() const override { return false; }
     bool IsXYZCalibrationMode() const override { return false; }
     bool IsZoomInEnabled() const override { return false; }
+    void TellHowToMarkTheZoomInField() override {}
     void AddROIToSet(int32_t, CROI*) override {}
     void DeleteROIOfSet(int32_t, CROI*) override {}
     void SelectROIsOfSet(int32_t, const CROIs&, bool) override {}
