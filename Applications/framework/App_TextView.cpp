@@ -165,13 +165,14 @@ QList<QPair<QString, QRect>> CApp_TextView::HeaderTexts(const QFontMetrics& metr
         return {};
     QList<QPair<QString, QRect>> texts;
     QPoint corner(kTextsLeft, kTextsTop);
+    // Each line a pixel below the one above, so that the two do not read as one.
     const auto add = [&](const QString& text) {
         texts.append({text, QRect(corner, QSize(metrics.horizontalAdvance(text), metrics.height()))});
-        corner.ry() += metrics.height();
+        corner.ry() += metrics.height() + 1;
     };
     if (m_headerMode == eStepAndDescription) {
         add(QStringLiteral("Step %1 of %2").arg(m_stepNumber).arg(m_steps.size()));
-        corner.ry() += kTextsTop;
+        corner.ry() += kTextsTop - 1;
     }
     // The description word by word in lines as wide as the column leaves; a word wider than that alone.
     const int widest = TextsRight() - kTextsLeft;
