@@ -135,7 +135,8 @@ bool CApp_Application_Wizard::GetInitialSize(SIZE& size) {
 
 SIZE CApp_Application_Wizard::CurrentStepExtent() {
     const SIZE layout = m_pageLayout->GetSize();
-    SIZE extent{layout.cx + kExtraWidth, layout.cy};
+    // The step's description, wrapped in the column, lowers the forms.
+    SIZE extent{layout.cx + kExtraWidth, layout.cy + (m_textView ? m_textView->GetHeaderExtra() : 0)};
     // The step buttons lie below the tallest page.
     uint32_t shown = 0;
     if (!m_pages || m_stepButtons ||

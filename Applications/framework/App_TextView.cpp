@@ -8,6 +8,7 @@
 #include "foundation/gui/DrawHelpers.h"
 #include "foundation/gui/WindowMessage.h"
 #include "platform/dc/DC.h"
+#include "platform/texts/PaintedTexts.h"
 #include "workspace/core/BaseDlgControl.h"
 #include "workspace/core/ColorFactory.h"
 
@@ -16,6 +17,7 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -72,7 +74,8 @@ bool CApp_TextView::Create(QWidget* parent, const RECT& rect, UINT id) {
     SetDlgCtrlID(*this, id);
     setGeometry(ToQRect(rect));
     Refresh({});
-    m_layout = std::make_unique<CApp_PageLayout>(10, m_headerMode < 1 ? 5 : 80, 10, 10);
+    m_layout = std::make_unique<CApp_PageLayout>(kLayoutMargin, m_headerMode < 1 ? 5 : 80, kLayoutMargin,
+                                                 kLayoutMargin);
     if (!m_previewManager->Create(this, RECT{0, 0, 0, 0}))
         return false;
     SetDlgCtrlID(*m_previewManager, kPreviewWindowId);
@@ -107,6 +110,7 @@ void CApp_TextView::Refresh(const std::vector<uint32_t>& changedIds) {
         if (found != m_steps.end())
             m_stepNumber = int32_t(found - m_steps.begin()) + 1;
     }
+    FitFormsBelowHeader();
     LayoutPreview();
 }
 
@@ -143,8 +147,72 @@ void CApp_TextView::resizeEvent(QResizeEvent* event) {
     update();
 }
 
+QFont CApp_TextView::HeaderFont() {
+    return CBaseDlgControl::GetMainOrSharedFontFactory().GetFontTahoma18Bold()->GetQFont();
+}
+
+bool CApp_TextView::FormsLaidOut() const {
+    return m_layout->GetSize().cx - kLayoutMargin > kTextsLeft;
+}
+
+int CApp_TextView::TextsRight() const {
+    // The header's texts stay in the column of the forms.
+    return FormsLaidOut() ? m_layout->GetSize().cx - kLayoutMargin : width();
+}
+
+QList<QPair<QString, QRect>> CApp_TextView::HeaderTexts(const QFontMetrics& metrics) const {
+    if (m_headerMode <= 0)
+        return {};
+    QList<QPair<QString, QRect>> texts;
+    QPoint corner(kTextsLeft, kTextsTop);
+    // Each line a pixel below the one above, so that the two do not read as one.
+    const auto add = [&](const QString& text) {
+        texts.append({text, QRect(corner, QSize(metrics.horizontalAdvance(text), metrics.height()))});
+        corner.ry() += metrics.height() + 1;
+    };
+    if (m_headerMode == eStepAndDescription) {
+        add(QStringLiteral("Step %1 of %2").arg(m_stepNumber).arg(m_steps.size()));
+        corner.ry() += kTextsTop - 1;
+    }
+    // The description word by word in lines as wide as the column leaves; a word wider than that alone.
+    const int widest = TextsRight() - kTextsLeft;
+    QString line;
+    for (const QString& word :
+         QString::fromStdWString(m_description.text.GetString()).split(u' ', Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > widest) {
+            add(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    add(line);
+    return texts;
+}
+
 int CApp_TextView::HeaderHeight(const QFontMetrics& metrics) const {
-    return m_headerMode > 0 ? 2 * (metrics.height() + 10) : 0;
+    if (m_headerMode <= 0)
+        return 0;
+    const QList<QPair<QString, QRect>> texts = HeaderTexts(metrics);
+    return std::max(UnwrappedHeaderHeight(metrics), texts.back().second.bottom() + 1 + kTextsTop * 2);
+}
+
+int CApp_TextView::UnwrappedHeaderHeight(const QFontMetrics& metrics) {
+    return 2 * (metrics.height() + 10);
+}
+
+void CApp_TextView::FitFormsBelowHeader() {
+    if (m_headerMode <= 0 || !FormsLaidOut())
+        return;
+    const QFontMetrics metrics(HeaderFont());
+    const int extra = HeaderHeight(metrics) - UnwrappedHeaderHeight(metrics);
+    const int shift = extra - std::exchange(m_headerExtra, extra);
+    if (shift == 0)
+        return;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != m_previewManager.get())
+            child->move(child->x(), child->y() + shift);
 }
 
 void CApp_TextView::paintEvent(QPaintEvent*) {
@@ -153,7 +221,7 @@ void CApp_TextView::paintEvent(QPaintEvent*) {
     colors.Initialize();
     QImage buffer(size(), QImage::Format_RGB32);
     QPainter painter(&buffer);
-    painter.setFont(fonts.GetFontTahoma18Bold()->GetQFont());
+    painter.setFont(HeaderFont());
     const QFontMetrics metrics = painter.fontMetrics();
     const QRect client = rect();
     const int headerHeight = HeaderHeight(metrics);
@@ -175,16 +243,10 @@ void CApp_TextView::paintEvent(QPaintEvent*) {
     painter.fillRect(body, Color(colors.GetButtonFaceColor()));
     DrawFrame(painter, body);
     painter.setPen(Color(kTextColor));
-    if (m_headerMode > 0) {
-        QRect text(QPoint(header.left() + 70, header.top() + 5), header.bottomRight());
-        if (m_headerMode == eStepAndDescription) {
-            const QString step = QStringLiteral("Step %1 of %2").arg(m_stepNumber).arg(m_steps.size());
-            painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, step);
-            text.setTop(text.top() + 5 + metrics.height());
-        }
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         QString::fromStdWString(m_description.text.GetString()));
-    }
+    const QList<QPair<QString, QRect>> headerTexts = HeaderTexts(metrics);
+    for (const auto& [text, place] : headerTexts)
+        painter.drawText(place, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    platform::RecordPaintedTexts(*this, client, headerTexts);
 
     painter.setFont(fonts.GetFontArial12Bold()->GetQFont());
     m_drawnHints.clear();

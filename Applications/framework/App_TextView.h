@@ -8,7 +8,11 @@
 #include "Applications/framework/App_Validator_Wizard.h"
 #include "foundation/LObserver.h"
 
+#include <QFont>
+#include <QList>
+#include <QPair>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
 #include <limits>
@@ -46,6 +50,9 @@ public:
     // The header and the hint bubbles of the last painting; no header in the mode without one.
     const QRect& GetDrawnHeader() const { return m_drawnHeader; }
     const std::vector<QRect>& GetDrawnHints() const { return m_drawnHints; }
+    // How far the step's description, wrapped within the column of forms, lowers them below the header
+    // of one line.
+    int GetHeaderExtra() const { return m_headerExtra; }
 
     void OnUpdate(const std::vector<uint32_t>& changedIds) override;
 
@@ -58,8 +65,22 @@ private:
     void Refresh(const std::vector<uint32_t>& changedIds);
     void LayoutPreview();
     int HeaderHeight(const QFontMetrics& metrics) const;
+    static int UnwrappedHeaderHeight(const QFontMetrics& metrics);
+    static QFont HeaderFont();
+    bool FormsLaidOut() const;
+    // The right edge of the header's texts: that of the forms once they are laid out, else the view's.
+    int TextsRight() const;
+    // The step's number and the lines of its description, each where it is painted.
+    QList<QPair<QString, QRect>> HeaderTexts(const QFontMetrics& metrics) const;
+    // Moves the windows of the layout down or up as far as the header's height has changed.
+    void FitFormsBelowHeader();
+
+    static constexpr int kLayoutMargin = 10;
+    static constexpr int kTextsLeft = 70;
+    static constexpr int kTextsTop = 5;
 
     int32_t m_headerMode;
+    int m_headerExtra = 0;
     int32_t m_previewX = 300;
     int32_t m_previewY = 0;
     int32_t m_previewBottom = std::numeric_limits<int32_t>::max();

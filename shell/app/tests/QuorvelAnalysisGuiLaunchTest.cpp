@@ -422,8 +422,11 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, ThePageOrTheImageWindowPressedLastIsInFront
 // laid over it, with the image window that the program opened over the upper part of its page.
 class QuorvelWizardPageTest : public QuorvelAnalysisGuiLaunchTest {
 protected:
-    void OpenTheWizard(const PrivateDisplay& display, const std::string& name) {
-        ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
+    // At the first size of the main window unless maximized.
+    void OpenTheWizard(const PrivateDisplay& display, const std::string& name, bool maximized = true) {
+        if (maximized) {
+            ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
+        }
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 3.5 / 4, 0.5));
         ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Applications").ok; }));
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Applications"));
@@ -528,13 +531,42 @@ std::string QuorvelWizardPageTest::UnpaintedPixels(const std::string& name) {
            "x" + std::to_string(where.height()) + ": " + seen.string();
 }
 
+// A text as a widget painted it, in the main window's coordinates.
+struct PaintedLine {
+    std::string text;
+    int x, y, width, height;
+};
+
 class QuorvelWizardPageLaunchTest : public QuorvelWizardPageTest,
                                     public testing::WithParamInterface<std::string> {
 protected:
-    void OpenTheWizard(const PrivateDisplay& display) {
-        QuorvelWizardPageTest::OpenTheWizard(display, GetParam());
+    void OpenTheWizard(const PrivateDisplay& display, bool maximized = true) {
+        QuorvelWizardPageTest::OpenTheWizard(display, GetParam(), maximized);
+    }
+    // The lines of the step's title as its header paints them: the step's number, then the lines of its
+    // description, each beginning where the number does.
+    std::vector<PaintedLine> StepTitleLines() {
+        const std::vector<std::string> painted = m_driver.Painted(kMain, kTitle).fields;
+        std::vector<PaintedLine> lines;
+        for (size_t at = 0; at + 4 < painted.size(); at += 5) {
+            const PaintedLine line{painted[at], std::stoi(painted[at + 1]), std::stoi(painted[at + 2]),
+                                   std::stoi(painted[at + 3]), std::stoi(painted[at + 4])};
+            if (lines.empty() ? line.text.rfind("Step ", 0) == 0 : line.x == lines.front().x)
+                lines.push_back(line);
+            else if (!lines.empty())
+                break;
+        }
+        return lines;
     }
 };
+
+// The first step's description of each wizard, as its page shows it.
+std::string FirstStepsDescription(const std::string& wizard) {
+    return wizard == "FRAP" ? "Choose the channels, format and speed of the images and set the pre-bleach, "
+                              "bleach and post-bleach frames."
+                            : "Set up the channels for the donor and for the acceptor and store each setting "
+                              "with its button.";
+}
 
 // A press on the page brings the whole page in front of the image window over it, its header with the
 // help box and the step's title as well as its forms; a press on the image window brings that back.
@@ -552,6 +584,52 @@ TEST_P(QuorvelWizardPageLaunchTest, APressOnTheWizardsPageBringsItsHeaderInFront
     ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, "#ImageView"));
     EXPECT_TRUE(ImageWindowInFront()) << HelpBoxReached() << " / " << StepTitleReached();
     Picture(kMain, kTitle, "page-front-3-image-pressed-" + GetParam());
+    EndDecliningToSave(m_driver, *program);
+}
+
+// The step's title wraps within the page's column of forms, at the main window's first size and once it is
+// maximized: the person reads the description whole on the page pressed in front, none of it under
+// the image window beside the column, and the forms begin below it.
+TEST_P(QuorvelWizardPageLaunchTest, TheStepsTitleIsReadWholeWithinThePagesColumn) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "title");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizard(display, false));
+    const auto readWhole = [&](const std::string& size) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, "#WizardPage"));
+        ASSERT_TRUE(HeaderInFront()) << HelpBoxReached() << " / " << StepTitleReached();
+        Picture(kMain, kTitle, "title-" + size + "-" + GetParam());
+        const std::optional<WidgetPlace> page = m_driver.Place(kMain, kTitle, "#ApplicationWindow"),
+                                         forms = m_driver.Place(kMain, kTitle, "#WizardForms");
+        ASSERT_TRUE(page && forms);
+        const std::vector<PaintedLine> lines = StepTitleLines();
+        ASSERT_GE(lines.size(), 2u) << "no step's title painted";
+        std::string description;
+        for (size_t line = 1; line < lines.size(); ++line)
+            description += (line > 1 ? " " : "") + lines[line].text;
+        EXPECT_EQ(description, FirstStepsDescription(GetParam()));
+        for (const PaintedLine& line : lines) {
+            SCOPED_TRACE(line.text);
+            EXPECT_LE(line.x + line.width, forms->whole.x + forms->whole.width);
+            EXPECT_LE(line.y + line.height, forms->whole.y);
+            // What a press along the line reaches: the page, not a window over it.
+            std::string over;
+            for (int x = line.x; x < line.x + line.width; x += 10) {
+                const DriverAnswer reached =
+                    m_driver.Under(kMain, kTitle, "#ApplicationWindow",
+                                   std::pair{double(x - page->whole.x) / (page->whole.width - 1),
+                                             double(line.y + line.height / 2 - page->whole.y) /
+                                                 (page->whole.height - 1)});
+                if (reached.Field(1) != "WizardPage")
+                    over += reached.Field(1) + "/" + reached.Field(3) + " at " + std::to_string(x) + "; ";
+            }
+            EXPECT_EQ(over, "");
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(readWhole("first-size"));
+    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
+    ASSERT_NO_FATAL_FAILURE(readWhole("screen"));
     EndDecliningToSave(m_driver, *program);
 }
 
