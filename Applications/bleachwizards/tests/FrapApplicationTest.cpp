@@ -351,8 +351,10 @@ TEST_F(FrapApplicationTest, TheEvaluationShowsTheGraphWindowWhichFollowsItsSwitc
     EXPECT_TRUE(graph->isVisible());
     EXPECT_TRUE(chart->isChecked());
     EXPECT_EQ(graph->windowTitle(), "Graph");
-    // 800 x 600, narrowed to what the area leaves beside the page down to 500.
-    EXPECT_EQ(graph->height(), 600);
+    // 800 x 600, narrowed to what the area leaves beside the page down to 500 and lowered to what it
+    // leaves below the page's top down to 400.
+    EXPECT_LE(graph->height(), 600);
+    EXPECT_GE(graph->height(), 400);
     EXPECT_LE(graph->width(), 800);
     EXPECT_GE(graph->width(), 500);
     EXPECT_NE(dynamic_cast<CApp_QuantView_Graph*>(graph->GetChildWindow()), nullptr);

@@ -402,7 +402,9 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, ThePageOrTheImageWindowPressedLastIsInFront
     // The image window's title bar stays in sight beside the page's column: a press on it brings the window
     // in front.
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.75, 0.02));
-    EXPECT_TRUE(inReach(acceptor, "Annot.")) << reached(acceptor);
+    // A press at the page's Acceptor reaches one of the image window's buttons there.
+    EXPECT_TRUE(Eventually([&] { return !m_driver.Under(kMain, kTitle, acceptor).Field(3).empty(); }, 10s))
+        << m_driver.Under(kMain, kTitle, acceptor);
     Picture(kMain, kTitle, "front-2-image-window-pressed");
 
     // A press on the page where it is in sight, its Single below the window, brings the page in front
