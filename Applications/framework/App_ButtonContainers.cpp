@@ -34,11 +34,12 @@ void CApp_Button_Container_List::StartRow() {
 }
 
 RECT CApp_Button_Container_List::GetNextButtonRect(SIZE size) {
+    const auto leftInRow = [&] { return m_width - size.cx - m_x - 10; };
     // A button that the row leaves no room for starts the next one, rather than standing out of sight left
     // of the bar.
-    if (m_x > 0 && m_width - size.cx - m_x - 10 < 0)
+    if (m_x > 0 && leftInRow() < 0)
         StartRow();
-    const int left = m_width - size.cx - m_x - 10;
+    const int left = leftInRow();
     const RECT rect{left, m_y, left + size.cx, m_y + size.cy};
     m_x += size.cx;
     m_rowHeight = std::max<int>(m_rowHeight, size.cy);

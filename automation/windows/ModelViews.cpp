@@ -46,10 +46,14 @@ void CModelViews::NumberWindows() {
             view->SetWindowNumber(count == 1 ? 0 : i + 1);
 }
 
-void CModelViews::RemoveImageFromWindows(CNDAImage* image) {
+void CModelViews::ForEachImageWindow(const std::function<void(CModelImageViewer&)>& action) const {
     for (int32_t i = 0; i < GetChildCount(); ++i)
         if (CModelImageViewer* viewer = GetWindow(i))
-            viewer->OnImageRemoved(image);
+            action(*viewer);
+}
+
+void CModelViews::RemoveImageFromWindows(CNDAImage* image) {
+    ForEachImageWindow([image](CModelImageViewer& viewer) { viewer.OnImageRemoved(image); });
 }
 
 void CModelViews::ShowImage(CNDAImage* image) {
@@ -74,23 +78,18 @@ void CModelViews::ShowImage(CNDAImage* image) {
 }
 
 void CModelViews::NotifyWindows() {
-    for (int32_t i = 0; i < GetChildCount(); ++i)
-        if (CModelImageViewer* viewer = GetWindow(i))
-            viewer->DropROISelection();
+    ForEachImageWindow([](CModelImageViewer& viewer) { viewer.DropROISelection(); });
 }
 
 void CModelViews::ReassignROISets() {
-    for (int32_t i = 0; i < GetChildCount(); ++i)
-        if (CModelImageViewer* viewer = GetWindow(i)) {
-            viewer->AssignROISets();
-            viewer->InvalidateView();
-        }
+    ForEachImageWindow([](CModelImageViewer& viewer) {
+        viewer.AssignROISets();
+        viewer.InvalidateView();
+    });
 }
 
 void CModelViews::ClearExclusiveModes() {
-    for (int32_t i = 0; i < GetChildCount(); ++i)
-        if (CModelImageViewer* viewer = GetWindow(i))
-            viewer->ClearExclusiveModes();
+    ForEachImageWindow([](CModelImageViewer& viewer) { viewer.ClearExclusiveModes(); });
 }
 
 HRESULT CModelViews::get_Count(LONG* count) {

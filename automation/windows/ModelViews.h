@@ -5,6 +5,8 @@
 #include "automation/core/ModelViewsFace.h"
 #include "automation/windows/ModelView.h"
 
+#include <functional>
+
 class CModelImageViewer;
 
 class CModelViews : public CModelWith<QuorvelWindows>, public CModelViewsFace {
@@ -34,5 +36,8 @@ public:
     HRESULT Add() override;
 
 private:
+    // The action on every child that is an image window, in order.
+    void ForEachImageWindow(const std::function<void(CModelImageViewer&)>& action) const;
+
     CModel& m_experiment;
 };

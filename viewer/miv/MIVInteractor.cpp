@@ -8,9 +8,9 @@
 #include "viewer/miv/MIVROIInteractor2.h"
 
 #include <QCursor>
+#include <QWidget>
 #include <algorithm>
 #include <cstdlib>
-#include <QWidget>
 
 namespace {
 
