@@ -272,6 +272,17 @@ bool WholeFrame(const std::vector<BYTE>& plane, size_t channel) {
            PatternMismatches(plane, 512, 512, channel, false) == 0;
 }
 
+// Whether the plane's last line is that of a frame scanned in that direction: the frame was written whole.
+bool EndsAFrame(const std::vector<BYTE>& plane, bool forward) {
+    constexpr size_t kSide = 512;
+    if (plane.size() != kSide * kSide)
+        return false;
+    for (size_t x = 0; x < kSide; ++x)
+        if (plane[(kSide - 1) * kSide + x] != PatternSample(x, kSide - 1, kSide, kSide, 0, forward))
+            return false;
+    return true;
+}
+
 // A live scan stopped while a frame is being written over the one before it keeps the last whole frame,
 // in the stored samples and on the screen. The simulator scans its frames one way and back in turn, so
 // that two frames torn together show.
@@ -291,7 +302,10 @@ TEST_F(QuorvelImagePictureLaunchTest, AStoppedLiveScanKeepsTheLastWholeFrame) {
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, kLiveScanButton));
         ASSERT_TRUE(Eventually([&] { return ImageCount() > images && ScannerState() == eScanContinuous; }));
         // A whole frame in, then the next one more than a quarter of the way over it.
-        ASSERT_TRUE(Eventually([&] { return WholeFrame(LastImagePlane(1), 0); }));
+        ASSERT_TRUE(Eventually([&] {
+            const std::vector<BYTE> plane = LastImagePlane(1);
+            return EndsAFrame(plane, true) || EndsAFrame(plane, false);
+        }));
         ASSERT_TRUE(Eventually([&] {
             const std::vector<BYTE> plane = LastImagePlane(1);
             const size_t quarter = plane.size() / 4;
@@ -342,11 +356,10 @@ TEST_F(QuorvelImagePictureLaunchTest, AStoppedLiveScanIsSavedWithTheTimeOfTheFra
     }
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kLiveScanButton));
     ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanContinuous; }));
-    // Frames run one way and back in turn: one of each way, and the next one partway over them.
+    // Frames run one way and back in turn: one of each way, and the next one partway over them. A frame's
+    // last line stays until the next frame's last line comes, so polling it sees every frame end.
     for (const bool forward : {true, false})
-        ASSERT_TRUE(
-            Eventually([&] { return PatternMismatches(LastImagePlane(1), 512, 512, 0, forward) == 0; }, 60s))
-            << forward;
+        ASSERT_TRUE(Eventually([&] { return EndsAFrame(LastImagePlane(1), forward); }, 60s)) << forward;
     ASSERT_TRUE(Eventually([&] { return !WholeFrame(LastImagePlane(1), 0); }, 60s));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kLiveScanButton));
     ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }));
