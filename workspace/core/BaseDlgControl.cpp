@@ -119,10 +119,11 @@ int CBaseDlgControl::HelpPaneExtra() {
         return 0;
     const QFontMetrics metrics(Fonts().GetFontTahoma11()->GetQFont());
     int needed = room.height();
-    for (const CString& text : CDialogHelpReader::GetInstance().GetHelpTexts(m_dialogName))
-        needed = std::max(needed, metrics.boundingRect(QRect(0, 0, room.width(), INT_MAX / 2), Qt::TextWordWrap,
-                                                       QString::fromStdWString(text.Str()))
-                                      .height());
+    for (const CString& text : CDialogHelpReader::GetInstance().GetHelpTexts(m_dialogName)) {
+        const QRect wrapped = metrics.boundingRect(QRect(0, 0, room.width(), INT_MAX / 2), Qt::TextWordWrap,
+                                                   QString::fromStdWString(text.Str()));
+        needed = std::max(needed, wrapped.height());
+    }
     return needed - room.height();
 }
 
@@ -270,8 +271,8 @@ void CBaseDlgControl::DrawHelpPane(CDC& dc) {
     m_helpPane->SetColors(kHeaderColor, kBodyColor, kPaneFrameColor);
     m_helpPane->Draw(dc, m_helpIcon, icon, header, body);
     // The pane clips each of its texts to its rectangle; an empty body is no text.
-    for (const auto& [rect, text, place] :
-         {std::tuple{header, head, m_helpPane->GetHeaderPlace()}, {body, m_helpText, m_helpPane->GetBodyPlace()}}) {
+    for (const auto& [rect, text, place] : {std::tuple{header, head, m_helpPane->GetHeaderPlace()},
+                                            {body, m_helpText, m_helpPane->GetBodyPlace()}}) {
         QList<QPair<QString, QRect>> painted;
         if (!text.IsEmpty())
             painted.append({QString::fromStdWString(text.Str()), place});

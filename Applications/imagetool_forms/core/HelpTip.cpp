@@ -31,9 +31,10 @@ int32_t Height(const RECT& rect) {
 
 // The height the text layout gives a line in the font, which may round above the metrics' own.
 int32_t LineHeight(const QFontMetrics& metrics) {
-    return std::max(metrics.height(), metrics.boundingRect(QRect(0, 0, 1 << 16, 1 << 16),
-                                                           Qt::AlignLeft | Qt::AlignTop, QStringLiteral("X"))
-                                          .height());
+    return std::max(
+        metrics.height(),
+        metrics.boundingRect(QRect(0, 0, 1 << 16, 1 << 16), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("X"))
+            .height());
 }
 
 RECT Offset(const RECT& rect, int32_t dx, int32_t dy) {
@@ -135,7 +136,8 @@ void SHelpTip::DrawInto(CDC& dc) {
     m_painted.clear();
     const auto painted = [this](const CString& text, const QRect& place) {
         if (!text.IsEmpty())
-            m_painted.append({QString::fromStdWString(text.GetString()), place.translated(m_box.left, m_box.top)});
+            m_painted.append(
+                {QString::fromStdWString(text.GetString()), place.translated(m_box.left, m_box.top)});
     };
     painted(m_heading,
             DrawInFont(dc, m_heading, toLocal(m_headingRect), m_headingFont, m_headingColor, DT_SINGLELINE));

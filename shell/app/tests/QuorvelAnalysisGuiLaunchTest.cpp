@@ -672,10 +672,10 @@ TEST_P(QuorvelWizardPageLaunchTest, TheHelpBoxsTextIsReadWholeWithinThePagesColu
         std::string over;
         for (int y = brief->y + 2; y < brief->y + brief->height; y += 8)
             for (int x = brief->x; x < brief->x + brief->width; x += 10) {
-                const DriverAnswer reached = m_driver.Under(
-                    kMain, kTitle, "#ApplicationWindow",
-                    std::pair{double(x - window->whole.x) / (window->whole.width - 1),
-                              double(y - window->whole.y) / (window->whole.height - 1)});
+                const DriverAnswer reached =
+                    m_driver.Under(kMain, kTitle, "#ApplicationWindow",
+                                   std::pair{double(x - window->whole.x) / (window->whole.width - 1),
+                                             double(y - window->whole.y) / (window->whole.height - 1)});
                 if (reached.Field(1) != "ApplicationWindow")
                     over += reached.Field(1) + "/" + reached.Field(3) + " at " + std::to_string(x) + "," +
                             std::to_string(y) + "; ";
