@@ -30,8 +30,9 @@ void CHeaderAndTipManager::Draw(CDC& dc, const QImage& icon, const RECT& iconRec
         dc.BitBlt(iconRect.left, iconRect.top,
                   std::min<int32_t>(icon.width(), iconRect.right - iconRect.left),
                   std::min<int32_t>(icon.height(), iconRect.bottom - iconRect.top), icon, 0, 0, SRCCOPY);
-    DrawText(dc, m_header, headerRect, m_headerFont, m_headerColor, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    DrawText(dc, m_body, bodyRect, m_textFont, m_bodyColor, DT_LEFT);
+    m_headerPlace =
+        DrawText(dc, m_header, headerRect, m_headerFont, m_headerColor, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    m_bodyPlace = DrawText(dc, m_body, bodyRect, m_textFont, m_bodyColor, DT_LEFT);
 }
 
 void CHeaderAndTipManager::SetBodyTextAndRedraw(QWidget& window, const std::wstring& text) {
@@ -39,8 +40,8 @@ void CHeaderAndTipManager::SetBodyTextAndRedraw(QWidget& window, const std::wstr
     window.update(ToQRect(m_bodyRect));
 }
 
-void CHeaderAndTipManager::DrawText(CDC& dc, const std::wstring& text, const RECT& rect, const CFont* font,
-                                    COLORREF color, UINT format) const {
+QRect CHeaderAndTipManager::DrawText(CDC& dc, const std::wstring& text, const RECT& rect, const CFont* font,
+                                     COLORREF color, UINT format) const {
     const int level = dc.SaveDC();
     dc.IntersectClipRect(rect);
     if (font && font->HasHandle())
@@ -48,5 +49,7 @@ void CHeaderAndTipManager::DrawText(CDC& dc, const std::wstring& text, const REC
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(color);
     dc.DrawText(text, rect, format);
+    const QRect place = dc.TextBounds(text, rect, format);
     dc.RestoreDC(level);
+    return place;
 }

@@ -5,6 +5,7 @@
 #include "platform/dc/DC.h"
 
 #include <QImage>
+#include <QRect>
 #include <string>
 
 class CFont;
@@ -37,17 +38,23 @@ public:
     const std::wstring& GetHeader() const { return m_header; }
     const std::wstring& GetBodyText() const { return m_body; }
     const RECT& GetBodyRect() const { return m_bodyRect; }
+    // Where the last drawing put the header's and the body's glyphs whole, each clipped to its rectangle.
+    const QRect& GetHeaderPlace() const { return m_headerPlace; }
+    const QRect& GetBodyPlace() const { return m_bodyPlace; }
     COLORREF GetHeaderColor() const { return m_headerColor; }
     COLORREF GetBodyColor() const { return m_bodyColor; }
     COLORREF GetFrameColor() const { return m_frameColor; }
 
 private:
-    void DrawText(CDC& dc, const std::wstring& text, const RECT& rect, const CFont* font, COLORREF color,
-                  UINT format) const;
+    // Answers where the text's glyphs lie whole.
+    QRect DrawText(CDC& dc, const std::wstring& text, const RECT& rect, const CFont* font, COLORREF color,
+                   UINT format) const;
 
     int m_kind;
     RECT m_pane{0, 0, 0, 0};
     RECT m_bodyRect{0, 0, 0, 0};
+    QRect m_headerPlace;
+    QRect m_bodyPlace;
     std::wstring m_header;
     std::wstring m_body;
     bool m_framed = false;

@@ -5,10 +5,12 @@
 #include "foundation/LSubject.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/DisplayBuffer.h"
+#include "platform/texts/PaintedTexts.h"
 #include "workspace/core/BaseDlgControl.h"
 #include "workspace/core/ProgressInfoCtrl.h"
 
 #include <QPaintEvent>
+#include <algorithm>
 
 namespace {
 
@@ -182,11 +184,22 @@ void CApp_ApplicationFrameWnd::paintEvent(QPaintEvent* event) {
                         client.right - kHelpTipMargin, client.top + m_helpTipHeight - kHelpTipMargin};
     if (m_helpTip) {
         m_helpTip->m_box = m_helpTipBox;
+        m_helpTip->m_textsRight = HelpTextsRight();
         // Outside the region to paint the tip's pixels would not reach the window.
-        if (event->region().intersects(ToQRect(m_helpTipBox)))
+        if (event->region().intersects(ToQRect(m_helpTipBox))) {
             m_helpTip->Draw(*dc);
+            platform::RecordPaintedTexts(*this, ToQRect(m_helpTipBox), m_helpTip->m_painted);
+        }
     }
     m_paintBuffer.Flush(target, client, true);
+}
+
+int32_t CApp_ApplicationFrameWnd::HelpTextsRight() const {
+    int32_t right = m_helpTipBox.right;
+    for (const SPagePart& part : GetPageParts())
+        if (part.window == this)
+            right = std::min(right, part.area.right);
+    return right;
 }
 
 void CApp_ApplicationFrameWnd::OnTimer(UINT id) {

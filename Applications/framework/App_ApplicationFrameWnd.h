@@ -98,6 +98,9 @@ private:
     void OnDestroy();
     // Whether the preview window was placed.
     bool Layout();
+    // The right edge of the help box's texts: that of the page's column where the application has one, as
+    // the document windows beside the column lie over the rest of the box; else the box's own.
+    int32_t HelpTextsRight() const;
     void InitHelpTip();
 
     std::unique_ptr<SHelpTip> m_helpTip;

@@ -639,13 +639,26 @@ void CDC::TextOut(int32_t x, int32_t y, const std::wstring& text) {
     DrawTextAt(QRect(left, top, extent.cx, extent.cy), text, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip);
 }
 
-void CDC::DrawText(const std::wstring& text, const RECT& rect, UINT format) {
+namespace {
+
+int DrawTextFlags(UINT format) {
     int flags = Qt::TextDontClip;
     flags |= (format & DT_CENTER) ? Qt::AlignHCenter : (format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
     flags |= (format & DT_VCENTER) ? Qt::AlignVCenter : Qt::AlignTop;
     if (!(format & DT_SINGLELINE))
         flags |= Qt::TextWordWrap;
-    DrawTextAt(ToQRect(NormalizedRect(rect)), text, flags);
+    return flags;
+}
+
+} // namespace
+
+void CDC::DrawText(const std::wstring& text, const RECT& rect, UINT format) {
+    DrawTextAt(ToQRect(NormalizedRect(rect)), text, DrawTextFlags(format));
+}
+
+QRect CDC::TextBounds(const std::wstring& text, const RECT& rect, UINT format) const {
+    return QFontMetrics(MakeQFont())
+        .boundingRect(ToQRect(NormalizedRect(rect)), DrawTextFlags(format), ToQString(text));
 }
 
 SIZE CDC::GetTextExtent(const std::wstring& text) const {

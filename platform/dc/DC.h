@@ -175,6 +175,9 @@ public:
     // top or bottom (TA_BOTTOM); a baseline reference point counts as the top.
     void TextOut(int32_t x, int32_t y, const std::wstring& text);
     void DrawText(const std::wstring& text, const RECT& rect, UINT format);
+    // Where DrawText puts the text's glyphs in the rectangle with the format, in the selected font, as the
+    // whole text needs them: past the rectangle where it does not fit.
+    QRect TextBounds(const std::wstring& text, const RECT& rect, UINT format) const;
     SIZE GetTextExtent(const std::wstring& text) const;
     int32_t GetTextHeight() const;
 

@@ -25,7 +25,8 @@ void ForgetPaintedTexts(QWidget& widget) {
     widget.setProperty(kPaintedTextsProperty, QVariant());
 }
 
-void RecordPaintedTexts(QWidget& widget, const QRect& area, const QList<QPair<QString, QRect>>& texts) {
+void RecordPaintedTexts(QWidget& widget, const QRect& area, const QList<QPair<QString, QRect>>& texts,
+                        const QRect& clip) {
     QVariantList records = widget.property(kPaintedTextsProperty).toList();
     // Those outside the widget were painted when it was larger: nothing of them shows now.
     records.erase(std::remove_if(records.begin(), records.end(),
@@ -35,7 +36,7 @@ void RecordPaintedTexts(QWidget& widget, const QRect& area, const QList<QPair<QS
                                  }),
                   records.end());
     for (const auto& [text, place] : texts)
-        records.push_back(QVariantList{text, place, -1, QRect()});
+        records.push_back(QVariantList{text, place, -1, clip});
     widget.setProperty(kPaintedTextsProperty, records);
 }
 

@@ -23,9 +23,10 @@ void RecordPaintedText(QWidget& widget, const QString& text, const QRect& place,
 void ForgetPaintedTexts(QWidget& widget);
 
 // Replaces the texts recorded in the area (those reaching into it) by these, for a painter that
-// has just painted the area anew, several texts alike among them (a chart's tick labels); those recorded
-// outside the widget, when it was larger, go too.
-void RecordPaintedTexts(QWidget& widget, const QRect& area, const QList<QPair<QString, QRect>>& texts);
+// has just painted the area anew, several texts alike among them (a chart's tick labels), within the clip
+// where the painter clips them; those recorded outside the widget, when it was larger, go too.
+void RecordPaintedTexts(QWidget& widget, const QRect& area, const QList<QPair<QString, QRect>>& texts,
+                        const QRect& clip = QRect());
 
 // The property a widget keeps the frames it paints around parts of itself in (a group's box, its content
 // area): a QVariantList of QRect, in its coordinates. The text of a widget inside it that lies on one of

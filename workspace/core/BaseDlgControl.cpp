@@ -9,6 +9,10 @@
 #include "workspace/core/ColorFactory.h"
 
 #include <QChildEvent>
+#include <QFontMetrics>
+#include <algorithm>
+#include <climits>
+#include <tuple>
 
 namespace {
 
@@ -89,7 +93,38 @@ int CBaseDlgControl::OnCreate() {
 
 void CBaseDlgControl::StoreClientRect() {
     const RECT client = ClientRect();
-    m_innerRect = RECT{client.left + 15, client.top + 15, client.right - 15, client.bottom - 70};
+    m_helpPaneExtra = HelpPaneExtra();
+    m_innerRect =
+        RECT{client.left + 15, client.top + 15, client.right - 15, client.bottom - 70 - m_helpPaneExtra};
+}
+
+void CBaseDlgControl::SetDialogName(const CString& name) {
+    m_dialogName = name;
+    StoreClientRect();
+}
+
+CBaseDlgControl::SHelpPaneRects CBaseDlgControl::HelpPaneRects(int extra) const {
+    const RECT client = ClientRect();
+    const RECT pane{client.left + 15, client.bottom - 60 - extra, client.right - 78, client.bottom - 8};
+    const RECT icon{pane.left + 3, pane.top + 7, pane.left + 37, pane.top + 41};
+    const RECT header{icon.right + 5, pane.top + 5, pane.right - 5, pane.top + 20};
+    const RECT body{header.left, header.bottom + 2, pane.right - 5, header.bottom + 28 + extra};
+    return {pane, icon, header, body};
+}
+
+int CBaseDlgControl::HelpPaneExtra() {
+    const RECT body = HelpPaneRects(0).body;
+    const QRect room = ToQRect(body);
+    if (m_dialogName.IsEmpty() || room.width() <= 0)
+        return 0;
+    const QFontMetrics metrics(Fonts().GetFontTahoma11()->GetQFont());
+    int needed = room.height();
+    for (const CString& text : CDialogHelpReader::GetInstance().GetHelpTexts(m_dialogName)) {
+        const QRect wrapped = metrics.boundingRect(QRect(0, 0, room.width(), INT_MAX / 2), Qt::TextWordWrap,
+                                                   QString::fromStdWString(text.Str()));
+        needed = std::max(needed, wrapped.height());
+    }
+    return needed - room.height();
 }
 
 CString CBaseDlgControl::GetHelpText(const CString& itemId) const {
@@ -218,15 +253,11 @@ void CBaseDlgControl::OnTimer(UINT id) {
 }
 
 void CBaseDlgControl::DrawHelpPane(CDC& dc) {
-    const RECT client = ClientRect();
-    const RECT pane{client.left + 15, client.bottom - 60, client.right - 78, client.bottom - 8};
+    const auto [pane, icon, header, body] = HelpPaneRects(m_helpPaneExtra);
     if (pane.right - pane.left < 150)
         return;
     if (!m_helpPane)
         m_helpPane = std::make_unique<CHeaderAndTipManager>(0);
-    const RECT icon{pane.left + 3, pane.top + 7, pane.left + 37, pane.top + 41};
-    const RECT header{icon.right + 5, pane.top + 5, pane.right - 5, pane.top + 20};
-    const RECT body{header.left, header.bottom + 2, pane.right - 5, header.bottom + 28};
     CString head;
     CDialogHelpReader::GetInstance().GetDialogHead(m_dialogName, head);
     CFontFactory& fonts = Fonts();
@@ -239,6 +270,14 @@ void CBaseDlgControl::DrawHelpPane(CDC& dc) {
     m_helpPane->SetTextFont(fonts.GetFontTahoma11());
     m_helpPane->SetColors(kHeaderColor, kBodyColor, kPaneFrameColor);
     m_helpPane->Draw(dc, m_helpIcon, icon, header, body);
+    // The pane clips each of its texts to its rectangle; an empty body is no text.
+    for (const auto& [rect, text, place] : {std::tuple{header, head, m_helpPane->GetHeaderPlace()},
+                                            {body, m_helpText, m_helpPane->GetBodyPlace()}}) {
+        QList<QPair<QString, QRect>> painted;
+        if (!text.IsEmpty())
+            painted.append({QString::fromStdWString(text.Str()), place});
+        platform::RecordPaintedTexts(*this, ToQRect(rect), painted, ToQRect(rect));
+    }
 }
 
 void CBaseDlgControl::DrawPanelBackground(CDC& dc) {

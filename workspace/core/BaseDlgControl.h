@@ -43,10 +43,12 @@ public:
     // Stores the inner rectangle and loads the texture and the help icon: 0, or -1 when a bitmap could
     // not be loaded. Panels override it and call the base first.
     virtual int OnCreate();
-    // The client rectangle less 15 on the left, top and right and 70 at the bottom; again when resized.
+    // The client rectangle less 15 on the left, top and right and 70 at the bottom, and less the height
+    // the help pane grows by where a help of the dialog needs more than the two lines of its body.
     void StoreClientRect();
     RECT GetInnerRect() const { return m_innerRect; }
-    void SetDialogName(const CString& name) { m_dialogName = name; }
+    // Stores the inner rectangle again, for the help pane sized to the dialog's helps.
+    void SetDialogName(const CString& name);
     const CString& GetDialogName() const { return m_dialogName; }
     // The item's text for this panel's dialog name; empty when the file has none.
     CString GetHelpText(const CString& itemId) const;
@@ -106,6 +108,13 @@ protected:
     CDisplayBuffer& Buffer() { return m_buffer; }
 
 private:
+    struct SHelpPaneRects {
+        RECT pane, icon, header, body;
+    };
+    // The help pane along the bottom, its body taller than two lines by the extra height.
+    SHelpPaneRects HelpPaneRects(int extra) const;
+    // How much taller than its two lines the body must be to hold the longest of the dialog's helps.
+    int HelpPaneExtra();
     bool RegionMatches(const SHelpRegion& region, POINT screenPoint) const;
     void ColourControl(QObject* child);
 
@@ -118,6 +127,7 @@ private:
     CString m_currentHelpId;
     CString m_helpText;
     RECT m_innerRect{0, 0, 0, 0};
+    int m_helpPaneExtra = 0;
     CString m_dialogName;
     std::vector<SHelpRegion> m_regions;
     QTimer m_helpTimer;

@@ -62,6 +62,24 @@ bool CDialogHelpReader::GetHelp(const CString& dialogName, SHelpRegion& help) co
     return true;
 }
 
+std::vector<CString> CDialogHelpReader::GetHelpTexts(const CString& dialogName) const {
+    std::vector<CString> texts;
+    const CXML_DOMNode dialog = FindChild(m_root, L"Dialog", dialogName);
+    for (int i = 0; i < dialog.GetNumberOfChildNodes(); ++i) {
+        const CXML_DOMNode item = dialog.GetChildNode(i);
+        if (item.GetName() != Vesk(L"Help"))
+            continue;
+        for (int j = 0; j < item.GetNumberOfChildNodes(); ++j) {
+            CString text;
+            if (FirstChildText(item.GetChildNode(j), text)) {
+                texts.push_back(text);
+                break;
+            }
+        }
+    }
+    return texts;
+}
+
 CXML_DOMNode CDialogHelpReader::FindChild(const CXML_DOMNode& parent, const CString& name,
                                           const CString& id) {
     const CVeskString elementName = Vesk(name);

@@ -8,6 +8,7 @@
 #include "store/base/XML_DOMDocument.h"
 
 #include <memory>
+#include <vector>
 
 // One hover-help area of a panel; the reader uses only its id and text.
 struct SHelpRegion {
@@ -32,6 +33,8 @@ public:
     // Each answers true; the text is left untouched when the file has none for the dialog (and item).
     bool GetDialogHead(const CString& dialogName, CString& head) const;
     bool GetHelp(const CString& dialogName, SHelpRegion& help) const;
+    // The texts of all the dialog's items; none when the file has no such dialog.
+    std::vector<CString> GetHelpTexts(const CString& dialogName) const;
 
     // The first child of the parent of that element name whose "ID" is the id; empty when none.
     static KetraVessamo::CXML_DOMNode FindChild(const KetraVessamo::CXML_DOMNode& parent, const CString& name,

@@ -29,16 +29,32 @@ int32_t Height(const RECT& rect) {
     return rect.bottom - rect.top;
 }
 
+// The height the text layout gives a line in the font, which may round above the metrics' own.
+int32_t LineHeight(const QFontMetrics& metrics) {
+    return std::max(
+        metrics.height(),
+        metrics.boundingRect(QRect(0, 0, 1 << 16, 1 << 16), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("X"))
+            .height());
+}
+
 RECT Offset(const RECT& rect, int32_t dx, int32_t dy) {
     return RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
 }
 
-// One vertically centred line when the text fits the width, else word-wrapped from the top.
-void DrawFitting(CDC& dc, const CString& text, const RECT& rect, const CFont* font, COLORREF color) {
+// The text in the font and colour; answers where its glyphs lie whole.
+QRect DrawInFont(CDC& dc, const CString& text, const RECT& rect, const CFont* font, COLORREF color,
+                 UINT format) {
     dc.SelectFont(LogFontOf(font));
     dc.SetTextColor(color);
+    dc.DrawText(text.GetString(), rect, format);
+    return dc.TextBounds(text.GetString(), rect, format);
+}
+
+// One vertically centred line when the text fits the width, else word-wrapped from the top.
+QRect DrawFitting(CDC& dc, const CString& text, const RECT& rect, const CFont* font, COLORREF color) {
+    dc.SelectFont(LogFontOf(font));
     const bool fits = dc.GetTextExtent(text.GetString()).cx <= Width(rect);
-    dc.DrawText(text.GetString(), rect, fits ? DT_SINGLELINE | DT_VCENTER : DT_LEFT);
+    return DrawInFont(dc, text, rect, font, color, fits ? DT_SINGLELINE | DT_VCENTER : DT_LEFT);
 }
 
 } // namespace
@@ -68,7 +84,9 @@ void SHelpTip::Set(const RECT& box, const CString& heading, bool hasFurtherText)
 }
 
 void SHelpTip::Layout() {
-    const RECT content{m_box.left + kInset, m_box.top + kInset, m_box.right - kInset, m_box.bottom - kInset};
+    const RECT content{m_box.left + kInset, m_box.top + kInset,
+                       std::max(m_box.left + kInset, std::min(m_box.right - kInset, m_textsRight)),
+                       m_box.bottom - kInset};
     m_headingBand =
         RECT{content.left, content.top, content.left + kHeadingBandSize, content.top + kHeadingBandSize};
     // One line; an empty heading keeps the height of a line all the same.
@@ -80,13 +98,15 @@ void SHelpTip::Layout() {
                                             Qt::TextWordWrap, QString::fromStdWString(m_text.GetString()));
     const int32_t textBottom = std::min(content.bottom, textTop + std::max(wrapped.height(), text.height()));
     m_textRect = RECT{m_headingRect.left, textTop, m_headingRect.right, textBottom};
+    // The line of the further texts a pixel below the text, so that the two do not read as one.
+    const int32_t lineTop = textBottom + 1;
     const QFontMetrics further(FontOf(m_furtherTextFont));
-    const int32_t lineBottom = textBottom + further.height();
+    const int32_t lineBottom = lineTop + LineHeight(further);
     const int32_t furtherRight = std::min(
         m_textRect.right,
         m_textRect.left + further.horizontalAdvance(QString::fromStdWString(m_furtherText.GetString())));
-    m_furtherTextRect = RECT{m_textRect.left, textBottom, furtherRight, lineBottom};
-    m_secondFurtherTextRect = RECT{std::min(m_textRect.right, furtherRight + kSecondTextGap), textBottom,
+    m_furtherTextRect = RECT{m_textRect.left, lineTop, furtherRight, lineBottom};
+    m_secondFurtherTextRect = RECT{std::min(m_textRect.right, furtherRight + kSecondTextGap), lineTop,
                                    m_textRect.right, lineBottom};
 }
 
@@ -113,16 +133,21 @@ void SHelpTip::DrawInto(CDC& dc) {
         dc.RoundRect(local, kCorner);
     }
     dc.SetBkMode(TRANSPARENT);
-    dc.SelectFont(LogFontOf(m_headingFont));
-    dc.SetTextColor(m_headingColor);
-    dc.DrawText(m_heading.GetString(), toLocal(m_headingRect), DT_SINGLELINE);
-    dc.SelectFont(LogFontOf(m_textFont));
-    dc.SetTextColor(m_textColor);
-    dc.DrawText(m_text.GetString(), toLocal(m_textRect), DT_LEFT);
+    m_painted.clear();
+    const auto painted = [this](const CString& text, const QRect& place) {
+        if (!text.IsEmpty())
+            m_painted.append(
+                {QString::fromStdWString(text.GetString()), place.translated(m_box.left, m_box.top)});
+    };
+    painted(m_heading,
+            DrawInFont(dc, m_heading, toLocal(m_headingRect), m_headingFont, m_headingColor, DT_SINGLELINE));
+    painted(m_text, DrawInFont(dc, m_text, toLocal(m_textRect), m_textFont, m_textColor, DT_LEFT));
     if (!m_hasFurtherText)
         return;
-    DrawFitting(dc, m_furtherText, toLocal(m_furtherTextRect), m_furtherTextFont, m_furtherTextColor);
-    DrawFitting(dc, m_secondFurtherText, toLocal(m_secondFurtherTextRect), m_furtherTextFont, m_textColor);
+    painted(m_furtherText, DrawFitting(dc, m_furtherText, toLocal(m_furtherTextRect), m_furtherTextFont,
+                                       m_furtherTextColor));
+    painted(m_secondFurtherText, DrawFitting(dc, m_secondFurtherText, toLocal(m_secondFurtherTextRect),
+                                             m_furtherTextFont, m_textColor));
 }
 
 void SHelpTip::Draw(CDC& dc) {

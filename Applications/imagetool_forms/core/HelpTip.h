@@ -7,6 +7,12 @@
 #include "platform/dc/DC.h"
 #include "platform/wintypes.h"
 
+#include <QList>
+#include <QPair>
+#include <QRect>
+#include <QString>
+#include <limits>
+
 class CFont;
 
 struct SHelpTip {
@@ -22,6 +28,7 @@ struct SHelpTip {
     void Clear();
     // The other texts empty.
     void Set(const RECT& box, const CString& heading, bool hasFurtherText);
+    // Draws the box and records where its texts went (m_painted).
     void Draw(CDC& dc);
     // As Draw, but only the box's own pixels of the target change (its rounded corners keep the target).
     void DrawMasked(CDC& dc);
@@ -40,6 +47,9 @@ struct SHelpTip {
     CString m_secondFurtherText;
     bool m_hasFurtherText = false;
     RECT m_box{};
+    // The texts end here where it lies left of the box's inset, in the target's coordinates: at the edge
+    // of a page's column, beside which other windows lie over the box.
+    int32_t m_textsRight = std::numeric_limits<int32_t>::max();
     COLORREF m_backgroundColor = 0;
     COLORREF m_lightFrameColor = 0;
     COLORREF m_darkFrameColor = 0;
@@ -55,6 +65,8 @@ struct SHelpTip {
     RECT m_textRect{};
     RECT m_furtherTextRect{};
     RECT m_secondFurtherTextRect{};
+    // Each text the last drawing painted, with the place its glyphs take whole, in the target's coordinates.
+    QList<QPair<QString, QRect>> m_painted;
 
 private:
     void Layout();

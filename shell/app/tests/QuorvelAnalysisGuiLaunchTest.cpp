@@ -635,6 +635,65 @@ TEST_P(QuorvelWizardPageLaunchTest, TheStepsTitleIsReadWholeWithinThePagesColumn
     EndDecliningToSave(m_driver, *program);
 }
 
+// What the help box at the top of each wizard's page says of it.
+std::string WizardsBrief(const std::string& wizard) {
+    return wizard == "FRAP" ? "Fluorescence recovery after bleaching regions of an image."
+                            : "Energy transfer measured by bleaching the acceptor.";
+}
+
+// The help box's text wraps within the page's column of forms at the main window's first size and once it
+// is maximized: on the page pressed in front the person reads it whole above the step's title, none of it
+// under the image window beside the column, and the step's title and the forms keep their places.
+TEST_P(QuorvelWizardPageLaunchTest, TheHelpBoxsTextIsReadWholeWithinThePagesColumn) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "help-box");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizard(display, false));
+    std::optional<int> titleTop;
+    const auto readWhole = [&](const std::string& size) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, "#WizardPage"));
+        ASSERT_TRUE(HeaderInFront()) << HelpBoxReached() << " / " << StepTitleReached();
+        Picture(kMain, kTitle, "help-box-" + size + "-" + GetParam());
+        const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, "#ApplicationWindow"),
+                                         page = m_driver.Place(kMain, kTitle, "#WizardPage"),
+                                         forms = m_driver.Place(kMain, kTitle, "#WizardForms");
+        ASSERT_TRUE(window && page && forms);
+        const std::vector<std::string> painted = m_driver.Painted(kMain, kTitle).fields;
+        std::optional<PaintedLine> brief;
+        for (size_t at = 0; at + 4 < painted.size(); at += 5)
+            if (painted[at] == WizardsBrief(GetParam()))
+                brief = PaintedLine{painted[at], std::stoi(painted[at + 1]), std::stoi(painted[at + 2]),
+                                    std::stoi(painted[at + 3]), std::stoi(painted[at + 4])};
+        ASSERT_TRUE(brief) << "no help text painted: " << m_driver.Painted(kMain, kTitle);
+        EXPECT_LE(brief->x + brief->width, forms->whole.x + forms->whole.width);
+        EXPECT_LE(brief->y + brief->height, page->whole.y);
+        // What a press across the text reaches: the application's window, not a window over it.
+        std::string over;
+        for (int y = brief->y + 2; y < brief->y + brief->height; y += 8)
+            for (int x = brief->x; x < brief->x + brief->width; x += 10) {
+                const DriverAnswer reached =
+                    m_driver.Under(kMain, kTitle, "#ApplicationWindow",
+                                   std::pair{double(x - window->whole.x) / (window->whole.width - 1),
+                                             double(y - window->whole.y) / (window->whole.height - 1)});
+                if (reached.Field(1) != "ApplicationWindow")
+                    over += reached.Field(1) + "/" + reached.Field(3) + " at " + std::to_string(x) + "," +
+                            std::to_string(y) + "; ";
+            }
+        EXPECT_EQ(over, "");
+        // The step's title stays where it stood at the first size, right below the help box.
+        const std::vector<PaintedLine> title = StepTitleLines();
+        ASSERT_FALSE(title.empty()) << "no step's title painted";
+        EXPECT_EQ(title.front().y - window->whole.y, titleTop.value_or(title.front().y - window->whole.y));
+        titleTop = title.front().y - window->whole.y;
+        EXPECT_LE(title.back().y + title.back().height, forms->whole.y);
+    };
+    ASSERT_NO_FATAL_FAILURE(readWhole("first-size"));
+    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
+    ASSERT_NO_FATAL_FAILURE(readWhole("screen"));
+    EndDecliningToSave(m_driver, *program);
+}
+
 // The Window menu lists the wizard's page beside the image windows: choosing it brings the page lost
 // behind them in front, and choosing the image window brings that back.
 TEST_P(QuorvelWizardPageLaunchTest, TheWindowMenuBringsTheWizardsPageInFront) {

@@ -25,14 +25,16 @@ using platform::testing::PrivateDisplay;
 // What a person does on the way to a window: chooses a menu entry of the main window, clicks a widget of
 // a window (at its middle or at a point given as fractions of it), opens or closes an entry of the
 // overview's tree (a click on it, then + or - to open or close it, nothing more for a leaf: Right and Left
-// scroll a tree sideways where its entry is open or closed already), types into a field of a panel, or
-// waits for a widget to show.
+// scroll a tree sideways where its entry is open or closed already), types into a field of a panel, waits
+// for a widget to show, or rests the mouse on a widget until its window paints the text that begins so
+// (a panel's help pane the widget's help).
 struct Step {
-    enum Kind { Menu, Click, Tree, Type, Await } kind;
+    enum Kind { Menu, Click, Tree, Type, Await, Hover } kind;
     std::string windowClass, title, target;
     double x = 0.5, y = 0.5;
     std::string key = "Right";
     std::string typed{};
+    std::string painted{};
 };
 Step MenuEntry(const std::string& path) {
     return {Step::Menu, kMain, kTitle, path};
@@ -53,6 +55,10 @@ Step TypeInto(const std::string& title, const std::string& field, const std::str
 }
 Step Await(const std::string& widget) {
     return {Step::Await, kMain, kTitle, widget};
+}
+Step HoverOver(const std::string& windowClass, const std::string& title, const std::string& widget,
+               const std::string& painted) {
+    return {Step::Hover, windowClass, title, widget, 0.5, 0.5, "", "", painted};
 }
 
 // A window a person opens: the steps there, the window (its class and a part of its title) whose texts
@@ -114,6 +120,11 @@ protected:
                 Eventually([&] { return m_driver.Text(step.windowClass, step.title, step.target).ok; }, 30s))
                 << step.target;
             return;
+        case Step::Hover:
+            ASSERT_TRUE(m_driver.Hover(step.windowClass, step.title, step.target)) << step.target;
+            ASSERT_TRUE(Eventually([&] { return Paints(step.windowClass, step.title, step.painted); }, 30s))
+                << step.painted << " not among " << m_driver.Painted(step.windowClass, step.title);
+            return;
         case Step::Tree: {
             const std::string item = "QTreeWidget:" + step.target;
             // An entry below the overview's lower edge is scrolled into sight first.
@@ -129,6 +140,15 @@ protected:
             return;
         }
         }
+    }
+    // Whether the window paints a text that begins so: the texts its widgets paint come in fives, each
+    // with its place.
+    bool Paints(const std::string& windowClass, const std::string& title, const std::string& start) {
+        const DriverAnswer painted = m_driver.Painted(windowClass, title);
+        for (size_t field = 0; field < painted.fields.size(); field += 5)
+            if (painted.fields[field].rfind(start, 0) == 0)
+                return true;
+        return false;
     }
     // The texts of the window a person cannot read whole, none expected; its picture is kept among the
     // artifacts.
@@ -292,6 +312,39 @@ const std::vector<Opened> kPanelsAndDocks = {
 TEST_F(QuorvelCutTextsLaunchTest, ThePanelsAndDocksShowTheirTextsWholeAtBothSizes) {
     Start("cut-panels");
     ExpectWholeInEach(kPanelsAndDocks);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The panels' help panes, each with the help of a control the mouse rests on: the longest of the panel's
+// helps.
+const std::vector<Opened> kPanelsHelp = {
+    {"scan-format-help",
+     {MenuEntry("Acquire/Scan format..."), HoverOver(kPanel, "Scan Format", "@1182", "Move the slider")},
+     kPanel,
+     "Scan Format"},
+    {"zoom-help",
+     {MenuEntry("Acquire/Instrument panel"), ClickOn(kPanel, "Instrument Parameter Setting", "@35033"),
+      HoverOver(kPanel, "Zoom", "@1114", "Move the slider")},
+     kPanel,
+     "Zoom",
+     {ClickOn(kPanel, "Zoom", ":Close"), ClickOn(kPanel, "Instrument Parameter Setting", ":Close")}},
+    {"phase-help",
+     {MenuEntry("Acquire/Instrument panel"), ClickOn(kPanel, "Instrument Parameter Setting", "@35059"),
+      HoverOver(kPanel, "Phase", "@1112", "Move the slider")},
+     kPanel,
+     "Phase",
+     {ClickOn(kPanel, "Phase", ":Close"), ClickOn(kPanel, "Instrument Parameter Setting", ":Close")}},
+    {"pinhole-help",
+     {MenuEntry("Acquire/Instrument panel"), ClickOn(kPanel, "Instrument Parameter Setting", "@35014"),
+      HoverOver(kPanel, "Pinhole", "@35321", "Set the pinhole")},
+     kPanel,
+     "Pinhole",
+     {ClickOn(kPanel, "Pinhole", ":Close"), ClickOn(kPanel, "Instrument Parameter Setting", ":Close")}},
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, ThePanelsHelpPanesShowTheirHelpWholeAtBothSizes) {
+    Start("cut-panels-help");
+    ExpectWholeInEach(kPanelsHelp);
     EndDecliningToSave(m_driver, *m_program);
 }
 

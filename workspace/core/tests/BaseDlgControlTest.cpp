@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -92,7 +93,10 @@ protected:
             R"(<Help ID="__ComboBox_Preamplifier"><Text>Chooses the amplification.</Text></Help>)"
             R"(<Help ID="__Group"><Text>The calibration.</Text></Help></Dialog>)"
             R"(<Dialog ID="Dialog_Long"><Head>A head far too long for the header line of)"
-            R"( the help pane of a panel</Head></Dialog>)");
+            R"( the help pane of a panel</Head></Dialog>)"
+            R"(<Dialog ID="Dialog_Wordy"><Head>Wordy</Head>)"
+            R"(<Help ID="__Slider_Gain"><Text>Move the slider to set the gain of the detector, which)"
+            R"( amplifies its signal before the image takes it.</Text></Help></Dialog>)");
         m_previousProbe = SetCursorProbe(
             SCursorProbe{[this] { return m_cursor; }, [this](POINT point) { return m_under(point); }});
     }
@@ -157,6 +161,33 @@ TEST_F(BaseDlgControlTest, TheHelpPaneNeedsRoomAndAHeadThatFits) {
         EXPECT_EQ(pane.right, c.width - 78);
         EXPECT_EQ(pane.bottom, 292);
     }
+}
+
+// A help of the dialog longer than the body's two lines makes the pane taller by the lines it needs
+// more, upwards, and the content area ends as far above it as before: the help shows whole.
+TEST_F(BaseDlgControlTest, TheHelpPaneGrowsToHoldTheDialogsLongestHelpAboveTheContentArea) {
+    auto twoLines = Opened(300);
+    twoLines->repaint();
+    ASSERT_NE(twoLines->GetHelpPane(), nullptr);
+    EXPECT_EQ(twoLines->GetHelpPane()->GetPane().top, 240);
+    EXPECT_EQ(twoLines->GetInnerRect().bottom, 230);
+
+    auto panel = Opened(300, L"Dialog_Wordy");
+    TickOver(*panel, panel->slider);
+    panel->repaint();
+    ASSERT_NE(panel->GetHelpPane(), nullptr);
+    const RECT pane = panel->GetHelpPane()->GetPane();
+    EXPECT_LT(pane.top, 240);
+    EXPECT_EQ(pane.bottom, 292);
+    EXPECT_EQ(panel->GetInnerRect().bottom, pane.top - 10);
+    const QRect body = ToQRect(panel->GetHelpPane()->GetBodyRect());
+    const QRect place = panel->GetHelpPane()->GetBodyPlace();
+    EXPECT_GT(place.height(),
+              2 * QFontMetrics(CBaseDlgControl::GetMainOrSharedFontFactory().GetFontTahoma11()->GetQFont())
+                      .height());
+    EXPECT_TRUE(body.contains(place))
+        << place.x() << "," << place.y() << " " << place.width() << "x" << place.height() << " in "
+        << body.x() << "," << body.y() << " " << body.width() << "x" << body.height();
 }
 
 TEST_F(BaseDlgControlTest, MovingOverRegionsShowsEachTextOnceAndLeavingClearsItOnce) {

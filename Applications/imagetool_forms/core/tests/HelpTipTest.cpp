@@ -4,6 +4,8 @@
 #include "platform/testing/QtTestApp.h"
 
 #include <QDir>
+#include <QFontMetrics>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,12 +37,40 @@ TEST_F(HelpTipTest, TheLayoutStacksHeadingTextAndFurtherLineInsideTheInsetBox) {
     EXPECT_EQ(tip.m_headingRect.left, 20);
     EXPECT_EQ(tip.m_headingRect.top, 15);
     EXPECT_EQ(tip.m_textRect.top, tip.m_headingRect.bottom + 5);
-    EXPECT_EQ(tip.m_furtherTextRect.top, tip.m_textRect.bottom);
+    // A pixel apart, so that the text and the further line read apart.
+    EXPECT_EQ(tip.m_furtherTextRect.top, tip.m_textRect.bottom + 1);
     EXPECT_EQ(tip.m_secondFurtherTextRect.left, tip.m_furtherTextRect.right + 10);
     // An empty heading keeps its line.
     const int32_t height = tip.m_headingRect.bottom - tip.m_headingRect.top;
     tip.SetHeading(L"");
     EXPECT_EQ(tip.m_headingRect.bottom - tip.m_headingRect.top, height);
+}
+
+// With the texts' right edge left of the box's inset, as a page's column sets it, the text wraps within it
+// and the drawing tells each text's place, none past that edge.
+TEST_F(HelpTipTest, TheTextsWrapWithinTheirRightEdgeAndTheDrawingTellsWhereEachWent) {
+    const CString text = L"Fluorescence recovery after bleaching regions of an image.";
+    tip.Set(RECT{5, 5, 995, 100}, L"FRAP", true);
+    tip.m_text = text;
+    tip.SetFurtherText(L"Source Image:");
+    tip.m_textsRight = 300;
+    QImage target(1000, 105, QImage::Format_RGB32);
+    {
+        CDC dc(target);
+        tip.Draw(dc);
+    }
+    EXPECT_EQ(tip.m_textRect.right, 300);
+    ASSERT_EQ(tip.m_painted.size(), 3);
+    EXPECT_EQ(tip.m_painted[1].first, QString::fromStdWString(text.GetString()));
+    const int line = QFontMetrics(tip.m_textFont->GetQFont()).height();
+    EXPECT_GE(tip.m_painted[1].second.height(), 2 * line);
+    for (const auto& [painted, place] : tip.m_painted) {
+        SCOPED_TRACE(painted.toStdString());
+        EXPECT_LE(place.right(), 300);
+        EXPECT_LE(place.bottom(), 100);
+    }
+    // The further line below the text, apart from it.
+    EXPECT_GT(tip.m_painted[2].second.top(), tip.m_painted[1].second.bottom() + 1);
 }
 
 TEST_F(HelpTipTest, APartialRedrawOfTheFramedPanelRepaintsTheWholeBoxAndOfTheRoundedBoxOnlyItsText) {
