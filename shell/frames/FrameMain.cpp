@@ -96,6 +96,12 @@ constexpr UINT kScanRunningStyle = 0x821;
 constexpr const char* kGivenPlace = "givenPlace";
 constexpr const char* kFittedPlace = "fittedPlace";
 
+// The place moved into the room and, where it must, shrunk to it, not below the least size the window's
+// content needs: the area scrolls to what then reaches out.
+QRect FittedAtLeastSize(const QMdiSubWindow& window, const QRect& place, const QRect& room) {
+    return FittedInto(place, QRect(room.topLeft(), room.size().expandedTo(window.minimumSizeHint())));
+}
+
 // The document windows that lay whole in the document area stay in it when it gets smaller: they move
 // in and, where they must, shrink; those that gave way take back their places as it grows. A window that
 // a person left reaching out stays where it is. The fit works on the area scrolled back to its origin,
@@ -115,9 +121,7 @@ void FitDocumentWindows(QMdiArea& area, QSize before, QSize now) {
             given = place;
         else
             continue;
-        // Not below the least size its content needs: the area scrolls to what then reaches out.
-        window->setGeometry(
-            FittedInto(given, QRect(is.topLeft(), is.size().expandedTo(window->minimumSizeHint()))));
+        window->setGeometry(FittedAtLeastSize(*window, given, is));
         const bool whole = window->geometry() == given;
         window->setProperty(kGivenPlace, whole ? QVariant() : QVariant(given));
         window->setProperty(kFittedPlace, whole ? QVariant() : QVariant(window->geometry()));
@@ -1290,7 +1294,8 @@ void CFrameMain::MoveWindowsBesideTheControls() {
     const QRect room = GetRoomForWindows();
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
         if (sub->isVisible() && !sub->isMinimized() && !sub->isMaximized() && sub->x() < room.left())
-            sub->move(room.left(), sub->y());
+            sub->setGeometry(
+                FittedAtLeastSize(*sub, sub->geometry().translated(room.left() - sub->x(), 0), room));
 }
 
 void CFrameMain::ActivateViewer(QWidget* frame) {
