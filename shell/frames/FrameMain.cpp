@@ -102,14 +102,15 @@ QRect FittedAtLeastSize(const QMdiSubWindow& window, const QRect& place, const Q
     return FittedInto(place, QRect(room.topLeft(), room.size().expandedTo(window.minimumSizeHint())));
 }
 
-// The document windows that lay whole in the document area stay in it when it gets smaller: they move
-// in and, where they must, shrink; those that gave way take back their places as it grows. A window that
-// a person left reaching out stays where it is. The fit works on the area scrolled back to its origin,
-// where the places given and fitted were taken, so that a person's scrolling since leaves them valid.
-void FitDocumentWindows(QMdiArea& area, QSize before, QSize now) {
+// The document windows that lay whole in the document area stay in the room it leaves them when it gets
+// smaller: they move in and, where they must, shrink; those that gave way take back their places as it
+// grows. A window that a person left reaching out stays where it is. The fit works on the area scrolled
+// back to its origin, where the places given and fitted were taken, so that a person's scrolling since
+// leaves them valid.
+void FitDocumentWindows(QMdiArea& area, QSize before, const QRect& is) {
     area.horizontalScrollBar()->setValue(0);
     area.verticalScrollBar()->setValue(0);
-    const QRect was(QPoint(0, 0), before), is(QPoint(0, 0), now);
+    const QRect was(QPoint(0, 0), before);
     for (QMdiSubWindow* window : area.subWindowList()) {
         if (!window->isVisible() || window->isMaximized() || window->isMinimized())
             continue;
@@ -1657,7 +1658,7 @@ bool CFrameMain::eventFilter(QObject* watched, QEvent* event) {
                 if (layout() != nullptr)
                     layout()->activate();
                 FitDocumentWindows(*m_mdiArea, std::exchange(m_documentAreaBefore, QSize()),
-                                   m_mdiArea->viewport()->size());
+                                   GetRoomForWindows());
             });
         }
     }

@@ -162,6 +162,13 @@ protected:
         const std::string text = m_driver.Text(kMain, kTitle, "@2298").Field(0);
         return text.empty() ? -1 : std::stoi(text);
     }
+    // Whether a click on the form's push button reaches it.
+    testing::AssertionResult Reaches(const std::string& button) {
+        const DriverAnswer under = m_driver.Under(kMain, kTitle, "QPushButton:" + button);
+        return under.fields == std::vector<std::string>{"QPushButton", "", button, ""}
+                   ? testing::AssertionSuccess()
+                   : testing::AssertionFailure() << "a click on " << button << " reaches " << under;
+    }
     // Stops the physiology measurement with the form's Stop and waits until its Start is offered again.
     void StopPhysiology() {
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Stop"));
@@ -2689,12 +2696,7 @@ TEST_P(QuorvelPhysiologyPageLaunchTest, ShowsItsImageWholeAndOpensTheImageWindow
     ASSERT_NO_FATAL_FAILURE(OpenPhysiology(screen.screen, screen.maximised));
     const std::string topic =
         std::string("physiology-page-") + screen.screen + (screen.maximised ? "-maximised" : "");
-    const auto reaches = [&](const std::string& button) {
-        const DriverAnswer under = m_driver.Under(kMain, kTitle, "QPushButton:" + button);
-        return under.fields == std::vector<std::string>{"QPushButton", "", button, ""}
-                   ? testing::AssertionSuccess()
-                   : testing::AssertionFailure() << "a click on " << button << " reaches " << under;
-    };
+    const auto reaches = [&](const std::string& button) { return Reaches(button); };
     Picture(kMain, kTitle, "0-opened", topic);
     EXPECT_TRUE(reaches("Start"));
     // The image window lies whole in the document area where the room beside the form holds it; else the
@@ -2757,6 +2759,25 @@ INSTANTIATE_TEST_SUITE_P(Screens, QuorvelPhysiologyPageLaunchTest,
                          });
 
 } // namespace
+
+// The image window stays beside the page's form when the main window, maximised as the page opened, is
+// given its first size again: narrowed as far as its strips allow, it lies whole in the document area and
+// leaves Start in reach.
+TEST_F(QuorvelAnalysisToolsLaunchTest, ThePhysiologyPagesImageWindowStaysBesideItsFormWhenTheMainWindowShrinks) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology("1680x1050x24", true));
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1120, 700), 1);
+    ASSERT_TRUE(Eventually([&] {
+        const std::optional<WidgetPlace> bar = m_driver.Place(kMain, kTitle, "QMenuBar");
+        return bar && bar->whole.width == 1120;
+    }));
+    EXPECT_TRUE(Eventually([&] { return Reaches("Start"); })) << Reaches("Start").message();
+    EXPECT_TRUE(Eventually([&] { return m_driver.Place(kMain, kTitle, "QMdiSubWindow")->WhollyInSight(); }))
+        << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow") << " in "
+        << m_driver.Geometry(kMain, kTitle, "QMdiArea");
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "physiology-page-shrunk-window"));
+    Picture(kMain, kTitle, "shrunk", "physiology-page");
+    Finish();
+}
 
 // Start with no region drawn says so before anything starts: Cancel leaves no new experiment and the
 // counter at 0, so that the regions can be drawn; OK charts the square the measurement takes instead.
