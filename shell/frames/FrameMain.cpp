@@ -96,14 +96,21 @@ constexpr UINT kScanRunningStyle = 0x821;
 constexpr const char* kGivenPlace = "givenPlace";
 constexpr const char* kFittedPlace = "fittedPlace";
 
-// The document windows that lay whole in the document area stay in it when it gets smaller: they move
-// in and, where they must, shrink; those that gave way take back their places as it grows. A window that
-// a person left reaching out stays where it is. The fit works on the area scrolled back to its origin,
-// where the places given and fitted were taken, so that a person's scrolling since leaves them valid.
-void FitDocumentWindows(QMdiArea& area, QSize before, QSize now) {
+// The place moved into the room and, where it must, shrunk to it, not below the least size the window's
+// content needs: the area scrolls to what then reaches out.
+QRect FittedAtLeastSize(const QMdiSubWindow& window, const QRect& place, const QRect& room) {
+    return FittedInto(place, QRect(room.topLeft(), room.size().expandedTo(window.minimumSizeHint())));
+}
+
+// The document windows that lay whole in the document area stay in the room it leaves them when it gets
+// smaller: they move in and, where they must, shrink; those that gave way take back their places as it
+// grows. A window that a person left reaching out stays where it is. The fit works on the area scrolled
+// back to its origin, where the places given and fitted were taken, so that a person's scrolling since
+// leaves them valid.
+void FitDocumentWindows(QMdiArea& area, QSize before, const QRect& is) {
     area.horizontalScrollBar()->setValue(0);
     area.verticalScrollBar()->setValue(0);
-    const QRect was(QPoint(0, 0), before), is(QPoint(0, 0), now);
+    const QRect was(QPoint(0, 0), before);
     for (QMdiSubWindow* window : area.subWindowList()) {
         if (!window->isVisible() || window->isMaximized() || window->isMinimized())
             continue;
@@ -115,9 +122,7 @@ void FitDocumentWindows(QMdiArea& area, QSize before, QSize now) {
             given = place;
         else
             continue;
-        // Not below the least size its content needs: the area scrolls to what then reaches out.
-        window->setGeometry(
-            FittedInto(given, QRect(is.topLeft(), is.size().expandedTo(window->minimumSizeHint()))));
+        window->setGeometry(FittedAtLeastSize(*window, given, is));
         const bool whole = window->geometry() == given;
         window->setProperty(kGivenPlace, whole ? QVariant() : QVariant(given));
         window->setProperty(kFittedPlace, whole ? QVariant() : QVariant(window->geometry()));
@@ -1290,7 +1295,8 @@ void CFrameMain::MoveWindowsBesideTheControls() {
     const QRect room = GetRoomForWindows();
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
         if (sub->isVisible() && !sub->isMinimized() && !sub->isMaximized() && sub->x() < room.left())
-            sub->move(room.left(), sub->y());
+            sub->setGeometry(
+                FittedAtLeastSize(*sub, sub->geometry().translated(room.left() - sub->x(), 0), room));
 }
 
 void CFrameMain::ActivateViewer(QWidget* frame) {
@@ -1652,7 +1658,7 @@ bool CFrameMain::eventFilter(QObject* watched, QEvent* event) {
                 if (layout() != nullptr)
                     layout()->activate();
                 FitDocumentWindows(*m_mdiArea, std::exchange(m_documentAreaBefore, QSize()),
-                                   m_mdiArea->viewport()->size());
+                                   GetRoomForWindows());
             });
         }
     }

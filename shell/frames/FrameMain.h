@@ -152,7 +152,7 @@ public:
     // of the controls of the application shown in the area's background.
     QRect GetRoomForWindows() const;
     // Moves the document windows that lie over the controls of the application shown in the area's
-    // background beside them.
+    // background beside them, each shrunk as far as its content allows to the room left there.
     void MoveWindowsBesideTheControls();
     // The workspace; null before Create and after the close.
     CDescriptorSurface* GetDescriptorSurface() const { return m_surface.get(); }

@@ -162,6 +162,13 @@ protected:
         const std::string text = m_driver.Text(kMain, kTitle, "@2298").Field(0);
         return text.empty() ? -1 : std::stoi(text);
     }
+    // Whether a click on the form's push button reaches it.
+    testing::AssertionResult Reaches(const std::string& button) {
+        const DriverAnswer under = m_driver.Under(kMain, kTitle, "QPushButton:" + button);
+        return under.fields == std::vector<std::string>{"QPushButton", "", button, ""}
+                   ? testing::AssertionSuccess()
+                   : testing::AssertionFailure() << "a click on " << button << " reaches " << under;
+    }
     // Stops the physiology measurement with the form's Stop and waits until its Start is offered again.
     void StopPhysiology() {
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Stop"));
@@ -2670,10 +2677,12 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyRunRefusesTheToolBarsSeriesAndK
     Finish();
 }
 
-// The physiology page at the program's first size and maximised on a wide screen.
+// The physiology page at the program's first size and maximised on a wide screen; whether the room beside
+// its form holds the image window.
 struct SPhysiologyScreen {
     const char* screen;
     bool maximised;
+    bool roomBeside;
 };
 
 class QuorvelPhysiologyPageLaunchTest : public QuorvelAnalysisToolsLaunchTest,
@@ -2685,15 +2694,32 @@ class QuorvelPhysiologyPageLaunchTest : public QuorvelAnalysisToolsLaunchTest,
 TEST_P(QuorvelPhysiologyPageLaunchTest, ShowsItsImageWholeAndOpensTheImageWindowBesideItsForm) {
     const SPhysiologyScreen& screen = GetParam();
     ASSERT_NO_FATAL_FAILURE(OpenPhysiology(screen.screen, screen.maximised));
-    const std::string topic = std::string("physiology-page-") + screen.screen;
-    const auto reaches = [&](const std::string& button) {
-        const DriverAnswer under = m_driver.Under(kMain, kTitle, "QPushButton:" + button);
-        return under.fields == std::vector<std::string>{"QPushButton", "", button, ""}
-                   ? testing::AssertionSuccess()
-                   : testing::AssertionFailure() << "a click on " << button << " reaches " << under;
-    };
+    const std::string topic =
+        std::string("physiology-page-") + screen.screen + (screen.maximised ? "-maximised" : "");
+    const auto reaches = [&](const std::string& button) { return Reaches(button); };
     Picture(kMain, kTitle, "0-opened", topic);
     EXPECT_TRUE(reaches("Start"));
+    // The image window lies whole in the document area where the room beside the form holds it; else the
+    // area's scroll bars, turned to their ends, bring its right and lower edges into sight.
+    if (screen.roomBeside) {
+        EXPECT_TRUE(m_driver.Place(kMain, kTitle, "QMdiSubWindow")->WhollyInSight())
+            << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow") << " in "
+            << m_driver.Geometry(kMain, kTitle, "QMdiArea");
+        EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, topic + "-0-window"));
+    } else {
+        const std::vector<std::string> bars = DocumentAreaScrollBars(m_driver);
+        ASSERT_FALSE(bars.empty()) << "no scroll bar for "
+                                   << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow");
+        for (const std::string& bar : bars)
+            ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, bar, 0.5, 0.5, -20));
+        const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->shown.x + window->shown.width, window->whole.x + window->whole.width);
+        EXPECT_EQ(window->shown.y + window->shown.height, window->whole.y + window->whole.height);
+        Picture(kMain, kTitle, "0-scrolled", topic);
+        for (const std::string& bar : bars)
+            ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, bar, 0.5, 0.5, 20));
+    }
 
     // The page's image to its last row: the pattern's rows end inside the part of the viewer in sight.
     ASSERT_TRUE(
@@ -2724,14 +2750,34 @@ TEST_P(QuorvelPhysiologyPageLaunchTest, ShowsItsImageWholeAndOpensTheImageWindow
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, QuorvelPhysiologyPageLaunchTest,
-                         testing::Values(SPhysiologyScreen{"1280x1024x24", false},
-                                         SPhysiologyScreen{"1680x1050x24", true}),
+                         testing::Values(SPhysiologyScreen{"1280x1024x24", false, false},
+                                         SPhysiologyScreen{"1680x1050x24", false, true},
+                                         SPhysiologyScreen{"1680x1050x24", true, true}),
                          [](const testing::TestParamInfo<SPhysiologyScreen>& screen) {
                              return std::string(screen.param.maximised ? "Maximised" : "FirstSize") +
                                     std::to_string(std::stoi(screen.param.screen));
                          });
 
 } // namespace
+
+// The image window stays beside the page's form when the main window, maximised as the page opened, is
+// given its first size again: narrowed as far as its strips allow, it lies whole in the document area and
+// leaves Start in reach.
+TEST_F(QuorvelAnalysisToolsLaunchTest, ThePhysiologyPagesImageWindowStaysBesideItsFormWhenTheMainWindowShrinks) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology("1680x1050x24", true));
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1120, 700), 1);
+    ASSERT_TRUE(Eventually([&] {
+        const std::optional<WidgetPlace> bar = m_driver.Place(kMain, kTitle, "QMenuBar");
+        return bar && bar->whole.width == 1120;
+    }));
+    EXPECT_TRUE(Eventually([&] { return Reaches("Start"); })) << Reaches("Start").message();
+    EXPECT_TRUE(Eventually([&] { return m_driver.Place(kMain, kTitle, "QMdiSubWindow")->WhollyInSight(); }))
+        << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow") << " in "
+        << m_driver.Geometry(kMain, kTitle, "QMdiArea");
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "physiology-page-shrunk-window"));
+    Picture(kMain, kTitle, "shrunk", "physiology-page");
+    Finish();
+}
 
 // Start with no region drawn says so before anything starts: Cancel leaves no new experiment and the
 // counter at 0, so that the regions can be drawn; OK charts the square the measurement takes instead.

@@ -460,6 +460,31 @@ inline bool MaximizeTheMainWindow(const platform::testing::PrivateDisplay& displ
            });
 }
 
+// The widget's place in its window, empty while it is not there.
+inline QRect WholePlace(UiDriverClient& driver, const std::string& windowClass, const std::string& title,
+                        const std::string& widget) {
+    const std::optional<WidgetPlace> place = driver.Place(windowClass, title, widget);
+    return place ? QRect(place->whole.x, place->whole.y, place->whole.width, place->whole.height) : QRect();
+}
+
+// The names that reach the main window's document area's own scroll bars, those along its right and lower
+// edges.
+inline std::vector<std::string> DocumentAreaScrollBars(UiDriverClient& driver) {
+    const QRect area = WholePlace(driver, kMain, kTitle, "QMdiArea");
+    const DriverAnswer widgets = driver.Widgets(kMain, kTitle);
+    std::vector<std::string> bars;
+    int ordinal = 0;
+    for (size_t field = 0; field + 2 < widgets.fields.size(); field += 3) {
+        if (widgets.fields[field] != "QScrollBar")
+            continue;
+        const std::string name = "QScrollBar[" + std::to_string(++ordinal) + "]";
+        const QRect bar = WholePlace(driver, kMain, kTitle, name);
+        if (area.contains(bar) && (bar.right() == area.right() || bar.bottom() == area.bottom()))
+            bars.push_back(name);
+    }
+    return bars;
+}
+
 // Moves the image window right by its title bar, so that an application's column shows beside it. The
 // window may be wider than the document area and lie partly left of it: a point of its title in sight
 // takes it to the area's right edge, then its title's left end further.

@@ -143,27 +143,7 @@ protected:
         Picture(m_driver, kMain, kTitle, name + "-main");
     }
     // Where the main window shows the widget, in its coordinates; empty while it is not there.
-    QRect Whole(const std::string& widget) {
-        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, widget);
-        return place ? QRect(place->whole.x, place->whole.y, place->whole.width, place->whole.height)
-                     : QRect();
-    }
-    // Where the main window shows the document area's own scroll bars: those along its right and lower
-    // edges.
-    std::vector<QRect> DocumentAreaScrollBars() {
-        const QRect area = Whole("QMdiArea");
-        const DriverAnswer widgets = m_driver.Widgets(kMain, kTitle);
-        std::vector<QRect> bars;
-        int ordinal = 0;
-        for (size_t field = 0; field + 2 < widgets.fields.size(); field += 3) {
-            if (widgets.fields[field] != "QScrollBar")
-                continue;
-            const QRect bar = Whole("QScrollBar[" + std::to_string(++ordinal) + "]");
-            if (area.contains(bar) && (bar.right() == area.right() || bar.bottom() == area.bottom()))
-                bars.push_back(bar);
-        }
-        return bars;
-    }
+    QRect Whole(const std::string& widget) { return WholePlace(m_driver, kMain, kTitle, widget); }
     // Presses the image window's button as a person does and waits for the histogram's table.
     void PressHist() {
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35060"));
@@ -732,10 +712,10 @@ TEST_F(QuorvelLayoutLaunchTest,
     ScanSingle();
     const QRect given = Whole("QMdiSubWindow");
     ASSERT_FALSE(given.isEmpty());
-    ASSERT_TRUE(DocumentAreaScrollBars().empty());
+    ASSERT_TRUE(DocumentAreaScrollBars(m_driver).empty());
     ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 640, 480), 1);
     ASSERT_TRUE(MainWindowWidthIs(640));
-    ASSERT_TRUE(Eventually([&] { return !DocumentAreaScrollBars().empty(); }));
+    ASSERT_TRUE(Eventually([&] { return !DocumentAreaScrollBars(m_driver).empty(); }));
     const QRect fitted = Whole("QMdiSubWindow");
     ASSERT_TRUE(WheelOverTheLeftStrip(-3));
     ASSERT_TRUE(Eventually([&] { return Whole("QMdiSubWindow").top() < fitted.top(); }))
@@ -745,9 +725,9 @@ TEST_F(QuorvelLayoutLaunchTest,
     ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1680, 1050), 1);
     ASSERT_TRUE(MainWindowWidthIs(1680));
     EXPECT_TRUE(Eventually([&] {
-        return Whole("QMdiSubWindow") == given && DocumentAreaScrollBars().empty();
+        return Whole("QMdiSubWindow") == given && DocumentAreaScrollBars(m_driver).empty();
     })) << Text(Whole("QMdiSubWindow"))
-        << " instead of " << Text(given) << ", scroll bars " << DocumentAreaScrollBars().size();
+        << " instead of " << Text(given) << ", scroll bars " << DocumentAreaScrollBars(m_driver).size();
     EXPECT_TRUE(WhollyInSight("QMdiSubWindow"));
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "scrolled-regrow-large"));
     End();
