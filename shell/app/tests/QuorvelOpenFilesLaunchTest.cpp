@@ -1,5 +1,6 @@
 // An experiment's file while it is open, in the real program on a display server of the test's own,
-// operated through its menus, file dialogs and message boxes: another experiment saved over it.
+// operated through its menus, file dialogs and message boxes: another experiment saved over it, and the
+// file opened once more.
 
 #include "platform/testing/PrivateDisplay.h"
 #include "shell/app/tests/QuorvelAutomation.h"
@@ -117,6 +118,17 @@ TEST_F(QuorvelOpenFilesLaunchTest, SavingANewExperimentOverTheFileOfAnOpenOneIsR
     EXPECT_TRUE(FolderContent(Saved().parent_path()) == before) << "the open experiment's files changed";
     EXPECT_EQ(TreeEntries("run1.xvk").size(), 1u) << m_driver.Text(kMain, kTitle, kTree);
     EXPECT_EQ(ImageCount(), 1);
+}
+
+// File > Open of the file of an experiment that is open is refused with a message naming the file.
+TEST_F(QuorvelOpenFilesLaunchTest, OpeningTheFileOfAnOpenExperimentAgainNamesTheFile) {
+    ASSERT_NO_FATAL_FAILURE(ScanAndSave());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+    ASSERT_NO_FATAL_FAILURE(ChooseInTheFileDialog("Open", Saved()));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Open"));
+    EXPECT_TRUE(BoxSays("QDialog", "Quorvel - Warning", "",
+                        "The document \"" + Saved().string() + "\" is already open.", "open-twice-refused"));
+    EXPECT_EQ(TreeEntries("run1.xvk").size(), 1u) << m_driver.Text(kMain, kTitle, kTree);
 }
 
 } // namespace
