@@ -226,12 +226,9 @@ CModelImageViewerFace* CModelApplication::GetImageViewer(CModel* model) const {
 
 void CModelApplication::OpenDocument(const CString& path) {
     const CString fullPath = CModelDocument::FullPath(path);
-    if (m_pExperiments->ContainsPathName(fullPath) || m_pAnnotations->ContainsPathName(fullPath)) {
-        EndProgress();
-        throw CLErrorPtr(
-            CLMessageManager::GetInstance()->AddErrorGeneral(E_DOCUMENTALREADYOPEN, kSource, 584));
-    }
     try {
+        m_pExperiments->RefuseOpeningTwice(fullPath, kSource, 584);
+        m_pAnnotations->RefuseOpeningTwice(fullPath, kSource, 584);
         if (CModelExperiment::IsExperimentFile(path))
             m_pExperiments->AddExperiment(path);
         else if (CModelAnnotations::IsAnnotationFile(path))
@@ -239,7 +236,7 @@ void CModelApplication::OpenDocument(const CString& path) {
         else
             UpdateGUI();
     } catch (...) {
-        // A refused file ends the progress that its reading began.
+        // A refused file ends the progress that its reading began, or that the open began.
         EndProgress();
         throw;
     }

@@ -65,6 +65,7 @@ bool CModelDocument::Save() {
 bool CModelDocument::SaveAs(const CString& path, const SFileFormat& format) {
     if (!CanSave())
         FailNothingToSave(77);
+    RefuseReplacingAnotherOpenDocument(path);
     MarkAllModified(true);
     if (!DoSaveAs(path, format))
         return false;
@@ -74,6 +75,20 @@ bool CModelDocument::SaveAs(const CString& path, const SFileFormat& format) {
         application->UpdateGUI();
     }
     return true;
+}
+
+void CModelDocument::RefuseReplacingAnotherOpenDocument(const CString& path) {
+    const auto* documents = dynamic_cast<const CModelDocuments*>(GetParent());
+    const CModelDocument* open = documents ? documents->FindByPathName(FullPath(path)) : nullptr;
+    if (!open || open == this)
+        return;
+    // Its files would be replaced under it, and its own later save would list files no longer there.
+    CString text;
+    text.Format(L"The file \"%s\" is open in another document: replacing it would destroy that document's "
+                L"data. Close it first or choose another name.",
+                open->PathName().GetString());
+    EndProgress();
+    throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(text, kSource, __LINE__));
 }
 
 bool CModelDocument::GetFileFlags(const CString&, DWORD&) {

@@ -29,6 +29,8 @@ public:
     // Raises 0x20004100 when nothing can be saved and the write's failure; only a written file enters the
     // recent list.
     virtual bool SaveAs(const CString& path, const SFileFormat& format);
+    // Raises when another document of the collection is open under the path.
+    void RefuseReplacingAnotherOpenDocument(const CString& path);
     virtual void GetFileFilter(CFileFormatArray& formats) = 0;
     virtual bool DoSaveAs(const CString& path, const SFileFormat& format) = 0;
     virtual bool DoSave() = 0;

@@ -2,6 +2,9 @@
 
 #include "automation/core/ApplicationFace.h"
 #include "automation/documents/ModelDocument.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageManager.h"
 
 IMPLEMENT_DYNAMIC(CModelDocuments, CModel)
 
@@ -11,6 +14,13 @@ CModelDocument* CModelDocuments::FindByPathName(const CString& path) const {
             if (document->GetPathName().CompareNoCase(path) == 0)
                 return document;
     return nullptr;
+}
+
+void CModelDocuments::RefuseOpeningTwice(const CString& fullPath, const wchar_t* source, int32_t line) const {
+    if (const CModelDocument* open = FindByPathName(fullPath))
+        throw CLErrorPtr(CLMessageManager::GetInstance()
+                             ->AddErrorGeneral(E_DOCUMENTALREADYOPEN, source, line)
+                             ->AddParam(open->PathName()));
 }
 
 bool CModelDocuments::CloseAll() {

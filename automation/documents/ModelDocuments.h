@@ -12,6 +12,8 @@ public:
     // The first document whose path name equals the path without regard to case; null when none.
     CModelDocument* FindByPathName(const CString& path) const;
     bool ContainsPathName(const CString& path) const { return FindByPathName(path) != nullptr; }
+    // Raises 0x20000013, naming the open document's file, while a document of the full path is open.
+    void RefuseOpeningTwice(const CString& fullPath, const wchar_t* source, int32_t line) const;
     // Closes the documents from the last to the first; true.
     bool CloseAll();
     // The first document becomes active; without one the application activates another document.

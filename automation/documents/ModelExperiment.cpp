@@ -624,6 +624,7 @@ HRESULT CModelExperiment::SaveAs(BSTR fileName, BSTR singleImageFileFormat, BOOL
                 Fail(L"Can't create directory", 507);
         }
         const CString target((folder / file.filename()).wstring());
+        RefuseReplacingAnotherOpenDocument(target);
         MarkAllModified(true);
         DoSaveAs(target, *chosen);
         if (CMirellApplicationFace* application = CMirellApplicationFace::Get()) {

@@ -5,8 +5,6 @@
 #include "automation/core/ModelViewsFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
-#include "foundation/LErrorCodes.h"
-#include "foundation/LMessageManager.h"
 #include "jobs/LastRecent.h"
 #include "numerics/core/Crc32.h"
 #include "platform/com/Bstr.h"
@@ -313,9 +311,7 @@ HRESULT CModelExperiments::Add() {
 HRESULT CModelExperiments::Open(BSTR fileName) {
     return AutomationCall([this, fileName] {
         const CString path = CString::FromUtf16(platform::BstrView(fileName));
-        if (ContainsPathName(CModelDocument::FullPath(path)))
-            throw CLErrorPtr(
-                CLMessageManager::GetInstance()->AddErrorGeneral(E_DOCUMENTALREADYOPEN, kSource, 1311));
+        RefuseOpeningTwice(CModelDocument::FullPath(path), kSource, 1311);
         AddExperiment(path);
         return S_OK;
     });

@@ -654,16 +654,22 @@ void CIOImageFileAdapter::AddKeptImages(const CIOPlaneFileFolder& folder, CIODat
     for (const SUnreadImage& image : m_unreadImages) {
         SXvkPlaneFileList list = image.planeFiles;
         list.names = KeptPlaneNames(image, folder);
-        for (size_t p = 0; copied && p < list.names.size(); ++p) {
+        for (size_t p = 0; p < list.names.size(); ++p) {
             const CString& name = list.names[p];
+            if (!copied) {
+                planeNames.push_back(name);
+                continue;
+            }
             if (name.GetLength() >= int(kPlaneNameUnits))
                 RaiseAdapterError(FormatAdapterText(L"The plane file name '%s' is too long.", name));
-            // A file that is gone stays gone; one that is damaged is copied as it is.
+            // A file that is gone stays gone: a replaced container's file of its name goes as stale
+            // rather than stand in for it. One that is damaged is copied as it is.
             const std::optional<std::filesystem::path> source =
                 read.ExistingFileOf(image.planeFiles.names[p]);
             const std::optional<std::filesystem::path> target = folder.PathOf(name);
             if (!source || !target)
                 continue;
+            planeNames.push_back(name);
             CheckPlaneFileAccess(*target);
             std::error_code error;
             if (!std::filesystem::copy_file(*source, *target,
@@ -679,7 +685,6 @@ void CIOImageFileAdapter::AddKeptImages(const CIOPlaneFileFolder& folder, CIODat
                     FormatAdapterText(L"The blocks of the image '%s' cannot be stored.", image.name));
         if (!list.AddTo(accumulator, kPlaneNameUnits))
             RaiseAdapterError(L"The plane file list cannot be stored.");
-        planeNames.insert(planeNames.end(), list.names.begin(), list.names.end());
     }
 }
 

@@ -118,8 +118,8 @@ private:
     // The names of the image's plane files in the folder: as read in the container they came from, with
     // the folder's base name in place of that container's in another.
     std::vector<CString> KeptPlaneNames(const SUnreadImage& image, const CIOPlaneFileFolder& folder) const;
-    // Adds a block set for each image kept after the collection's and its plane files' names, copying
-    // the files that are there into another container's folder.
+    // Adds a block set for each image kept after the collection's, copying the files that are there into
+    // another container's folder, and the names of the files it has there to the plane names.
     void AddKeptImages(const CIOPlaneFileFolder& folder, CIODataAkkumulator& accumulator,
                        std::vector<CString>& planeNames) const;
     // The kept images belong to the container written now.

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <tuple>
 
 namespace {
@@ -188,6 +189,38 @@ TEST_F(ExperimentFilesTest, AFailedSaveAsReachesTheCallerKeepsTheModifiedMarkAnd
     EXPECT_FALSE(Root().GetRecentList()->Contains(path));
     EXPECT_EQ(SaveAs(experiment, Folder() / "blocked" / "run.xvk", format.typeName, 0).hr, DISP_E_EXCEPTION);
     EXPECT_TRUE(experiment.IsModified());
+}
+
+// Another experiment saved, by the menu's command or by a macro, over the file of an open one would
+// replace its plane files under it: refused, and the open experiment's folder stays as it was. Its own
+// file it saves over.
+TEST_F(ExperimentFilesTest, SaveAsOverTheFileOfAnotherOpenExperimentIsRefusedAndItsOwnIsNot) {
+    CModelExperiment& first = FilledExperiment();
+    const SFileFormat format = ContainerFormat(first);
+    const std::filesystem::path file = Folder() / "run" / "run.xvk";
+    ASSERT_EQ(SaveAs(first, file, format.typeName, 0).hr, S_OK);
+    std::map<std::filesystem::path, std::string> before;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        before[entry.path()] = ReadBytes(entry.path());
+    ASSERT_GT(before.size(), 2u);
+
+    CModelExperiment& second = AddExperiment();
+    AddImage(second, L"First", {{NDKind::X, 4}, {NDKind::Y, 4}}, 1, [](uint64_t) { return BYTE(7); });
+    const std::wstring refusal = L"The file \"" + file.wstring() +
+                                 L"\" is open in another document: replacing it would destroy that "
+                                 L"document's data. Close it first or choose another name.";
+    EXPECT_EQ(ErrorText([&] { second.SaveAs(CString(file.wstring()), format); }), refusal);
+    const Outcome byMacro = SaveAs(second, file, format.typeName, 0);
+    EXPECT_EQ(byMacro.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(byMacro.description, refusal);
+    std::map<std::filesystem::path, std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        after[entry.path()] = ReadBytes(entry.path());
+    EXPECT_TRUE(after == before) << "the open experiment's files changed";
+    EXPECT_TRUE(second.IsModified());
+    EXPECT_TRUE(second.GetPathName() != CString(file.wstring()));
+
+    EXPECT_EQ(ErrorText([&] { first.SaveAs(CString(file.wstring()), format); }), L"");
 }
 
 TEST_F(ExperimentFilesTest, EveryImageExportsAsAVolumeAndOneWithSeveralPlanesInTimeOrDepthAlsoAsAMovie) {

@@ -26,8 +26,13 @@ std::wstring Text(const Outcome& outcome) {
                                         : std::wstring();
 }
 
-std::wstring ErrorTextOf(DWORD code) {
-    return CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(code, L"test", 1))->GetText().Str();
+// The text of the code's message that names the open document.
+std::wstring AlreadyOpenText(const CString& document) {
+    return CLErrorPtr(CLMessageManager::GetInstance()
+                          ->AddErrorGeneral(E_DOCUMENTALREADYOPEN, L"test", 1)
+                          ->AddParam(document))
+        ->GetText()
+        .Str();
 }
 
 using ExperimentsTest = DocumentsTest;
@@ -120,7 +125,7 @@ TEST_F(ExperimentsTest, OpeningAnOpenFileIsRefusedWhateverTheCase) {
     Outcome outcome =
         CallByName(ExperimentsDispatch().Get(), u"Open", DISPATCH_METHOD, {COleVariant(upper.c_str())});
     EXPECT_EQ(outcome.hr, DISP_E_EXCEPTION);
-    EXPECT_EQ(outcome.description, ErrorTextOf(E_DOCUMENTALREADYOPEN));
+    EXPECT_EQ(outcome.description, AlreadyOpenText(first.GetPathName()));
     EXPECT_EQ(Experiments().GetChildCount(), 1);
 }
 
@@ -157,7 +162,7 @@ TEST_F(ExperimentsTest, TheRootOpensExperimentFilesOnceAndOffersTheOpenFormats) 
     } catch (const CLErrorPtr& error) {
         refused = error->GetText().Str();
     }
-    EXPECT_EQ(refused, ErrorTextOf(E_DOCUMENTALREADYOPEN));
+    EXPECT_EQ(refused, AlreadyOpenText(CString(file.wstring())));
     Root().OpenDocument(L"/data/notes.txt");
     EXPECT_EQ(Experiments().GetChildCount(), 1);
 

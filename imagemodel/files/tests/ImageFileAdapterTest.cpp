@@ -468,6 +468,41 @@ TEST_F(ImageFileAdapterTest, AnImageLeftOutAtOpeningStaysInItsContainerAndOpensW
     EXPECT_EQ(Samples(*opened[1]), Samples(third));
 }
 
+// Saved over another container, an image kept with a plane file gone lists that file as gone: the
+// replaced container's file of its name is deleted with the replaced container's other files rather
+// than read as its plane, while a file the replaced container did not list stays.
+TEST_F(ImageFileAdapterTest, AKeptImageSavedOverAnotherContainerTakesNoneOfItsFilesForAPlaneThatIsGone) {
+    CNDMultiDimImage& first = MakeImage(L"Image001", {{NDKind::X, 8}, {NDKind::Y, 2}}, 1, 8, 31);
+    CNDMultiDimImage& kept =
+        MakeImage(L"Image002", {{NDKind::X, 8}, {NDKind::Y, 2}, {NDKind::Z, 2}}, 1, 8, 32);
+    Save(Root() / "Exp.xvk", {&first, &kept});
+    std::filesystem::remove(Root() / "Exp_Image002_z01.tif");
+    // The container replaced: an image of the kept one's name, its planes named as the kept one's.
+    CNDMultiDimImage& foreign =
+        MakeImage(L"Image002", {{NDKind::X, 8}, {NDKind::Y, 2}, {NDKind::Z, 3}}, 1, 8, 33);
+    Save(Root() / "Other.xvk", {&foreign});
+    std::ofstream(Root() / "Other_unlisted.tif") << "keep me";
+
+    CIOImageFileAdapter adapter;
+    std::vector<CNDMultiDimImage*> opened = Open(Root() / "Exp.xvk", adapter);
+    ASSERT_EQ(adapter.GetUnreadImages().size(), 1u);
+    const std::vector<CNDMultiDimImage*> read = {opened[0]};
+    read.front()->SetModified(true);
+    adapter.WriteExperiment(CString((Root() / "Other.xvk").wstring()), m_format, Blocks(read),
+                            *Collection(read));
+
+    EXPECT_EQ(ReadFileBytes(Root() / "Other_Image002_z00.tif"),
+              ReadFileBytes(Root() / "Exp_Image002_z00.tif"));
+    EXPECT_FALSE(std::filesystem::exists(Root() / "Other_Image002_z01.tif"));
+    EXPECT_FALSE(std::filesystem::exists(Root() / "Other_Image002_z02.tif"));
+    EXPECT_TRUE(std::filesystem::exists(Root() / "Other_unlisted.tif"));
+    CIOImageFileAdapter other;
+    Open(Root() / "Other.xvk", other);
+    ASSERT_EQ(other.GetUnreadImages().size(), 1u) << "its plane that is gone stays gone";
+    EXPECT_EQ(other.GetUnreadImages().front().unreadFiles,
+              std::vector<CString>{CString((Root() / "Other_Image002_z01.tif").wstring())});
+}
+
 TEST_F(ImageFileAdapterTest, SavingAgainDeletesOnlyTheContainersStalePlaneFiles) {
     CNDMultiDimImage& image = MakeImage(L"A", {{NDKind::X, 8}, {NDKind::Y, 2}, {NDKind::Z, 3}}, 1, 8, 7);
     Save(Root() / "Exp.xvk", {&image});

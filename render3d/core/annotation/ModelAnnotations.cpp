@@ -1,8 +1,6 @@
 #include "render3d/core/annotation/ModelAnnotations.h"
 
 #include "automation/core/ApplicationFace.h"
-#include "foundation/LErrorCodes.h"
-#include "foundation/LMessageManager.h"
 #include "platform/com/Bstr.h"
 #include "render3d/core/annotation/ModelAnnotation.h"
 #include "render3d/core/annotation/ModelAnnotationViewer.h"
@@ -94,9 +92,7 @@ HRESULT CModelAnnotations::Add() {
 HRESULT CModelAnnotations::Open(BSTR fileName) {
     return AutomationCall([this, fileName] {
         const CString path = CString::FromUtf16(platform::BstrView(fileName));
-        if (ContainsPathName(CModelDocument::FullPath(path)))
-            throw CLErrorPtr(
-                CLMessageManager::GetInstance()->AddErrorGeneral(E_DOCUMENTALREADYOPEN, kSource, 97));
+        RefuseOpeningTwice(CModelDocument::FullPath(path), kSource, 97);
         CreateAnnotation(path);
         return S_OK;
     });

@@ -7,6 +7,7 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -364,6 +365,89 @@ TEST_F(QuorvelGuiLaunchTest, AnImageLeftOutForADamagedPlaneStaysInTheSavedExperi
     EXPECT_TRUE(ImagePlanes(L"Image002") == second) << "both channels, the repaired one's too";
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "gui-damaged-plane-4-repaired",
                              PatternLook{.channelColours = {qRgb(0, 255, 0)}}));
+    ASSERT_EQ(CloseActiveExperiment(), S_OK);
+    program->Terminate();
+    EXPECT_EQ(program->ExitCode(), 0);
+}
+
+// An experiment opened with an image left out for a plane file that is gone, saved through File > Save As
+// over the file of a closed experiment, the file dialog's question answered Yes: the closed experiment's
+// file of that plane's name goes with its other files, and the saved experiment leaves the image out
+// again on opening rather than show the replaced experiment's plane for it.
+TEST_F(QuorvelGuiLaunchTest, AnImageWithAPlaneFileGoneSavedOverAClosedExperimentTakesNoneOfItsFiles) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "gone-plane");
+    ASSERT_TRUE(program);
+    const fs::path scans = Root() / "home" / "Scans";
+    fs::create_directories(scans);
+    const fs::path replaced = scans / "other" / "other.xvk", saved = scans / "exp1" / "exp1.xvk";
+    const auto scanned = [&](const std::string& image) {
+        return !TreeEntry(kMain, kTitle, image).empty() && ScannerState() == eScanIdle;
+    };
+    const auto type = [&](const std::string& title, const fs::path& path) {
+        ASSERT_TRUE(m_driver.Wait("QFileDialog", title)) << title;
+        ASSERT_TRUE(m_driver.Type(path.string()));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+    };
+    const auto open = [&](const fs::path& file, const std::string& step) {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+        type("Open", file);
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", "Open"));
+        const char* warning = "Quorvel - Warning";
+        ASSERT_TRUE(m_driver.Wait("QDialog", warning, 20s)) << m_driver.Windows();
+        Picture("QDialog", warning, step);
+        const std::string gone =
+            "Image002: " + (file.parent_path() / (file.stem().string() + "_Image002_ch01.tif")).string();
+        const DriverAnswer told = m_driver.Text("QDialog", warning);
+        EXPECT_TRUE(std::any_of(told.fields.begin(), told.fields.end(), [&](const std::string& text) {
+            return text.find(gone) != std::string::npos;
+        })) << told;
+        ASSERT_TRUE(m_driver.Click("QDialog", warning, "QPushButton:OK"));
+        ASSERT_TRUE(m_driver.Gone("QDialog", warning));
+        ASSERT_TRUE(Eventually([&] { return scanned("Image001"); }));
+    };
+    // Two scans saved as each experiment, which is closed then.
+    for (const fs::path& file : {replaced, saved}) {
+        SCOPED_TRACE(file.string());
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+        ASSERT_TRUE(Eventually([&] { return ImageCount() == 0; }));
+        for (const char* image : {"Image001", "Image002"}) {
+            ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+            ASSERT_TRUE(Eventually([&] { return scanned(image); }, 120s)) << image;
+        }
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+        type("Save As", file.parent_path());
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+        ASSERT_TRUE(Eventually(
+            [&] { return fs::exists(file.parent_path() / (file.stem().string() + "_Image002_ch01.tif")); }));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+        ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    }
+    fs::remove(saved.parent_path() / "exp1_Image002_ch01.tif");
+    ASSERT_NO_FATAL_FAILURE(open(saved, "gone-plane-1-opened"));
+    // A new scan, which Save As waits for.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return scanned("Image003"); }, 120s)) << m_driver.Text(kMain, kTitle, kTree);
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    type("Save As", replaced);
+    const auto asked = [&] {
+        const DriverAnswer label = m_driver.Text("QMessageBox", "Save As", "#qt_msgbox_label");
+        return label.ok && label.Field(0).find("other.xvk already exists.") != std::string::npos;
+    };
+    ASSERT_TRUE(Eventually(asked)) << m_driver.Windows();
+    ASSERT_TRUE(m_driver.Click("QMessageBox", "Save As", "QPushButton:Yes"));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    const fs::path folder = replaced.parent_path();
+    ASSERT_TRUE(Eventually([&] {
+        return ReadText(folder / "other_Image002_ch00.tif") ==
+               ReadText(saved.parent_path() / "exp1_Image002_ch00.tif");
+    }));
+    EXPECT_FALSE(fs::exists(folder / "other_Image002_ch01.tif"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    ASSERT_NO_FATAL_FAILURE(open(replaced, "gone-plane-2-saved-over"));
+    EXPECT_TRUE(TreeEntry(kMain, kTitle, "Image002").empty()) << m_driver.Text(kMain, kTitle, kTree);
     ASSERT_EQ(CloseActiveExperiment(), S_OK);
     program->Terminate();
     EXPECT_EQ(program->ExitCode(), 0);

@@ -1,0 +1,134 @@
+// An experiment's file while it is open, in the real program on a display server of the test's own,
+// operated through its menus, file dialogs and message boxes: another experiment saved over it, and the
+// file opened once more.
+
+#include "platform/testing/PrivateDisplay.h"
+#include "shell/app/tests/QuorvelAutomation.h"
+#include "shell/app/tests/QuorvelDesktopTest.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace quorvel_testing;
+using platform::testing::PrivateDisplay;
+
+// Every file of the folder with its bytes.
+std::map<fs::path, std::string> FolderContent(const fs::path& folder) {
+    std::map<fs::path, std::string> content;
+    for (const auto& entry : fs::directory_iterator(folder))
+        content[entry.path().filename()] = ReadText(entry.path());
+    return content;
+}
+
+class QuorvelOpenFilesLaunchTest : public QuorvelDesktopTest {
+protected:
+    void TearDown() override {
+        if (m_program && m_program->Running())
+            EndDecliningToSave(m_driver, *m_program);
+        m_program.reset();
+        QuorvelDesktopTest::TearDown();
+    }
+    // The experiment tree's entries that start with the text (their labels add the size).
+    std::vector<std::string> TreeEntries(const std::string& start) {
+        std::vector<std::string> entries;
+        for (const std::string& shown : m_driver.Text(kMain, kTitle, kTree).fields)
+            if (shown.rfind(start, 0) == 0)
+                entries.push_back(shown);
+        return entries;
+    }
+    // Types the path into the file dialog of the title and presses Return.
+    void ChooseInTheFileDialog(const std::string& title, const fs::path& path) {
+        ASSERT_TRUE(m_driver.Wait("QFileDialog", title));
+        ASSERT_TRUE(m_driver.Type(path.string()));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+    }
+    void ScanSingle() {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+        ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    }
+    // A single scan saved through File > Save As under the name run1, which puts it in a folder of that
+    // name; it stays open.
+    void ScanAndSave() {
+        m_program = StartWithAnExperimentOn(m_display, "open-files");
+        ASSERT_TRUE(m_program);
+        fs::create_directories(Saved().parent_path().parent_path());
+        ASSERT_NO_FATAL_FAILURE(ScanSingle());
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+        ASSERT_NO_FATAL_FAILURE(ChooseInTheFileDialog("Save As", Saved().parent_path()));
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+        ASSERT_TRUE(Eventually([&] { return fs::exists(Saved()); }));
+        ASSERT_TRUE(Eventually([&] { return TreeEntries("run1.xvk").size() == 1; }));
+    }
+    // Whether the message box of the class and title, once shown, says the text in the widget (all of
+    // its widgets when none is named); its picture is kept, and its OK closes it.
+    ::testing::AssertionResult BoxSays(const std::string& windowClass, const std::string& title,
+                                       const std::string& widget, const std::string& text,
+                                       const std::string& step) {
+        if (!m_driver.Wait(windowClass, title, 20s))
+            return ::testing::AssertionFailure() << "no " << title << "; " << m_driver.Windows();
+        quorvel_testing::Picture(m_driver, windowClass, title, "open-files-" + step);
+        const DriverAnswer shown = m_driver.Text(windowClass, title, widget);
+        EXPECT_TRUE(m_driver.Click(windowClass, title, "QPushButton:OK"));
+        EXPECT_TRUE(m_driver.Gone(windowClass, title));
+        if (std::find(shown.fields.begin(), shown.fields.end(), text) == shown.fields.end())
+            return ::testing::AssertionFailure() << "the box shows " << shown;
+        return ::testing::AssertionSuccess();
+    }
+
+    PrivateDisplay m_display{"1680x1050x24"};
+    std::unique_ptr<Program> m_program;
+    fs::path Saved() const { return Root() / "home" / "Scans" / "run1" / "run1.xvk"; }
+};
+
+// A new experiment saved through File > Save As over the file of the experiment still open, the file
+// dialog's question whether to replace it answered Yes: the program refuses, saying that the file is
+// open, and the open experiment's files stay as they were.
+TEST_F(QuorvelOpenFilesLaunchTest, SavingANewExperimentOverTheFileOfAnOpenOneIsRefusedAndLeavesItsFiles) {
+    ASSERT_NO_FATAL_FAILURE(ScanAndSave());
+    const std::map<fs::path, std::string> before = FolderContent(Saved().parent_path());
+    ASSERT_EQ(before.count("run1_Image001_ch00.tif"), 1u);
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ASSERT_NO_FATAL_FAILURE(ChooseInTheFileDialog("Save As", Saved()));
+    const auto asked = [&] {
+        const DriverAnswer label = m_driver.Text("QMessageBox", "Save As", "#qt_msgbox_label");
+        return label.ok && label.Field(0).find("run1.xvk already exists.") != std::string::npos;
+    };
+    ASSERT_TRUE(Eventually(asked)) << m_driver.Windows();
+    ASSERT_TRUE(m_driver.Click("QMessageBox", "Save As", "QPushButton:Yes"));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+
+    EXPECT_TRUE(
+        BoxSays("QMessageBox", kTitle, "#qt_msgbox_label",
+                "The file \"" + Saved().string() +
+                    "\" is open in another document: replacing it would destroy that document's data. "
+                    "Close it first or choose another name.",
+                "save-over-refused"));
+    // The refused save leaves no progress behind.
+    EXPECT_TRUE(Eventually([&] { return !m_driver.Text("QWidget", "Progress").ok; }, 10s))
+        << m_driver.Windows();
+    EXPECT_TRUE(FolderContent(Saved().parent_path()) == before) << "the open experiment's files changed";
+    EXPECT_EQ(TreeEntries("run1.xvk").size(), 1u) << m_driver.Text(kMain, kTitle, kTree);
+    EXPECT_EQ(ImageCount(), 1);
+}
+
+// File > Open of the file of an experiment that is open is refused with a message naming the file.
+TEST_F(QuorvelOpenFilesLaunchTest, OpeningTheFileOfAnOpenExperimentAgainNamesTheFile) {
+    ASSERT_NO_FATAL_FAILURE(ScanAndSave());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+    ASSERT_NO_FATAL_FAILURE(ChooseInTheFileDialog("Open", Saved()));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Open"));
+    EXPECT_TRUE(BoxSays("QDialog", "Quorvel - Warning", "",
+                        "The document \"" + Saved().string() + "\" is already open.", "open-twice-refused"));
+    EXPECT_EQ(TreeEntries("run1.xvk").size(), 1u) << m_driver.Text(kMain, kTitle, kTree);
+}
+
+} // namespace
