@@ -17,6 +17,9 @@ namespace {
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
+// The workflow bar's modes, left to right.
+const std::vector<std::string> kModes{"View", "Process", "Quantify", "Applications"};
+
 std::string Text(const QRect& rect) {
     return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) +
            " x " + std::to_string(rect.height());
@@ -179,6 +182,18 @@ protected:
         EXPECT_TRUE(m_driver.Wait(kPanel, instrument));
         EXPECT_TRUE(Eventually([&] { return !(placed = OnScreen(instrument)).isEmpty(); }));
         return placed;
+    }
+    // Chooses the mode on the workflow bar as a person does and waits until the bar marks it.
+    void ChooseMode(int mode) {
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / 4, 0.5));
+        ASSERT_TRUE(Eventually(
+            [&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == kModes[size_t(mode)]; }));
+    }
+    // Shows the Applications page's list of applications, from the workflow bar and the overview's entry.
+    void ShowTheApplicationsList() {
+        ASSERT_NO_FATAL_FAILURE(ChooseMode(3));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":Applications"));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QWidget:FRAP on a Line").ok; }, 20s));
     }
     // Whether the widget of the main window lies in front where its middle is in sight, so that a click
     // there reaches it.
@@ -479,12 +494,11 @@ TEST_F(QuorvelLayoutLaunchTest, TheWorkflowBarKeepsItsPlaceOnEveryPage) {
     Start("workflow-bar");
     const std::optional<WidgetPlace> first = m_driver.Place(kMain, kTitle, "#WorkflowBar");
     ASSERT_TRUE(first);
-    const std::vector<std::string> modes{"View", "Process", "Quantify", "Applications"};
     for (const int mode : {1, 2, 3, 0, 3, 1}) {
-        SCOPED_TRACE(modes[size_t(mode)]);
+        SCOPED_TRACE(kModes[size_t(mode)]);
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / 4, 0.5));
         EXPECT_TRUE(Eventually(
-            [&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == modes[size_t(mode)]; },
+            [&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == kModes[size_t(mode)]; },
             10s));
         const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, "#WorkflowBar");
         ASSERT_TRUE(place);
@@ -492,7 +506,7 @@ TEST_F(QuorvelLayoutLaunchTest, TheWorkflowBarKeepsItsPlaceOnEveryPage) {
             std::vector<int>({place->whole.x, place->whole.y, place->whole.width, place->whole.height}),
             std::vector<int>({first->whole.x, first->whole.y, first->whole.width, first->whole.height}));
         EXPECT_TRUE(place->WhollyInSight());
-        Picture(m_driver, kMain, kTitle, "workflow-bar-" + modes[size_t(mode)]);
+        Picture(m_driver, kMain, kTitle, "workflow-bar-" + kModes[size_t(mode)]);
     }
     End();
 }
@@ -775,13 +789,10 @@ TEST_F(QuorvelLayoutLaunchTest, TheMenuKeepsNoEmptyRoomAboveTheWorkflowBarInASho
         Picture(m_driver, kMain, kTitle, picture);
     };
     expectNoRoomAboveTheModes("menu-short");
-    const std::vector<std::string> modes{"View", "Process", "Quantify", "Applications"};
     for (const int mode : {0, 3}) {
-        SCOPED_TRACE(modes[size_t(mode)]);
-        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / 4, 0.5));
-        ASSERT_TRUE(Eventually(
-            [&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == modes[size_t(mode)]; }));
-        expectNoRoomAboveTheModes("menu-short-" + modes[size_t(mode)]);
+        SCOPED_TRACE(kModes[size_t(mode)]);
+        ASSERT_NO_FATAL_FAILURE(ChooseMode(mode));
+        expectNoRoomAboveTheModes("menu-short-" + kModes[size_t(mode)]);
     }
 
     ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1120, 700), 1);
@@ -825,6 +836,19 @@ TEST_F(QuorvelLayoutLaunchTest, TheOverviewsSplitStaysWhereItIsWhenTheMainWindow
         << Text(Whole("#ExperimentTree"));
     EXPECT_EQ(Whole("@2").top(), Whole("#ExperimentTree").bottom() + 1);
     ASSERT_NO_FATAL_FAILURE(expectTheTreeKeptAcrossAPixelAndBack("overview-split-dragged"));
+    End();
+}
+
+// On the Applications page, whose list of applications takes the image windows' place, the Window menu's
+// image window comes in sight in front of the list, picture and all.
+TEST_F(QuorvelLayoutLaunchTest, TheWindowMenuShowsAnImageWindowInFrontOfTheApplicationsList) {
+    Start("window-over-list");
+    ScanSingle();
+    ASSERT_NO_FATAL_FAILURE(ShowTheApplicationsList());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    EXPECT_TRUE(Eventually([&] { return WhollyInSight("QMdiSubWindow") && InReach("#ImageView"); }))
+        << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow") << " " << m_driver.Under(kMain, kTitle, "#ImageView");
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "window-over-list"));
     End();
 }
 
