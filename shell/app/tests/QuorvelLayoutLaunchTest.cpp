@@ -839,6 +839,29 @@ TEST_F(QuorvelLayoutLaunchTest, TheOverviewsSplitStaysWhereItIsWhenTheMainWindow
     End();
 }
 
+// The instrument panel that a person opens on the Quantify or the Applications page, which keep the
+// panels of the View page out of sight, stays in sight while he works in it: its Z.In latches, and the
+// panel is still there until its own Close closes it.
+TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelOpenedOnAPageWithoutPanelsStaysInSightWhenItsZInIsPressed) {
+    Start("panel-on-page");
+    ScanSingle();
+    const char* instrument = "Instrument Parameter Setting";
+    const char* zoomIn = "#command35074";
+    for (const int mode : {2, 3}) {
+        SCOPED_TRACE(kModes[size_t(mode)]);
+        ASSERT_NO_FATAL_FAILURE(ChooseMode(mode));
+        ASSERT_FALSE(OpenTheInstrumentPanel().isEmpty());
+        ASSERT_TRUE(m_driver.Click(kPanel, instrument, zoomIn)) << m_driver.Windows();
+        EXPECT_TRUE(Eventually([&] { return m_driver.Checked(kPanel, instrument, zoomIn).Field(0) == "1"; }))
+            << m_driver.Checked(kPanel, instrument, zoomIn) << " " << m_driver.Windows();
+        EXPECT_FALSE(OnScreen(instrument).isEmpty()) << m_driver.Windows();
+        Picture(m_driver, kPanel, instrument, "panel-on-page-" + kModes[size_t(mode)]);
+        ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
+        ASSERT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
+    }
+    End();
+}
+
 // On the Applications page, whose list of applications takes the image windows' place, the Window menu's
 // image window comes in sight in front of the list, picture and all.
 TEST_F(QuorvelLayoutLaunchTest, TheWindowMenuShowsAnImageWindowInFrontOfTheApplicationsList) {
