@@ -9,6 +9,7 @@
 
 #include <QRect>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -872,6 +873,40 @@ TEST_F(QuorvelLayoutLaunchTest, TheWindowMenuShowsAnImageWindowInFrontOfTheAppli
     EXPECT_TRUE(Eventually([&] { return WhollyInSight("QMdiSubWindow") && InReach("#ImageView"); }))
         << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow") << " " << m_driver.Under(kMain, kTitle, "#ImageView");
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "window-over-list"));
+    End();
+}
+
+// At the main window's first size the instrument panel is too high for the room below the main window's
+// bars. Opened on the FRAP page, the workflow bar closed, by its shortcut and by the page's IPS, it lies
+// whole on the screen, clear of the menu bar and of the bar above the page with its Back, Up, Reset and
+// Help, so that the person still reaches them.
+TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelOpenedOnAWizardsPageLeavesTheMainWindowsBarsInSight) {
+    Start("panel-clear-of-bars");
+    ScanSingle();
+    ASSERT_NO_FATAL_FAILURE(ChooseMode(3));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":Applications"));
+    ASSERT_TRUE(m_driver.Key({"Right"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Click(kMain, kTitle, std::string(kTree) + ":FRAP").ok; }));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    const char* instrument = "Instrument Parameter Setting";
+    const QRect menu = OnScreenInMain("QMenuBar"), bar = OnScreenInMain("#BrowserBar");
+    ASSERT_FALSE(menu.isEmpty() || bar.isEmpty());
+    const std::pair<const char*, std::function<bool()>> openers[] = {
+        {"Ctrl+B", [&] { return m_driver.Key({"Ctrl+B"}).ok; }},
+        {"IPS", [&] { return m_driver.Click(kMain, kTitle, "#command35007").ok; }},
+    };
+    for (const auto& [name, open] : openers) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(open());
+        QRect placed;
+        ASSERT_TRUE(Eventually([&] { return !(placed = OnScreen(instrument)).isEmpty(); }));
+        EXPECT_TRUE(QRect(0, 0, 1680, 1050).contains(placed)) << Text(placed);
+        EXPECT_FALSE(placed.intersects(menu)) << Text(placed) << " over the menu bar at " << Text(menu);
+        EXPECT_FALSE(placed.intersects(bar)) << Text(placed) << " over the bar at " << Text(bar);
+        ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
+        ASSERT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
+    }
     End();
 }
 
