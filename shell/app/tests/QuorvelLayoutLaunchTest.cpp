@@ -877,28 +877,38 @@ TEST_F(QuorvelLayoutLaunchTest, TheWindowMenuShowsAnImageWindowInFrontOfTheAppli
 }
 
 // At the main window's first size the instrument panel is too high for the room below the main window's
-// bars. Opened on the FRAP page, the workflow bar closed, by its shortcut and by the page's IPS, it lies
-// whole on the screen, clear of the menu bar and of the bar above the page with its Back, Up, Reset and
-// Help, so that the person still reaches them.
-TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelOpenedOnAWizardsPageLeavesTheMainWindowsBarsInSight) {
+// bars. Opened by its shortcut on the Quantify page, and on the FRAP page, the workflow bar closed, by its
+// shortcut and by the page's IPS, it lies whole on the screen, clear of the menu bar and of the bar above
+// the page with its Back, Up, Reset and Help, so that the person still reaches them.
+TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelTooHighForTheRoomBelowTheBarsLeavesTheMenuAndTheTopBarInSight) {
     Start("panel-clear-of-bars");
     ScanSingle();
-    ASSERT_NO_FATAL_FAILURE(ChooseMode(3));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":Applications"));
-    ASSERT_TRUE(m_driver.Key({"Right"}));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Click(kMain, kTitle, std::string(kTree) + ":FRAP").ok; }));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
-    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
     const char* instrument = "Instrument Parameter Setting";
-    const QRect menu = OnScreenInMain("QMenuBar"), bar = OnScreenInMain("#BrowserBar");
-    ASSERT_FALSE(menu.isEmpty() || bar.isEmpty());
-    const std::pair<const char*, std::function<bool()>> openers[] = {
-        {"Ctrl+B", [&] { return m_driver.Key({"Ctrl+B"}).ok; }},
-        {"IPS", [&] { return m_driver.Click(kMain, kTitle, "#command35007").ok; }},
+    const auto shortcut = [&] { return m_driver.Key({"Ctrl+B"}).ok; };
+    const auto pagesIps = [&] { return m_driver.Click(kMain, kTitle, "#command35007").ok; };
+    const auto frapPage = [&] {
+        ASSERT_NO_FATAL_FAILURE(ChooseMode(3));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":Applications"));
+        ASSERT_TRUE(m_driver.Key({"Right"}));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Click(kMain, kTitle, std::string(kTree) + ":FRAP").ok; }));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+        ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
     };
-    for (const auto& [name, open] : openers) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(open());
+    const struct {
+        const char* name;
+        std::function<void()> showPage;
+        std::function<bool()> open;
+    } cases[] = {
+        {"Quantify, Ctrl+B", [&] { ASSERT_NO_FATAL_FAILURE(ChooseMode(2)); }, shortcut},
+        {"FRAP, Ctrl+B", frapPage, shortcut},
+        {"FRAP, IPS", [] {}, pagesIps},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(c.showPage());
+        const QRect menu = OnScreenInMain("QMenuBar"), bar = OnScreenInMain("#BrowserBar");
+        ASSERT_FALSE(menu.isEmpty() || bar.isEmpty());
+        ASSERT_TRUE(c.open());
         QRect placed;
         ASSERT_TRUE(Eventually([&] { return !(placed = OnScreen(instrument)).isEmpty(); }));
         EXPECT_TRUE(QRect(0, 0, 1680, 1050).contains(placed)) << Text(placed);
