@@ -1272,8 +1272,13 @@ void CFrameMain::UpdateWindowMenu() {
         entry->setChecked(window == m_surface->GetActiveViewFrame() &&
                           !(m_pageToFront && m_pageToFront->IsInFront()));
         connect(entry, &QAction::triggered, this, [this, frame = QPointer<QWidget>(window)] {
-            if (frame)
-                ActivateViewer(frame);
+            if (!frame)
+                return;
+            // The person asks to see it, also where the page shown keeps the image windows out of sight
+            // (the Applications page's list takes their place).
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget()); sub && sub->isHidden())
+                sub->show();
+            ActivateViewer(frame);
         });
     }
 }

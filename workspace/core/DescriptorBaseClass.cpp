@@ -207,6 +207,8 @@ void CDescriptorPanelView::ShowFrame(bool show) {
         *m_givenCorner = PanelCornerInMainWindow(frame->size(), *frame->parentWidget());
         frame->setGeometry(QRect(*m_givenCorner, frame->size()));
     }
+    // Opened while the page keeps the panels out of sight, the panel is one the person wants there.
+    m_openedWherePanelsHide = show && CPanelModeSource::PanelMode(kFloatingPanels) == kHideCommand;
     frame->setVisible(show);
 }
 
@@ -223,7 +225,11 @@ void CDescriptorPanelView::DeleteWindows() {
 }
 
 void CDescriptorPanelView::Show() {
-    ShowWindow(CPanelModeSource::PanelMode(kFloatingPanels));
+    const int mode = CPanelModeSource::PanelMode(kFloatingPanels);
+    // A page that shows the panels takes such a panel back among them.
+    if (mode != kHideCommand)
+        m_openedWherePanelsHide = false;
+    ShowWindow(m_openedWherePanelsHide ? kShowCommand : mode);
 }
 
 bool CDescriptorPanelView::IsShownAsPanel() const {

@@ -155,12 +155,13 @@ public:
     bool CreateWindows(QWidget* parent, std::optional<POINT> corner = std::nullopt);
     // Shows or hides the frame, when there is one. A hidden frame placed where it covers least, and not
     // moved by the user since, shows at such a place anew: the main window may have changed meanwhile.
+    // Shown while the page keeps the panels out of sight, it stays in sight until a page shows them.
     void ShowFrame(bool show);
     // The view, or null before it is made and after it is gone.
     QWidget* GetView() const { return m_view.data(); }
     // The kind's OnDestroyingWindows, then the windows go.
     void DestroyWindows() override;
-    // Shown as the window manager shows floating panels now.
+    // Shown as the window manager shows floating panels now, or in sight where ShowFrame showed it.
     void Show() override;
     // Whether opening the panel shows it.
     virtual bool IsShownAsPanel() const;
@@ -194,6 +195,8 @@ private:
     // Where the program last put the frame, and whether it chose that place itself.
     std::shared_ptr<QPoint> m_givenCorner = std::make_shared<QPoint>();
     bool m_placedWhereItCoversLeast = false;
+    // Whether the frame was shown while the page kept the panels out of sight.
+    bool m_openedWherePanelsHide = false;
 };
 
 class CDescriptorPhaseView : public CDescriptorPanelView {

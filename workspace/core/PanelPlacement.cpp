@@ -261,8 +261,13 @@ QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow) {
     if (const auto* frame = qobject_cast<const QMainWindow*>(&main); frame && frame->centralWidget())
         barsBottom = frame->centralWidget()->mapToGlobal(QPoint(0, 0)).y();
     const QRect screen = main.screen() != nullptr ? main.screen()->availableGeometry() : whole;
-    return LeastCoveringCorner(panel, PanelRooms(whole, barsBottom, screen, FrameMargins(main)),
-                               Surroundings(main));
+    SPanelSurroundings around = Surroundings(main);
+    // The menu and the bars above the page (Back, Up, Reset, Help) are, like the workflow bar's modes,
+    // how the person goes on: a panel too high for the room below them lies clear of them where it can.
+    if (const QRect bars = QRect(whole.left(), whole.top(), whole.width(), barsBottom - whole.top()) & screen;
+        !bars.isEmpty())
+        around.panelButtons.push_back(bars);
+    return LeastCoveringCorner(panel, PanelRooms(whole, barsBottom, screen, FrameMargins(main)), around);
 }
 
 QRect PlaceClearOfButtons(QSize window, QSize least, const QRect& room, const SPanelSurroundings& around) {

@@ -17,8 +17,9 @@ class QWidget;
 // covers less of an earlier kind is better, whatever it covers of the later ones. All in one coordinate
 // system.
 struct SPanelSurroundings {
-    // The buttons of the open panels and the workflow bar's modes, or for a document window those of the
-    // other document windows: a window over them hides how the person ends or applies his work there.
+    // The buttons of the open panels, the workflow bar's modes and the main window's menu and tool bars,
+    // or for a document window those of the other document windows: a window over them hides how the
+    // person ends or applies his work there.
     std::vector<QRect> panelButtons;
     // The open panels.
     std::vector<QRect> panels;
@@ -49,8 +50,9 @@ QPoint LeastCoveringCorner(QSize panel, const std::vector<QRect>& rooms, const S
 std::vector<QRect> PanelRooms(const QRect& mainWindow, int barsBottom, const QRect& screen, QMargins frame);
 
 // The same on the screen for a panel of the main window, the window given or the one it lies in, among
-// the shown document windows, the hardware legend, the experiment overview, the open panels and the
-// workflow bar as far as they are in sight; the panel's frame is taken to be like the main window's.
+// the shown document windows, the hardware legend, the experiment overview, the open panels, the workflow
+// bar and the main window's bars above its page as far as they are in sight; the panel's frame is taken
+// to be like the main window's.
 QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow);
 
 // The place in the room for a window of the size, or as much of it as the room holds, that covers none of

@@ -156,6 +156,34 @@ TEST_F(PanelActionsOnStoreTest, ThePhaseButtonIsEnabledOnlyWhileHardwareControlP
     EXPECT_TRUE(m_dispatcher.IsEnabled(kGuiActionPhase, nullptr));
 }
 
+// Opened while the running application keeps the hardware-control panels out of sight, the
+// instrument-parameter panel stays in sight as the workspace applies its windows; once an application
+// shows the panels it is one of them again, and goes with them when the next one hides them.
+TEST_F(PanelActionsOnStoreTest, TheParameterPanelOpenedWhileThePanelsAreHiddenStaysInSightUntilTheyAreShown) {
+    HardwareControlArrangement arrangement;
+    arrangement.command = 0;
+    CWindowManager manager(arrangement);
+    CWindowManager::SetWindowManager(&manager);
+    CSurfaceData data;
+    CDescriptorSurface surface(&data);
+    surface.Initialize();
+    ASSERT_TRUE(Send(kGuiActionIPS, UINT(kButtonLatched)));
+    const QPointer<QWidget> panel = ShownPanel();
+    ASSERT_FALSE(panel.isNull());
+    const struct {
+        UINT command;
+        bool shown;
+    } pages[] = {{0, true}, {CWindowManager::kShow, true}, {0, false}, {CWindowManager::kShow, true}};
+    for (const auto& page : pages) {
+        arrangement.command = page.command;
+        surface.UpdateDescriptorWindows();
+        ASSERT_FALSE(panel.isNull());
+        EXPECT_EQ(panel->isVisible(), page.shown) << page.command;
+    }
+    Send(kGuiActionIPS, UINT(kButtonReleased));
+    CWindowManager::SetWindowManager(nullptr);
+}
+
 TEST_F(PanelActionsOnStoreTest, TheTwoViewerOptionsSheetsOpenAndCloseIndependently) {
     Send(kGuiActionViewerOptions, kButtonLatched);
     Send(kGuiActionViewerPreferences, kButtonLatched);

@@ -9,6 +9,7 @@
 
 #include <QRect>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -16,6 +17,9 @@ namespace {
 
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
+
+// The workflow bar's modes, left to right.
+const std::vector<std::string> kModes{"View", "Process", "Quantify", "Applications"};
 
 std::string Text(const QRect& rect) {
     return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) +
@@ -159,6 +163,18 @@ protected:
         EXPECT_TRUE(m_driver.Wait(kPanel, instrument));
         EXPECT_TRUE(Eventually([&] { return !(placed = OnScreen(instrument)).isEmpty(); }));
         return placed;
+    }
+    // Chooses the mode on the workflow bar as a person does and waits until the bar marks it.
+    void ChooseMode(int mode) {
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / 4, 0.5));
+        ASSERT_TRUE(Eventually(
+            [&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == kModes[size_t(mode)]; }));
+    }
+    // Shows the Applications page's list of applications, from the workflow bar and the overview's entry.
+    void ShowTheApplicationsList() {
+        ASSERT_NO_FATAL_FAILURE(ChooseMode(3));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":Applications"));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QWidget:FRAP on a Line").ok; }, 20s));
     }
     // Whether the widget of the main window lies in front where its middle is in sight, so that a click
     // there reaches it.
@@ -459,12 +475,11 @@ TEST_F(QuorvelLayoutLaunchTest, TheWorkflowBarKeepsItsPlaceOnEveryPage) {
     Start("workflow-bar");
     const std::optional<WidgetPlace> first = m_driver.Place(kMain, kTitle, "#WorkflowBar");
     ASSERT_TRUE(first);
-    const std::vector<std::string> modes{"View", "Process", "Quantify", "Applications"};
     for (const int mode : {1, 2, 3, 0, 3, 1}) {
-        SCOPED_TRACE(modes[size_t(mode)]);
+        SCOPED_TRACE(kModes[size_t(mode)]);
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / 4, 0.5));
         EXPECT_TRUE(Eventually(
-            [&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == modes[size_t(mode)]; },
+            [&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == kModes[size_t(mode)]; },
             10s));
         const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, "#WorkflowBar");
         ASSERT_TRUE(place);
@@ -472,7 +487,7 @@ TEST_F(QuorvelLayoutLaunchTest, TheWorkflowBarKeepsItsPlaceOnEveryPage) {
             std::vector<int>({place->whole.x, place->whole.y, place->whole.width, place->whole.height}),
             std::vector<int>({first->whole.x, first->whole.y, first->whole.width, first->whole.height}));
         EXPECT_TRUE(place->WhollyInSight());
-        Picture(m_driver, kMain, kTitle, "workflow-bar-" + modes[size_t(mode)]);
+        Picture(m_driver, kMain, kTitle, "workflow-bar-" + kModes[size_t(mode)]);
     }
     End();
 }
@@ -755,13 +770,10 @@ TEST_F(QuorvelLayoutLaunchTest, TheMenuKeepsNoEmptyRoomAboveTheWorkflowBarInASho
         Picture(m_driver, kMain, kTitle, picture);
     };
     expectNoRoomAboveTheModes("menu-short");
-    const std::vector<std::string> modes{"View", "Process", "Quantify", "Applications"};
     for (const int mode : {0, 3}) {
-        SCOPED_TRACE(modes[size_t(mode)]);
-        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / 4, 0.5));
-        ASSERT_TRUE(Eventually(
-            [&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == modes[size_t(mode)]; }));
-        expectNoRoomAboveTheModes("menu-short-" + modes[size_t(mode)]);
+        SCOPED_TRACE(kModes[size_t(mode)]);
+        ASSERT_NO_FATAL_FAILURE(ChooseMode(mode));
+        expectNoRoomAboveTheModes("menu-short-" + kModes[size_t(mode)]);
     }
 
     ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1120, 700), 1);
@@ -805,6 +817,86 @@ TEST_F(QuorvelLayoutLaunchTest, TheOverviewsSplitStaysWhereItIsWhenTheMainWindow
         << Text(Whole("#ExperimentTree"));
     EXPECT_EQ(Whole("@2").top(), Whole("#ExperimentTree").bottom() + 1);
     ASSERT_NO_FATAL_FAILURE(expectTheTreeKeptAcrossAPixelAndBack("overview-split-dragged"));
+    End();
+}
+
+// The instrument panel that a person opens on the Quantify or the Applications page, which keep the
+// panels of the View page out of sight, stays in sight while he works in it: its Z.In latches, and the
+// panel is still there until its own Close closes it.
+TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelOpenedOnAPageWithoutPanelsStaysInSightWhenItsZInIsPressed) {
+    Start("panel-on-page");
+    ScanSingle();
+    const char* instrument = "Instrument Parameter Setting";
+    const char* zoomIn = "#command35074";
+    for (const int mode : {2, 3}) {
+        SCOPED_TRACE(kModes[size_t(mode)]);
+        ASSERT_NO_FATAL_FAILURE(ChooseMode(mode));
+        ASSERT_FALSE(OpenTheInstrumentPanel().isEmpty());
+        ASSERT_TRUE(m_driver.Click(kPanel, instrument, zoomIn)) << m_driver.Windows();
+        EXPECT_TRUE(Eventually([&] { return m_driver.Checked(kPanel, instrument, zoomIn).Field(0) == "1"; }))
+            << m_driver.Checked(kPanel, instrument, zoomIn) << " " << m_driver.Windows();
+        EXPECT_FALSE(OnScreen(instrument).isEmpty()) << m_driver.Windows();
+        Picture(m_driver, kPanel, instrument, "panel-on-page-" + kModes[size_t(mode)]);
+        ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
+        ASSERT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
+    }
+    End();
+}
+
+// On the Applications page, whose list of applications takes the image windows' place, the Window menu's
+// image window comes in sight in front of the list, picture and all.
+TEST_F(QuorvelLayoutLaunchTest, TheWindowMenuShowsAnImageWindowInFrontOfTheApplicationsList) {
+    Start("window-over-list");
+    ScanSingle();
+    ASSERT_NO_FATAL_FAILURE(ShowTheApplicationsList());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    EXPECT_TRUE(Eventually([&] { return WhollyInSight("QMdiSubWindow") && InReach("#ImageView"); }))
+        << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow") << " " << m_driver.Under(kMain, kTitle, "#ImageView");
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "window-over-list"));
+    End();
+}
+
+// At the main window's first size the instrument panel is too high for the room below the main window's
+// bars. Opened by its shortcut on the Quantify page, and on the FRAP page, the workflow bar closed, by its
+// shortcut and by the page's IPS, it lies whole on the screen, clear of the menu bar and of the bar above
+// the page with its Back, Up, Reset and Help, so that the person still reaches them.
+TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelTooHighForTheRoomBelowTheBarsLeavesTheMenuAndTheTopBarInSight) {
+    Start("panel-clear-of-bars");
+    ScanSingle();
+    const char* instrument = "Instrument Parameter Setting";
+    const auto shortcut = [&] { return m_driver.Key({"Ctrl+B"}).ok; };
+    const auto pagesIps = [&] { return m_driver.Click(kMain, kTitle, "#command35007").ok; };
+    const auto frapPage = [&] {
+        ASSERT_NO_FATAL_FAILURE(ChooseMode(3));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":Applications"));
+        ASSERT_TRUE(m_driver.Key({"Right"}));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Click(kMain, kTitle, std::string(kTree) + ":FRAP").ok; }));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+        ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> showPage;
+        std::function<bool()> open;
+    } cases[] = {
+        {"Quantify, Ctrl+B", [&] { ASSERT_NO_FATAL_FAILURE(ChooseMode(2)); }, shortcut},
+        {"FRAP, Ctrl+B", frapPage, shortcut},
+        {"FRAP, IPS", [] {}, pagesIps},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(c.showPage());
+        const QRect menu = OnScreenInMain("QMenuBar"), bar = OnScreenInMain("#BrowserBar");
+        ASSERT_FALSE(menu.isEmpty() || bar.isEmpty());
+        ASSERT_TRUE(c.open());
+        QRect placed;
+        ASSERT_TRUE(Eventually([&] { return !(placed = OnScreen(instrument)).isEmpty(); }));
+        EXPECT_TRUE(QRect(0, 0, 1680, 1050).contains(placed)) << Text(placed);
+        EXPECT_FALSE(placed.intersects(menu)) << Text(placed) << " over the menu bar at " << Text(menu);
+        EXPECT_FALSE(placed.intersects(bar)) << Text(placed) << " over the bar at " << Text(bar);
+        ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
+        ASSERT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
+    }
     End();
 }
 
