@@ -153,6 +153,7 @@ void CScrollView_Thumbnails::OnScroll(bool vertical, UINT code, int trackPositio
         bar.setValue(position);
     }
     Refresh();
+    OnItemsScrolled();
 }
 
 bool CScrollView_Thumbnails::event(QEvent* event) {

@@ -66,6 +66,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // Over the grid, a thumbnail or the room between them, the wheel scrolls the grid.
     void wheelEvent(QWheelEvent* event) override;
+    // The items moved under a pointer that stayed where it was, which tells no item of the move: a grid
+    // that marks the item under the pointer marks it anew.
+    virtual void OnItemsScrolled() {}
 
     // The origin of cell (column, line) in the client area, at the offsets.
     QPoint CellOrigin(int column, int line, int primaryOffset, int secondaryOffset) const;

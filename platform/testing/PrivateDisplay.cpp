@@ -9,12 +9,14 @@
 #include <memory>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 namespace platform::testing {
 namespace {
@@ -105,6 +107,43 @@ int RequestOfWindowsTitled(xcb_connection_t* connection, const std::string& text
         carried += error ? 0 : 1;
     }
     return carried;
+}
+
+// The XTEST extension's request that the server take an input event as the devices' own: its layout
+// as the protocol gives it, 36 bytes.
+struct FakeInputRequest {
+    uint8_t majorOpcode;
+    uint8_t minorOpcode;
+    uint16_t length;
+    uint8_t type;
+    uint8_t detail;
+    uint8_t pad0[2];
+    uint32_t time;
+    xcb_window_t root;
+    uint8_t pad1[8];
+    int16_t rootX;
+    int16_t rootY;
+    uint8_t pad2[7];
+    uint8_t deviceId;
+};
+static_assert(sizeof(FakeInputRequest) == 36);
+
+xcb_extension_t g_xtest{"XTEST", 0};
+constexpr uint8_t kFakeInput = 2;
+
+xcb_void_cookie_t FakeInput(xcb_connection_t* connection, uint8_t type, uint8_t detail, xcb_window_t root,
+                            int x, int y) {
+    static const xcb_protocol_request_t kRequest{2, &g_xtest, kFakeInput, 1};
+    FakeInputRequest request{};
+    request.type = type;
+    request.detail = detail;
+    request.root = root;
+    request.rootX = int16_t(x);
+    request.rootY = int16_t(y);
+    iovec parts[4] = {};
+    parts[2].iov_base = &request;
+    parts[2].iov_len = sizeof request;
+    return xcb_void_cookie_t{xcb_send_request(connection, XCB_REQUEST_CHECKED, parts + 2, &kRequest)};
 }
 
 } // namespace
@@ -254,6 +293,27 @@ std::vector<int> PrivateDisplay::PlaceOfWindowTitled(const std::string& text) co
     if (!corner || !geometry)
         return {};
     return {corner->dst_x, corner->dst_y, geometry->width, geometry->height};
+}
+
+bool PrivateDisplay::ClickAt(int x, int y) const {
+    const Connection connection(xcb_connect(m_name.c_str(), nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()))
+        return false;
+    const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(connection.get(), &g_xtest);
+    if (xtest == nullptr || !xtest->present)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+    constexpr uint8_t kLeftButton = 1;
+    const std::pair<uint8_t, uint8_t> steps[] = {
+        {XCB_MOTION_NOTIFY, 0}, {XCB_BUTTON_PRESS, kLeftButton}, {XCB_BUTTON_RELEASE, kLeftButton}};
+    for (const auto& [type, detail] : steps) {
+        const Owned<xcb_generic_error_t> error(
+            xcb_request_check(connection.get(), FakeInput(connection.get(), type, detail, root, x, y)),
+            &std::free);
+        if (error)
+            return false;
+    }
+    return true;
 }
 
 } // namespace platform::testing

@@ -49,6 +49,11 @@ public:
     // height; empty when no such window is shown.
     std::vector<int> PlaceOfWindowTitled(const std::string& text) const;
 
+    // Moves the display's pointer to the point of the screen and clicks its left button there, as a
+    // person's hand does: the server delivers the press and the release to the window under the pointer,
+    // which a program takes as real input (a press activates its window). False when the server refused.
+    bool ClickAt(int x, int y) const;
+
 private:
     void Start();
     // Moves every such window to the place's corner, and gives it the place's size where sized.

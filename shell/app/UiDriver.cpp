@@ -622,6 +622,10 @@ void CUiDriver::Run(const QStringList& fields) {
                     Answer(present ? Ok({ClassName(*shown), shown->windowTitle()}) : Ok());
             });
     }
+    if (command == u"active") {
+        const QWidget* active = QApplication::activeWindow();
+        return Answer(active != nullptr ? Ok({ClassName(*active), active->windowTitle()}) : Ok());
+    }
     if (command == u"windows") {
         QStringList listed;
         for (QWidget* shown : QApplication::topLevelWidgets())

@@ -15,6 +15,8 @@
 //   wait <class> <title> <ms>          a visible window, once there: "ok <class>\t<title>"
 //   gone <class> <title> <ms>          no such visible window any more
 //   windows                            "ok" and each visible window's class, title and 1 or 0 (enabled)
+//   active                             "ok" and the class and title of the window that holds the
+//                                      activation, as the window system last gave it; "ok" alone for none
 //   widgets <class> <title>            "ok" and each visible widget's class, object name and text
 //   texts <class> <title>              "ok" and every text the window shows, an item or a tab apart
 //   painted <class> <title>            "ok" and, of every text a widget painted itself (a chart's labels),

@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
 
     // SIGTERM closes the main frame as its exit command does, once the dialogs open are cancelled. During the
     // start it ends the program at once: the start's questions would keep it waiting for answers nobody
-    // gives, and there is nothing to keep yet.
+    // gives, and there is nothing to keep yet. While the frame's close runs already, its open question
+    // is the one the ending asks: cancelling it would only ask it again.
     if (pipe2(g_termPipe, O_CLOEXEC) == 0) {
         auto* notifier = new QSocketNotifier(g_termPipe[0], QSocketNotifier::Read, &qt);
         QObject::connect(notifier, &QSocketNotifier::activated, [] {
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
             [[maybe_unused]] const ssize_t taken = read(g_termPipe[0], &byte, 1);
             if (!g_running)
                 _exit(128 + SIGTERM);
+            if (const CFrameMain* frame = CFrameMain::GetMainFrame(); frame != nullptr && frame->IsClosing())
+                return;
             EndOutsideModalLoops([] {
                 // A hidden frame (an automation start) ends no loop by closing: the loop ends here then.
                 CFrameMain* frame = CFrameMain::GetMainFrame();

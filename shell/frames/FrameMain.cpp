@@ -77,6 +77,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -1538,6 +1539,7 @@ void CFrameMain::UnblockMouseInput() {
 }
 
 bool CFrameMain::OnClose() {
+    const QScopedValueRollback closing(m_closing, true);
     CMyAppClass* app = CMyAppClass::GetApp();
     if (app != nullptr && app->IsScanRunning()) {
         ShowMessageBox(L"Can't close application during a running scan !", nullptr, kScanRunningStyle);

@@ -208,6 +208,8 @@ public:
 
     // The orderly close; false when the application stays open.
     bool OnClose();
+    // Whether the orderly close runs: its questions are on the screen or its windows are closing.
+    bool IsClosing() const { return m_closing; }
     // The frame of the active view's document; null without a workspace or an active view.
     QWidget* GetActiveDocumentFrame() const;
     // Every document window closes as it closes by itself (asking to save a changed document, refused
@@ -383,6 +385,7 @@ private:
     bool m_dockingLayout = false;
     bool m_activationGuard = true;
     bool m_closed = false;
+    bool m_closing = false;
     bool m_bWhatsThis = false;
     std::unique_ptr<CWhatsThisFilter> m_whatsThisFilter;
     bool m_bProgressHook = false;

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 CStaysInFrontOfOwner::CStaysInFrontOfOwner(QMdiSubWindow& tool, QMdiSubWindow& owner)
     : QObject(&tool), m_tool(&tool), m_owner(&owner) {
@@ -14,6 +15,18 @@ CStaysInFrontOfOwner::CStaysInFrontOfOwner(QMdiSubWindow& tool, QMdiSubWindow& o
 bool CStaysInFrontOfOwner::eventFilter(QObject* watched, QEvent* event) {
     if (m_owner == nullptr || m_tool == nullptr)
         return false;
+    // The area raises its active window, the owner, as the program loses or takes the activation (a press
+    // on a window of its own, such as the scale bar's, takes it from the main window), after this filter
+    // has seen the change: the tool window in front of the owner comes in front again after that.
+    const bool activationChanges =
+        event->type() == QEvent::ApplicationActivate || event->type() == QEvent::ApplicationDeactivate;
+    if (watched == qApp && activationChanges && IsTheToolInFrontOfTheOwner()) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_owner != nullptr && m_tool != nullptr)
+                BringInFront();
+        });
+        return false;
+    }
     // The owner raised by a press on it; a menu's choice comes at the button's release.
     const bool raisedByAPress = watched == m_owner.data() && event->type() == QEvent::ZOrderChange &&
                                 QGuiApplication::mouseButtons() != Qt::NoButton;
@@ -23,10 +36,21 @@ bool CStaysInFrontOfOwner::eventFilter(QObject* watched, QEvent* event) {
         IsOnTheOwner(watched) && IsTheOwnerInFront();
     // A maximised owner is the one window in sight: the tool window in front would hide all of it, and
     // the area would maximise it in turn at its first activation.
-    if ((raisedByAPress || pressedInFront) && !m_owner->isMaximized() && m_tool->isVisible() &&
-        !m_tool->isMinimized())
-        m_tool->raise();
+    if (raisedByAPress || pressedInFront)
+        BringInFront();
     return false;
+}
+
+void CStaysInFrontOfOwner::BringInFront() {
+    if (!m_owner->isMaximized() && m_tool->isVisible() && !m_tool->isMinimized())
+        m_tool->raise();
+}
+
+bool CStaysInFrontOfOwner::IsTheToolInFrontOfTheOwner() const {
+    const QMdiArea* area = m_owner->mdiArea();
+    const QList<QMdiSubWindow*> stack =
+        area != nullptr ? area->subWindowList(QMdiArea::StackingOrder) : QList<QMdiSubWindow*>();
+    return stack.indexOf(m_tool.data()) > stack.indexOf(m_owner.data());
 }
 
 bool CStaysInFrontOfOwner::IsOnTheOwner(const QObject* watched) const {

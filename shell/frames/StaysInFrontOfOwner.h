@@ -3,7 +3,9 @@
 // one, as a tool window stays in front of its owner: a press on the owner, its picture included, brings
 // the tool window in front of it again, so that the person does not lose it behind. The owner chosen
 // from the Window menu comes in front of it, as the person asked, until the next press on it, and an
-// owner that fills the area maximised is in sight alone.
+// owner that fills the area maximised is in sight alone. The document area brings its active window in
+// front whenever the program loses or takes the activation (a press on a window of its own, such as the
+// scale bar's): a tool window in front of its owner before stays in front then.
 
 #include <QObject>
 #include <QPointer>
@@ -23,6 +25,9 @@ protected:
 private:
     bool IsOnTheOwner(const QObject* watched) const;
     bool IsTheOwnerInFront() const;
+    bool IsTheToolInFrontOfTheOwner() const;
+    // In front of the owner, unless the owner fills the area or the tool window is out of sight.
+    void BringInFront();
 
     QPointer<QMdiSubWindow> m_tool;
     QPointer<QMdiSubWindow> m_owner;

@@ -111,3 +111,13 @@ std::optional<SButtonTexts> LoadButtonTexts(UINT id) {
     return SButtonTexts{found->caption, found->subCaption != nullptr ? found->subCaption : found->caption,
                         found->toolTip};
 }
+
+CString UsableWhen(UINT id) {
+    // The region tools draw only for a tool that takes regions: the histogram, a Quantify page's tool or
+    // a zoom-in waiting for its field.
+    constexpr UINT kRegionTools[] = {35062, 35063, 35064};
+    if (std::find(std::begin(kRegionTools), std::end(kRegionTools), id) != std::end(kRegionTools))
+        return CString(L"Greyed until a tool takes regions: press Hist in this window, open a tool of "
+                       L"the Quantify page, or press Z.In");
+    return CString();
+}

@@ -16,3 +16,7 @@ struct SButtonTexts {
 
 // The texts of the id; none for an id without a pool button.
 std::optional<SButtonTexts> LoadButtonTexts(UINT id);
+
+// What makes the greyed button of the id usable, for the buttons a person commonly meets greyed without
+// a reason in sight; empty for the others.
+CString UsableWhen(UINT id);

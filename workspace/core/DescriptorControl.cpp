@@ -4,6 +4,7 @@
 #include "controls/PaneCtrl.h"
 #include "controls/PressBtnCtrl.h"
 #include "workspace/core/ButtonPool.h"
+#include "workspace/core/ButtonStrings.h"
 #include "workspace/core/ColorFactory.h"
 #include "workspace/core/LayoutRecords.h"
 
@@ -218,6 +219,7 @@ void CDescriptorControl::UpdateButton() {
         // While the bar is customised, a press on a button takes hold of it instead of running it.
         button->setAttribute(Qt::WA_TransparentForMouseEvents, m_bEditMode);
         button->SetHelpText(Wide(m_helpText));
+        TellWhyGreyed(*button);
         button->SetBorderColor(m_borderColor);
         button->update();
     } else if (CLPaneCtrl* pane = m_pane.data()) {
@@ -243,12 +245,17 @@ void CDescriptorControl::UpdateState(bool redraw, const NMHDR* context) {
         m_state = state;
         button->SetState(state, redraw);
         button->SetEnabled(enabled);
+        TellWhyGreyed(*button);
         button->update();
     } else if (m_bEnabled != enabled) {
         m_bEnabled = enabled;
         m_pane->SetEnabled(enabled);
         m_pane->update();
     }
+}
+
+void CDescriptorControl::TellWhyGreyed(CLButton& button) const {
+    button.setToolTip(m_bEnabled ? QString() : QString::fromStdWString(Wide(UsableWhen(m_commandId))));
 }
 
 QWidget* CDescriptorControl::GetWindow() const {

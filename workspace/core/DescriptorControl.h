@@ -145,6 +145,9 @@ public:
 
 private:
     void CreateWindow(QWidget* parent, const RECT& rect, bool atPosition);
+    // A greyed button's tip says what makes it usable, where that is not in sight; a usable one leaves
+    // the tip to its bar.
+    void TellWhyGreyed(CLButton& button) const;
     void ReadOldRecord(CArchive& archive, WORD version);
     void ReadExtraIds(CArchive& archive);
 

@@ -10,6 +10,7 @@
 #include "workspace/documents/ThumbnailWnd.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -203,6 +204,20 @@ void CWnd_ImagePreView::SetHoveredThumbnail(uint32_t labelId, uint32_t sourceId,
         OnThumbnailHovered(labelId, sourceId);
     else
         OnThumbnailHovered(0, 0);
+}
+
+void CWnd_ImagePreView::OnItemsScrolled() {
+    QWidget* under = QApplication::widgetAt(QCursor::pos());
+    while (under != nullptr && under != this && under->parentWidget() != this)
+        under = under->parentWidget();
+    if (under == nullptr)
+        return;
+    const auto shown = std::find(Windows().begin(), Windows().end(), under);
+    auto* thumbnail = shown != Windows().end() ? static_cast<CThumbnailWnd*>(*shown) : nullptr;
+    if (thumbnail != nullptr && !thumbnail->IsHovered())
+        SetHoveredThumbnail(thumbnail->GetLabelId(), thumbnail->GetSourceId(), true);
+    else if (thumbnail == nullptr && m_hoveredLabelId != 0)
+        SetHoveredThumbnail(m_hoveredLabelId, 0, false);
 }
 
 void CWnd_ImagePreView::FillBackground(QPainter& painter, int x, int y, int width, int height) {

@@ -87,6 +87,9 @@ public:
 protected:
     bool event(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // The thumbnail that the scroll brought under the pointer is the hovered one, none where the pointer
+    // rests between thumbnails.
+    void OnItemsScrolled() override;
 
 private:
     // Selects the thumbnail and tells the derived class through the notification.

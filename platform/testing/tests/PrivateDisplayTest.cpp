@@ -59,22 +59,52 @@ public:
         return reply ? std::vector<int>{reply->x, reply->y, reply->width, reply->height} : std::vector<int>{};
     }
 
+    // The window is told of the presses and releases of the pointer's buttons on it.
+    void TakePresses(xcb_window_t window) {
+        const uint32_t mask = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE;
+        xcb_change_window_attributes(m_connection.get(), window, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_connection.get());
+    }
+
+    // The presses and releases the windows were told of until now: "press" or "release", the button and
+    // the point in the window, a line each.
+    std::vector<std::string> Presses() {
+        std::vector<std::string> told;
+        Drain([&](const xcb_generic_event_t& event) {
+            const uint8_t type = event.response_type & 0x7f;
+            if (type != XCB_BUTTON_PRESS && type != XCB_BUTTON_RELEASE)
+                return;
+            const auto& press = reinterpret_cast<const xcb_button_press_event_t&>(event);
+            told.push_back(std::string(type == XCB_BUTTON_PRESS ? "press " : "release ") +
+                           std::to_string(press.detail) + " at " + std::to_string(press.event_x) + "," +
+                           std::to_string(press.event_y));
+        });
+        return told;
+    }
+
     // The windows asked to close until now, in the order asked.
     std::vector<xcb_window_t> AskedToClose() {
-        // Once the server answers, every event it sent before is here.
-        free(xcb_get_input_focus_reply(m_connection.get(), xcb_get_input_focus(m_connection.get()), nullptr));
-        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection.get())) {
-            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
-                const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
-                if (message->type == m_protocols && message->data.data32[0] == m_deleteWindow)
-                    m_asked.push_back(message->window);
+        Drain([&](const xcb_generic_event_t& event) {
+            if ((event.response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
+                if (message.type == m_protocols && message.data.data32[0] == m_deleteWindow)
+                    m_asked.push_back(message.window);
             }
-            free(event);
-        }
+        });
         return m_asked;
     }
 
 private:
+    // Hands each event the server sent until now to the reader.
+    template <class Reader> void Drain(Reader&& read) {
+        // Once the server answers, every event it sent before is here.
+        free(xcb_get_input_focus_reply(m_connection.get(), xcb_get_input_focus(m_connection.get()), nullptr));
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection.get())) {
+            read(*event);
+            free(event);
+        }
+    }
+
     std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_connection;
     xcb_atom_t m_protocols = XCB_ATOM_NONE;
     xcb_atom_t m_deleteWindow = XCB_ATOM_NONE;
@@ -134,6 +164,17 @@ TEST_F(PrivateDisplayTest, AMaximizeLaysTheShownWindowOfTheTitleOverTheWholeScre
     EXPECT_EQ(m_display.MaximizeWindowsTitled("Sample"), 1);
     EXPECT_EQ(m_program->Geometry(main), (std::vector<int>{0, 0, 1280, 1024}));
     EXPECT_EQ(m_program->Geometry(other), (std::vector<int>{0, 0, 100, 80}));
+}
+
+// A click at a point of the screen reaches the shown window there as the pointer's own press and release
+// of its left button, at the point in the window; one beside every window reaches none.
+TEST_F(PrivateDisplayTest, AClickAtAPointReachesTheWindowThereAsThePointersPressAndRelease) {
+    const xcb_window_t window = m_program->Make("Sample", true, true);
+    m_program->TakePresses(window);
+    ASSERT_TRUE(m_display.ClickAt(30, 20));
+    EXPECT_EQ(m_program->Presses(), (std::vector<std::string>{"press 1 at 30,20", "release 1 at 30,20"}));
+    ASSERT_TRUE(m_display.ClickAt(300, 200));
+    EXPECT_TRUE(m_program->Presses().empty());
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -480,6 +481,64 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheHeaderNamesTheControlUnderTheMouseAsIt
     ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QRadioButton:Acceptor", 0.5, 0.5, -5));
     EXPECT_EQ(headerOver(":Next", "Next"), "Next Goes on to the next step.");
     Picture(kMain, kTitle, "header-over-next", "hints");
+    Finish();
+}
+
+// The Process page's tiles on the screen of 1680 x 1050, more than its room shows: the tile under the
+// resting pointer is lit, and after a turn of the wheel there the lit tile is the one the turn brought
+// under the pointer, the one it took away no longer.
+TEST_F(QuorvelAnalysisToolsLaunchTest, TheLitTileOfTheProcessPageFollowsThePointerAfterAWheelTurn) {
+    const std::vector<std::string> kTiles = {
+        "Arithmetics",   "Conversion",  "Edit",      "Enhance", "Extended Focus",  "Segmentation",
+        "Deconvolution", "Multicolour", "Materials", "Filter",  "Wavelet Filters", "Visualisation"};
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24"));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (kProcessMode + 0.5) / 4, 0.5));
+    const auto tile = [](const std::string& name) { return "QWidget:" + name; };
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Place(kMain, kTitle, tile("Visualisation")).has_value(); }, 20s));
+    const fs::path seen = fs::path(QUORVEL_ARTIFACT_DIR) / "tools-tile.png";
+    fs::create_directories(seen.parent_path());
+    // The face colour of the tile on the screen, inside its frame.
+    const auto face = [&](const std::string& name) -> std::optional<QRgb> {
+        QImage picture;
+        if (!m_driver.Seen(kMain, kTitle, tile(name), seen.string()) ||
+            !picture.load(QString::fromStdString(seen.string())) || picture.width() < 8)
+            return std::nullopt;
+        return picture.pixel(4, 4);
+    };
+    const std::optional<QRgb> unlit = face("Arithmetics");
+    ASSERT_TRUE(unlit);
+    const auto lit = [&](const std::string& name) {
+        const std::optional<QRgb> shown = face(name);
+        return shown && *shown != *unlit;
+    };
+    // The pointer rests on the middle of the second row's first tile.
+    ASSERT_TRUE(m_driver.Hover(kMain, kTitle, tile("Segmentation")));
+    ASSERT_TRUE(Eventually([&] { return lit("Segmentation"); }, 10s))
+        << "the tile under the pointer is not lit";
+    const std::optional<WidgetPlace> before = m_driver.Place(kMain, kTitle, tile("Segmentation"));
+    ASSERT_TRUE(before);
+    const int x = before->whole.x + (before->whole.width - 1) / 2,
+              y = before->whole.y + (before->whole.height - 1) / 2;
+    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, tile("Segmentation"), 0.5, 0.5, -1));
+    // The tile the turn brought under the pointer.
+    std::string under;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            for (const std::string& name : kTiles) {
+                const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, tile(name));
+                if (place && name != "Segmentation" && x >= place->whole.x &&
+                    x < place->whole.x + place->whole.width && y >= place->whole.y &&
+                    y < place->whole.y + place->whole.height)
+                    under = name;
+            }
+            return !under.empty();
+        },
+        10s))
+        << "the turn brought no other tile under the pointer";
+    EXPECT_TRUE(Eventually([&] { return lit(under) && !lit("Segmentation"); }, 10s))
+        << under << " lit: " << lit(under) << ", Segmentation lit: " << lit("Segmentation");
+    Picture(kMain, kTitle, "tile-lit-after-wheel");
     Finish();
 }
 

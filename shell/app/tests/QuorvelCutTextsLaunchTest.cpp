@@ -866,6 +866,33 @@ TEST_F(QuorvelCutTextsLaunchTest, TheHistogramWindowOfARectangleShowsItsTextsWho
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// A rectangle and an ellipse drawn on a single scan with the image window's buttons once Hist is on: the
+// histogram window, brought to the front by the Window menu at the main window's first size, shows every
+// value of its table whole, each region's area among them.
+TEST_F(QuorvelCutTextsLaunchTest, TheHistogramWindowOfTwoRegionsShowsItsTablesValuesWholeAtItsOpeningSize) {
+    Start("cut-histogram-regions");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35038"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35060"));
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    for (const auto& [button, x0, y0, x1, y1] : {std::tuple{"#command35062", 0.32, 0.1, 0.45, 0.4},
+                                                 std::tuple{"#command35063", 0.32, 0.5, 0.45, 0.9}}) {
+        // A click beside the image first, so that the press on the picture draws rather than selects.
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.5));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, button)) << button;
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", x0, y0, x1, y1)) << button;
+    }
+    // The histogram measures the regions together, in one column of values.
+    const auto measured = [&] {
+        const std::vector<std::string> cells = m_driver.Text(kMain, kTitle, "#QuantificationTable").fields;
+        return std::count(cells.begin(), cells.end(), "ROI 1 + ROI 2:") == 1;
+    };
+    ASSERT_TRUE(Eventually(measured, 30s)) << m_driver.Texts(kMain, kTitle);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Histogram"));
+    ExpectWholeOnceRepainted(kMain, kTitle, "first-histogram-window-of-two-regions");
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The Charts page beside Prof.'s profile of a single scan, in the overview at its width, at both sizes:
 // the trace's row, its name, the fields of its range and its unit, lies in sight whole once the options
 // are scrolled to it, nothing of it cut at the page's right edge.

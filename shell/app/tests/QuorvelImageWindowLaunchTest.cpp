@@ -587,6 +587,43 @@ TEST_F(QuorvelImagePictureLaunchTest, TheScaleBarsWindowSaysThatTheRegionToolsCo
     End();
 }
 
+// Prof.'s profile in front of its image window, then the scale bar's window: its Close pressed with the
+// display's own pointer, as a person's hand presses it (the press takes the activation from the main
+// window, and the window takes it along as it closes), leaves the profile in front of its image window.
+TEST_F(QuorvelImagePictureLaunchTest, TheProfileStaysInFrontOfItsImageWindowAfterTheScaleBarsCloseIsPressed) {
+    constexpr UINT kProfile = 35032, kScale = 35131;
+    StartAtTheFirstSize("profile-after-scale-bar");
+    ScanSingle(1);
+    // A press of the widget's middle with the display's pointer: its place in its window, the window's on
+    // the screen.
+    const auto pressWithThePointer = [&](const std::string& windowClass, const std::string& title,
+                                         const std::string& widget) {
+        const std::optional<WidgetPlace> place = m_driver.Place(windowClass, title, widget);
+        const std::vector<int> corner = m_display->PlaceOfWindowTitled(title);
+        return place && corner.size() == 4 &&
+               m_display->ClickAt(corner[0] + place->whole.x + place->whole.width / 2,
+                                  corner[1] + place->whole.y + place->whole.height / 2);
+    };
+    ASSERT_TRUE(pressWithThePointer(kMain, kTitle, "#command" + std::to_string(kProfile)));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Place(kMain, kTitle, "#QuantificationGraph1").has_value(); }, 30s));
+    // A click at the table's middle reaches the table's cells, not the image window below.
+    const auto inFront = [&] {
+        return m_driver.Under(kMain, kTitle, "#QuantificationTable").Field(1) == "qt_scrollarea_viewport";
+    };
+    ASSERT_TRUE(Eventually(inFront, 10s));
+    ASSERT_TRUE(pressWithThePointer(kMain, kTitle, "#command" + std::to_string(kScale)));
+    const char* scalebar = "Scalebar";
+    ASSERT_TRUE(m_driver.Wait("QWidget", scalebar, 20s));
+    ASSERT_TRUE(pressWithThePointer("QWidget", scalebar, "@2402"));
+    ASSERT_TRUE(m_driver.Gone("QWidget", scalebar, 20s));
+    // The press gave the scale bar's window the activation, which went with it: the program holds none.
+    ASSERT_TRUE(Eventually([&] { return m_driver.Active().fields.empty(); }, 20s)) << m_driver.Active();
+    EXPECT_TRUE(Eventually(inFront, 5s)) << m_driver.Under(kMain, kTitle, "#QuantificationTable");
+    Picture(m_driver, kMain, kTitle, "profile-after-scale-bar");
+    End();
+}
+
 // The histogram's window dragged by its lower edge as low as it goes, then a little higher: its charts'
 // texts are each whole and clear of the others, or not drawn at all.
 TEST_F(QuorvelImagePictureLaunchTest, TheHistogramWindowDraggedLowDrawsNoChartTextOverAnother) {

@@ -435,6 +435,37 @@ std::pair<size_t, size_t> YellowPixels(const fs::path& picture) {
 // What the screen shows, not a picture painted afresh for the test: a window that leaves a new region
 // unpainted shows it only once something lays it out again. Both panes of the tiled window show the
 // regions drawn in either.
+// After a scan in View, Rect, Ellip and Poly stay grey until a tool that takes regions is on: the tip at
+// each greyed button tells the person how to make it usable, and once Hist is on the tip no longer does.
+TEST_F(QuorvelRoiLaunchTest, TheGreyedRegionButtonsTipSaysHowToMakeThemUsable) {
+    constexpr UINT kPolygon = 35064, kHistogram = 35060;
+    constexpr const char* kHint = "press Hist";
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi-greyed-tip");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    // The tip of the button the pointer rests on; the pointer leaves it for the picture first, so that a
+    // tip shown before goes.
+    const auto tipAt = [&](UINT command) {
+        EXPECT_TRUE(m_driver.Hover(kMain, kTitle, kImage));
+        EXPECT_TRUE(Eventually([&] { return !m_driver.Text("QTipLabel", "").ok; }, 10s));
+        EXPECT_TRUE(m_driver.Hover(kMain, kTitle, "#command" + std::to_string(command))) << command;
+        return TipShown(m_driver);
+    };
+    // Rect writes its caption in mid grey.
+    ASSERT_EQ(DarkPixelsSeen(m_driver, "#command35062", "roi-greyed-button"), 0);
+    for (const UINT command : {kRectangle, kEllipse, kPolygon}) {
+        SCOPED_TRACE(command);
+        EXPECT_NE(tipAt(command).find(kHint), std::string::npos) << tipAt(command);
+    }
+    Picture("greyed-tip");
+    Press(kHistogram);
+    ASSERT_TRUE(
+        Eventually([&] { return DarkPixelsSeen(m_driver, "#command35062", "roi-usable-button") > 0; }, 30s));
+    EXPECT_EQ(tipAt(kRectangle).find(kHint), std::string::npos) << tipAt(kRectangle);
+    End(*program);
+}
+
 TEST_F(QuorvelRoiLaunchTest, ARegionDrawnWithTheMouseIsShownAtOnceInBothPanes) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");

@@ -128,6 +128,7 @@ public:
         return Ask({"gone", windowClass, title, std::to_string(limit.count())}, limit + kAnswerLimit);
     }
     DriverAnswer Windows() { return Ask({"windows"}, kAnswerLimit); }
+    DriverAnswer Active() { return Ask({"active"}, kAnswerLimit); }
     DriverAnswer Close(const std::string& windowClass, const std::string& title) {
         return Ask({"close", windowClass, title}, kAnswerLimit);
     }
