@@ -31,12 +31,16 @@ constexpr const char* kView = "#AnnotationView";
 class QuorvelAnnotationSheetTest : public QuorvelOnScreenTest {
 protected:
     void Start() {
-        m_display = std::make_unique<PrivateDisplay>("1920x1200x24");
+        ASSERT_NO_FATAL_FAILURE(StartWithTheImageWindowAtItsOwnSize("1920x1200x24"));
+        // The image window fills the document area, so that its strips are in reach.
+        ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+    }
+    // A scanned image in its window, as the program opens it, on a screen of that size.
+    void StartWithTheImageWindowAtItsOwnSize(const std::string& screen) {
+        m_display = std::make_unique<PrivateDisplay>(screen);
         m_program = StartWithAnExperimentOn(*m_display, "sheet");
         ASSERT_TRUE(m_program);
         ASSERT_NO_FATAL_FAILURE(ScanSingle());
-        // The image window fills the document area, so that its strips are in reach.
-        ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
     }
     // A scanned image snapped onto a new sheet, the sheet in front.
     void StartWithASnapshotOnASheet() {
@@ -52,6 +56,40 @@ protected:
         Press(kSnap);
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
         Shot("snapped");
+    }
+    // Annot., then the buttons given wholly in sight beside the new sheet, and Snap pressed where it is
+    // seen pastes the image onto the sheet.
+    void AnnotateAndSnapWithTheButtonsInSight(const std::vector<UINT>& buttons, const std::string& name) {
+        ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+        Press(kAnnotate);
+        ASSERT_TRUE(SheetShown());
+        Shot(name + "-1-opened");
+        const std::optional<WidgetPlace> frame = m_driver.Place(kMain, kTitle, kSheetFrame);
+        ASSERT_TRUE(frame);
+        const QRect sheet(frame->whole.x, frame->whole.y, frame->whole.width, frame->whole.height);
+        for (const UINT button : buttons) {
+            const std::optional<WidgetPlace> place =
+                m_driver.Place(kMain, kTitle, "#command" + std::to_string(button));
+            ASSERT_TRUE(place) << button;
+            const QRect whole(place->whole.x, place->whole.y, place->whole.width, place->whole.height);
+            EXPECT_TRUE(place->WhollyInSight() && !whole.intersects(sheet))
+                << button << " at " << whole.x() << ", " << whole.y() << " under the sheet at " << sheet.x()
+                << ", " << sheet.y();
+        }
+        Press(kSnap);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
+        const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
+        ASSERT_TRUE(view);
+        const QRect shown(view->shown.x, view->shown.y, view->shown.width, view->shown.height);
+        QRect pane;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                pane = GreenBox(Shot(name + "-2-pasted"), shown);
+                return pane.width() > 50 && pane.height() > 50;
+            },
+            20s))
+            << "green on the sheet: " << pane.width() << " x " << pane.height();
+        ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
     }
     // The close button at the right end of the sheet's title bar.
     void ClickTheSheetsCloseButton() {
@@ -210,10 +248,10 @@ TEST_F(QuorvelAnnotationSheetTest, TheImageWindowsStripComesOnWhenItsTitleBarBri
     EXPECT_TRUE(Eventually([&] { return !Enabled(kSnap); }, 20s));
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, kImageFrame, 0.1, 0.01));
     EXPECT_TRUE(Eventually([&] { return Enabled(kSnap) && Enabled(kHistogram); }, 20s));
-    // As does a click into the picture.
+    // As does a click into the picture, at its right where the sheet leaves it in sight.
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
     EXPECT_TRUE(Eventually([&] { return !Enabled(kSnap); }, 20s));
-    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "#ImageView", 0.3, 0.3));
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "#ImageView", 0.8, 0.3));
     EXPECT_TRUE(Eventually([&] { return Enabled(kSnap) && Enabled(kHistogram); }, 20s))
         << "Snap " << Enabled(kSnap) << ", Hist " << Enabled(kHistogram);
     Shot("strip-3-picture-clicked");
@@ -252,6 +290,14 @@ TEST_F(QuorvelAnnotationSheetTest, SnapPressedInTheImageWindowBehindTheNewSheetP
         20s))
         << "green on the sheet: " << pane.width() << " x " << pane.height();
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// On a screen of the size a person works at, Annot. opens its sheet where it leaves the image window's
+// strip in sight: at the main window's first size, which holds no place clear of all its buttons, those
+// beside Annot. Snap, pressed where the person sees it, pastes the image onto the new sheet at once.
+TEST_F(QuorvelAnnotationSheetTest, ANewSheetLeavesSnapAndScaleInSightAtTheMainWindowsFirstSize) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheImageWindowAtItsOwnSize("1680x1050x24"));
+    ASSERT_NO_FATAL_FAILURE(AnnotateAndSnapWithTheButtonsInSight({kAnnotate, kSnap, kScale}, "first-size"));
 }
 
 // A sheet dragged away by its title bar leaves nothing where it was: the screen there shows what a fresh

@@ -272,7 +272,7 @@ TEST(PanelPlacementTest, AWindowOverAnotherCoversNoneOfItsButtonsSmallerWhereItM
     // The document area at the first size, the image window filling most of it: the left strip's two
     // blocks of buttons beside the picture, the foot's two rows below it.
     const QRect area(200, 88, 912, 424), image(207, 120, 883, 388);
-    SPanelSurroundings around{{}, {}, {image}, {}, {}};
+    SPanelSurroundings around{{}, {}, {image}, {}, {}, {}};
     for (const auto& [corner, columns, rows] :
          {std::tuple{QPoint(213, 160), 4, 3}, std::tuple{QPoint(213, 310), 2, 2},
           std::tuple{QPoint(325, 330), 2, 3}, std::tuple{QPoint(440, 398), 9, 1},
