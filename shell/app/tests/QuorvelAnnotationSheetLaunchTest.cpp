@@ -140,9 +140,10 @@ protected:
     bool SheetShown() {
         return Eventually([&] { return m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s);
     }
-    // Closes the experiment from its image window and ends the program, declining to keep the sheet.
-    void EndWithTheSheet() {
-        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    // Closes the experiment from its image window, which shows the image named, and ends the program,
+    // declining to keep the sheet.
+    void EndWithTheSheet(const std::string& shown = "Image001") {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (" + shown + ")"));
         ASSERT_EQ(CloseActiveExperiment(), S_OK);
         EndDecliningToSave(m_driver, *m_program);
         EXPECT_TRUE(fs::is_empty(Current()));
@@ -290,6 +291,35 @@ TEST_F(QuorvelAnnotationSheetTest, SnapPressedInTheImageWindowBehindTheNewSheetP
         20s))
         << "green on the sheet: " << pane.width() << " x " << pane.height();
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// A scan started from the toolbar or the Acquire menu while the sheet is in front goes to the experiment
+// of the image window the sheet was made from, as it does without the sheet: that window shows the new
+// image, and no other experiment comes.
+TEST_F(QuorvelAnnotationSheetTest, AScanWithTheSheetInFrontGoesToTheImageWindowsExperiment) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    for (const bool fromTheMenu : {false, true}) {
+        SCOPED_TRACE(fromTheMenu ? "Acquire > Single scan" : "the toolbar's Single");
+        ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+        Press(kAnnotate);
+        ASSERT_TRUE(SheetShown());
+        if (fromTheMenu)
+            ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+        else
+            ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36400"));
+        const std::string scanned = fromTheMenu ? "Image003" : "Image002";
+        const std::string window = "Experiment: Experiment1.xvk  (" + scanned + ")";
+        std::vector<std::string> titles;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                titles = WindowTitles();
+                return ScannerState() == eScanIdle && titles == std::vector<std::string>{window};
+            },
+            60s))
+            << Joined(titles);
+        Shot(std::string("scanned-") + (fromTheMenu ? "from-the-menu" : "from-the-toolbar"));
+    }
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet("Image003"));
 }
 
 // On a screen of the size a person works at, Annot. opens its sheet where it leaves the image window's
