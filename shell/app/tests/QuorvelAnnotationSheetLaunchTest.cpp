@@ -503,6 +503,54 @@ TEST_F(QuorvelAnnotationSheetTest, TheTextTypedIntoANewTextBoxIsSeenWholeAlsoAtT
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
+// The first key typed into a text box just added replaces its placeholder text, as in a box whose
+// placeholder was deleted first. The narrow box grows to show every line of the wrapped text whole: the
+// frame it has while it is edited runs below the last line's letters, the descender of its "g" too.
+TEST_F(QuorvelAnnotationSheetTest, TheFirstKeyTypedIntoANewTextBoxReplacesItsPlaceholder) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    Press(kAnnotate);
+    ASSERT_TRUE(SheetShown());
+    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
+    ASSERT_TRUE(view);
+    constexpr const char* kTyped = "HeLa cells, 488 nm, gray";
+    const QPoint typed = AddATextBoxAt(0.2, 0.15);
+    ASSERT_TRUE(m_driver.Type(kTyped));
+    const QImage edited(QString::fromStdString(Shot("placeholder-1-typed").string()));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, 0.02, 0.4));
+    const QPoint cleared = AddATextBoxAt(0.6, 0.15);
+    for (int i = 0; i < 14; ++i)
+        ASSERT_TRUE(m_driver.Key({"Backspace"}));
+    ASSERT_TRUE(m_driver.Type(kTyped));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, 0.02, 0.4));
+    const QSize column(view->whole.width / 5, view->whole.height / 4);
+    size_t shown = 0, reference = 0;
+    QImage seen;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            seen = QImage(QString::fromStdString(Shot("placeholder-2-both").string()));
+            shown = DarkPixels(seen, QRect(typed - QPoint(4, 4), column));
+            reference = DarkPixels(seen, QRect(cleared - QPoint(4, 4), column));
+            return reference > 100 && shown + reference / 10 >= reference && shown <= reference + reference / 10;
+        },
+        20s))
+        << shown << " dark pixels in the box typed into at once, " << reference << " in the one cleared first";
+    // Along the box's left edge, left of the caret: the lowest letter row, and the frame's lowest row.
+    const QRect edge(typed - QPoint(1, 1), QSize(8, column.height()));
+    const auto lowestDark = [&edge](const QImage& picture) {
+        int lowest = -1;
+        for (int y = edge.top(); y <= edge.bottom(); ++y)
+            if (DarkPixels(picture, QRect(edge.left(), y, edge.width(), 1)) > 0)
+                lowest = y;
+        return lowest;
+    };
+    const int letters = lowestDark(seen), frame = lowestDark(edited);
+    EXPECT_GT(letters, typed.y() + 30);
+    EXPECT_GT(frame, letters) << "the frame's bottom at " << frame << ", the last line's letters down to "
+                              << letters;
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
 // A sheet with a snapshot is changed: ending the program asks whether to keep it, as it asks about the
 // experiment.
 TEST_F(QuorvelAnnotationSheetTest, EndingTheProgramAsksAboutASheetWithASnapshot) {
