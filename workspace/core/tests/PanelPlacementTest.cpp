@@ -372,4 +372,25 @@ TEST_F(DocumentWindowPlaceTest, ANewDocumentWindowClearOfTheButtonsHidesTheLeast
     }
 }
 
+// A window that keeps its size leaves the widgets it is given in sight before the other buttons, though a
+// place over them covered the fewest buttons, and reaches out of the area rather than shrink.
+TEST_F(DocumentWindowPlaceTest, AWindowOfItsOwnSizeLeavesTheWidgetsGivenInSightFirst) {
+    QMdiArea area;
+    area.resize(500, 300);
+    area.show();
+    QMdiSubWindow* image = AddWindowWithButtons(area, QRect(0, 0, 500, 300));
+    auto* kept = new QPushButton(image->widget());
+    kept->setGeometry(440, 204, 48, 48);
+    kept->show();
+    image->showMaximized();
+    QMdiSubWindow* added = area.addSubWindow(new QWidget);
+    QApplication::processEvents();
+    const QSize window(300, 400);
+    const QRect at(kept->mapTo(area.viewport(), QPoint(0, 0)), kept->size());
+    const QRect placed(DocumentWindowCorner(window, area, *added, {kept}), window);
+    EXPECT_FALSE(placed.intersects(at)) << Text(placed) << " over " << Text(at);
+    const QRect unkept(DocumentWindowCorner(window, area, *added, {}), window);
+    EXPECT_TRUE(unkept.intersects(at)) << Text(unkept);
+}
+
 } // namespace
