@@ -216,13 +216,13 @@ void CTextObject::FitToText(const CPageMapping& mapping, const RECT& device, int
     if (mapping.viewportExtent.cy == 0)
         return;
     RECT fitted = NormalizedRect(m_rect);
-    // The box grows to hold its text with its frame's line below the last one, at the first logical
-    // bottom that reaches there however the mapping rounds; it never shrinks.
+    // The box grows to hold its text with its frame's line below the last one; where the mapping rounds
+    // that bottom back above, the next pixel's logical bottom reaches there. It never shrinks.
     const int32_t frameBottom = textBottom + 1;
     if (frameBottom > device.bottom) {
         int32_t bottom = mapping.YToLogical(frameBottom);
-        while (mapping.YToDevice(bottom) < frameBottom)
-            ++bottom;
+        if (mapping.YToDevice(bottom) < frameBottom)
+            bottom = mapping.YToLogical(frameBottom + 1);
         fitted.bottom = std::max(fitted.bottom, bottom);
     }
     // Where the box runs past an edge of the page it is moved back onto it, as the page shows and prints
