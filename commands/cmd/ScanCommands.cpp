@@ -154,8 +154,8 @@ void CCmdScan::ScanOrStop() {
     CModelApplication& application = TheApplication();
     if (CModelHardware* hardware = application.GetHardware(); hardware && hardware->IsSafetyInterlockActive())
         ShowMessageBox(kInterlockWarning, nullptr, kInterlockBoxStyle);
-    // With a sheet in front the scan goes where it goes without it: the image window last in front takes
-    // the scan and comes in front again to show it.
+    // With a sheet in front the scan goes where it goes without it: the image window last in front is the
+    // active one again and takes the scan, while the sheet stays where the person left it.
     CModelImageViewerFace* viewer = application.GetLastImageViewer();
     if (viewer && viewer != application.GetImageViewer())
         viewer->ActivateView();
