@@ -197,12 +197,28 @@ void CModelApplication::SetActiveView(CModel* view) {
     if (m_pAnnotations)
         m_pAnnotations->SetActiveFromView(view);
     if (auto* viewer = dynamic_cast<CModelImageViewerFace*>(view)) {
+        m_pLastImageViewer = view;
         if (CModel* document = viewer->GetDocument())
             SetActiveDocument(document);
     } else if (auto* annotationViewer = dynamic_cast<CModelAnnotationViewer*>(view)) {
         if (CModelAnnotation* annotation = annotationViewer->GetAnnotation())
             SetActiveDocument(annotation);
     }
+}
+
+void CModelApplication::ForgetView(CModel* view) {
+    CMirellApplicationFace::ForgetView(view);
+    if (m_pLastImageViewer == view)
+        m_pLastImageViewer = nullptr;
+}
+
+CModelImageViewerFace* CModelApplication::GetLastImageViewer() const {
+    if (CModelImageViewerFace* active = GetImageViewer())
+        return active;
+    // A closed window leaves its experiment's windows before it goes.
+    return m_pLastImageViewer && m_pLastImageViewer->GetParent()
+               ? dynamic_cast<CModelImageViewerFace*>(m_pLastImageViewer)
+               : nullptr;
 }
 
 CModelAnnotation* CModelApplication::GetCurrentAnnotations() const {

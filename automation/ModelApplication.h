@@ -82,6 +82,7 @@ public:
 
     // A view of a document makes that document active.
     void SetActiveView(CModel* view) override;
+    void ForgetView(CModel* view) override;
     void SetActiveDocument(CModel* document) override;
     // While the scanner model reports a running scan or bleach, or a job runs.
     bool IsBusy() const override;
@@ -101,6 +102,9 @@ public:
     CLastRecent* GetRecentList() override { return m_pRecentList.get(); }
     // The given model when it is an image viewer; else the active view's when it is one; else null.
     CModelImageViewerFace* GetImageViewer(CModel* model = nullptr) const;
+    // The active view's image window, else the one last active while it is still open: the window a scan
+    // goes to while another kind of window, an annotation sheet, is in front.
+    CModelImageViewerFace* GetLastImageViewer() const;
     CModelAnnotations* GetAnnotations() const { return m_pAnnotations; }
     // The first annotation document, which snapshots and prints go to; null while there is none.
     CModelAnnotation* GetCurrentAnnotations() const;
@@ -247,6 +251,8 @@ private:
     CAotfModelsFace* m_pAotfModels = nullptr;
     std::unique_ptr<CCOMMessageRouter> m_pRouter;
     CModel* m_pActiveView = nullptr;
+    // The image viewer last made the active view, until it goes.
+    CModel* m_pLastImageViewer = nullptr;
     CModel* m_pActiveDocument = nullptr;
     CModelJobs* m_pJobs = nullptr;
     CModelPrinter* m_pPrinter = nullptr;

@@ -20,6 +20,11 @@ public:
     virtual void SetActiveDocument(CModel*) {}
     virtual CModel* GetActiveView() const { return nullptr; }
     virtual void SetActiveView(CModel*) {}
+    // A view on its way out is no longer the active one, nor remembered as any other.
+    virtual void ForgetView(CModel* view) {
+        if (GetActiveView() == view)
+            SetActiveView(nullptr);
+    }
     // Another open document becomes active, or none.
     virtual void ActivateNextDocument() {}
     virtual CLastRecent* GetRecentList() { return nullptr; }

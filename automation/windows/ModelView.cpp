@@ -9,9 +9,8 @@ CModelView::~CModelView() {
 }
 
 void CModelView::LeaveActiveView() {
-    CMirellApplicationFace* application = CMirellApplicationFace::Get();
-    if (application && application->GetActiveView() == this)
-        application->SetActiveView(nullptr);
+    if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
+        application->ForgetView(this);
 }
 
 bool CModelView::SetParent(CModel* parent) {

@@ -154,7 +154,11 @@ void CCmdScan::ScanOrStop() {
     CModelApplication& application = TheApplication();
     if (CModelHardware* hardware = application.GetHardware(); hardware && hardware->IsSafetyInterlockActive())
         ShowMessageBox(kInterlockWarning, nullptr, kInterlockBoxStyle);
-    CModelImageViewerFace* viewer = application.GetImageViewer();
+    // With a sheet in front the scan goes where it goes without it: the image window last in front is the
+    // active one again and takes the scan, while the sheet stays where the person left it.
+    CModelImageViewerFace* viewer = application.GetLastImageViewer();
+    if (viewer && viewer != application.GetImageViewer())
+        viewer->ActivateView();
     if (!viewer) {
         CreateExperiment();
         viewer = application.GetImageViewer();

@@ -1,11 +1,14 @@
 #include "shell/frames/FrameMirellAnnotation.h"
 
+#include "controls/Button.h"
+#include "foundation/gui/ControlId.h"
 #include "render3d/core/annotation/ModelAnnotation.h"
 #include "render3d/core/annotation/ModelAnnotationViewer.h"
 #include "shell/frames/FrameMain.h"
 #include "shell/views/ViewAnnotation.h"
 #include "workspace/core/DescriptorMirellAnnotation.h"
 #include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/PanelPlacement.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -24,9 +27,6 @@ constexpr int kViewOffset = 10;
 constexpr int kTickSpacing = 11;
 constexpr int kLongTickStart = 3;
 constexpr int kShortTickStart = 6;
-// Where a new page's window goes: this far from the area's right edge and below its top.
-constexpr int kRightMargin = 100;
-constexpr int kTopMargin = 150;
 constexpr int kZoomStep = 10;
 const QColor kRulerColor(192, 192, 192);
 // Said when keys are typed on the page while no text box takes them.
@@ -45,7 +45,6 @@ void CFrameMirellAnnotation::RegisterAsAnnotationFrames() {
     CDescriptorMirellAnnotation::SetFrameCreator([](CDescriptorMirellAnnotation& descriptor) -> QWidget* {
         const CFrameMain* main = CFrameMain::GetMainFrame();
         auto frame = std::make_unique<CFrameMirellAnnotation>(descriptor.GetModel());
-        frame->SetCascadeOffset(descriptor.GetCascadeOffset());
         if (!frame->Create(main ? main->GetMdiArea() : nullptr, kMinClientWidth, kMinClientHeight))
             return nullptr;
         return frame.release();
@@ -66,8 +65,6 @@ bool CFrameMirellAnnotation::Create(QMdiArea* area, int cx, int cy) {
     const int height = std::max(cy, kMinClientHeight);
     setWindowTitle(QStringLiteral("Mirell Viewer"));
     if (area) {
-        const QRect desk = area->viewport()->rect();
-        const int right = desk.x() + desk.width() - m_cascadeOffset - kRightMargin;
         QMdiSubWindow* sub = area->addSubWindow(this);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         sub->show();
@@ -75,10 +72,11 @@ bool CFrameMirellAnnotation::Create(QMdiArea* area, int cx, int cy) {
         // window that was in front.
         if (sub->isMaximized())
             sub->showNormal();
-        // The sub-window's frame comes on top of the client area the page needs.
-        const QSize frame = sub->size() - size();
-        sub->setGeometry(std::max(0, right - width - frame.width()), desk.y() + m_cascadeOffset + kTopMargin,
-                         width + frame.width(), height + frame.height());
+        // The sub-window's frame comes on top of the client area the page needs, whole, as the page does
+        // not scroll; it goes where it leaves the bars that paste onto it in sight, then the other windows'
+        // buttons.
+        const QSize whole = QSize(width, height) + sub->size() - size();
+        sub->setGeometry(QRect(DocumentWindowCorner(whole, *area, *sub, PastingBars(*area)), whole));
     } else {
         resize(width, height);
         show();
@@ -88,6 +86,16 @@ bool CFrameMirellAnnotation::Create(QMdiArea* area, int cx, int cy) {
     setWindowTitle(Title());
     Activate();
     return true;
+}
+
+std::vector<const QWidget*> CFrameMirellAnnotation::PastingBars(const QMdiArea& area) {
+    std::vector<const QWidget*> bars;
+    for (const CLButton* button : area.findChildren<CLButton*>()) {
+        const UINT command = GetDlgCtrlID(*button);
+        if (std::find(kPastingCommands.begin(), kPastingCommands.end(), command) != kPastingCommands.end())
+            bars.push_back(button->parentWidget());
+    }
+    return bars;
 }
 
 QString CFrameMirellAnnotation::Title() const {

@@ -5,6 +5,9 @@
 
 #include "shell/frames/MirellFrameWnd.h"
 
+#include <array>
+#include <vector>
+
 class CModelAnnotation;
 class CModelAnnotationViewer;
 class CViewAnnotation;
@@ -22,8 +25,8 @@ public:
     // The frames the workspace makes for annotation pages are of this class.
     static void RegisterAsAnnotationFrames();
 
-    void SetCascadeOffset(int offset) { m_cascadeOffset = offset; }
-    // Placed in from the area's top-right corner by the cascade offset; the view beside the rulers.
+    // Placed in the area clear of the bars that paste onto it, then of the other windows' buttons, where
+    // it can be; the view beside the rulers.
     bool Create(QMdiArea* area, int cx, int cy);
     CViewAnnotation* GetView() const { return m_view; }
     // "Annotation: " and the document's name; empty without a document.
@@ -38,6 +41,13 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The commands of the buttons that paste onto the page: Snap of an image window, QSnap of a
+    // quantification window.
+    static constexpr std::array<UINT, 2> kPastingCommands{35067, 35098};
+
+    // The bars of the area's windows that hold a button of those commands, whole: Snap with Annot. and
+    // Scale beside it.
+    static std::vector<const QWidget*> PastingBars(const QMdiArea& area);
     CModelAnnotationViewer* GetAnnotationViewer() const;
     CModelAnnotation* GetAnnotationDocument() const;
     void Activate();
@@ -51,5 +61,4 @@ private:
     void DrawRulers(QPainter& painter);
 
     CViewAnnotation* m_view = nullptr;
-    int m_cascadeOffset = 0;
 };

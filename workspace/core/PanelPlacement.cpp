@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <algorithm>
 #include <optional>
@@ -102,7 +103,7 @@ void AddOpenPanels(const CDescriptorSurface& surface, SPanelSurroundings& around
 
 void DropEmpty(SPanelSurroundings& around) {
     for (std::vector<QRect>* kind :
-         {&around.panelButtons, &around.panels, &around.watched, &around.overview, &around.reach})
+         {&around.panelButtons, &around.panels, &around.watched, &around.overview, &around.reach, &around.kept})
         kind->erase(std::remove_if(kind->begin(), kind->end(), [](const QRect& r) { return r.isEmpty(); }),
                     kind->end());
 }
@@ -206,7 +207,7 @@ std::pair<std::vector<int>, std::vector<int>> PlacesIn(const QRect& room, QSize 
         }
     };
     for (const std::vector<QRect>* kind :
-         {&around.watched, &around.overview, &around.panels, &around.panelButtons, &around.reach})
+         {&around.watched, &around.overview, &around.panels, &around.panelButtons, &around.reach, &around.kept})
         addBeside(*kind);
     AppendOnce(xs, KeptIn(room.right() + 1 - panel.width(), panel.width(), room.left(), room.width()));
     AppendOnce(xs, room.left());
@@ -227,12 +228,14 @@ QPoint LeastCoveringCorner(QSize panel, const std::vector<QRect>& rooms, const S
     std::vector<QRect> tried{found != rooms.end() ? *found : rooms.back()};
     if (found != rooms.end() && found != rooms.begin())
         std::copy_if(found + 1, rooms.end(), std::back_inserter(tried), fits);
-    // Whether the place hides any of the open panels' buttons, then any of what the person must reach;
-    // then how much of each, how far out it lies and how much it covers of each kind.
+    // Whether the place hides any of what it must keep in sight, of the open panels' buttons, then of what
+    // the person must reach; then how much of each, how far out it lies and how much it covers of each
+    // kind.
     const auto cost = [&](const QPoint& corner, size_t room) {
         const QRect place(corner, panel);
         const qint64 buttons = Covered(place, around.panelButtons), hidden = Covered(place, around.reach);
-        return std::tuple(buttons > 0, hidden > 0, buttons, hidden, room, around.CoveredBy(place));
+        return std::tuple(Covered(place, around.kept), buttons > 0, hidden > 0, buttons, hidden, room,
+                          around.CoveredBy(place));
     };
     QPoint best;
     std::optional<decltype(cost(best, 0))> least;
@@ -280,9 +283,18 @@ QRect PlaceClearOfButtons(QSize window, QSize least, const QRect& room, const SP
     return clear.isValid() ? QRect(LeastCoveringCorner(clear, {room}, around), clear) : first;
 }
 
-QRect DocumentWindowPlace(QSize window, QSize least, const QMdiArea& area, const QWidget& newWindow) {
+namespace {
+
+// The document area's viewport on the screen.
+QRect DocumentRoom(const QMdiArea& area) {
     const QWidget& viewport = *area.viewport();
-    const QRect room(viewport.mapToGlobal(QPoint(0, 0)), viewport.size());
+    return {viewport.mapToGlobal(QPoint(0, 0)), viewport.size()};
+}
+
+// What a new document window should leave in sight of the other document windows of the area, the widgets
+// to keep in sight among them.
+SPanelSurroundings DocumentSurroundings(const QMdiArea& area, const QWidget& newWindow,
+                                        const std::vector<const QWidget*>& keptInSight = {}) {
     SPanelSurroundings around;
     // Only what the windows higher in the stack leave in sight counts: nothing of those behind a
     // maximised one.
@@ -298,17 +310,56 @@ QRect DocumentWindowPlace(QSize window, QSize least, const QMdiArea& area, const
                                                                : around.watched.end(),
                               inSight.begin(), inSight.end());
         // Its buttons, then its picture, as far as they are in sight.
+        const auto addInSight = [&inSight](const std::vector<QRect>& parts, std::vector<QRect>& kept) {
+            for (const QRect& part : parts)
+                for (const QRect& seen : inSight.intersected(part))
+                    kept.push_back(seen);
+        };
         for (const auto& [add, kept] :
              {std::pair{&AddButtons, &around.panelButtons}, std::pair{&AddMeasuredPictures, &around.reach}}) {
             std::vector<QRect> parts;
             add(shown, parts);
-            for (const QRect& part : parts)
-                for (const QRect& seen : inSight.intersected(part))
-                    kept->push_back(seen);
+            addInSight(parts, *kept);
         }
+        for (const QWidget* widget : keptInSight)
+            if (shown.isAncestorOf(widget) && widget->isVisible())
+                addInSight({InSight(*widget)}, around.kept);
         above += InSight(shown);
     }
     DropEmpty(around);
-    const QRect place = PlaceClearOfButtons(window, least, room, around);
-    return {viewport.mapFromGlobal(place.topLeft()), place.size()};
+    return around;
+}
+
+} // namespace
+
+QRect DocumentWindowPlace(QSize window, QSize least, const QMdiArea& area, const QWidget& newWindow) {
+    const QRect place =
+        PlaceClearOfButtons(window, least, DocumentRoom(area), DocumentSurroundings(area, newWindow));
+    return {area.viewport()->mapFromGlobal(place.topLeft()), place.size()};
+}
+
+namespace {
+
+// The room the area leaves a window of the size: one taller than the viewport brings the vertical scroll
+// bar, which narrows the room, and one wider the horizontal bar, which lowers it.
+QRect DocumentRoomFor(QSize window, const QMdiArea& area) {
+    QRect room = DocumentRoom(area);
+    const auto comes = [](const QScrollBar& bar, Qt::ScrollBarPolicy policy, int length, int roomLength) {
+        return policy == Qt::ScrollBarAsNeeded && !bar.isVisible() && length > roomLength;
+    };
+    const QScrollBar& vertical = *area.verticalScrollBar();
+    if (comes(vertical, area.verticalScrollBarPolicy(), window.height(), room.height()))
+        room.setWidth(room.width() - vertical.sizeHint().width());
+    const QScrollBar& horizontal = *area.horizontalScrollBar();
+    if (comes(horizontal, area.horizontalScrollBarPolicy(), window.width(), room.width()))
+        room.setHeight(room.height() - horizontal.sizeHint().height());
+    return room;
+}
+
+} // namespace
+
+QPoint DocumentWindowCorner(QSize window, const QMdiArea& area, const QWidget& newWindow,
+                            const std::vector<const QWidget*>& keptInSight) {
+    return area.viewport()->mapFromGlobal(LeastCoveringCorner(
+        window, {DocumentRoomFor(window, area)}, DocumentSurroundings(area, newWindow, keptInSight)));
 }

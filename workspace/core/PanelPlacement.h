@@ -30,8 +30,10 @@ struct SPanelSurroundings {
     // What the person must still see and reach while a panel is open: the overview's tree and the image
     // windows' pictures with their LUT strips. Each lies in a rectangle of the kinds above too.
     std::vector<QRect> reach;
+    // What the new window must leave in sight before all of the above: the buttons that act on it.
+    std::vector<QRect> kept;
 
-    // The area the panel's rectangle covers of each kind but the last, in the order above.
+    // The area the panel's rectangle covers of each kind but the last two, in the order above.
     std::array<qint64, 4> CoveredBy(const QRect& panel) const;
 };
 
@@ -66,3 +68,9 @@ QRect PlaceClearOfButtons(QSize window, QSize least, const QRect& room, const SP
 // pictures, then covering least of those windows, the active one counting first; each as far as the
 // windows higher in the stack leave it in sight.
 QRect DocumentWindowPlace(QSize window, QSize least, const QMdiArea& area, const QWidget& newWindow);
+
+// The top-left corner, weighed the same way, for a new document window that keeps its whole size, which
+// may reach out of the document area: a window whose content does not scroll. The widgets given, as far
+// as they are in sight, it leaves in sight before all else.
+QPoint DocumentWindowCorner(QSize window, const QMdiArea& area, const QWidget& newWindow,
+                            const std::vector<const QWidget*>& keptInSight);

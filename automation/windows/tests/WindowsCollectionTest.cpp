@@ -223,6 +223,23 @@ TEST_F(WindowsCollectionTest, ActiveImageWindowAnswersOnlyForAnImageWindow) {
     EXPECT_EQ(outcome.description, L"No Active Image Window !");
 }
 
+// While a window of another kind is in front, as an annotation sheet, the image window last in front is
+// still the one named for a scan; once that window is closed, none is.
+TEST_F(WindowsCollectionTest, TheImageWindowLastInFrontIsNamedBehindAnotherWindowUntilItCloses) {
+    CModelExperiment& experiment = AddExperiment();
+    CModelImageViewer* last = Window(experiment, 0);
+    ASSERT_EQ(Root().GetActiveView(), last);
+    auto* other = new CModelView(&experiment);
+    other->SetParent(&Views(experiment));
+    other->Activate();
+    EXPECT_EQ(Root().GetImageViewer(), nullptr);
+    EXPECT_EQ(Root().GetLastImageViewer(), last);
+
+    last->CloseModel();
+    other->Activate();
+    EXPECT_EQ(Root().GetLastImageViewer(), nullptr);
+}
+
 using ImagesCollectionTest = WindowsCollectionTest;
 
 TEST_F(ImagesCollectionTest, ItemsAreTheImagesOfTheTreeInOrder) {

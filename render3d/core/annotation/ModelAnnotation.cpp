@@ -203,7 +203,7 @@ void CModelAnnotation::AddText(POINT devicePoint) {
     constexpr int32_t kSide = 200;
     const POINT at = PreparePoint(devicePoint);
     auto text = std::make_unique<CTextObject>(CString(), RECT{at.x, at.y, at.x + kSide, at.y + kSide});
-    text->SetText(L"new text field");
+    text->SetPlaceholder(L"new text field");
     m_drawList.Grab(AddNow(std::move(text)));
 }
 

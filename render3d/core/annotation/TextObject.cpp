@@ -19,6 +19,9 @@ namespace {
 
 constexpr int32_t kCaretWidth = 2;
 constexpr int32_t kCaretHeight = 11;
+// A placeholder being edited shows as selected text does.
+constexpr COLORREF kSelectedBackground = RGB(51, 153, 255);
+constexpr COLORREF kSelectedText = RGB(255, 255, 255);
 
 // The font's height is given for this text scale.
 constexpr int32_t kFontScaleBase = 108;
@@ -56,6 +59,17 @@ CTextObject::CTextObject(const CString& text, const RECT& rect) : m_text(text), 
 void CTextObject::SetText(const CString& text) {
     m_text = text;
     m_caret = m_text.GetLength();
+    m_placeholder = false;
+}
+
+void CTextObject::SetPlaceholder(const CString& text) {
+    SetText(text);
+    m_placeholder = true;
+}
+
+void CTextObject::DropPlaceholder() {
+    if (std::exchange(m_placeholder, false))
+        SetText(CString());
 }
 
 bool CTextObject::OnChar(UINT code) {
@@ -66,7 +80,9 @@ bool CTextObject::OnChar(UINT code) {
     const int32_t length = m_text.GetLength();
     switch (code) {
     case kBackspace:
-        if (m_caret > 0 && m_caret <= length) {
+        if (m_placeholder)
+            DropPlaceholder();
+        else if (m_caret > 0 && m_caret <= length) {
             std::wstring text = m_text.Str();
             text.erase(size_t(m_caret - 1), 1);
             m_text = CString(text.c_str());
@@ -74,9 +90,11 @@ bool CTextObject::OnChar(UINT code) {
         }
         return true;
     case kLeft:
+        m_placeholder = false;
         m_caret = std::max(0, std::min(m_caret, length) - 1);
         return true;
     case kRight:
+        m_placeholder = false;
         m_caret = std::min(length, m_caret + 1);
         return true;
     case kReturn:
@@ -89,6 +107,7 @@ bool CTextObject::OnChar(UINT code) {
 bool CTextObject::InsertCharacter(wchar_t character) {
     if (character != L'\r' && std::iswprint(wint_t(character)) == 0)
         return false;
+    DropPlaceholder();
     std::wstring text = m_text.Str();
     const size_t at = std::min(size_t(std::max(0, m_caret)), text.size());
     text.insert(at, 1, character);
@@ -152,8 +171,14 @@ void CTextObject::Draw(CDC& dc, const CPageMapping& mapping) {
     LOGFONTW font = m_font;
     font.lfHeight = mapping.HeightToDevice(MulDiv(m_font.lfHeight, m_textScale, kFontScaleBase));
     dc.SelectFont(font);
-    dc.SetTextColor(m_color);
     const bool editing = IsSelected() && !dc.IsPrinting();
+    if (editing && m_placeholder) {
+        dc.SetBkMode(OPAQUE);
+        dc.SetBkColor(kSelectedBackground);
+        dc.SetTextColor(kSelectedText);
+    } else {
+        dc.SetTextColor(m_color);
+    }
     const std::wstring text = editing ? m_text.Str() : ExpandMacros(m_text.Str());
     const int32_t lineHeight = dc.GetTextHeight();
     const auto measure = [&dc](wchar_t character) { return dc.GetTextExtent(std::wstring(1, character)).cx; };
@@ -191,9 +216,15 @@ void CTextObject::FitToText(const CPageMapping& mapping, const RECT& device, int
     if (mapping.viewportExtent.cy == 0)
         return;
     RECT fitted = NormalizedRect(m_rect);
-    // The box grows to hold its text; it never shrinks.
-    if (textBottom > device.bottom)
-        fitted.bottom = std::max(fitted.bottom, mapping.YToLogical(textBottom));
+    // The box grows to hold its text with its frame's line below the last one; where the mapping rounds
+    // that bottom back above, the next pixel's logical bottom reaches there. It never shrinks.
+    const int32_t frameBottom = textBottom + 1;
+    if (frameBottom > device.bottom) {
+        int32_t bottom = mapping.YToLogical(frameBottom);
+        if (mapping.YToDevice(bottom) < frameBottom)
+            bottom = mapping.YToLogical(frameBottom + 1);
+        fitted.bottom = std::max(fitted.bottom, bottom);
+    }
     // Where the box runs past an edge of the page it is moved back onto it, as the page shows and prints
     // nothing beyond its edges.
     const int32_t width = std::min(fitted.right - fitted.left, m_pageWidth);
@@ -222,5 +253,5 @@ void CTextObject::EndCreate(POINT point) {
     m_rect.right = point.x;
     m_rect.bottom = point.y;
     m_rect = NormalizedRect(m_rect);
-    SetText(L"new text object");
+    SetPlaceholder(L"new text object");
 }

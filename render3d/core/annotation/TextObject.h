@@ -33,6 +33,10 @@ public:
     bool InsertCharacter(wchar_t character) override;
     CString GetText() const override { return m_text; }
     void SetText(const CString& text) override;
+    // A text that stands for the one to come: shown selected while the box is edited, it goes at the
+    // first key typed or deleted; an arrow key keeps it as the box's text.
+    void SetPlaceholder(const CString& text);
+    bool HasPlaceholder() const { return m_placeholder; }
     // The corner and side handles inside the box size it; the text wraps to the new width.
     int HitTestHandle(POINT point, const CPageMapping& mapping) const override {
         return m_track.HitTestHandle(m_rect, point, mapping);
@@ -74,14 +78,18 @@ public:
     const RECT& GetCaretRect() const { return m_caretRect; }
 
 private:
-    // The box given in device pixels grows down to the text's bottom and keeps on the page.
+    // The box given in device pixels grows down below the text's bottom, so that its frame leaves the
+    // last line whole, and keeps on the page.
     void FitToText(const CPageMapping& mapping, const RECT& device, int32_t textBottom);
+    // The placeholder goes, ahead of the key that replaces it.
+    void DropPlaceholder();
 
     int32_t m_caret = 5;
     CString m_text;
     LOGFONTW m_font{};
     RECT m_rect{};
     int32_t m_transparent = 0;
+    bool m_placeholder = false;
     RECT m_caretRect{0, 0, 0, 0};
     CShapeTrack m_track{CRectTracker::resizeInside | CRectTracker::dottedLine, false};
 };

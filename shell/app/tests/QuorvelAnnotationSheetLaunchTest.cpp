@@ -31,12 +31,16 @@ constexpr const char* kView = "#AnnotationView";
 class QuorvelAnnotationSheetTest : public QuorvelOnScreenTest {
 protected:
     void Start() {
-        m_display = std::make_unique<PrivateDisplay>("1920x1200x24");
+        ASSERT_NO_FATAL_FAILURE(StartWithTheImageWindowAtItsOwnSize("1920x1200x24"));
+        // The image window fills the document area, so that its strips are in reach.
+        ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+    }
+    // A scanned image in its window, as the program opens it, on a screen of that size.
+    void StartWithTheImageWindowAtItsOwnSize(const std::string& screen) {
+        m_display = std::make_unique<PrivateDisplay>(screen);
         m_program = StartWithAnExperimentOn(*m_display, "sheet");
         ASSERT_TRUE(m_program);
         ASSERT_NO_FATAL_FAILURE(ScanSingle());
-        // The image window fills the document area, so that its strips are in reach.
-        ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
     }
     // A scanned image snapped onto a new sheet, the sheet in front.
     void StartWithASnapshotOnASheet() {
@@ -52,6 +56,40 @@ protected:
         Press(kSnap);
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
         Shot("snapped");
+    }
+    // Annot., then the buttons given wholly in sight beside the new sheet, and Snap pressed where it is
+    // seen pastes the image onto the sheet.
+    void AnnotateAndSnapWithTheButtonsInSight(const std::vector<UINT>& buttons, const std::string& name) {
+        ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+        Press(kAnnotate);
+        ASSERT_TRUE(SheetShown());
+        Shot(name + "-1-opened");
+        const std::optional<WidgetPlace> frame = m_driver.Place(kMain, kTitle, kSheetFrame);
+        ASSERT_TRUE(frame);
+        const QRect sheet(frame->whole.x, frame->whole.y, frame->whole.width, frame->whole.height);
+        for (const UINT button : buttons) {
+            const std::optional<WidgetPlace> place =
+                m_driver.Place(kMain, kTitle, "#command" + std::to_string(button));
+            ASSERT_TRUE(place) << button;
+            const QRect whole(place->whole.x, place->whole.y, place->whole.width, place->whole.height);
+            EXPECT_TRUE(place->WhollyInSight() && !whole.intersects(sheet))
+                << button << " at " << whole.x() << ", " << whole.y() << " under the sheet at " << sheet.x()
+                << ", " << sheet.y();
+        }
+        Press(kSnap);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
+        const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
+        ASSERT_TRUE(view);
+        const QRect shown(view->shown.x, view->shown.y, view->shown.width, view->shown.height);
+        QRect pane;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                pane = GreenBox(Shot(name + "-2-pasted"), shown);
+                return pane.width() > 50 && pane.height() > 50;
+            },
+            20s))
+            << "green on the sheet: " << pane.width() << " x " << pane.height();
+        ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
     }
     // The close button at the right end of the sheet's title bar.
     void ClickTheSheetsCloseButton() {
@@ -102,9 +140,10 @@ protected:
     bool SheetShown() {
         return Eventually([&] { return m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s);
     }
-    // Closes the experiment from its image window and ends the program, declining to keep the sheet.
-    void EndWithTheSheet() {
-        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    // Closes the experiment from its image window, which shows the image named, and ends the program,
+    // declining to keep the sheet.
+    void EndWithTheSheet(const std::string& shown = "Image001") {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (" + shown + ")"));
         ASSERT_EQ(CloseActiveExperiment(), S_OK);
         EndDecliningToSave(m_driver, *m_program);
         EXPECT_TRUE(fs::is_empty(Current()));
@@ -210,10 +249,10 @@ TEST_F(QuorvelAnnotationSheetTest, TheImageWindowsStripComesOnWhenItsTitleBarBri
     EXPECT_TRUE(Eventually([&] { return !Enabled(kSnap); }, 20s));
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, kImageFrame, 0.1, 0.01));
     EXPECT_TRUE(Eventually([&] { return Enabled(kSnap) && Enabled(kHistogram); }, 20s));
-    // As does a click into the picture.
+    // As does a click into the picture, at its right where the sheet leaves it in sight.
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
     EXPECT_TRUE(Eventually([&] { return !Enabled(kSnap); }, 20s));
-    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "#ImageView", 0.3, 0.3));
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "#ImageView", 0.8, 0.3));
     EXPECT_TRUE(Eventually([&] { return Enabled(kSnap) && Enabled(kHistogram); }, 20s))
         << "Snap " << Enabled(kSnap) << ", Hist " << Enabled(kHistogram);
     Shot("strip-3-picture-clicked");
@@ -252,6 +291,43 @@ TEST_F(QuorvelAnnotationSheetTest, SnapPressedInTheImageWindowBehindTheNewSheetP
         20s))
         << "green on the sheet: " << pane.width() << " x " << pane.height();
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// A scan started from the toolbar or the Acquire menu while the sheet is in front goes to the experiment
+// of the image window the sheet was made from, as it does without the sheet: that window shows the new
+// image, and no other experiment comes.
+TEST_F(QuorvelAnnotationSheetTest, AScanWithTheSheetInFrontGoesToTheImageWindowsExperiment) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    for (const bool fromTheMenu : {false, true}) {
+        SCOPED_TRACE(fromTheMenu ? "Acquire > Single scan" : "the toolbar's Single");
+        ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+        Press(kAnnotate);
+        ASSERT_TRUE(SheetShown());
+        if (fromTheMenu)
+            ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+        else
+            ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36400"));
+        const std::string scanned = fromTheMenu ? "Image003" : "Image002";
+        const std::string window = "Experiment: Experiment1.xvk  (" + scanned + ")";
+        std::vector<std::string> titles;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                titles = WindowTitles();
+                return ScannerState() == eScanIdle && titles == std::vector<std::string>{window};
+            },
+            60s))
+            << Joined(titles);
+        Shot(std::string("scanned-") + (fromTheMenu ? "from-the-menu" : "from-the-toolbar"));
+    }
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet("Image003"));
+}
+
+// On a screen of the size a person works at, Annot. opens its sheet where it leaves the image window's
+// strip in sight: at the main window's first size, which holds no place clear of all its buttons, those
+// beside Annot. Snap, pressed where the person sees it, pastes the image onto the new sheet at once.
+TEST_F(QuorvelAnnotationSheetTest, ANewSheetLeavesSnapAndScaleInSightAtTheMainWindowsFirstSize) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheImageWindowAtItsOwnSize("1680x1050x24"));
+    ASSERT_NO_FATAL_FAILURE(AnnotateAndSnapWithTheButtonsInSight({kAnnotate, kSnap, kScale}, "first-size"));
 }
 
 // A sheet dragged away by its title bar leaves nothing where it was: the screen there shows what a fresh
@@ -424,6 +500,54 @@ TEST_F(QuorvelAnnotationSheetTest, TheTextTypedIntoANewTextBoxIsSeenWholeAlsoAtT
         },
         20s))
         << shown << " dark pixels at the edge, " << reference << " in the middle";
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// The first key typed into a text box just added replaces its placeholder text, as in a box whose
+// placeholder was deleted first. The narrow box grows to show every line of the wrapped text whole: the
+// frame it has while it is edited runs below the last line's letters, the descender of its "g" too.
+TEST_F(QuorvelAnnotationSheetTest, TheFirstKeyTypedIntoANewTextBoxReplacesItsPlaceholder) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    Press(kAnnotate);
+    ASSERT_TRUE(SheetShown());
+    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
+    ASSERT_TRUE(view);
+    constexpr const char* kTyped = "HeLa cells, 488 nm, gray";
+    const QPoint typed = AddATextBoxAt(0.2, 0.15);
+    ASSERT_TRUE(m_driver.Type(kTyped));
+    const QImage edited(QString::fromStdString(Shot("placeholder-1-typed").string()));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, 0.02, 0.4));
+    const QPoint cleared = AddATextBoxAt(0.6, 0.15);
+    for (int i = 0; i < 14; ++i)
+        ASSERT_TRUE(m_driver.Key({"Backspace"}));
+    ASSERT_TRUE(m_driver.Type(kTyped));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, 0.02, 0.4));
+    const QSize column(view->whole.width / 5, view->whole.height / 4);
+    size_t shown = 0, reference = 0;
+    QImage seen;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            seen = QImage(QString::fromStdString(Shot("placeholder-2-both").string()));
+            shown = DarkPixels(seen, QRect(typed - QPoint(4, 4), column));
+            reference = DarkPixels(seen, QRect(cleared - QPoint(4, 4), column));
+            return reference > 100 && shown + reference / 10 >= reference && shown <= reference + reference / 10;
+        },
+        20s))
+        << shown << " dark pixels in the box typed into at once, " << reference << " in the one cleared first";
+    // Along the box's left edge, left of the caret: the lowest letter row, and the frame's lowest row.
+    const QRect edge(typed - QPoint(1, 1), QSize(8, column.height()));
+    const auto lowestDark = [&edge](const QImage& picture) {
+        int lowest = -1;
+        for (int y = edge.top(); y <= edge.bottom(); ++y)
+            if (DarkPixels(picture, QRect(edge.left(), y, edge.width(), 1)) > 0)
+                lowest = y;
+        return lowest;
+    };
+    const int letters = lowestDark(seen), frame = lowestDark(edited);
+    EXPECT_GT(letters, typed.y() + 30);
+    EXPECT_GT(frame, letters) << "the frame's bottom at " << frame << ", the last line's letters down to "
+                              << letters;
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 

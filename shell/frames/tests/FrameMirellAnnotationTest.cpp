@@ -27,7 +27,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -481,6 +484,32 @@ TEST_F(FrameMirellAnnotationTest, TheWorkspaceMakesAnnotationFramesForItsDescrip
     EXPECT_EQ(frame->GetModel(), m_annotation->GetViewer());
     CDescriptorMirellAnnotation::SetFrameCreator(nullptr);
     delete frame;
+}
+
+// A page opened over an image window goes where it leaves that window's buttons in sight, beside it when
+// the document area has room, and keeps the whole size the page needs, though the area is lower.
+TEST_F(FrameMirellAnnotationTest, APageOpensWholeBesideTheButtonsOfTheWindowInFront) {
+    QMdiArea area;
+    area.resize(1000, 450);
+    area.show();
+    auto* image = new QWidget;
+    for (int column = 0; column < 10; ++column)
+        (new QPushButton(image))->setGeometry(10 + 54 * column, 360, 48, 48);
+    QMdiSubWindow* imageWindow = area.addSubWindow(image);
+    imageWindow->setGeometry(0, 0, 560, 440);
+    imageWindow->show();
+    auto* frame = new CFrameMirellAnnotation(m_annotation->GetViewer());
+    ASSERT_TRUE(frame->Create(&area, CFrameMirellAnnotation::kMinClientWidth,
+                              CFrameMirellAnnotation::kMinClientHeight));
+    QApplication::processEvents();
+    EXPECT_EQ(frame->size(),
+              QSize(CFrameMirellAnnotation::kMinClientWidth, CFrameMirellAnnotation::kMinClientHeight));
+    const QRect page = frame->parentWidget()->geometry();
+    for (const QPushButton* button : image->findChildren<QPushButton*>()) {
+        const QRect at(button->mapTo(area.viewport(), QPoint(0, 0)), button->size());
+        EXPECT_FALSE(page.intersects(at)) << "the page at " << page.x() << ", " << page.y() << " over "
+                                          << at.x() << ", " << at.y();
+    }
 }
 
 } // namespace

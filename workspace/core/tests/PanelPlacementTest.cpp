@@ -272,7 +272,7 @@ TEST(PanelPlacementTest, AWindowOverAnotherCoversNoneOfItsButtonsSmallerWhereItM
     // The document area at the first size, the image window filling most of it: the left strip's two
     // blocks of buttons beside the picture, the foot's two rows below it.
     const QRect area(200, 88, 912, 424), image(207, 120, 883, 388);
-    SPanelSurroundings around{{}, {}, {image}, {}, {}};
+    SPanelSurroundings around{{}, {}, {image}, {}, {}, {}};
     for (const auto& [corner, columns, rows] :
          {std::tuple{QPoint(213, 160), 4, 3}, std::tuple{QPoint(213, 310), 2, 2},
           std::tuple{QPoint(325, 330), 2, 3}, std::tuple{QPoint(440, 398), 9, 1},
@@ -370,6 +370,27 @@ TEST_F(DocumentWindowPlaceTest, ANewDocumentWindowClearOfTheButtonsHidesTheLeast
         const QRect at(button->mapTo(area.viewport(), QPoint(0, 0)), button->size());
         EXPECT_FALSE(placed.intersects(at)) << Text(placed) << " over " << Text(at);
     }
+}
+
+// A window that keeps its size leaves the widgets it is given in sight before the other buttons, though a
+// place over them covered the fewest buttons, and reaches out of the area rather than shrink.
+TEST_F(DocumentWindowPlaceTest, AWindowOfItsOwnSizeLeavesTheWidgetsGivenInSightFirst) {
+    QMdiArea area;
+    area.resize(500, 300);
+    area.show();
+    QMdiSubWindow* image = AddWindowWithButtons(area, QRect(0, 0, 500, 300));
+    auto* kept = new QPushButton(image->widget());
+    kept->setGeometry(440, 204, 48, 48);
+    kept->show();
+    image->showMaximized();
+    QMdiSubWindow* added = area.addSubWindow(new QWidget);
+    QApplication::processEvents();
+    const QSize window(300, 400);
+    const QRect at(kept->mapTo(area.viewport(), QPoint(0, 0)), kept->size());
+    const QRect placed(DocumentWindowCorner(window, area, *added, {kept}), window);
+    EXPECT_FALSE(placed.intersects(at)) << Text(placed) << " over " << Text(at);
+    const QRect unkept(DocumentWindowCorner(window, area, *added, {}), window);
+    EXPECT_TRUE(unkept.intersects(at)) << Text(unkept);
 }
 
 } // namespace

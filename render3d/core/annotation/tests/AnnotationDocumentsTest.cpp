@@ -141,7 +141,8 @@ TEST_F(AnnotationDocumentsTest, ANewPageHoldsTheStampAndNothingElse) {
     EXPECT_FALSE(CModelAnnotations::IsAnnotationFile(L"/x/a.anot"));
 }
 
-// A text box added from the page's menu is the selected shape at once: typing goes on after its text.
+// A text box added from the page's menu is the selected shape at once: the first key typed takes the
+// place of its placeholder text.
 TEST_F(AnnotationDocumentsTest, ATextBoxAddedAtAPointTakesTheTypingAtOnce) {
     CModelAnnotation& annotation = NewAnnotation();
     annotation.AddRect();
@@ -154,7 +155,7 @@ TEST_F(AnnotationDocumentsTest, ATextBoxAddedAtAPointTakesTheTypingAtOnce) {
     EXPECT_FALSE(list.GetObject(0).IsSelected());
     EXPECT_FALSE(list.GetObject(1).IsSelected());
     EXPECT_TRUE(annotation.HandleCharacter(L'!'));
-    EXPECT_EQ(added.GetText(), CString(L"new text field!"));
+    EXPECT_EQ(added.GetText(), CString(L"!"));
     EXPECT_TRUE(annotation.NeedsSaving());
 }
 

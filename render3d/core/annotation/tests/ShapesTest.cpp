@@ -503,6 +503,64 @@ TEST(ShapesTest, TextIsEditedAtTheCaretAndTypedCharactersStayApartFromTheArrowCo
     EXPECT_EQ(text.GetCaret(), 4);
 }
 
+// A placeholder goes at the first key typed or deleted, whatever the caret; an arrow key keeps it as the
+// box's text, edited from then on as any text.
+TEST(ShapesTest, APlaceholderGoesAtTheFirstKeyTypedOrDeletedAndStaysAtAnArrow) {
+    struct Case {
+        const char* name;
+        std::vector<UINT> keys;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {"typed", {L'H', L'i'}, L"Hi"},
+        {"deleted", {8, 8, L'x'}, L"x"},
+        {"a line started", {13, L'x'}, L"\rx"},
+        {"an arrow first", {37, L'x'}, L"new texxt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTextObject text;
+        text.SetPlaceholder(L"new text");
+        EXPECT_TRUE(text.HasPlaceholder());
+        for (const UINT key : c.keys)
+            EXPECT_TRUE(text.OnChar(key));
+        EXPECT_EQ(text.GetText(), CString(c.text));
+        EXPECT_FALSE(text.HasPlaceholder());
+    }
+    CTextObject set;
+    set.SetPlaceholder(L"new text");
+    set.SetText(L"kept");
+    EXPECT_TRUE(set.InsertCharacter(L'!'));
+    EXPECT_EQ(set.GetText(), CString(L"kept!"));
+}
+
+// A box being edited, on a page that the screen shows at a fifth of its size, grows so that its frame
+// runs below its last line, however narrow the box is and however the page's mapping rounds.
+TEST(ShapesTest, ATextBoxBeingEditedGrowsBelowItsLastLine) {
+    platform::testing::EnsureGuiApplication();
+    QImage image(420, 594, QImage::Format_RGB32);
+    const CPageMapping fifth{POINT{0, 0}, SIZE{2100, 2970}, POINT{0, 0}, SIZE{420, 594}};
+    for (const int32_t width : {60, 200, 601}) {
+        SCOPED_TRACE(width);
+        CTextObject text(CString(L"HeLa cells, 488 nm, day two"), RECT{303, 301, 303 + width, 351});
+        text.SetPageSize(2100, 2970);
+        text.SetSelected(true);
+        CDC dc(image);
+        text.Draw(dc, fifth);
+        LOGFONTW font = text.GetLogFont();
+        font.lfHeight = fifth.HeightToDevice(MulDiv(font.lfHeight, text.GetTextScale(), 108));
+        dc.SelectFont(font);
+        const RECT device = fifth.ToDevice(text.GetRect());
+        const auto measure = [&dc](wchar_t character) {
+            return dc.GetTextExtent(std::wstring(1, character)).cx;
+        };
+        const size_t lines =
+            CTextObject::WrapLines(text.GetText().Str(), device.right - device.left, measure).size();
+        ASSERT_GT(lines, 1u);
+        EXPECT_GE(device.bottom, device.top + int32_t(lines) * dc.GetTextHeight() + 1);
+    }
+}
+
 class PagePaintingTest : public platform::testing::GuiTest {};
 
 TEST_F(PagePaintingTest, ThePageStretchesIntoTheTargetAndHidesNoSelectionOnPaper) {
