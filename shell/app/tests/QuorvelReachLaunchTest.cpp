@@ -271,13 +271,21 @@ std::string ExpectedOfButton(UINT id) {
 }
 
 // Whether what came of the presses is what the table expects: a greyed button is greyed whatever the
-// reason, a latch or "no window" is exactly that, and a window is one whose title and texts hold the
-// expected text.
+// reason, a latch or "no window" is exactly that, and a window is one of the expected title whose texts
+// hold the expected text.
 bool AsExpected(const std::string& expected, const std::string& observed) {
     if (expected.empty())
         return false;
     if (expected.rfind("greyed", 0) == 0)
         return observed == "greyed";
+    if (expected.rfind('\'', 0) == 0) {
+        // The title ends at the quote before the texts ("'Select LUT's'" holds one of its own).
+        const size_t textsAt = expected.find("' ", 1);
+        const std::string title = textsAt == std::string::npos ? expected : expected.substr(0, textsAt + 1);
+        const std::string texts = textsAt == std::string::npos ? "" : expected.substr(textsAt + 2);
+        const size_t at = observed.find(title);
+        return at != std::string::npos && observed.find(texts, at + title.size()) != std::string::npos;
+    }
     const bool shows = expected.find('\'') != std::string::npos ||
                        expected.find(kNewImages) != std::string::npos ||
                        expected.find("main window now") != std::string::npos;
