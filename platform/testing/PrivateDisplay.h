@@ -49,6 +49,12 @@ public:
     // height; empty when no such window is shown.
     std::vector<int> PlaceOfWindowTitled(const std::string& text) const;
 
+    // The title of the top-level window that holds the keyboard focus; empty when none holds it.
+    std::string FocusedWindowTitle() const;
+    // Presses the keys ("ctrl+b", as xdotool names them) on the display's keyboard, as a person types:
+    // they go to the window holding the focus, or nowhere. False when they could not be pressed.
+    bool PressKeys(const std::string& keys) const;
+
 private:
     void Start();
     // Moves every such window to the place's corner, and gives it the place's size where sized.

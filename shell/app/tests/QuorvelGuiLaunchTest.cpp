@@ -411,6 +411,62 @@ TEST_F(QuorvelGuiLaunchTest, TheMicroscopeDialogOffersTheSimulatedStandAndItsCon
     EndDecliningToSave(m_driver, *program);
 }
 
+// A modal window that a person closes on a display without a window manager: nobody else gives the focus
+// back, so the program gives it to the main window it came from, and the keyboard's shortcuts, pressed
+// on the display's own keyboard, reach the program again without a click into its window.
+TEST_F(QuorvelGuiLaunchTest, TheShortcutsWorkAfterAModalWindowClosesOnADisplayWithoutAWindowManager) {
+    // A file that is no experiment, which File > Open warns of.
+    const fs::path plain = Root() / "plain.xvk";
+    std::ofstream(plain) << "no experiment";
+    struct Modal {
+        const char* menu;
+        // Typed into the Open dialog that the menu opens, the modal coming after it; empty for none.
+        std::string typed;
+        const char* windowClass;
+        const char* title;
+        const char* button;
+        // The shortcut pressed after it, and the window the shortcut opens.
+        const char* keys;
+        const char* opensClass;
+        const char* opensTitle;
+    };
+    const Modal modals[] = {
+        {"File/Exit", "", "QDialog", "Quorvel - Question", "Cancel", "ctrl+b", "QWidget",
+         "Instrument Parameter Setting"},
+        {"File/Open...", "", "QFileDialog", "Open", "Cancel", "ctrl+o", "QFileDialog", "Open"},
+        {"File/Open...", plain.string(), "QDialog", "Quorvel - Warning", "OK", "ctrl+o", "QFileDialog",
+         "Open"},
+    };
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "focus");
+    ASSERT_TRUE(program);
+    // A scan changes the experiment, so that File > Exit asks whether to keep it.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    for (const Modal& modal : modals) {
+        SCOPED_TRACE(std::string(modal.menu) + " " + modal.title);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, modal.menu));
+        if (!modal.typed.empty()) {
+            ASSERT_TRUE(m_driver.Wait("QFileDialog", "Open", 30s));
+            ASSERT_TRUE(m_driver.Type(modal.typed));
+            ASSERT_TRUE(m_driver.Key({"Return"}));
+        }
+        ASSERT_TRUE(m_driver.Wait(modal.windowClass, modal.title, 30s)) << m_driver.Windows();
+        ASSERT_TRUE(
+            m_driver.Click(modal.windowClass, modal.title, std::string("QPushButton:") + modal.button));
+        ASSERT_TRUE(m_driver.Gone(modal.windowClass, modal.title));
+        EXPECT_TRUE(Eventually([&] { return display.FocusedWindowTitle() == kTitle; }, 10s))
+            << "the focus is on '" << display.FocusedWindowTitle() << "'";
+        ASSERT_TRUE(display.PressKeys(modal.keys))
+            << "xdotool presses the keys (scripts/bootstrap installs it)";
+        EXPECT_TRUE(m_driver.Wait(modal.opensClass, modal.opensTitle, 10s)) << m_driver.Windows();
+        if (std::string(modal.opensClass) == "QFileDialog") {
+            EXPECT_TRUE(m_driver.Click(modal.opensClass, modal.opensTitle, "QPushButton:Cancel"));
+        }
+    }
+    EndDecliningToSave(m_driver, *program);
+}
+
 // Two experiments, the scan into the second one leaving the first one's entry in the tree closed: the
 // main window made active again, after a dialog opened from a menu is closed or after another window of
 // the program had the keyboard, and a click back into it, leaves the tree as it was. The image windows
