@@ -1,5 +1,7 @@
 #include "platform/testing/PrivateDisplay.h"
 
+#include "platform/testing/ChildProcess.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -22,6 +24,8 @@ namespace platform::testing {
 namespace {
 
 constexpr const char* kServer = "/usr/bin/Xvfb";
+// Types on the display's keyboard through its test extension, as the keys of a person's keyboard arrive.
+constexpr const char* kKeyboard = "/usr/bin/xdotool";
 // The server tells its display number once it listens; a loaded machine may take its time.
 constexpr int kStartLimitMs = 60000;
 
@@ -144,6 +148,17 @@ xcb_void_cookie_t FakeInput(xcb_connection_t* connection, uint8_t type, uint8_t 
     parts[2].iov_base = &request;
     parts[2].iov_len = sizeof request;
     return xcb_void_cookie_t{xcb_send_request(connection, XCB_REQUEST_CHECKED, parts + 2, &kRequest)};
+}
+
+// The top-level window that holds the window, which may be the root's child itself.
+xcb_window_t TopLevelOf(xcb_connection_t* connection, xcb_window_t window) {
+    for (;;) {
+        const Owned<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
+        if (!tree || tree->parent == XCB_WINDOW_NONE || tree->parent == tree->root)
+            return window;
+        window = tree->parent;
+    }
 }
 
 } // namespace
@@ -314,6 +329,31 @@ bool PrivateDisplay::ClickAt(int x, int y) const {
             return false;
     }
     return true;
+}
+
+std::string PrivateDisplay::FocusedWindowTitle() const {
+    const Connection connection(xcb_connect(m_name.c_str(), nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()))
+        return {};
+    const Owned<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(connection.get(), xcb_get_input_focus(connection.get()), nullptr),
+        &std::free);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+    if (!focus || focus->focus == XCB_INPUT_FOCUS_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
+        focus->focus == root)
+        return {};
+    return Property(connection.get(), TopLevelOf(connection.get(), focus->focus), XCB_ATOM_WM_NAME);
+}
+
+bool PrivateDisplay::PressKeys(const std::string& keys) const {
+    if (m_name.empty() || access(kKeyboard, X_OK) != 0)
+        return false;
+    ChildProcess typing([&] {
+        setenv("DISPLAY", m_name.c_str(), 1);
+        execl(kKeyboard, kKeyboard, "key", keys.c_str(), static_cast<char*>(nullptr));
+        return 127;
+    });
+    return typing.ExitCode() == 0;
 }
 
 } // namespace platform::testing

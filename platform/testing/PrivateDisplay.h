@@ -54,6 +54,12 @@ public:
     // which a program takes as real input (a press activates its window). False when the server refused.
     bool ClickAt(int x, int y) const;
 
+    // The title of the top-level window that holds the keyboard focus; empty when none holds it.
+    std::string FocusedWindowTitle() const;
+    // Presses the keys ("ctrl+b", as xdotool names them) on the display's keyboard, as a person types:
+    // they go to the window holding the focus, or nowhere. False when they could not be pressed.
+    bool PressKeys(const std::string& keys) const;
+
 private:
     void Start();
     // Moves every such window to the place's corner, and gives it the place's size where sized.

@@ -11,6 +11,7 @@
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/print/QtPrintHandlers.h"
 #include "shell/app/HelpBrowser.h"
+#include "shell/app/ModalFocusReturn.h"
 #include "shell/app/QtChoosers.h"
 #include "workspace/core/DialogMakers.h"
 #include "workspace/core/QuorvelMessageBox.h"
@@ -22,6 +23,7 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
@@ -102,6 +104,9 @@ int ShowQtBox(const platform::MessageBoxRequest& box) {
     }
 }
 
+// Gives the keyboard back after a modal window while the hooks are installed.
+QPointer<QObject> g_modalFocusReturn;
+
 LOGFONTW ToLOGFONTW(const QFont& font) {
     LOGFONTW record{};
     // The character height in pixels, as a negative height asks for it.
@@ -161,6 +166,9 @@ platform::DialogAnswer ShowQtDialog(const platform::DialogRequest& request) {
 } // namespace
 
 void InstallQtHooks(std::optional<std::filesystem::path> recordFile) {
+    delete g_modalFocusReturn;
+    g_modalFocusReturn = new CModalFocusReturn(qApp);
+    qApp->installEventFilter(g_modalFocusReturn);
     auto queue = std::make_shared<platform::GuiQueue>();
     std::weak_ptr<platform::GuiQueue> weak = queue;
     queue->SetNotifier([weak](UINT number) {
@@ -212,6 +220,7 @@ void InstallQtHooks(std::optional<std::filesystem::path> recordFile) {
 }
 
 void RemoveQtHooks() {
+    delete g_modalFocusReturn;
     platform::SetClipboardBackend({});
     platform::SetMessageBoxHandler({});
     platform::SetDialogHandler({});

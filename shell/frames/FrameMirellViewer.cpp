@@ -588,7 +588,10 @@ bool CFrameMirellViewer::event(QEvent* event) {
     }
     switch (event->type()) {
     case QEvent::WindowActivate:
-        Activate();
+        // The main window's activation reaches every image window of the document area: only the one in
+        // front is the active one. A window pressed comes in front through the area's own activation.
+        if (IsInFront())
+            Activate();
         WindowProc(kMessageNcActivate, TRUE, 0);
         break;
     case QEvent::WindowDeactivate:

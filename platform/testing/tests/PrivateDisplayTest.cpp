@@ -82,6 +82,24 @@ public:
         return told;
     }
 
+    // Gives the window the keyboard, as a window manager does, and hears the keys pressed in it.
+    void Focus(xcb_window_t window) {
+        const uint32_t keys = XCB_EVENT_MASK_KEY_PRESS;
+        xcb_change_window_attributes(m_connection.get(), window, XCB_CW_EVENT_MASK, &keys);
+        SetFocus(window);
+    }
+    // Leaves no window the keyboard, as when the focused window went away and nobody chose another.
+    void DropFocus() { SetFocus(XCB_WINDOW_NONE); }
+
+    // The windows that got a key press until now, once per press.
+    std::vector<xcb_window_t> PressedIn() {
+        Drain([&](const xcb_generic_event_t& event) {
+            if ((event.response_type & 0x7f) == XCB_KEY_PRESS)
+                m_pressed.push_back(reinterpret_cast<const xcb_key_press_event_t&>(event).event);
+        });
+        return m_pressed;
+    }
+
     // The windows asked to close until now, in the order asked.
     std::vector<xcb_window_t> AskedToClose() {
         Drain([&](const xcb_generic_event_t& event) {
@@ -95,6 +113,11 @@ public:
     }
 
 private:
+    void SetFocus(xcb_window_t window) {
+        xcb_set_input_focus(m_connection.get(), XCB_INPUT_FOCUS_NONE, window, XCB_CURRENT_TIME);
+        free(xcb_get_input_focus_reply(m_connection.get(), xcb_get_input_focus(m_connection.get()), nullptr));
+    }
+
     // Hands each event the server sent until now to the reader.
     template <class Reader> void Drain(Reader&& read) {
         // Once the server answers, every event it sent before is here.
@@ -109,6 +132,7 @@ private:
     xcb_atom_t m_protocols = XCB_ATOM_NONE;
     xcb_atom_t m_deleteWindow = XCB_ATOM_NONE;
     std::vector<xcb_window_t> m_asked;
+    std::vector<xcb_window_t> m_pressed;
 };
 
 class PrivateDisplayTest : public platform::testing::HermeticTest {
@@ -175,6 +199,24 @@ TEST_F(PrivateDisplayTest, AClickAtAPointReachesTheWindowThereAsThePointersPress
     EXPECT_EQ(m_program->Presses(), (std::vector<std::string>{"press 1 at 30,20", "release 1 at 30,20"}));
     ASSERT_TRUE(m_display.ClickAt(300, 200));
     EXPECT_TRUE(m_program->Presses().empty());
+}
+
+// Keys pressed on the display's keyboard go to the window that holds the focus, as a person's typing does;
+// with no window holding it, none is named and the keys reach no window.
+TEST_F(PrivateDisplayTest, PressedKeysReachOnlyTheWindowThatHoldsTheFocus) {
+    const xcb_window_t other = m_program->Make("Other", true, true);
+    const xcb_window_t main = m_program->Make("Sample - Experiment", true, true);
+    m_program->Focus(other);
+    EXPECT_EQ(m_display.FocusedWindowTitle(), "Other");
+    m_program->Focus(main);
+    EXPECT_EQ(m_display.FocusedWindowTitle(), "Sample - Experiment");
+    ASSERT_TRUE(m_display.PressKeys("ctrl+b")) << "xdotool presses the keys (scripts/bootstrap installs it)";
+    // Ctrl, then B.
+    EXPECT_EQ(m_program->PressedIn(), (std::vector<xcb_window_t>{main, main}));
+    m_program->DropFocus();
+    EXPECT_EQ(m_display.FocusedWindowTitle(), "");
+    ASSERT_TRUE(m_display.PressKeys("ctrl+b"));
+    EXPECT_EQ(m_program->PressedIn().size(), 2u);
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -489,6 +491,125 @@ TEST_F(QuorvelGuiLaunchTest, TheMicroscopeDialogOffersTheSimulatedStandAndItsCon
     ASSERT_TRUE(m_driver.Click("QDialog", title, "QPushButton:Cancel"));
     ASSERT_TRUE(m_driver.Gone("QDialog", title));
     EXPECT_EQ(m_driver.Windows().fields, (std::vector<std::string>{kMain, kTitle, "1"}));
+    EndDecliningToSave(m_driver, *program);
+}
+
+// A modal window that a person closes on a display without a window manager: nobody else gives the focus
+// back, so the program gives it to the main window it came from, and the keyboard's shortcuts, pressed
+// on the display's own keyboard, reach the program again without a click into its window.
+TEST_F(QuorvelGuiLaunchTest, TheShortcutsWorkAfterAModalWindowClosesOnADisplayWithoutAWindowManager) {
+    // A file that is no experiment, which File > Open warns of.
+    const fs::path plain = Root() / "plain.xvk";
+    std::ofstream(plain) << "no experiment";
+    struct Modal {
+        const char* menu;
+        // Typed into the Open dialog that the menu opens, the modal coming after it; empty for none.
+        std::string typed;
+        const char* windowClass;
+        const char* title;
+        const char* button;
+        // The shortcut pressed after it, and the window the shortcut opens.
+        const char* keys;
+        const char* opensClass;
+        const char* opensTitle;
+    };
+    const Modal modals[] = {
+        {"File/Exit", "", "QDialog", "Quorvel - Question", "Cancel", "ctrl+b", "QWidget",
+         "Instrument Parameter Setting"},
+        {"File/Open...", "", "QFileDialog", "Open", "Cancel", "ctrl+o", "QFileDialog", "Open"},
+        {"File/Open...", plain.string(), "QDialog", "Quorvel - Warning", "OK", "ctrl+o", "QFileDialog",
+         "Open"},
+    };
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "focus");
+    ASSERT_TRUE(program);
+    // A scan changes the experiment, so that File > Exit asks whether to keep it.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    for (const Modal& modal : modals) {
+        SCOPED_TRACE(std::string(modal.menu) + " " + modal.title);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, modal.menu));
+        if (!modal.typed.empty()) {
+            ASSERT_TRUE(m_driver.Wait("QFileDialog", "Open", 30s));
+            ASSERT_TRUE(m_driver.Type(modal.typed));
+            ASSERT_TRUE(m_driver.Key({"Return"}));
+        }
+        ASSERT_TRUE(m_driver.Wait(modal.windowClass, modal.title, 30s)) << m_driver.Windows();
+        ASSERT_TRUE(
+            m_driver.Click(modal.windowClass, modal.title, std::string("QPushButton:") + modal.button));
+        ASSERT_TRUE(m_driver.Gone(modal.windowClass, modal.title));
+        EXPECT_TRUE(Eventually([&] { return display.FocusedWindowTitle() == kTitle; }, 10s))
+            << "the focus is on '" << display.FocusedWindowTitle() << "'";
+        ASSERT_TRUE(display.PressKeys(modal.keys))
+            << "xdotool presses the keys (scripts/bootstrap installs it)";
+        EXPECT_TRUE(m_driver.Wait(modal.opensClass, modal.opensTitle, 10s)) << m_driver.Windows();
+        if (std::string(modal.opensClass) == "QFileDialog") {
+            EXPECT_TRUE(m_driver.Click(modal.opensClass, modal.opensTitle, "QPushButton:Cancel"));
+        }
+    }
+    EndDecliningToSave(m_driver, *program);
+}
+
+// Two experiments, the scan into the second one leaving the first one's entry in the tree closed: the
+// main window made active again, after a dialog opened from a menu is closed or after another window of
+// the program had the keyboard, and a click back into it, leaves the tree as it was. The image windows
+// behind the one in front do not become the active one each in turn, which opened their entries.
+TEST_F(QuorvelGuiLaunchTest, TheTreeStaysAsItWasWhenTheMainWindowIsActiveAgain) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "active-again");
+    ASSERT_TRUE(program);
+    const auto scan = [&](const std::vector<std::string>& tree) {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+        ASSERT_TRUE(Eventually(
+            [&] { return ScannerState() == eScanIdle && m_driver.Text(kMain, kTitle, kTree).fields == tree; },
+            120s))
+            << m_driver.Text(kMain, kTitle, kTree);
+    };
+    const std::string image = "Image001 (512 KB)";
+    ASSERT_NO_FATAL_FAILURE(scan({"Experiments", "Experiment1.xvk (512 KB)", image}));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    const std::vector<std::string> firstClosed{"Experiments", "Experiment1.xvk (512 KB)",
+                                               "Experiment2.xvk (512 KB)", image};
+    ASSERT_NO_FATAL_FAILURE(scan(firstClosed));
+
+    const std::pair<const char*, std::function<void()>> aways[] = {
+        {"the Settings dialog closed",
+         [&] {
+             ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Tools/Settings..."));
+             ASSERT_TRUE(m_driver.Wait("QDialog", "Settings"));
+             ASSERT_TRUE(m_driver.Click("QDialog", "Settings", "QPushButton:Close"));
+             ASSERT_TRUE(m_driver.Gone("QDialog", "Settings"));
+         }},
+        {"the series panel clicked into and closed",
+         [&] {
+             const char* series = "Series Scan Overview";
+             ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+             ASSERT_TRUE(m_driver.Wait("QWidget", series));
+             ASSERT_TRUE(m_driver.Click("QWidget", series, "@3463"));
+             ASSERT_TRUE(m_driver.Click("QWidget", series, "@35219"));
+             ASSERT_TRUE(m_driver.Gone("QWidget", series));
+         }},
+    };
+    // Back in the main window: a click on the second experiment's image, which its window shows.
+    const auto clickTheSecondsImage = [&] {
+        const std::vector<std::string> tree = m_driver.Text(kMain, kTitle, kTree).fields;
+        const auto shown = std::count(tree.begin(), tree.end(), image);
+        return m_driver.Click(kMain, kTitle, kTree + (":" + image + "[" + std::to_string(shown) + "]"));
+    };
+    for (const auto& [what, goAndComeBack] : aways) {
+        SCOPED_TRACE(what);
+        // The first experiment's entry closed, as the keyboard closes it.
+        ASSERT_TRUE(clickTheSecondsImage());
+        for (const char* key : {"Home", "Down", "Left"})
+            ASSERT_TRUE(m_driver.Key({key})) << key;
+        ASSERT_TRUE(
+            Eventually([&] { return m_driver.Text(kMain, kTitle, kTree).fields == firstClosed; }, 10s))
+            << m_driver.Text(kMain, kTitle, kTree);
+        ASSERT_NO_FATAL_FAILURE(goAndComeBack());
+        ASSERT_TRUE(clickTheSecondsImage());
+        EXPECT_EQ(m_driver.Text(kMain, kTitle, kTree).fields, firstClosed);
+    }
+    Picture(kMain, kTitle, "active-again");
     EndDecliningToSave(m_driver, *program);
 }
 

@@ -791,6 +791,14 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramShowsTheRegionsOfTheChosenImage
     };
     const char *first = "[1]", *second = "[2]";
 
+    // The scan into the second experiment left the first one's entry closed: the keyboard opens it, from
+    // the image entry shown.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Image001 (512 KB)"));
+    for (const char* key : {"Home", "Down", "Right"})
+        ASSERT_TRUE(m_driver.Key({key})) << key;
+    ASSERT_TRUE(Eventually(
+        [&] { return bool(m_driver.Text(kMain, kTitle, "QTreeWidget:Image001 (512 KB)[2]")); }, 10s))
+        << m_driver.Text(kMain, kTitle, "QTreeWidget");
     ASSERT_NO_FATAL_FAILURE(choose(first));
     ASSERT_NO_FATAL_FAILURE(draw("#command30013", 0.3));
     EXPECT_TRUE(Eventually([&] { return rectangle(outlines("1-first").first); }, 20s))
