@@ -6,6 +6,7 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include <QColor>
 #include <QImage>
 #include <algorithm>
 #include <cctype>
@@ -962,6 +963,63 @@ TEST_F(QuorvelMeasurementLaunchTest, AStackMarkedFromTheTopDownIsAsDeepAsItsMark
     EXPECT_NEAR(std::stod(report.substr(at + row.size())), 10.0, 0.1) << report.substr(at, 60);
     ASSERT_TRUE(m_driver.Click("QDialog", properties, "QPushButton:Close"));
     ASSERT_TRUE(m_driver.Gone("QDialog", properties, 10s));
+    End(*program);
+}
+
+// The share of a picture's pixels in a strong colour: a graph's curves, which its white, its grey grid
+// and its black labels are not.
+double ColouredShare(const QImage& picture) {
+    int64_t coloured = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            const int high = std::max({pixel.red(), pixel.green(), pixel.blue()});
+            const int low = std::min({pixel.red(), pixel.green(), pixel.blue()});
+            coloured += high - low > 100 ? 1 : 0;
+        }
+    return picture.isNull() ? 0.0 : double(coloured) / (double(picture.width()) * picture.height());
+}
+
+// The Graphs tab of the histogram draws the curves of a single image chosen after a time series, whose
+// frame the viewer showed: the single image has no frames to choose from.
+TEST_F(QuorvelMeasurementLaunchTest, TheHistogramsGraphsOfAnImageChosenAfterATimeSeriesDrawItsCurves) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "graphs");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_NO_FATAL_FAILURE(OpenTheHistogram());
+    const auto choose = [&](const std::string& name) {
+        std::string entry;
+        for (const std::string& shown : m_driver.Text(kMain, kTitle, kTree).fields)
+            if (shown.rfind(name, 0) == 0)
+                entry = shown;
+        ASSERT_FALSE(entry.empty()) << m_driver.Text(kMain, kTitle, kTree);
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + entry)));
+    };
+    ASSERT_NO_FATAL_FAILURE(choose("Series001"));
+    Picture(kMain, kTitle, "graphs-1-series");
+    ASSERT_NO_FATAL_FAILURE(choose("Image002"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Graphs"));
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const fs::path graphs = folder / "measure-graphs-2-image.png";
+    double coloured = 0;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            QImage seen;
+            if (!m_driver.Seen(kMain, kTitle, "#QuantificationGraphs", graphs.string()) ||
+                !seen.load(QString::fromStdString(graphs.string())))
+                return false;
+            coloured = ColouredShare(seen);
+            return coloured > 0.001;
+        },
+        20s))
+        << coloured << " of the graphs in colour, in " << graphs.string();
     End(*program);
 }
 
