@@ -274,6 +274,7 @@ CApp_TransferFunctionViewer_Threshold*
 CApp_FormView_ImageTool_Threshold_Position::CreateViewer(CLChangeManager& manager, uint32_t sourceId,
                                                          uint32_t channelsId, uint32_t enabledId) {
     auto* viewer = new CApp_TransferFunctionViewer_Threshold;
+    viewer->setObjectName(QStringLiteral("ThresholdHistogram"));
     viewer->SetParameterIds(sourceId, channelsId, m_logId, enabledId);
     manager.AddObserver(viewer);
     AttachChild(viewer);

@@ -64,6 +64,10 @@ void CApp_Validator_Layouter::RebuildDimensions(CLSubject& subject) {
     }
     if (product <= 1)
         subject.SetValue(m_gallerySwitchId, false);
+    // The coordinates of the data shown before name dimensions that this data may lack; the position
+    // rewrites them below unless no dimension is left to hold one.
+    if (m_zeros.GetParamCount() == 0)
+        subject.SetValue(m_coordinatesId, m_zeros);
     CLSubject current;
     subject.GetValue(m_channelsId, current);
     // The selection survives while the channel count stays.

@@ -97,8 +97,10 @@ void CHistogrammViewer::paintEvent(QPaintEvent*) {
     if (!m_histograms.empty()) {
         CNDDimensionSingle bins;
         m_histograms.front()->GetDimension(0, bins);
+        // Counts start at none: an even histogram, whose smallest count is its largest, lies above the
+        // bottom edge rather than along it.
         transform.SetRanges(bins.GetOrigin().GetValue(),
-                            bins.GetOrigin().GetValue() + bins.GetLength().GetValue(), minimum,
+                            bins.GetOrigin().GetValue() + bins.GetLength().GetValue(), std::min(minimum, 0.0),
                             maximum * 1.05);
     }
     transform.SetRect(client, false);

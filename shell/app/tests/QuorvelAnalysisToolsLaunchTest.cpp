@@ -2933,3 +2933,49 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, SpectralUnmixingOfAChannelScanSaysItNeeds
     EXPECT_EQ(m_driver.Enabled(kMain, kTitle, "QPushButton:Edit Matrix").Field(0), "0");
     Finish();
 }
+
+// The threshold tool's histogram of a one-channel scan shows the channel's counts as a line across the
+// chart: the test pattern's even gradient counts every value equally often, which the chart draws above
+// its bottom edge rather than along it.
+TEST_F(QuorvelAnalysisToolsLaunchTest, TheThresholdHistogramOfAOneChannelScanShowsItsEvenCounts) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    const char* panel = "Instrument Parameter Setting";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Instrument panel"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel));
+    const char* second = "QCheckBox:Active[2]";
+    const auto active = [&] { return m_driver.Checked(kPanel, panel, second).Field(0) == "1"; };
+    if (active()) {
+        ASSERT_TRUE(m_driver.Click(kPanel, panel, second));
+    }
+    ASSERT_TRUE(Eventually([&] { return !active(); }));
+    ASSERT_TRUE(m_driver.Click(kPanel, panel, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, panel));
+    ASSERT_NO_FATAL_FAILURE(ScanSingle(1));
+    OpenOperation(kProcessMode, {"Process", "Segmentation", "Threshold"});
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const fs::path seen = folder / "tools-threshold-histogram.png";
+    // The widest green run of a row above the chart's frame at the bottom: the counts' line, which the
+    // marks, upright lines, are not.
+    int widest = 0, width = 0;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            QImage chart;
+            if (!m_driver.Seen(kMain, kTitle, "#ThresholdHistogram", seen.string()) ||
+                !chart.load(QString::fromStdString(seen.string())))
+                return false;
+            width = chart.width();
+            widest = 0;
+            for (int y = 0; y + 3 < chart.height(); ++y) {
+                int run = 0;
+                for (int x = 0; x < chart.width(); ++x) {
+                    run = (chart.pixel(x, y) & 0xFFFFFF) == 0x00FF00 ? run + 1 : 0;
+                    widest = std::max(widest, run);
+                }
+            }
+            return widest > width / 2;
+        },
+        20s))
+        << "a green run of " << widest << " of " << width << " pixels, in " << seen.string();
+    Finish();
+}

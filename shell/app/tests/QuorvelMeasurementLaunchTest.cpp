@@ -6,7 +6,9 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include <QColor>
 #include <QImage>
+#include <QRect>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -970,6 +972,176 @@ TEST_F(QuorvelMeasurementLaunchTest, AStackMarkedFromTheTopDownIsAsDeepAsItsMark
     EXPECT_NEAR(std::stod(report.substr(at + row.size())), 10.0, 0.1) << report.substr(at, 60);
     ASSERT_TRUE(m_driver.Click("QDialog", properties, "QPushButton:Close"));
     ASSERT_TRUE(m_driver.Gone("QDialog", properties, 10s));
+    End(*program);
+}
+
+// The share of a picture's pixels in a strong colour: a graph's curves, which its white, its grey grid
+// and its black labels are not.
+double ColouredShare(const QImage& picture) {
+    int64_t coloured = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            const int high = std::max({pixel.red(), pixel.green(), pixel.blue()});
+            const int low = std::min({pixel.red(), pixel.green(), pixel.blue()});
+            coloured += high - low > 100 ? 1 : 0;
+        }
+    return picture.isNull() ? 0.0 : double(coloured) / (double(picture.width()) * picture.height());
+}
+
+// The Graphs tab of the histogram draws the curves of a single image chosen after a time series, whose
+// frame the viewer showed: the single image has no frames to choose from.
+TEST_F(QuorvelMeasurementLaunchTest, TheHistogramsGraphsOfAnImageChosenAfterATimeSeriesDrawItsCurves) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "graphs");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_NO_FATAL_FAILURE(OpenTheHistogram());
+    const auto choose = [&](const std::string& name) {
+        std::string entry;
+        for (const std::string& shown : m_driver.Text(kMain, kTitle, kTree).fields)
+            if (shown.rfind(name, 0) == 0)
+                entry = shown;
+        ASSERT_FALSE(entry.empty()) << m_driver.Text(kMain, kTitle, kTree);
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + entry)));
+    };
+    ASSERT_NO_FATAL_FAILURE(choose("Series001"));
+    Picture(kMain, kTitle, "graphs-1-series");
+    ASSERT_NO_FATAL_FAILURE(choose("Image002"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Graphs"));
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const fs::path graphs = folder / "measure-graphs-2-image.png";
+    double coloured = 0;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            QImage seen;
+            if (!m_driver.Seen(kMain, kTitle, "#QuantificationGraphs", graphs.string()) ||
+                !seen.load(QString::fromStdString(graphs.string())))
+                return false;
+            coloured = ColouredShare(seen);
+            return coloured > 0.001;
+        },
+        20s))
+        << coloured << " of the graphs in colour, in " << graphs.string();
+    End(*program);
+}
+
+// The box of the new green lines that the picture after shows within the rectangle: a rectangle's
+// outline on the test pattern, which holds no green, without its label's short strokes.
+QRect NewGreenLinesBox(const QImage& before, const QImage& after, const QRect& within) {
+    constexpr int kLine = 20;
+    const std::vector<std::vector<bool>> mask = NewGreen(before, after);
+    std::vector<int> rows(mask.size()), columns(mask.empty() ? 0 : mask[0].size());
+    for (size_t y = 0; y < mask.size(); ++y)
+        for (size_t x = 0; x < mask[y].size(); ++x)
+            if (mask[y][x] && within.contains(int(x), int(y))) {
+                ++rows[y];
+                ++columns[x];
+            }
+    QRect box;
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < columns.size(); ++x)
+            if (rows[y] >= kLine && columns[x] >= kLine)
+                box |= QRect(int(x), int(y), 1, 1);
+    return box;
+}
+
+// Sel. in the histogram's viewer: a drag on a rectangle's outline moves it, and a drag on its corner
+// handle then resizes it, the opposite corner staying where it is, also on an image chosen after the
+// regions were drawn on another.
+TEST_F(QuorvelMeasurementLaunchTest, SelInTheHistogramsViewerMovesARectangleByItsOutlineAndResizesItByItsCorner) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "sel");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
+    ASSERT_NO_FATAL_FAILURE(ScanOnce());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_NO_FATAL_FAILURE(OpenTheHistogram());
+    const char* viewer = "#QuantificationViewer";
+    const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, viewer);
+    ASSERT_TRUE(place && place->WhollyInSight());
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const auto seen = [&](const std::string& step, QImage& picture) {
+        const fs::path path = folder / ("measure-sel-" + step + ".png");
+        return m_driver.Seen(kMain, kTitle, viewer, path.string()) &&
+               picture.load(QString::fromStdString(path.string()));
+    };
+    QImage plain;
+    ASSERT_TRUE(Eventually([&] { return seen("0-plain", plain); }));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, viewer, 0.4, 0.3, 0.5, 0.5));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30014"));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, viewer, 0.6, 0.6, 0.7, 0.8));
+    // The regions go with the image chosen next.
+    std::string entry;
+    for (const std::string& shown : m_driver.Text(kMain, kTitle, kTree).fields)
+        if (shown.rfind("Image001", 0) == 0)
+            entry = shown;
+    ASSERT_FALSE(entry.empty()) << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + entry)));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30010"));
+    // The rectangle's box, left of the ellipse's.
+    const QRect left(0, 0, int(0.58 * plain.width()), int(0.58 * plain.height()));
+    const auto box = [&](const std::string& step) {
+        QImage after;
+        return seen(step, after) ? NewGreenLinesBox(plain, after, left) : QRect();
+    };
+    QRect drawn;
+    ASSERT_TRUE(Eventually([&] { return (drawn = box("1-drawn")).width() > 20; }, 20s)) << drawn.width();
+    // A fraction of the viewer that the driver takes for the pixel.
+    const auto across = [&](int x) { return (x + 0.5) / (plain.width() - 1); };
+    const auto down = [&](int y) { return (y + 0.5) / (plain.height() - 1); };
+    const QPoint way(30, 20);
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, viewer, across(drawn.left()), down(drawn.center().y()),
+                              across(drawn.left() + way.x()), down(drawn.center().y() + way.y())));
+    QRect moved;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            moved = box("2-moved");
+            return (moved.topLeft() - drawn.topLeft() - way).manhattanLength() <= 4 &&
+                   std::abs(moved.width() - drawn.width()) <= 3;
+        },
+        20s))
+        << "from " << drawn.x() << "," << drawn.y() << " " << drawn.width() << " x " << drawn.height() << " to "
+        << moved.x() << "," << moved.y() << " " << moved.width() << " x " << moved.height();
+    // The corner's handle lies on the outline's corner.
+    const QPoint grow(30, 20);
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, viewer, across(moved.right() - 1), down(moved.bottom() - 1),
+                              across(moved.right() - 1 + grow.x()), down(moved.bottom() - 1 + grow.y())));
+    QRect resized;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            resized = box("3-resized");
+            return (resized.topLeft() - moved.topLeft()).manhattanLength() <= 4 &&
+                   std::abs(resized.width() - moved.width() - grow.x()) <= 4 &&
+                   std::abs(resized.height() - moved.height() - grow.y()) <= 4;
+        },
+        20s))
+        << "from " << moved.x() << "," << moved.y() << " " << moved.width() << " x " << moved.height() << " to "
+        << resized.x() << "," << resized.y() << " " << resized.width() << " x " << resized.height();
+    // The opposite corner's handle, the way up and to the left.
+    const QPoint shrink(20, 15);
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, viewer, across(resized.left() + 1), down(resized.top() + 1),
+                              across(resized.left() + 1 + shrink.x()), down(resized.top() + 1 + shrink.y())));
+    QRect again;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            again = box("4-resized-again");
+            return (again.bottomRight() - resized.bottomRight()).manhattanLength() <= 4 &&
+                   std::abs(resized.width() - again.width() - shrink.x()) <= 4 &&
+                   std::abs(resized.height() - again.height() - shrink.y()) <= 4;
+        },
+        20s))
+        << "from " << resized.x() << "," << resized.y() << " " << resized.width() << " x " << resized.height()
+        << " to " << again.x() << "," << again.y() << " " << again.width() << " x " << again.height();
     End(*program);
 }
 

@@ -93,6 +93,18 @@ TEST_F(App_Validator_LayouterTest, ASliceWithoutFurtherDimensionsHasOnePositionA
     EXPECT_EQ(m_host.Get<CLSubject>(m_host.channels).GetParamCount(), 3);
 }
 
+// A slice shown after a time series keeps no frame of the series, which would name a dimension the
+// slice lacks.
+TEST_F(App_Validator_LayouterTest, ASliceShownAfterATimeSeriesKeepsNoCoordinateOfIt) {
+    Load(Dimensions(0, 5, 2));
+    m_host.Set(m_host.position, 3);
+    ASSERT_EQ(m_host.Coordinate(L"t"), 2u);
+
+    Load(Dimensions(0, 0, 2));
+    EXPECT_EQ(m_host.Get<CLSubject>(m_host.coordinates).GetParamCount(), 0);
+    EXPECT_EQ(m_host.Get<int>(m_host.position), 1);
+}
+
 TEST_F(App_Validator_LayouterTest, TheChannelSelectionSurvivesAReloadWithTheSameChannelCountOnly) {
     Load(Dimensions(4, 0, 3));
     CLSubject selection = m_host.Get<CLSubject>(m_host.channels);
