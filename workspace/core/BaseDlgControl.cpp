@@ -239,6 +239,15 @@ void CBaseDlgControl::DrawHelpPane(CDC& dc) {
     m_helpPane->SetTextFont(fonts.GetFontTahoma11());
     m_helpPane->SetColors(kHeaderColor, kBodyColor, kPaneFrameColor);
     m_helpPane->Draw(dc, m_helpIcon, icon, header, body);
+    // The help under the mouse, for whoever reads the screen; its slot lies past those of the panels' own
+    // painted texts.
+    constexpr int kHelpBodySlot = 1000;
+    const QString shown = QString::fromStdWString(m_helpText.Str());
+    const QFontMetrics bodyMetrics(fonts.GetFontTahoma11()->GetQFont());
+    platform::RecordPaintedText(
+        *this, shown,
+        QRect(int(body.left), int(body.top), bodyMetrics.horizontalAdvance(shown), bodyMetrics.height()),
+        kHelpBodySlot, ToQRect(body));
 }
 
 void CBaseDlgControl::DrawPanelBackground(CDC& dc) {

@@ -617,6 +617,42 @@ TEST_F(QuorvelAcquisitionLaunchTest, ContiLooksPressedWhileTheLiveScanRuns) {
     EndDecliningToSave(m_driver, *program);
 }
 
+// The time series panel's radio buttons choose the quantity computed from the other two, whose field then
+// takes no typing: the panel's help box says so for the one under the mouse, and what each field holds.
+TEST_F(QuorvelAcquisitionLaunchTest, TheTimeSeriesPanelSaysWhatEachRadioButtonComputes) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "time-series-help");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    const char* timing = "T Configuration";
+    OpenPanel("Time series...", timing);
+    const struct {
+        const char* widget;
+        const char* said;
+    } helped[] = {
+        {"@2006", "Compute Delta T from the other two: it takes no typing."},
+        {"@2007", "Compute the frames from the other two: they take no typing."},
+        {"@2008", "Compute the complete time from the other two: it takes no typing."},
+        {"@2004", "The number of frames the series scans."},
+    };
+    for (const auto& [widget, said] : helped) {
+        SCOPED_TRACE(widget);
+        ASSERT_TRUE(m_driver.Hover(kPanel, timing, widget));
+        EXPECT_TRUE(Eventually(
+            [&] {
+                const std::vector<std::string> shown = ShownTexts(m_driver, kPanel, timing);
+                return std::find(shown.begin(), shown.end(), said) != shown.end();
+            },
+            10s))
+            << Joined(ShownTexts(m_driver, kPanel, timing));
+        const DriverAnswer cut = m_driver.Cut(kPanel, timing);
+        EXPECT_TRUE(cut && cut.fields.empty()) << cut;
+    }
+    Picture(kPanel, timing, "time-series-help");
+    ClosePanel(timing, "@35225");
+    EndDecliningToSave(m_driver, *program);
+}
+
 TEST_F(QuorvelAcquisitionLaunchTest, FramesComputedFromATypedCompleteTimeAreTheFramesTheSeriesScans) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "frames-computed");
