@@ -103,6 +103,11 @@ void Notify(UINT id, UINT code) {
 
 } // namespace
 
+bool InstrumentPanelsShown() {
+    const CWindowManager* manager = CWindowManager::GetWindowManager();
+    return !manager || manager->GetPanelMode(CWindowManager::kHardwareControl) == CWindowManager::kShow;
+}
+
 CGUIActionKeptPanel::CGUIActionKeptPanel(UINT ownId, UINT closedCode,
                                          std::unique_ptr<CDescriptorPanelView> descriptor)
     : m_nOwnId(ownId), m_nClosedCode(closedCode), m_pDescriptor(std::move(descriptor)) {
@@ -114,11 +119,6 @@ CGUIActionKeptPanel::~CGUIActionKeptPanel() = default;
 bool CGUIActionKeptPanel::IsChecked(const NMHDR*) {
     // A descriptor is visible from the start: before its windows are made the panel is not shown.
     return m_pDescriptor && m_pDescriptor->GetFrame() != nullptr && m_pDescriptor->IsVisible();
-}
-
-bool CGUIActionKeptPanel::IsEnabled(const NMHDR*) {
-    const CWindowManager* manager = CWindowManager::GetWindowManager();
-    return !manager || manager->GetPanelMode(CWindowManager::kHardwareControl) == CWindowManager::kShow;
 }
 
 bool CGUIActionKeptPanel::FillCommands(CCommands*, UINT, const NMHDR* context) {

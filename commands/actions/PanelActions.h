@@ -45,6 +45,9 @@ constexpr UINT kPanelClosedViewerOptions = 35239;
 constexpr UINT kProgressViewShow = 35331;
 constexpr UINT kProgressViewHide = 35332;
 
+// Whether the running application lets the instrument's panels show (always without a main frame).
+bool InstrumentPanelsShown();
+
 // A panel made on its button's first latch, then only shown and hidden: on its button, on the panel's
 // close code and on the hide and show notices that name its own id. The panel's help timer runs only
 // while it is shown.
@@ -52,8 +55,7 @@ class CGUIActionKeptPanel : public CGUIAAction {
 public:
     ~CGUIActionKeptPanel() override;
     bool IsChecked(const NMHDR*) override;
-    // Enabled while the window manager shows hardware-control panels (always without a main frame).
-    bool IsEnabled(const NMHDR*) override;
+    bool IsEnabled(const NMHDR*) override { return InstrumentPanelsShown(); }
     bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
 
 protected:
@@ -153,11 +155,14 @@ protected:
     std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
 };
 
-// The replications panel of the scanner's mode; it goes on its close (35053, 35317).
+// The replications panel of the scanner's mode; it goes on its close (35053, 35317). It is offered only
+// while the running application lets the instrument's panels show: its view hides with them, and the
+// panel would open as an empty frame.
 class CGUIActionTPeriode : public CGUIActionClosingPanel {
 public:
     static constexpr UINT kClosedCode = 35317;
     CGUIActionTPeriode();
+    bool IsEnabled(const NMHDR*) override { return InstrumentPanelsShown(); }
 
 protected:
     std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
@@ -175,14 +180,15 @@ protected:
 };
 
 // The scan-field rotation's modeless dialog: made when its button or menu entry is latched, gone when
-// the button is released or the dialog asks to be closed (35105, 35322).
+// the button is released or the dialog asks to be closed (35105, 35322). It is offered only while the
+// running application lets the instrument's panels show, as the dialog shows and hides with them.
 class CGUIActionScanFieldRotation : public CGUIAAction {
 public:
     static constexpr UINT kCloseRequestCode = 35322;
 
     ~CGUIActionScanFieldRotation() override;
     bool IsChecked(const NMHDR*) override { return m_pDescriptor != nullptr; }
-    bool IsEnabled(const NMHDR*) override { return true; }
+    bool IsEnabled(const NMHDR*) override { return InstrumentPanelsShown(); }
     bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
 
 private:

@@ -17,6 +17,8 @@ using Helper = CLSeriesScanCtrlHelper;
 constexpr int32_t kGrab = 3;
 constexpr int32_t kTickLength = 5;
 constexpr int32_t kZLabelEscapement = 899;
+// Pixels between the y label's foot and the receding edge it stands beside.
+constexpr double kYLabelGap = 4;
 
 // The plane's three edge points, then the same points one pixel inward.
 std::array<POINT, 6> Doubled(POINT a, POINT b, POINT c, POINT inward) {
@@ -291,10 +293,14 @@ void CLSeriesScanCtrl::DrawLabels(CDC& dc) {
     dc.SaveDC();
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(m_labelText);
-    // Turned texts start at their reference point, as the font's escapement turns them about it.
-    dc.SelectFont(LabelFont(Helper::RecedingAngle(box)));
+    // Turned texts start at their reference point, as the font's escapement turns them about it: the y
+    // label starts above the box's front top left corner, its foot a few pixels clear of the receding edge.
+    const int32_t receding = Helper::RecedingAngle(box);
+    dc.SelectFont(LabelFont(receding));
     m_yLabelRect = RECT{box.m - 5, box.h3 - 100, box.m + 195, box.h3};
-    dc.TextOut(m_yLabelRect.left, m_yLabelRect.bottom - dc.GetTextHeight(), m_axisLabels[1]);
+    const double angle = receding / 1800.0 * std::numbers::pi, clearance = dc.GetTextHeight() + kYLabelGap;
+    dc.TextOut(box.frontTopLeft.x - int32_t(std::lround(std::sin(angle) * clearance)),
+               box.frontTopLeft.y - int32_t(std::lround(std::cos(angle) * clearance)), m_axisLabels[1]);
 
     dc.SelectFont(LabelFont(kZLabelEscapement));
     m_zLabelRect = RECT{box.m - 15, box.h3, box.m, box.B - 5};

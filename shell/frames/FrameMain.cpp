@@ -564,18 +564,26 @@ QString WhySavingIsGreyed() {
         .arg(name);
 }
 
+// Why a panel of the instrument is greyed: the running application (the applications' list, a tool of
+// the Process or Quantify page) keeps it closed.
+QString WhyInstrumentPanelsAreGreyed() {
+    return QStringLiteral("The page shown keeps this panel closed: choose View in the workflow bar, or a "
+                          "wizard, to open it.");
+}
+
 } // namespace
 
 void CFrameMain::CreateMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     // A greyed entry says why when the mouse rests on it.
     file->setToolTipsVisible(true);
-    const auto saving = [this](UINT action) -> CommandUpdate {
-        return [enabled = GuiActionEnabled(action)](QAction& entry) {
+    const auto sayingWhyGreyed = [this](UINT action, QString (*why)()) -> CommandUpdate {
+        return [enabled = GuiActionEnabled(action), why](QAction& entry) {
             enabled(entry);
-            entry.setToolTip(entry.isEnabled() ? QString() : WhySavingIsGreyed());
+            entry.setToolTip(entry.isEnabled() ? QString() : why());
         };
     };
+    const auto saving = [&](UINT action) { return sayingWhyGreyed(action, &WhySavingIsGreyed); };
     AddCommand(*file, "New... \tCtrl+N", kCommandNew);
     AddCommand(*file, "New (Template)...", kCommandNewFromTemplate);
     AddCommand(*file, "Open... \tCtrl+O", kCommandOpen);
@@ -614,15 +622,22 @@ void CFrameMain::CreateMenus() {
     // The modes the scan settings offer now: the entries are made again each time the menu opens.
     m_scanModeMenu = acquire->addMenu(QStringLiteral("Scan &mode"));
     connect(m_scanModeMenu, &QMenu::aboutToShow, this, [this] { FillScanModeMenu(); });
-    AddCommand(*acquire, "Scan &format...", kGuiActionOfScanFormat);
-    AddCommand(*acquire, "Scan s&peed...", kGuiActionOfScanSpeed);
-    AddCommand(*acquire, "Series scan &panel...", kGuiActionOfSeriesPanel);
-    AddCommand(*acquire, "&Time series...", kGuiActionOfTimeSeries);
-    AddCommand(*acquire, "Se&quential scan...", kGuiActionOfSequential);
-    AddCommand(*acquire, "&Instrument panel \tCtrl+B", kGuiActionOfInstrumentPanel);
-    AddCommand(*acquire, "&XY Stage...", kGuiActionOfXYStage, GuiActionEnabled(kGuiActionOfXYStage));
+    acquire->setToolTipsVisible(true);
+    const auto instrumentPanel = [&](UINT action) {
+        return sayingWhyGreyed(action, &WhyInstrumentPanelsAreGreyed);
+    };
+    AddCommand(*acquire, "Scan &format...", kGuiActionOfScanFormat, instrumentPanel(kGuiActionOfScanFormat));
+    AddCommand(*acquire, "Scan s&peed...", kGuiActionOfScanSpeed, instrumentPanel(kGuiActionOfScanSpeed));
+    AddCommand(*acquire, "Series scan &panel...", kGuiActionOfSeriesPanel,
+               instrumentPanel(kGuiActionOfSeriesPanel));
+    AddCommand(*acquire, "&Time series...", kGuiActionOfTimeSeries, instrumentPanel(kGuiActionOfTimeSeries));
+    AddCommand(*acquire, "Se&quential scan...", kGuiActionOfSequential,
+               instrumentPanel(kGuiActionOfSequential));
+    AddCommand(*acquire, "&Instrument panel \tCtrl+B", kGuiActionOfInstrumentPanel,
+               instrumentPanel(kGuiActionOfInstrumentPanel));
+    AddCommand(*acquire, "&XY Stage...", kGuiActionOfXYStage, instrumentPanel(kGuiActionOfXYStage));
     AddCommand(*acquire, "Scan Field &Rotation...", kGuiActionOfScanFieldRotation,
-               GuiActionEnabled(kGuiActionOfScanFieldRotation));
+               instrumentPanel(kGuiActionOfScanFieldRotation));
     CreateMacroMenu();
     m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
     // The titles follow the models: the entries are made again each time the menu opens.

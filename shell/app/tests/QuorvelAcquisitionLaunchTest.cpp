@@ -617,6 +617,42 @@ TEST_F(QuorvelAcquisitionLaunchTest, ContiLooksPressedWhileTheLiveScanRuns) {
     EndDecliningToSave(m_driver, *program);
 }
 
+// The time series panel's radio buttons choose the quantity computed from the other two, whose field then
+// takes no typing: the panel's help box says so for the one under the mouse, and what each field holds.
+TEST_F(QuorvelAcquisitionLaunchTest, TheTimeSeriesPanelSaysWhatEachRadioButtonComputes) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "time-series-help");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    const char* timing = "T Configuration";
+    OpenPanel("Time series...", timing);
+    const struct {
+        const char* widget;
+        const char* said;
+    } helped[] = {
+        {"@2006", "Compute Delta T from the other two: it takes no typing."},
+        {"@2007", "Compute the frames from the other two: they take no typing."},
+        {"@2008", "Compute the complete time from the other two: it takes no typing."},
+        {"@2004", "The number of frames the series scans."},
+    };
+    for (const auto& [widget, said] : helped) {
+        SCOPED_TRACE(widget);
+        ASSERT_TRUE(m_driver.Hover(kPanel, timing, widget));
+        EXPECT_TRUE(Eventually(
+            [&] {
+                const std::vector<std::string> shown = ShownTexts(m_driver, kPanel, timing);
+                return std::find(shown.begin(), shown.end(), said) != shown.end();
+            },
+            10s))
+            << Joined(ShownTexts(m_driver, kPanel, timing));
+        const DriverAnswer cut = m_driver.Cut(kPanel, timing);
+        EXPECT_TRUE(cut && cut.fields.empty()) << cut;
+    }
+    Picture(kPanel, timing, "time-series-help");
+    ClosePanel(timing, "@35225");
+    EndDecliningToSave(m_driver, *program);
+}
+
 TEST_F(QuorvelAcquisitionLaunchTest, FramesComputedFromATypedCompleteTimeAreTheFramesTheSeriesScans) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "frames-computed");
@@ -925,5 +961,53 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheSeriesPanelKeepsEachTypedMark) {
     EndDecliningToSave(m_driver, *program);
 }
 
-} // namespace
+// A wizard left for the applications' list: the list keeps the time series panel and the scan field's
+// rotation closed, so Time series... and Scan Field Rotation... are greyed there and say why, where the
+// one opened an empty frame and the other nothing; the View page opens the time series panel with its
+// fields.
+TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesAndRotationAreGreyedAndSayWhyInTheApplicationsList) {
+    // Wide enough for the wizard's column with its step buttons.
+    PrivateDisplay display("1920x1200x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "time-series-in-list");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 3.5 / 4, 0.5));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Applications").ok; }));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Applications"));
+    ASSERT_TRUE(m_driver.Key({"Right"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:FRAP").ok; }));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:FRAP"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Applications"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QWidget:FRAP on a Line").ok; }, 20s));
 
+    // The scan field's rotation opened nothing there, and came up once the View page was chosen.
+    for (const std::string entry : {"Time series...", "Scan Field Rotation..."}) {
+        SCOPED_TRACE(entry);
+        const DriverAnswer greyed = m_driver.Menu(kMain, kTitle, "Acquire/" + entry);
+        EXPECT_NE(greyed.error.find("disabled"), std::string::npos) << greyed;
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QMenuBar:Acquire"));
+        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+        ASSERT_TRUE(m_driver.Hover("QMenu", "", ":" + entry));
+        EXPECT_EQ(TipShown(m_driver), "The page shown keeps this panel closed: choose View in the workflow "
+                                      "bar, or a wizard, to open it.");
+        Picture("QMenu", "", "greyed-in-the-list " + entry);
+        ASSERT_TRUE(m_driver.Key({"Escape"}));
+        ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+    }
+    EXPECT_FALSE(m_driver.Wait(kPanel, "T Configuration", 0ms));
+
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
+    const char* timing = "T Configuration";
+    OpenPanel("Time series...", timing);
+    const std::vector<std::string> shown = ShownTexts(m_driver, kPanel, timing);
+    for (const char* text : {"Delta T:", "Frames:", "Complete time:", "Apply"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end())
+            << text << " in " << Joined(shown);
+    Picture(kPanel, timing, "time-series-after-the-list");
+    ClosePanel(timing, "@35225");
+    EXPECT_FALSE(m_driver.Wait("QDialog", "Scan Field Rotation", 0ms));
+    EndDecliningToSave(m_driver, *program);
+}
+
+} // namespace

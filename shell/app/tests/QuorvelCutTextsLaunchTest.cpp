@@ -10,6 +10,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -953,6 +954,67 @@ int PlanePixelsAcrossTheXLabel(const QImage& picture) {
         for (int x = left; x <= right; ++x)
             across += plane(picture.pixel(x, y)) ? 1 : 0;
     return across;
+}
+
+// The dark pixels two and three pixels above the receding edge of the box in the series panel's picture,
+// where the y label stands beside it: the edge runs from the front face's top left corner (the top of the
+// leftmost long dark column) to the back face's top left corner (the left end of the topmost long dark
+// row). -1 where the picture shows no box.
+int DarkPixelsJustAboveTheRecedingEdge(const QImage& picture) {
+    constexpr int kLongRun = 100;
+    const auto dark = [&](int x, int y) { return picture.valid(x, y) && qGray(picture.pixel(x, y)) < 60; };
+    const auto runFrom = [&](int x, int y, int dx, int dy) {
+        int length = 0;
+        while (dark(x + length * dx, y + length * dy))
+            ++length;
+        return length;
+    };
+    std::optional<QPoint> front, back;
+    for (int x = 0; x < picture.width() && !front; ++x)
+        for (int y = 0; y < picture.height() && !front; ++y)
+            if (!dark(x, y - 1) && runFrom(x, y, 0, 1) >= kLongRun)
+                front = QPoint(x, y);
+    for (int y = 0; y < picture.height() && !back; ++y)
+        for (int x = 0; x < picture.width() && !back; ++x)
+            if (!dark(x - 1, y) && runFrom(x, y, 1, 0) >= kLongRun)
+                back = QPoint(x, y);
+    if (!front || !back || back->x() <= front->x() || back->y() >= front->y())
+        return -1;
+    const double run = back->x() - front->x(), rise = front->y() - back->y();
+    const double length = std::hypot(run, rise);
+    // Up and left of the edge, at right angles to it.
+    const double nx = -rise / length, ny = -run / length;
+    int above = 0;
+    for (int step = 0; step <= int(length); ++step)
+        for (const double distance : {2.0, 3.0}) {
+            const double along = step / length;
+            above += dark(int(std::lround(front->x() + along * run + nx * distance)),
+                          int(std::lround(front->y() - along * rise + ny * distance)));
+        }
+    return above;
+}
+
+// The series panel in a mode of z and in one of t: the y label ("Y   512", "Y   1333.44 µm") stands
+// beside the box's receding edge, its letters clear of the edge's line.
+TEST_F(QuorvelCutTextsLaunchTest, TheSeriesPanelsYLabelStandsClearOfTheBoxsEdge) {
+    Start("cut-series-y-label");
+    const char* series = "Series Scan Overview";
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    for (const std::string mode : {"xyz", "xzt"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/" + mode));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+        ASSERT_TRUE(m_driver.Wait(kPanel, series));
+        const fs::path seen = folder / ("cut-series-y-label-" + mode + ".png");
+        QImage drawn;
+        ASSERT_TRUE(m_driver.Seen(kPanel, series, "@3456", seen.string()));
+        ASSERT_TRUE(drawn.load(QString::fromStdString(seen.string())));
+        EXPECT_EQ(DarkPixelsJustAboveTheRecedingEdge(drawn), 0) << seen;
+        ASSERT_TRUE(m_driver.Click(kPanel, series, ":Close"));
+        ASSERT_TRUE(m_driver.Gone(kPanel, series));
+    }
+    EndDecliningToSave(m_driver, *m_program);
 }
 
 // The series panel with the focus typed into its Absolute field at each position across the z range: the

@@ -152,6 +152,21 @@ TEST_F(QuorvelImagePictureLaunchTest, EveryLayoutRegionAndSeriesOfTheImageWindow
     End();
 }
 
+// The first channel's cells of the gallery that show the pattern on the screen while the scanner reports
+// the series; 0 once it reports none.
+size_t CellsDrawnWhileTheSeriesRuns(UiDriverClient& driver, const fs::path& seen) {
+    QImage picture;
+    if (ScannerState() != eScanSeries || !driver.Seen(kMain, kTitle, "#ImageView", seen.string()) ||
+        !picture.load(QString::fromStdString(seen.string())) || ScannerState() != eScanSeries)
+        return 0;
+    const QImage shown = picture.convertToFormat(QImage::Format_RGB32);
+    size_t drawn = 0;
+    for (const QRect& cell : PanesOfColour(shown, qRgb(0, 255, 0)))
+        drawn += PaneMismatch(shown, cell, 0, {}, {true}).empty() ||
+                 PaneMismatch(shown, cell, 0, {}, {false}).empty();
+    return drawn;
+}
+
 // The gallery latched before a time series: the cells of each channel's frames are drawn as the series
 // writes them, and every one is there once the series has ended, without a further click.
 TEST_F(QuorvelImagePictureLaunchTest, TheGalleryDrawsEveryFrameOfATimeSeriesAsItArrives) {
@@ -163,24 +178,11 @@ TEST_F(QuorvelImagePictureLaunchTest, TheGalleryDrawsEveryFrameOfATimeSeriesAsIt
     SetTimeSeries(std::to_string(kFrames));
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSeriesScanButton));
-    // The first channel's cells that show the pattern on the screen while the scanner reports the series.
     const fs::path seen = fs::path(QUORVEL_ARTIFACT_DIR) / "gallery-series-running.png";
-    const auto cellsDrawnWhileRunning = [&]() -> size_t {
-        QImage picture;
-        if (ScannerState() != eScanSeries || !m_driver.Seen(kMain, kTitle, "#ImageView", seen.string()) ||
-            !picture.load(QString::fromStdString(seen.string())) || ScannerState() != eScanSeries)
-            return 0;
-        const QImage shown = picture.convertToFormat(QImage::Format_RGB32);
-        size_t drawn = 0;
-        for (const QRect& cell : PanesOfColour(shown, qRgb(0, 255, 0)))
-            drawn += PaneMismatch(shown, cell, 0, {}, {true}).empty() ||
-                     PaneMismatch(shown, cell, 0, {}, {false}).empty();
-        return drawn;
-    };
     size_t mostDrawn = 0;
     ASSERT_TRUE(Eventually(
         [&] {
-            mostDrawn = std::max(mostDrawn, cellsDrawnWhileRunning());
+            mostDrawn = std::max(mostDrawn, CellsDrawnWhileTheSeriesRuns(m_driver, seen));
             return ImageCount() >= 2 && ScannerState() == eScanIdle;
         },
         120s));
@@ -188,6 +190,32 @@ TEST_F(QuorvelImagePictureLaunchTest, TheGalleryDrawsEveryFrameOfATimeSeriesAsIt
     EXPECT_GE(mostDrawn, 2u) << "the most cells of the first channel drawn while the series ran";
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "gallery-series-ended",
                              PatternLook{.panesPerChannel = kFrames}));
+    End();
+}
+
+// Gall. pressed while a series of x-z frames over time runs, at the main window's first size: the gallery
+// shows the frames scanned so far and those that follow, each in a cell of its own, and all ten once the
+// series has ended.
+TEST_F(QuorvelImagePictureLaunchTest, GallPressedDuringAnXztSeriesShowsItsFramesAsTheyArrive) {
+    constexpr UINT kGallery = 35037;
+    constexpr size_t kFrames = 10;
+    StartAtTheFirstSize("gallery-xzt");
+    SetTimeSeries(std::to_string(kFrames), "xzt");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanSeries; }, 60s));
+    Press(kGallery);
+    const fs::path seen = fs::path(QUORVEL_ARTIFACT_DIR) / "gallery-xzt-running.png";
+    size_t mostDrawn = 0;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            mostDrawn = std::max(mostDrawn, CellsDrawnWhileTheSeriesRuns(m_driver, seen));
+            return ImageCount() >= 1 && ScannerState() == eScanIdle;
+        },
+        120s));
+    EXPECT_GE(mostDrawn, 2u) << "the most cells of the first channel drawn while the series ran";
+    EXPECT_TRUE(
+        ShowsPattern(m_driver, kMain, kTitle, "gallery-xzt-ended", PatternLook{.panesPerChannel = kFrames}));
     End();
 }
 
