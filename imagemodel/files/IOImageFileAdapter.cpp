@@ -575,6 +575,25 @@ void CIOImageFileAdapter::WritePlanes(const CString& path, const CIOPlaneFileFol
     }
 }
 
+std::vector<std::filesystem::path> CIOImageFileAdapter::ExperimentFiles(const CString& path) {
+    if (!EndsWithNoCase(path, L"xvk"))
+        return {std::filesystem::path(path.Str())};
+    const CIOPlaneFileFolder folder(path);
+    std::vector<std::filesystem::path> files{folder.GetContainerPath()};
+    for (const CString& name : ReadPlaneNames(folder))
+        if (std::optional<std::filesystem::path> plane = folder.PathOf(name))
+            files.push_back(*plane);
+    return files;
+}
+
+bool CIOImageFileAdapter::SaveReaches(const CString& path, const std::filesystem::path& file) {
+    if (!EndsWithNoCase(path, L"xvk"))
+        return std::filesystem::path(path.Str()) == file;
+    const CIOPlaneFileFolder folder(path);
+    return file == folder.GetContainerPath() ||
+           (file.parent_path() == folder.GetFolder() && folder.IsOwnName(CString(file.filename().wstring())));
+}
+
 std::vector<CString> CIOImageFileAdapter::ReadPlaneNames(const CIOPlaneFileFolder& folder) {
     CIODataAkkumulator old;
     CIOXvkFileWriter reader;
