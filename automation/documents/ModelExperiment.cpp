@@ -271,7 +271,7 @@ std::vector<std::filesystem::path> CModelExperiment::HeldFiles() const {
 }
 
 bool CModelExperiment::SaveReaches(const CString& path, const std::filesystem::path& file) const {
-    return CIOImageFileAdapter::SaveReaches(path, file);
+    return m_pFileAdapter->SaveReaches(path, m_images, file);
 }
 
 bool CModelExperiment::DoSave() {

@@ -226,7 +226,7 @@ TEST_F(ExperimentFilesTest, SaveAsOverTheFileOfAnotherOpenExperimentIsRefusedAnd
 // A single image file saved or exported over a plane file of an open experiment, by the menu's commands
 // or by a macro, from another experiment or from its own, is refused naming the file and the experiment;
 // so is another experiment saved beside it whose plane files would take names of its own. One saved
-// beside it under a name of its own leaves its files alone.
+// beside it whose files take other names, even names that start as its own, leaves its files alone.
 TEST_F(ExperimentFilesTest, NoSaveOrExportWritesOverThePlaneFilesOfAnOpenExperiment) {
     platform::testing::EnsureGuiApplication();
     CModelExperiment& first = FilledExperiment();
@@ -277,7 +277,9 @@ TEST_F(ExperimentFilesTest, NoSaveOrExportWritesOverThePlaneFilesOfAnOpenExperim
          },
          belongs(plane)},
         {"container taking its names", [&] { return byMacro(folder / "run_Second.xvk", container); },
-         belongs(folder / "run_Second_z00.tif")},
+         belongs(plane)},
+        {"container of names beside its own", [&] { return byMacro(folder / "run_First.xvk", container); },
+         L""},
         {"container of its own name", [&] { return byMacro(folder / "other.xvk", container); }, L""},
     };
     for (const SCase& item : cases) {
