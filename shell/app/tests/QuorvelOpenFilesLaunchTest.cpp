@@ -21,7 +21,8 @@ using platform::testing::PrivateDisplay;
 std::map<fs::path, std::string> FolderContent(const fs::path& folder) {
     std::map<fs::path, std::string> content;
     for (const auto& entry : fs::directory_iterator(folder))
-        content[entry.path().filename()] = ReadText(entry.path());
+        if (entry.is_regular_file())
+            content[entry.path().filename()] = ReadText(entry.path());
     return content;
 }
 
@@ -128,6 +129,30 @@ TEST_F(QuorvelOpenFilesLaunchTest, SavingANewExperimentOverTheFileOfAnOpenOneIsR
     EXPECT_TRUE(FolderContent(Saved().parent_path()) == before) << "the open experiment's files changed";
     EXPECT_EQ(TreeEntries("run1.xvk").size(), 1u) << m_driver.Text(kMain, kTitle, kTree);
     EXPECT_EQ(ImageCount(), 1);
+}
+
+// A new experiment saved through File > Save As under a name of its own in the folder of the experiment
+// still open, a name its plane files start with: it is saved in a folder of its name there, and the open
+// experiment's files stay as they were.
+TEST_F(QuorvelOpenFilesLaunchTest, SavingANewExperimentUnderAnotherNameBesideAnOpenOneLeavesItsFiles) {
+    ASSERT_NO_FATAL_FAILURE(ScanAndSave());
+    const std::map<fs::path, std::string> before = FolderContent(Saved().parent_path());
+    ASSERT_EQ(before.count("run1_Image001_ch00.tif"), 1u);
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ASSERT_NO_FATAL_FAILURE(ChooseInTheFileDialog("Save As", Saved().parent_path() / "run1_Image001.xvk"));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+
+    const fs::path other = Saved().parent_path() / "run1_Image001" / "run1_Image001.xvk";
+    ASSERT_TRUE(Eventually([&] { return TreeEntries("run1_Image001.xvk").size() == 1; }))
+        << m_driver.Text(kMain, kTitle, kTree);
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(other.parent_path() / "run1_Image001_Image001_ch00.tif"));
+    EXPECT_TRUE(FolderContent(Saved().parent_path()) == before) << "the open experiment's files changed";
+    EXPECT_EQ(TreeEntries("run1.xvk").size(), 1u) << m_driver.Text(kMain, kTitle, kTree);
 }
 
 // A new experiment saved through File > Save As as a single TIFF file over a plane file of the
