@@ -32,13 +32,13 @@ public:
     // Raises 0x20004100 when nothing can be saved and the write's failure; only a written file enters the
     // recent list.
     virtual bool SaveAs(const CString& path, const SFileFormat& format);
-    // Raises when a save of this document to the path would write over or delete a file that holds an
-    // open document of the collection: another's file, or a file of one beside it (this one's too), the
-    // message naming the file and the document.
+    // Raises, naming the file and the document, when a save or export of this document to the path would
+    // write over a file that holds an open document of the collection (this one's own too, but for its
+    // own file).
     void RefuseReplacingFilesOfOpenDocuments(const CString& path);
     // The files on disk that hold the document.
     virtual std::vector<std::filesystem::path> HeldFiles() const;
-    // Whether a save of the document to the full path may write over or delete the file.
+    // Whether a save of the document to the full path may write over the file.
     virtual bool SaveReaches(const CString& path, const std::filesystem::path& file) const {
         return std::filesystem::path(path.Str()) == file;
     }
