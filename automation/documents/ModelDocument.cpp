@@ -65,7 +65,7 @@ bool CModelDocument::Save() {
 bool CModelDocument::SaveAs(const CString& path, const SFileFormat& format) {
     if (!CanSave())
         FailNothingToSave(77);
-    RefuseReplacingAnotherOpenDocument(path);
+    RefuseReplacingFilesOfOpenDocuments(path);
     MarkAllModified(true);
     if (!DoSaveAs(path, format))
         return false;
@@ -77,18 +77,40 @@ bool CModelDocument::SaveAs(const CString& path, const SFileFormat& format) {
     return true;
 }
 
-void CModelDocument::RefuseReplacingAnotherOpenDocument(const CString& path) {
+void CModelDocument::RefuseReplacingFilesOfOpenDocuments(const CString& path) {
     const auto* documents = dynamic_cast<const CModelDocuments*>(GetParent());
-    const CModelDocument* open = documents ? documents->FindByPathName(FullPath(path)) : nullptr;
-    if (!open || open == this)
+    if (!documents)
         return;
-    // Its files would be replaced under it, and its own later save would list files no longer there.
-    CString text;
-    text.Format(L"The file \"%s\" is open in another document: replacing it would destroy that document's "
-                L"data. Close it first or choose another name.",
-                open->PathName().GetString());
-    EndProgress();
-    throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(text, kSource, __LINE__));
+    const CString target = FullPath(path);
+    for (int32_t i = 0; i < documents->GetChildCount(); ++i) {
+        const auto* open = dynamic_cast<const CModelDocument*>(documents->GetChild(i));
+        // A save to its own file replaces its files with its own data.
+        if (!open || (open == this && target == m_pathName))
+            continue;
+        for (const std::filesystem::path& file : open->HeldFiles()) {
+            if (!SaveReaches(target, file))
+                continue;
+            // Its files would be replaced under it: it would read other data at its next opening, and its
+            // own later save would list files no longer there.
+            const CString name(file.wstring());
+            CString owner = L"is open in another document";
+            if (name != open->PathName())
+                owner.Format(L"belongs to the open document \"%s\"", open->PathName().GetString());
+            CString text;
+            text.Format(
+                L"The file \"%s\" %s: replacing it would destroy that document's data. Close it first "
+                L"or choose another name.",
+                name.GetString(), owner.GetString());
+            EndProgress();
+            throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(text, kSource, __LINE__));
+        }
+    }
+}
+
+std::vector<std::filesystem::path> CModelDocument::HeldFiles() const {
+    if (m_pathName.IsEmpty())
+        return {};
+    return {std::filesystem::path(m_pathName.Str())};
 }
 
 bool CModelDocument::GetFileFlags(const CString&, DWORD&) {

@@ -7,6 +7,9 @@
 #include "automation/documents/DocumentInterfaces.h"
 #include "commands/core/FileFormat.h"
 
+#include <filesystem>
+#include <vector>
+
 class CModelDocument : public CModel, public CLComAutomationHelper<IModelDocument> {
     DECLARE_DYNAMIC(CModelDocument)
 public:
@@ -29,8 +32,16 @@ public:
     // Raises 0x20004100 when nothing can be saved and the write's failure; only a written file enters the
     // recent list.
     virtual bool SaveAs(const CString& path, const SFileFormat& format);
-    // Raises when another document of the collection is open under the path.
-    void RefuseReplacingAnotherOpenDocument(const CString& path);
+    // Raises, naming the file and the document, when a save or export of this document to the path would
+    // write over a file that holds an open document of the collection (this one's own too, but for its
+    // own file).
+    void RefuseReplacingFilesOfOpenDocuments(const CString& path);
+    // The files on disk that hold the document.
+    virtual std::vector<std::filesystem::path> HeldFiles() const;
+    // Whether a save of the document to the full path may write over the file.
+    virtual bool SaveReaches(const CString& path, const std::filesystem::path& file) const {
+        return std::filesystem::path(path.Str()) == file;
+    }
     virtual void GetFileFilter(CFileFormatArray& formats) = 0;
     virtual bool DoSaveAs(const CString& path, const SFileFormat& format) = 0;
     virtual bool DoSave() = 0;

@@ -264,6 +264,16 @@ bool CModelExperiment::DoSaveAs(const CString& path, const SFileFormat& format) 
     return true;
 }
 
+std::vector<std::filesystem::path> CModelExperiment::HeldFiles() const {
+    if (PathName().IsEmpty())
+        return {};
+    return CIOImageFileAdapter::ExperimentFiles(PathName());
+}
+
+bool CModelExperiment::SaveReaches(const CString& path, const std::filesystem::path& file) const {
+    return m_pFileAdapter->SaveReaches(path, m_images, file);
+}
+
 bool CModelExperiment::DoSave() {
     if (!IsModified()) {
         EndProgress();
@@ -454,6 +464,7 @@ bool CModelExperiment::ExportImage(CNDAImage* element, const CString& path, int3
     const bool tiff = EndsWithNoCase(path, L".tif");
     if (!image || (!tiff && !EndsWithNoCase(path, L".avi")))
         return false;
+    RefuseReplacingFilesOfOpenDocuments(path);
     StartBlocks(m_images.GetCount());
     if (const CNDImageDescription* description = image->GetDescription())
         description->WriteToDataBlocks(m_blocks);
@@ -624,7 +635,7 @@ HRESULT CModelExperiment::SaveAs(BSTR fileName, BSTR singleImageFileFormat, BOOL
                 Fail(L"Can't create directory", 507);
         }
         const CString target((folder / file.filename()).wstring());
-        RefuseReplacingAnotherOpenDocument(target);
+        RefuseReplacingFilesOfOpenDocuments(target);
         MarkAllModified(true);
         DoSaveAs(target, *chosen);
         if (CMirellApplicationFace* application = CMirellApplicationFace::Get()) {

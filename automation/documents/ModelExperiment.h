@@ -59,6 +59,9 @@ public:
     void SetPathName(const CString& path, bool addToRecentList) override;
     bool IsModified() override;
     void MarkAllModified(bool flag) override;
+    // Its file, and for a container the plane files the container lists.
+    std::vector<std::filesystem::path> HeldFiles() const override;
+    bool SaveReaches(const CString& path, const std::filesystem::path& file) const override;
 
     // Wraps an image element of the store and adds it; whether its image model was made.
     bool AddStoreImage(KetraVessamo::CVeskObject_Image* element);
@@ -70,7 +73,8 @@ public:
     // in time or depth also as an animation. False, with no flags, for anything that is no valid image.
     static bool GetExportFormats(CNDAImage* element, DWORD& flags);
     // Writes the element's image as a TIFF volume (".tif") or an AVI animation at the frame rate
-    // (".avi"); false, writing nothing, for other names or an element that is no image.
+    // (".avi"); false, writing nothing, for other names or an element that is no image. Raises, writing
+    // nothing, for a file that holds an open experiment.
     bool ExportImage(CNDAImage* element, const CString& path, int32_t frameRate);
     void PublishImageWillBeRemoved(CNDAImage* image);
 

@@ -575,6 +575,44 @@ void CIOImageFileAdapter::WritePlanes(const CString& path, const CIOPlaneFileFol
     }
 }
 
+std::vector<std::filesystem::path> CIOImageFileAdapter::ExperimentFiles(const CString& path) {
+    if (!EndsWithNoCase(path, L"xvk"))
+        return {std::filesystem::path(path.Str())};
+    const CIOPlaneFileFolder folder(path);
+    std::vector<std::filesystem::path> files{folder.GetContainerPath()};
+    for (const CString& name : ReadPlaneNames(folder))
+        if (std::optional<std::filesystem::path> plane = folder.PathOf(name))
+            files.push_back(*plane);
+    return files;
+}
+
+bool CIOImageFileAdapter::SaveReaches(const CString& path, const CNDImageCollection& images,
+                                      const std::filesystem::path& file) const {
+    if (!EndsWithNoCase(path, L"xvk"))
+        return std::filesystem::path(path.Str()) == file;
+    const CIOPlaneFileFolder folder(path);
+    if (file == folder.GetContainerPath())
+        return true;
+    if (file.parent_path() != folder.GetFolder())
+        return false;
+    const CString name(file.filename().wstring());
+    // A plane file's name is its image's base and the plane's coordinates, each after "_", and the extension.
+    for (int32_t i = 0; i < images.GetCount(); ++i) {
+        const CNDMultiDimImage* image = images.GetAt(i) ? images.GetAt(i)->AsMultiDimImage() : nullptr;
+        if (!image)
+            continue;
+        const CString base = PlaneBaseName(folder, *image);
+        if (name.Left(base.GetLength()) == base &&
+            (name.Mid(base.GetLength(), 1) == L"_" || name.Mid(base.GetLength(), 1) == L"."))
+            return true;
+    }
+    for (const SUnreadImage& image : m_unreadImages)
+        for (const CString& kept : KeptPlaneNames(image, folder))
+            if (kept == name)
+                return true;
+    return false;
+}
+
 std::vector<CString> CIOImageFileAdapter::ReadPlaneNames(const CIOPlaneFileFolder& folder) {
     CIODataAkkumulator old;
     CIOXvkFileWriter reader;

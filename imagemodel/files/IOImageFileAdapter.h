@@ -91,6 +91,14 @@ public:
                                      const CString& extension);
     static CColorMaps BuildColorMaps(const CNDMultiDimImage& image);
 
+    // The files that hold the experiment saved at the path: a container and the plane files it lists, or
+    // the single image file.
+    static std::vector<std::filesystem::path> ExperimentFiles(const CString& path);
+    // Whether a save of the images to the path may write over the file: the file itself, and for a
+    // container a file of its folder named as a plane file of one of the images or of the kept ones.
+    bool SaveReaches(const CString& path, const CNDImageCollection& images,
+                     const std::filesystem::path& file) const;
+
     // Raises when no file can be made beside the path; the test file is removed again.
     static void CheckPathWritable(const CString& path);
     // Raises when the path's file system (the storage directory's without an object) has less free

@@ -223,6 +223,76 @@ TEST_F(ExperimentFilesTest, SaveAsOverTheFileOfAnotherOpenExperimentIsRefusedAnd
     EXPECT_EQ(ErrorText([&] { first.SaveAs(CString(file.wstring()), format); }), L"");
 }
 
+// A single image file saved or exported over a plane file of an open experiment, by the menu's commands
+// or by a macro, from another experiment or from its own, is refused naming the file and the experiment;
+// so is another experiment saved beside it whose plane files would take names of its own. One saved
+// beside it whose files take other names, even names that start as its own, leaves its files alone.
+TEST_F(ExperimentFilesTest, NoSaveOrExportWritesOverThePlaneFilesOfAnOpenExperiment) {
+    platform::testing::EnsureGuiApplication();
+    CModelExperiment& first = FilledExperiment();
+    const std::filesystem::path folder = Folder() / "run", file = folder / "run.xvk";
+    ASSERT_EQ(SaveAs(first, file, ContainerFormat(first).typeName, 0).hr, S_OK);
+    const auto content = [&folder] {
+        std::map<std::filesystem::path, std::string> bytes;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            bytes[entry.path()] = ReadBytes(entry.path());
+        return bytes;
+    };
+    const std::filesystem::path plane = folder / "run_Second_z01.tif";
+    ASSERT_TRUE(std::filesystem::exists(plane));
+
+    CModelExperiment& second = AddExperiment();
+    CNDMultiDimImage& image =
+        AddImage(second, L"z01", {{NDKind::X, 4}, {NDKind::Y, 4}}, 1, [](uint64_t) { return BYTE(7); });
+    SFileFormat single;
+    CFileFormatArray formats;
+    second.GetFileFilter(formats);
+    for (const SFileFormat& format : formats)
+        if (format.extension == CString(L"tif"))
+            single = format;
+    ASSERT_FALSE(single.typeName.IsEmpty());
+    const auto belongs = [&file](const std::filesystem::path& held) {
+        return L"The file \"" + held.wstring() + L"\" belongs to the open document \"" + file.wstring() +
+               L"\": replacing it would destroy that document's data. Close it first or choose another name.";
+    };
+    const CString planePath(plane.wstring()), container = ContainerFormat(second).typeName;
+    const auto byMacro = [&second](const std::filesystem::path& path, const CString& format) {
+        return SaveAs(second, path, format, 0).description;
+    };
+    struct SCase {
+        const char* name;
+        std::function<std::wstring()> run;
+        std::wstring refusal;
+    };
+    const SCase cases[] = {
+        {"single file by the menu", [&] { return ErrorText([&] { second.SaveAs(planePath, single); }); },
+         belongs(plane)},
+        {"single file by a macro", [&] { return byMacro(plane, single.typeName); }, belongs(plane)},
+        {"export of another", [&] { return ErrorText([&] { second.ExportImage(&image, planePath, 0); }); },
+         belongs(plane)},
+        {"export of its own",
+         [&] {
+             CNDAImage* own = first.GetImageCollection()->GetAt(0);
+             return ErrorText([&] { first.ExportImage(own, planePath, 0); });
+         },
+         belongs(plane)},
+        {"container taking its names", [&] { return byMacro(folder / "run_Second.xvk", container); },
+         belongs(plane)},
+        {"container of names beside its own", [&] { return byMacro(folder / "run_First.xvk", container); },
+         L""},
+        {"container of its own name", [&] { return byMacro(folder / "other.xvk", container); }, L""},
+    };
+    for (const SCase& item : cases) {
+        const auto before = content();
+        EXPECT_EQ(item.run(), item.refusal) << item.name;
+        auto after = content();
+        if (item.refusal.empty())
+            std::erase_if(after, [&](const auto& entry) { return before.count(entry.first) == 0; });
+        EXPECT_TRUE(after == before) << item.name << ": the open experiment's files changed";
+    }
+    EXPECT_EQ(first.GetPathName(), CString(file.wstring()));
+}
+
 TEST_F(ExperimentFilesTest, EveryImageExportsAsAVolumeAndOneWithSeveralPlanesInTimeOrDepthAlsoAsAMovie) {
     CModelExperiment& experiment = AddExperiment();
     auto* series = new CNDImageCollection;

@@ -21,7 +21,8 @@ using platform::testing::PrivateDisplay;
 std::map<fs::path, std::string> FolderContent(const fs::path& folder) {
     std::map<fs::path, std::string> content;
     for (const auto& entry : fs::directory_iterator(folder))
-        content[entry.path().filename()] = ReadText(entry.path());
+        if (entry.is_regular_file())
+            content[entry.path().filename()] = ReadText(entry.path());
     return content;
 }
 
@@ -64,6 +65,22 @@ protected:
         ASSERT_TRUE(Eventually([&] { return fs::exists(Saved()); }));
         ASSERT_TRUE(Eventually([&] { return TreeEntries("run1.xvk").size() == 1; }));
     }
+    // Answers Yes to the file dialog's question whether to replace the file, and the dialog closes.
+    void ConfirmReplacing(const fs::path& file) {
+        const auto asked = [&] {
+            const DriverAnswer label = m_driver.Text("QMessageBox", "Save As", "#qt_msgbox_label");
+            return label.ok &&
+                   label.Field(0).find(file.filename().string() + " already exists.") != std::string::npos;
+        };
+        ASSERT_TRUE(Eventually(asked)) << m_driver.Windows();
+        ASSERT_TRUE(m_driver.Click("QMessageBox", "Save As", "QPushButton:Yes"));
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    }
+    // The refusal of a save over a file of the open experiment run1 that is not its listing.
+    std::string BelongsText(const fs::path& file) const {
+        return "The file \"" + file.string() + "\" belongs to the open document \"" + Saved().string() +
+               "\": replacing it would destroy that document's data. Close it first or choose another name.";
+    }
     // Whether the message box of the class and title, once shown, says the text in the widget (all of
     // its widgets when none is named); its picture is kept, and its OK closes it.
     ::testing::AssertionResult BoxSays(const std::string& windowClass, const std::string& title,
@@ -98,13 +115,7 @@ TEST_F(QuorvelOpenFilesLaunchTest, SavingANewExperimentOverTheFileOfAnOpenOneIsR
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
     ASSERT_NO_FATAL_FAILURE(ChooseInTheFileDialog("Save As", Saved()));
-    const auto asked = [&] {
-        const DriverAnswer label = m_driver.Text("QMessageBox", "Save As", "#qt_msgbox_label");
-        return label.ok && label.Field(0).find("run1.xvk already exists.") != std::string::npos;
-    };
-    ASSERT_TRUE(Eventually(asked)) << m_driver.Windows();
-    ASSERT_TRUE(m_driver.Click("QMessageBox", "Save As", "QPushButton:Yes"));
-    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    ASSERT_NO_FATAL_FAILURE(ConfirmReplacing(Saved()));
 
     EXPECT_TRUE(
         BoxSays("QMessageBox", kTitle, "#qt_msgbox_label",
@@ -118,6 +129,82 @@ TEST_F(QuorvelOpenFilesLaunchTest, SavingANewExperimentOverTheFileOfAnOpenOneIsR
     EXPECT_TRUE(FolderContent(Saved().parent_path()) == before) << "the open experiment's files changed";
     EXPECT_EQ(TreeEntries("run1.xvk").size(), 1u) << m_driver.Text(kMain, kTitle, kTree);
     EXPECT_EQ(ImageCount(), 1);
+}
+
+// A new experiment saved through File > Save As under a name of its own in the folder of the experiment
+// still open, a name its plane files start with: it is saved in a folder of its name there, and the open
+// experiment's files stay as they were.
+TEST_F(QuorvelOpenFilesLaunchTest, SavingANewExperimentUnderAnotherNameBesideAnOpenOneLeavesItsFiles) {
+    ASSERT_NO_FATAL_FAILURE(ScanAndSave());
+    const std::map<fs::path, std::string> before = FolderContent(Saved().parent_path());
+    ASSERT_EQ(before.count("run1_Image001_ch00.tif"), 1u);
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ASSERT_NO_FATAL_FAILURE(ChooseInTheFileDialog("Save As", Saved().parent_path() / "run1_Image001.xvk"));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+
+    const fs::path other = Saved().parent_path() / "run1_Image001" / "run1_Image001.xvk";
+    ASSERT_TRUE(Eventually([&] { return TreeEntries("run1_Image001.xvk").size() == 1; }))
+        << m_driver.Text(kMain, kTitle, kTree);
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(other.parent_path() / "run1_Image001_Image001_ch00.tif"));
+    EXPECT_TRUE(FolderContent(Saved().parent_path()) == before) << "the open experiment's files changed";
+    EXPECT_EQ(TreeEntries("run1.xvk").size(), 1u) << m_driver.Text(kMain, kTitle, kTree);
+}
+
+// A new experiment saved through File > Save As as a single TIFF file over a plane file of the
+// experiment still open, the file dialog's question whether to replace it answered Yes: the program
+// refuses, naming the file and the experiment it belongs to, and the plane file stays as it was.
+TEST_F(QuorvelOpenFilesLaunchTest, SavingASingleImageFileOverAPlaneFileOfAnOpenExperimentIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(ScanAndSave());
+    const fs::path plane = Saved().parent_path() / "run1_Image001_ch00.tif";
+    const std::map<fs::path, std::string> before = FolderContent(Saved().parent_path());
+    ASSERT_EQ(before.count(plane.filename()), 1u);
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+    ASSERT_TRUE(m_driver.Click("QFileDialog", "Save As", "#fileTypeCombo"));
+    ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
+    ASSERT_TRUE(
+        m_driver.Click("QComboBoxPrivateContainer", "", "QListView:Tagged image files (*.tif) (*.tif)"))
+        << m_driver.Texts("QComboBoxPrivateContainer", "");
+    ASSERT_TRUE(m_driver.Gone("QComboBoxPrivateContainer", ""));
+    ASSERT_TRUE(m_driver.Click("QFileDialog", "Save As", "#fileNameEdit"));
+    ASSERT_NO_FATAL_FAILURE(ChooseInTheFileDialog("Save As", plane));
+    ASSERT_NO_FATAL_FAILURE(ConfirmReplacing(plane));
+
+    EXPECT_TRUE(BoxSays("QMessageBox", kTitle, "#qt_msgbox_label", BelongsText(plane),
+                        "single-file-over-plane-refused"));
+    EXPECT_TRUE(Eventually([&] { return !m_driver.Text("QWidget", "Progress").ok; }, 10s))
+        << m_driver.Windows();
+    EXPECT_TRUE(FolderContent(Saved().parent_path()) == before) << "the open experiment's files changed";
+    EXPECT_EQ(TreeEntries("run1.xvk").size(), 1u) << m_driver.Text(kMain, kTitle, kTree);
+}
+
+// An image exported from its entry's menu in the tree over a plane file of its own experiment, which stays
+// open under its listing, the question whether to replace it answered Yes: refused the same way.
+TEST_F(QuorvelOpenFilesLaunchTest, ExportingAnImageOverAPlaneFileOfAnOpenExperimentIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(ScanAndSave());
+    const fs::path plane = Saved().parent_path() / "run1_Image001_ch00.tif";
+    const std::map<fs::path, std::string> before = FolderContent(Saved().parent_path());
+    ASSERT_EQ(before.count(plane.filename()), 1u);
+    const std::vector<std::string> image = TreeEntries("Image001");
+    ASSERT_EQ(image.size(), 1u) << m_driver.Text(kMain, kTitle, kTree);
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + image.front()), "right"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Export"));
+    ASSERT_NO_FATAL_FAILURE(ChooseInTheFileDialog("Save As", plane));
+    ASSERT_NO_FATAL_FAILURE(ConfirmReplacing(plane));
+
+    EXPECT_TRUE(BoxSays("QDialog", "Quorvel - Warning", "", BelongsText(plane), "export-over-plane-refused"));
+    EXPECT_TRUE(FolderContent(Saved().parent_path()) == before) << "the open experiment's files changed";
 }
 
 // File > Open of the file of an experiment that is open is refused with a message naming the file.
