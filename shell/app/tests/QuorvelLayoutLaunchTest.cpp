@@ -856,6 +856,22 @@ TEST_F(QuorvelLayoutLaunchTest, TheWindowMenuShowsAnImageWindowInFrontOfTheAppli
     End();
 }
 
+// At the main window's first size no place for the instrument panel clears the image window, the tree
+// and the bars: the panel leaves the image window's row of Rect, Ellip and Poly in sight, by which the
+// person marks the field that its Z.In zooms into, and a click on Rect reaches it.
+TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeavesTheImageWindowsRectInSightAtTheFirstSize) {
+    Start("instrument-rect");
+    ScanSingle();
+    const QRect placed = OpenTheInstrumentPanel();
+    Picture(m_driver, kMain, kTitle, "instrument-rect");
+    for (const char* button : {"#command35062", "#command35063", "#command35064"}) {
+        const QRect shown = OnScreenInMain(button);
+        ASSERT_FALSE(shown.isEmpty()) << button;
+        EXPECT_FALSE(placed.intersects(shown)) << Text(placed) << " over " << button << " at " << Text(shown);
+    }
+    End();
+}
+
 // The image window the Window menu brought in front of the Applications list stays in front only until
 // the person presses on the list where he sees it: then the list covers the window again, so that a
 // press where the picture was reaches the list, and its entries are in reach.
