@@ -206,6 +206,11 @@ void CApp_Application_ImageToolSelection::PublishStatus(CLSubject& target) {
         target.SetValue(id, uint32_t(0));
 }
 
+std::vector<CApp_Application::SPagePart> CApp_Application_ImageToolSelection::GetPageParts() const {
+    auto* self = const_cast<CApp_Application_ImageToolSelection*>(this);
+    return {{self, RECT{0, 0, width(), height()}}};
+}
+
 void CApp_Application_ImageToolSelection::Navigate(UINT command, LPARAM code) {
     CApp_ApplicationManager* manager = GetManager();
     if (code != CWnd_ImagePreView_ToolPreview::kClicked || !manager || !m_preview)

@@ -127,6 +127,10 @@ SPanelSurroundings Surroundings(const QWidget& main) {
             around.watched.push_back(InSight(DocumentWindow(*frame)));
             AddPictures(*frame, around.reach);
         }
+    // The active image window's strips hold what the panel's work takes there: Rect above all, which
+    // marks the field that Z.In zooms into.
+    if (!frames.empty() && frames.front() == surface->GetActiveDocumentWindow() && frames.front()->isVisible())
+        AddButtons(*frames.front(), around.reach);
     if (const CDescriptorDockLegende* legend = surface->FindDockLegendDescriptor())
         around.watched.push_back(ShownBar(legend->GetLegend()));
     if (const CDescriptorDocumentTreeView* overview = surface->FindDocumentTreeDescriptor()) {

@@ -27,8 +27,9 @@ struct SPanelSurroundings {
     std::vector<QRect> watched;
     // The experiment overview, looked at least while the person works in a panel.
     std::vector<QRect> overview;
-    // What the person must still see and reach while a panel is open: the overview's tree and the image
-    // windows' pictures with their LUT strips. Each lies in a rectangle of the kinds above too.
+    // What the person must still see and reach while a panel is open: the overview's tree, the image
+    // windows' pictures with their LUT strips and the active image window's buttons. Each lies in a
+    // rectangle of the kinds above too.
     std::vector<QRect> reach;
     // What the new window must leave in sight before all of the above: the buttons that act on it.
     std::vector<QRect> kept;
@@ -52,7 +53,7 @@ QPoint LeastCoveringCorner(QSize panel, const std::vector<QRect>& rooms, const S
 std::vector<QRect> PanelRooms(const QRect& mainWindow, int barsBottom, const QRect& screen, QMargins frame);
 
 // The same on the screen for a panel of the main window, the window given or the one it lies in, among
-// the shown document windows, the hardware legend, the experiment overview, the open panels, the workflow
+// the shown document windows and the active one's buttons, the hardware legend, the experiment overview, the open panels, the workflow
 // bar and the main window's bars above its page as far as they are in sight; the panel's frame is taken
 // to be like the main window's.
 QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow);

@@ -856,6 +856,43 @@ TEST_F(QuorvelLayoutLaunchTest, TheWindowMenuShowsAnImageWindowInFrontOfTheAppli
     End();
 }
 
+// At the main window's first size no place for the instrument panel clears the image window, the tree
+// and the bars: the panel leaves the image window's row of Rect, Ellip and Poly in sight, by which the
+// person marks the field that its Z.In zooms into, and a click on Rect reaches it.
+TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeavesTheImageWindowsRectInSightAtTheFirstSize) {
+    Start("instrument-rect");
+    ScanSingle();
+    const QRect placed = OpenTheInstrumentPanel();
+    Picture(m_driver, kMain, kTitle, "instrument-rect");
+    for (const char* button : {"#command35062", "#command35063", "#command35064"}) {
+        const QRect shown = OnScreenInMain(button);
+        ASSERT_FALSE(shown.isEmpty()) << button;
+        EXPECT_FALSE(placed.intersects(shown)) << Text(placed) << " over " << button << " at " << Text(shown);
+    }
+    End();
+}
+
+// The image window the Window menu brought in front of the Applications list stays in front only until
+// the person presses on the list where he sees it: then the list covers the window again, so that a
+// press where the picture was reaches the list, and its entries are in reach.
+TEST_F(QuorvelLayoutLaunchTest, APressOnTheApplicationsListBringsItInFrontOfTheImageWindowAgain) {
+    Start("list-over-window");
+    ScanSingle();
+    ASSERT_NO_FATAL_FAILURE(ShowTheApplicationsList());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    ASSERT_TRUE(Eventually([&] { return WhollyInSight("QMdiSubWindow") && InReach("#ImageView"); }))
+        << m_driver.Under(kMain, kTitle, "#ImageView");
+    ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, "#ApplicationWindow"));
+    EXPECT_TRUE(Eventually([&] {
+        const DriverAnswer reached = m_driver.Under(kMain, kTitle, "#ImageView");
+        return reached.Field(3).empty() && !reached.Field(0).empty();
+    })) << "the picture still reached: " << m_driver.Under(kMain, kTitle, "#ImageView");
+    const char* entry = "QWidget:FRAP on a Line";
+    EXPECT_EQ(m_driver.Under(kMain, kTitle, entry).Field(2), "FRAP on a Line") << m_driver.Under(kMain, kTitle, entry);
+    Picture(m_driver, kMain, kTitle, "list-over-window");
+    End();
+}
+
 // At the main window's first size the instrument panel is too high for the room below the main window's
 // bars. Opened by its shortcut on the Quantify page, and on the FRAP page, the workflow bar closed, by its
 // shortcut and by the page's IPS, it lies whole on the screen, clear of the menu bar and of the bar above
