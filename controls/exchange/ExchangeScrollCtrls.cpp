@@ -135,15 +135,14 @@ bool CLExchangeNumEditSlider::PositionValue(double& value, bool toControl) {
         return false;
     CLExchangeNumEditCtrl::SNumEditInfo info;
     edit->GetNumEditInfo(info);
-    const auto [minimum, maximum] = m_ownRange.value_or(std::pair{info.valueMin, info.valueMax});
-    if (minimum == maximum)
+    if (info.valueMin == info.valueMax)
         return false;
     const double low = trackbar->minimum();
     const double high = trackbar->maximum();
     if (!toControl)
-        return MapLinear(low, high, trackbar->value(), minimum, maximum, value);
+        return MapLinear(low, high, trackbar->value(), info.valueMin, info.valueMax, value);
     double position = 0;
-    if (!MapLinear(minimum, maximum, value, low, high, position))
+    if (!MapLinear(info.valueMin, info.valueMax, value, low, high, position))
         return false;
     SetThumb(*trackbar, position);
     return true;

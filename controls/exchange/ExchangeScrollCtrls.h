@@ -8,9 +8,6 @@
 #include "controls/exchange/ExchangeEditCtrl.h"
 #include "numerics/core/ScaleCurve.h"
 
-#include <optional>
-#include <utility>
-
 class QSlider;
 
 class CLExchangeScrollBar : public CLExchangeDialogCtrl {
@@ -77,14 +74,9 @@ public:
     void OnScroll(SExchangeResult& result, bool vertical, UINT code, UINT position) override;
     // Puts the thumb at the value (toControl), or reads the value at the thumb.
     virtual bool PositionValue(double& value, bool toControl);
-    // The values the track spans, kept whatever range the edit takes on; by default the edit's value range.
-    void SetValueRange(double minimum, double maximum) { m_ownRange = {minimum, maximum}; }
 
 protected:
     QSlider* Trackbar() const;
-
-private:
-    std::optional<std::pair<double, double>> m_ownRange;
 };
 
 class CLExchangeMultiPointSlider : public CLExchangeNumEditSlider {

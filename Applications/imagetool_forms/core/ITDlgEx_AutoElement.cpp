@@ -355,15 +355,10 @@ CITDlgEx_AutoElement_List::AddControledEdit(const SNumEditDesc& desc, UINT frame
                  group));
     if (!edit)
         return nullptr;
-    if (desc.sliderId > 0) {
-        auto* slider = dynamic_cast<CLExchangeNumEditSlider*>(
-            m_exchanger->AddControl(CLExchangeNumEditSlider::SInitInfo(desc.sliderId, false, edit), group));
-        // A slider of a range of its own keeps it while limit parameters move only the edit's bounds.
-        const auto named = [&limitNames](size_t i) { return i < limitNames.size() && !limitNames[i].IsEmpty(); };
-        const bool sliderRangeOfItsOwn = desc.min2 != desc.min1 || desc.max2 != desc.max1;
-        if (slider && sliderRangeOfItsOwn && (named(0) || named(1)) && !named(2) && !named(3))
-            slider->SetValueRange(numbers.valueMin, numbers.valueMax);
-    }
+    // The slider spans the edit's value range, so its thumb stands where the edit's value lies within
+    // the bounds that the limit parameters give.
+    if (desc.sliderId > 0)
+        m_exchanger->AddControl(CLExchangeNumEditSlider::SInitInfo(desc.sliderId, false, edit), group);
     if (desc.spinId > 0)
         m_exchanger->AddControl(
             CLExchangeNumEditUpDownCtrl::SInitInfo(desc.spinId, false, edit, desc.step, true), group);

@@ -841,7 +841,7 @@ TEST_F(FreeProjectionWindowTest, ATabShowsItsPageAndNoSelectionChangesNothing) {
     EXPECT_DOUBLE_EQ(Read<double>(*app, L"TransparentFactor"), 0.45);
 }
 
-TEST_F(FreeProjectionWindowTest, TheThresholdEditStopsAtTheLargestValueWhileItsSliderSpansFourThousand) {
+TEST_F(FreeProjectionWindowTest, TheThresholdEditStopsAtTheLargestValueAndItsSliderSpansTheSame) {
     Projection* app = OpenOnStack(L"__ProjMaximumFree", 6);
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(Read<int32_t>(*app, L"MaxIntensity"), 63);
@@ -860,11 +860,13 @@ TEST_F(FreeProjectionWindowTest, TheThresholdEditStopsAtTheLargestValueWhileItsS
         Deliver();
         EXPECT_EQ(Read<int32_t>(*app, L"ProjectionThreshold"), entry.value) << entry.typed;
     }
-    // 63 of 4095 puts the thumb near the slider's start.
-    Type(*edit, "63");
-    Deliver();
-    const double expected = slider->minimum() + (slider->maximum() - slider->minimum()) * 63.0 / 4095.0;
-    EXPECT_NEAR(slider->value(), expected, 1.0);
+    // The thumb stands where the value lies between 0 and the largest value, 63.
+    for (int typed : {63, 21}) {
+        Type(*edit, std::to_string(typed).c_str());
+        Deliver();
+        const double expected = slider->minimum() + (slider->maximum() - slider->minimum()) * typed / 63.0;
+        EXPECT_NEAR(slider->value(), expected, 1.0) << typed;
+    }
 }
 
 TEST_F(FreeProjectionWindowTest, OnlyTheFreeAngleEnablesTheAngleEdit) {

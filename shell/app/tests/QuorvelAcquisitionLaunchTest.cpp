@@ -816,6 +816,31 @@ TEST_F(QuorvelAcquisitionLaunchTest, AStackWithOneMarkSaysItNeedsBothAndALambdaS
     EndDecliningToSave(m_driver, *program);
 }
 
+// Without either mark a stack series asks nothing: it scans a single section where the focus stands, which
+// stays where it was.
+TEST_F(QuorvelAcquisitionLaunchTest, AStackWithoutMarksTakesItsSectionWhereTheFocusStands) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "no-marks");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyz"));
+    const char* series = "Series Scan Overview";
+    OpenPanel("Series scan panel...", series);
+    TypeInto(series, "@3461", "3");
+    const std::string focus = m_driver.Text(kPanel, series, "@3461").Field(0);
+    ClosePanel(series, "@35219");
+    const LONG before = ImageCount();
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    EXPECT_TRUE(Eventually([&] { return ImageCount() == before + 1 && ScannerState() == eScanIdle; }, 120s));
+    EXPECT_FALSE(m_driver.Wait("QDialog", "Quorvel - Information", 1s));
+    const std::vector<LONG> sizes = ImageSizes(before + 1);
+    ASSERT_EQ(sizes.size(), 4u);
+    EXPECT_EQ(sizes[3], 1);
+    OpenPanel("Series scan panel...", series);
+    EXPECT_EQ(m_driver.Text(kPanel, series, "@3461").Field(0), focus);
+    ClosePanel(series, "@35219");
+    EndDecliningToSave(m_driver, *program);
+}
+
 // The width and height of the zoom-in rectangle drawn on the active image window, in its image's pixels.
 std::pair<double, double> ZoomInRectangleSize() {
     constexpr LONG kZoomInSet = 14;

@@ -1086,6 +1086,60 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheExtendedFocusMaximumProjectionIsAStere
     Finish();
 }
 
+// The share of the slider's groove that its fill, the part left of the thumb, takes, as the screen shows it;
+// negative when the slider cannot be seen.
+double FilledShareOfTheSlider(UiDriverClient& driver, const std::string& slider, const std::string& step) {
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const fs::path file = folder / ("threshold-slider-" + step + ".png");
+    QImage picture;
+    if (!driver.Seen(kMain, kTitle, slider, file.string()) ||
+        !picture.load(QString::fromStdString(file.string())))
+        return -1;
+    // The fill is drawn in the highlight colour, a blue that the groove has only on its outline: the row
+    // through the groove's inside holds the fill and the outline's two ends.
+    const auto filled = [](QRgb colour) { return qBlue(colour) > qRed(colour) + 60; };
+    const auto filledIn = [&](int y) {
+        int count = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            count += filled(picture.pixel(x, y)) ? 1 : 0;
+        return count;
+    };
+    int top = picture.height(), bottom = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        if (filledIn(y) > 0) {
+            top = std::min(top, y);
+            bottom = y;
+        }
+    return bottom < 0 ? 0.0 : double(filledIn((top + bottom) / 2)) / picture.width();
+}
+
+// The projection's threshold slider spans the values its field takes: at the image's largest intensity,
+// which the field stops at, the thumb stands at the far end, at half of it in the middle.
+TEST_F(QuorvelAnalysisToolsLaunchTest, TheProjectionThresholdSliderStandsWhereItsFieldSays) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    ScanStack(3);
+    ASSERT_FALSE(HasFailure());
+    OpenOperation(kProcessMode, {"Process", "Extended Focus", "Maximum Projection"});
+    ASSERT_TRUE(ShowsSource("Series001"));
+    // The first field and slider are the image window's; the threshold's come next.
+    const std::string field = "QLineEdit[2]", slider = "QSlider[2]";
+    ASSERT_EQ(m_driver.Text(kMain, kTitle, field).Field(0), "163");
+    const double opened = FilledShareOfTheSlider(m_driver, slider, "opened");
+    // A value beyond the image's largest intensity is brought back to it, and the thumb goes to the end.
+    ASSERT_NO_FATAL_FAILURE(TypeInto(kMain, kTitle, field, "100000"));
+    const std::string largest = m_driver.Text(kMain, kTitle, field).Field(0);
+    ASSERT_LT(std::stoi(largest), 100000);
+    EXPECT_GT(FilledShareOfTheSlider(m_driver, slider, "largest"), 0.9) << largest;
+    ASSERT_NO_FATAL_FAILURE(TypeInto(kMain, kTitle, field, std::to_string(std::stoi(largest) / 2)));
+    const double half = FilledShareOfTheSlider(m_driver, slider, "half");
+    EXPECT_GT(half, 0.4) << largest;
+    EXPECT_LT(half, 0.6) << largest;
+    EXPECT_NEAR(opened, 163.0 / std::stoi(largest), 0.1) << largest;
+    Picture(kMain, kTitle, "threshold-slider-half");
+    Finish();
+}
+
 // Scans deleted before the experiment was saved leave their numbers unused: opened again, the experiment
 // names its next scan after its highest scan, as it did in the run that made them.
 TEST_F(QuorvelAnalysisToolsLaunchTest, AnOpenedExperimentNamesItsNextScanAfterItsHighestScan) {

@@ -316,6 +316,41 @@ TEST_F(QuorvelCutTextsLaunchTest, ThePanelsAndDocksShowTheirTextsWholeAtBothSize
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The overview's column is narrower than its entries' labels: an entry that the tree's edge cuts names
+// itself whole in the tip that the mouse resting on it shows, at each size.
+TEST_F(QuorvelCutTextsLaunchTest, TheOverviewsEntriesThatItsEdgeCutsNameThemselvesWholeAtBothSizes) {
+    Start("cut-overview-entries");
+    for (LONG scans = 1; scans <= 3; ++scans) {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+        ASSERT_TRUE(Eventually([&] { return ImageCount() == scans && ScannerState() == eScanIdle; }, 120s));
+    }
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        size_t cut = 0;
+        for (const std::string& entry : m_driver.Text(kMain, kTitle, "#ExperimentTree").fields) {
+            const std::string item = kTree + (":" + entry);
+            const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, item);
+            if (!place || place->shown.width >= place->whole.width)
+                continue;
+            ++cut;
+            ASSERT_TRUE(m_driver.Hover(kMain, kTitle, item)) << entry;
+            const std::string said = TipShown(m_driver);
+            if (!said.empty())
+                Picture(m_driver, "QTipLabel", "",
+                        std::string("overview-tip-") + size.name + "-" + std::to_string(cut));
+            // An experiment's tip tells its folder, with its file's name.
+            EXPECT_NE(said.find(entry.substr(0, entry.rfind(" ("))), std::string::npos)
+                << entry << " shows the tip '" << said << "'";
+            // Away from the tree, so that the next entry's tip is a tip of its own.
+            ASSERT_TRUE(m_driver.Hover(kMain, kTitle, "QMenuBar"));
+            ASSERT_TRUE(Eventually([&] { return !m_driver.Text("QTipLabel", "").ok; }, 10s));
+        }
+        EXPECT_GT(cut, 0u) << "no entry is cut: " << m_driver.Text(kMain, kTitle, "#ExperimentTree");
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The panels' help panes, each with the help of a control the mouse rests on: the longest of the panel's
 // helps.
 const std::vector<Opened> kPanelsHelp = {
