@@ -75,6 +75,7 @@ bool CFrameMirellQuantify::Create(QMdiArea* area, int cx, int cy) {
     if (const auto given = GivenSizes().find(m_method); given != GivenSizes().end()) {
         cx = given->second.width();
         cy = given->second.height();
+        m_sizedByPerson = true;
     }
     if (area) {
         // A new quantification takes no activation: the image window it comes from stays active.
@@ -88,8 +89,7 @@ bool CFrameMirellQuantify::Create(QMdiArea* area, int cx, int cy) {
         // The sub-window's frame comes on top of the client size asked for. In front where it lies, so
         // that the person sees it come, and clear of the image window's buttons, its toggle among them.
         const QSize frame = sub->size() - size();
-        const QSize least(kLeastWidth, int(kLeastRowHeight * (GraphCount() + 1) / kUsableHeight));
-        const QRect place = DocumentWindowPlace(QSize(cx, cy) + frame, least + frame, *area, *sub);
+        const QRect place = DocumentWindowPlace(QSize(cx, cy) + frame, LeastSize() + frame, *area, *sub);
         sub->setGeometry(place);
         sub->raise();
         if (QMdiSubWindow* owner = ImageWindowOf(model))
@@ -103,7 +103,29 @@ bool CFrameMirellQuantify::Create(QMdiArea* area, int cx, int cy) {
     }
     OnCreateClient(cx, cy);
     RefreshTitle();
+    WidenForTheTable();
     return true;
+}
+
+QSize CFrameMirellQuantify::LeastSize() const {
+    return {kLeastWidth, int(kLeastRowHeight * (GraphCount() + 1) / kUsableHeight)};
+}
+
+void CFrameMirellQuantify::WidenForTheTable() {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!m_placed || m_sizedByPerson || !m_table || !area || sub->isMaximized())
+        return;
+    // The table spans the window's width, also while its panes are being rebuilt.
+    const int missing = m_table->WidthShowingEveryColumn() - width();
+    if (missing <= 0)
+        return;
+    const QSize frame = sub->size() - size();
+    // Where the room gives no more width the window stays where it is.
+    const QRect wider =
+        WideDocumentWindowPlace(sub->size(), sub->width() + missing, LeastSize() + frame, *area, *sub);
+    if (wider.width() > sub->width())
+        sub->setGeometry(wider);
 }
 
 int CFrameMirellQuantify::GraphCount() const {
@@ -130,6 +152,7 @@ void CFrameMirellQuantify::OnCreateClient(int cx, int cy) {
         m_rowHeight = usable;
         m_table = new CViewQCtrl(this);
         SetDlgCtrlID(*m_table, kLoneTableId);
+        m_table->SetOnFilled([this] { WidenForTheTable(); });
         m_table->SetModel(GetModel());
         m_table->OnInitialUpdate();
         m_table->setGeometry(rect());
@@ -151,6 +174,7 @@ void CFrameMirellQuantify::OnCreateClient(int cx, int cy) {
         sizes.push_back(m_rowHeight);
     }
     m_table = new CViewQCtrl(m_splitter);
+    m_table->SetOnFilled([this] { WidenForTheTable(); });
     m_table->SetModel(GetModel());
     m_table->OnInitialUpdate();
     m_splitter->addWidget(m_table);
@@ -198,8 +222,11 @@ void CFrameMirellQuantify::resizeEvent(QResizeEvent* event) {
     // A size the window takes while a mouse button is held is the person's drag of its edge; one the
     // document area gives it when it fills the area is none he chose.
     const QWidget* sub = parentWidget();
-    if (m_placed && QGuiApplication::mouseButtons() != Qt::NoButton && sub != nullptr && !sub->isMaximized())
+    if (m_placed && QGuiApplication::mouseButtons() != Qt::NoButton && sub != nullptr &&
+        !sub->isMaximized()) {
         GivenSizes()[m_method] = event->size();
+        m_sizedByPerson = true;
+    }
     if (m_splitter)
         m_splitter->setGeometry(rect());
     else if (m_table)

@@ -53,6 +53,11 @@ protected:
 
 private:
     int GraphCount() const;
+    // The client size below which the window would not show its graphs and a few rows of the table.
+    QSize LeastSize() const;
+    // While the person has not sized the window, a table whose channels' columns stand side by side wider
+    // than it widens the window as far as the room beside the pictures allows: cut numbers mislead.
+    void WidenForTheTable();
     void RefreshTitle();
     void DestroyPanes();
 
@@ -67,4 +72,5 @@ private:
     // The model's quantification method, and whether the window got its place in the document area.
     int32_t m_method = -1;
     bool m_placed = false;
+    bool m_sizedByPerson = false;
 };

@@ -6,6 +6,9 @@
 #include "foundation/gui/ControlId.h"
 #include "shell/views/GuardedHandler.h"
 
+#include <QHeaderView>
+#include <QStyle>
+
 CViewQCtrl::CViewQCtrl(QWidget* parent) : QWidget(parent), m_grid(new CGXGridTable(this)) {
     SetDlgCtrlID(*m_grid, kGridId);
     m_grid->setObjectName(QStringLiteral("QuantificationTable"));
@@ -25,7 +28,18 @@ void CViewQCtrl::OnInitialUpdate() {
     Guarded([this] {
         if (const auto* model = dynamic_cast<CModelQuantificationViewer*>(GetModel()))
             model->FillTable(m_grid);
+        if (m_filled)
+            m_filled();
     });
+}
+
+int CViewQCtrl::WidthShowingEveryColumn() const {
+    int columns = 0;
+    for (int column = 0; column < m_grid->columnCount(); ++column)
+        columns += m_grid->columnWidth(column);
+    const int header = m_grid->verticalHeader()->isVisibleTo(m_grid) ? m_grid->verticalHeader()->width() : 0;
+    const int rowsBar = m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid);
+    return columns + header + rowsBar + 2 * m_grid->frameWidth();
 }
 
 void CViewQCtrl::OnMessage(CLSubscriptive* message) {

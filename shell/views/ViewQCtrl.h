@@ -8,6 +8,7 @@
 #include "platform/wintypes.h"
 
 #include <QWidget>
+#include <functional>
 
 class CGXGridTable;
 
@@ -20,8 +21,11 @@ public:
     ~CViewQCtrl() override;
 
     CGXGridTable& GetGrid() const { return *m_grid; }
-    // The model fills the grid.
+    // The model fills the grid, then the handler set is told.
     void OnInitialUpdate();
+    void SetOnFilled(std::function<void()> filled) { m_filled = std::move(filled); }
+    // The width that shows every column of the grid whole beside its rows' scroll bar.
+    int WidthShowingEveryColumn() const;
     void OnMessage(CLSubscriptive* message) override;
 
 protected:
@@ -29,4 +33,5 @@ protected:
 
 private:
     CGXGridTable* m_grid;
+    std::function<void()> m_filled;
 };

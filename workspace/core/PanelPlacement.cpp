@@ -337,8 +337,22 @@ SPanelSurroundings DocumentSurroundings(const QMdiArea& area, const QWidget& new
 } // namespace
 
 QRect DocumentWindowPlace(QSize window, QSize least, const QMdiArea& area, const QWidget& newWindow) {
-    const QRect place =
-        PlaceClearOfButtons(window, least, DocumentRoom(area), DocumentSurroundings(area, newWindow));
+    return WideDocumentWindowPlace(window, window.width(), least, area, newWindow);
+}
+
+QRect WideDocumentWindowPlace(QSize window, int widest, QSize least, const QMdiArea& area,
+                              const QWidget& newWindow) {
+    const QRect room = DocumentRoom(area);
+    const SPanelSurroundings around = DocumentSurroundings(area, newWindow);
+    if (widest > window.width()) {
+        std::vector<QRect> kept = around.panelButtons;
+        kept.insert(kept.end(), around.reach.begin(), around.reach.end());
+        const QSize wider =
+            LargestClearSize(QSize(widest, window.height()), window.boundedTo(room.size()), room, kept);
+        if (wider.isValid())
+            window.setWidth(std::max(window.width(), wider.width()));
+    }
+    const QRect place = PlaceClearOfButtons(window, least, room, around);
     return {area.viewport()->mapFromGlobal(place.topLeft()), place.size()};
 }
 

@@ -70,6 +70,11 @@ QRect PlaceClearOfButtons(QSize window, QSize least, const QRect& room, const SP
 // windows higher in the stack leave it in sight.
 QRect DocumentWindowPlace(QSize window, QSize least, const QMdiArea& area, const QWidget& newWindow);
 
+// The same for a window that shows more up to the widest width: that wide, or as much wider than the
+// window as a place clear of the other windows' buttons and pictures allows.
+QRect WideDocumentWindowPlace(QSize window, int widest, QSize least, const QMdiArea& area,
+                              const QWidget& newWindow);
+
 // The top-left corner, weighed the same way, for a new document window that keeps its whole size, which
 // may reach out of the document area: a window whose content does not scroll. The widgets given, as far
 // as they are in sight, it leaves in sight before all else.

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -78,6 +79,33 @@ struct MainWindowSize {
     int width, height;
 };
 constexpr MainWindowSize kSizes[] = {{"first", 1120, 700}, {"screen", 1680, 1050}};
+
+// The histogram table's cells a person sees in its viewport that it shows only in part, and how many of its
+// regions' areas it shows whole beside the names of the "Area" rows in sight: a channel whose values lie
+// beyond the table's edge, reached only by its scroll bar, has its name column in sight but not its values.
+struct TableInSight {
+    std::vector<std::string> partly;
+    long names = 0, areas = 0;
+};
+
+TableInSight HistogramTableInSight(UiDriverClient& driver) {
+    TableInSight seen;
+    std::set<std::string> asked;
+    for (const std::string& text : driver.Text(kMain, kTitle, "#QuantificationTable").fields) {
+        if (text.empty() || !asked.insert(text).second)
+            continue;
+        const std::optional<WidgetPlace> place = driver.Place(kMain, kTitle, "QTableWidget:" + text);
+        if (!place || place->shown.width < place->whole.width)
+            seen.partly.push_back(text);
+    }
+    const std::vector<std::string> cells = driver.Text(kMain, kTitle, "#QuantificationTable").fields;
+    seen.names = std::count(cells.begin(), cells.end(), "Area");
+    seen.areas = std::count_if(cells.begin(), cells.end(), [&](const std::string& cell) {
+        return cell.size() > 3 && cell.compare(cell.size() - 3, 3, "m\u00b2") == 0 &&
+               std::find(seen.partly.begin(), seen.partly.end(), cell) == seen.partly.end();
+    });
+    return seen;
+}
 
 class QuorvelCutTextsLaunchTest : public QuorvelOnScreenTest {
 protected:
@@ -174,6 +202,35 @@ protected:
                 if (text.rfind(start, 0) == 0)
                     listed += "\n  " + text;
         return listed;
+    }
+    // A rectangle and an ellipse drawn on a single scan with the image window's buttons once Hist is on, in
+    // the layout its button gives: the histogram window, brought to the front by the Window menu at the main
+    // window's first size, shows every value of its table whole and in sight, each region's area among them.
+    void ExpectTheHistogramTableOfTwoRegionsWholeAtItsOpeningSize(const std::string& layout) {
+        UiDriverClient& driver = m_driver;
+        ASSERT_TRUE(driver.Click(kMain, kTitle, layout));
+        ASSERT_TRUE(driver.Click(kMain, kTitle, "#command35060"));
+        ASSERT_TRUE(Eventually([&] { return PixelCount(driver) == 262144.0; }, 30s)) << PixelCount(driver);
+        for (const auto& [shape, x0, y0, x1, y1] : {std::tuple{"#command35062", 0.32, 0.1, 0.45, 0.4},
+                                                    std::tuple{"#command35063", 0.32, 0.5, 0.45, 0.9}}) {
+            // A click beside the image first, so that the press on the picture draws rather than selects.
+            ASSERT_TRUE(driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.5));
+            ASSERT_TRUE(driver.Click(kMain, kTitle, shape)) << shape;
+            ASSERT_TRUE(driver.Drag(kMain, kTitle, "#ImageView", x0, y0, x1, y1)) << shape;
+        }
+        // The histogram measures the regions together, in one column of values a channel.
+        const auto measured = [&] {
+            const std::vector<std::string> cells = driver.Text(kMain, kTitle, "#QuantificationTable").fields;
+            return std::count(cells.begin(), cells.end(), "ROI 1 + ROI 2:") >= 1;
+        };
+        ASSERT_TRUE(Eventually(measured, 30s)) << driver.Texts(kMain, kTitle);
+        ASSERT_TRUE(driver.Menu(kMain, kTitle, "Window/Histogram"));
+        ExpectWholeOnceRepainted(kMain, kTitle, "first-histogram-window-of-two-regions-" + layout.substr(1));
+        const TableInSight seen = HistogramTableInSight(driver);
+        EXPECT_TRUE(seen.partly.empty())
+            << "cells cut at the table's edge: " << ::testing::PrintToString(seen.partly);
+        EXPECT_GE(seen.names, 1);
+        EXPECT_EQ(seen.areas, seen.names) << driver.Text(kMain, kTitle, "#QuantificationTable");
     }
     // The same, once a window that paints its texts itself (a chart) has painted them anew after a change.
     void ExpectWholeOnceRepainted(const std::string& windowClass, const std::string& title,
@@ -902,30 +959,20 @@ TEST_F(QuorvelCutTextsLaunchTest, TheHistogramWindowOfARectangleShowsItsTextsWho
     EndDecliningToSave(m_driver, *m_program);
 }
 
-// A rectangle and an ellipse drawn on a single scan with the image window's buttons once Hist is on: the
-// histogram window, brought to the front by the Window menu at the main window's first size, shows every
-// value of its table whole, each region's area among them.
 TEST_F(QuorvelCutTextsLaunchTest, TheHistogramWindowOfTwoRegionsShowsItsTablesValuesWholeAtItsOpeningSize) {
     Start("cut-histogram-regions");
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35038"));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35060"));
-    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
-    for (const auto& [button, x0, y0, x1, y1] : {std::tuple{"#command35062", 0.32, 0.1, 0.45, 0.4},
-                                                 std::tuple{"#command35063", 0.32, 0.5, 0.45, 0.9}}) {
-        // A click beside the image first, so that the press on the picture draws rather than selects.
-        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.5));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, button)) << button;
-        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", x0, y0, x1, y1)) << button;
-    }
-    // The histogram measures the regions together, in one column of values.
-    const auto measured = [&] {
-        const std::vector<std::string> cells = m_driver.Text(kMain, kTitle, "#QuantificationTable").fields;
-        return std::count(cells.begin(), cells.end(), "ROI 1 + ROI 2:") == 1;
-    };
-    ASSERT_TRUE(Eventually(measured, 30s)) << m_driver.Texts(kMain, kTitle);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Histogram"));
-    ExpectWholeOnceRepainted(kMain, kTitle, "first-histogram-window-of-two-regions");
+    ExpectTheHistogramTableOfTwoRegionsWholeAtItsOpeningSize("#command35038");
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The tiled layout puts the two channels' columns side by side: the window opens wide enough for both.
+TEST_F(QuorvelCutTextsLaunchTest,
+       TheTiledHistogramWindowOfTwoRegionsShowsBothChannelsValuesWholeAtItsOpeningSize) {
+    Start("cut-tiled-histogram-regions");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    Resize(kSizes[1].width, kSizes[1].height);
+    ExpectTheHistogramTableOfTwoRegionsWholeAtItsOpeningSize("#command35039");
     EndDecliningToSave(m_driver, *m_program);
 }
 

@@ -8,6 +8,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -369,6 +371,43 @@ TEST_F(DocumentWindowPlaceTest, ANewDocumentWindowClearOfTheButtonsHidesTheLeast
     for (const QPushButton* button : image->findChildren<QPushButton*>()) {
         const QRect at(button->mapTo(area.viewport(), QPoint(0, 0)), button->size());
         EXPECT_FALSE(placed.intersects(at)) << Text(placed) << " over " << Text(at);
+    }
+}
+
+// A window that shows more when wider takes the room beside an image window's picture and buttons up to
+// the widest width, but none over them; one that shows all at its size stays at it.
+TEST_F(DocumentWindowPlaceTest, AWideDocumentWindowTakesTheRoomBesideThePictureUpToItsWidestWidth) {
+    QMdiArea area;
+    area.resize(900, 420);
+    area.show();
+    QMdiSubWindow* image = AddWindowWithButtons(area, QRect(0, 0, 400, 300));
+    auto* picture = new QWidget(image->widget());
+    picture->setObjectName(QStringLiteral("ImageView"));
+    picture->setGeometry(60, 4, 300, 196);
+    picture->show();
+    QMdiSubWindow* added = area.addSubWindow(new QWidget);
+    QApplication::processEvents();
+    const QRect shown(picture->mapTo(area.viewport(), QPoint(0, 0)), picture->size());
+    // The widest room clear of them lies below the picture, right of the foot's last button.
+    int buttonsRight = 0;
+    for (const QPushButton* button : image->findChildren<QPushButton*>())
+        buttonsRight = std::max(buttonsRight, button->mapTo(area.viewport(), QPoint(button->width(), 0)).x());
+    const int widestClear = area.viewport()->width() - buttonsRight;
+    struct Case {
+        const char* name;
+        int widest, width;
+    };
+    const Case cases[] = {
+        {"no wider", 300, 300}, {"within the room", 450, 450}, {"wider than the room", 800, widestClear}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect placed = WideDocumentWindowPlace({300, 150}, c.widest, {200, 100}, area, *added);
+        EXPECT_EQ(placed.size(), QSize(c.width, 150)) << Text(placed);
+        EXPECT_FALSE(placed.intersects(shown)) << Text(placed) << " over the picture at " << Text(shown);
+        for (const QPushButton* button : image->findChildren<QPushButton*>()) {
+            const QRect at(button->mapTo(area.viewport(), QPoint(0, 0)), button->size());
+            EXPECT_FALSE(placed.intersects(at)) << Text(placed) << " over " << Text(at);
+        }
     }
 }
 
