@@ -1288,9 +1288,10 @@ QRect CFrameMain::GetRoomForWindows() const {
 
 void CFrameMain::MoveWindowsBesideTheControls() {
     const QRect room = GetRoomForWindows();
-    for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
-        if (sub->isVisible() && !sub->isMinimized() && !sub->isMaximized() && sub->x() < room.left())
-            sub->move(room.left(), sub->y());
+    if (room.left() > m_mdiArea->viewport()->rect().left())
+        m_windowsAside.MoveAside(*m_mdiArea, room.left());
+    else
+        m_windowsAside.PutBack();
 }
 
 void CFrameMain::ActivateViewer(QWidget* frame) {

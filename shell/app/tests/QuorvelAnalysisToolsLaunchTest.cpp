@@ -2704,6 +2704,29 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyPageLeftByBackSaysItStoppedTheM
     Finish();
 }
 
+// The physiology page moves the scan's image window beside its form; Back, which leaves the page, puts
+// the window back where it was, as View then shows.
+TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyPageLeftByBackPutsTheImageWindowBackWhereItWas) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24"));
+    const std::string topic = "physiology-back-window";
+    const auto windowPlace = [&] {
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+        return place ? std::optional<std::pair<int, int>>({place->whole.x, place->whole.y}) : std::nullopt;
+    };
+    const std::optional<std::pair<int, int>> before = windowPlace();
+    ASSERT_TRUE(before);
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
+    ASSERT_TRUE(Eventually([&] { return windowPlace() != before; }, 20s)) << "the page left the window";
+    Picture(kMain, kTitle, "1-page", topic);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36900"));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
+    const bool back = Eventually([&] { return windowPlace() == before; }, 20s);
+    Picture(kMain, kTitle, "2-left", topic);
+    EXPECT_TRUE(back) << "the window stays at x " << windowPlace()->first << ", not back at " << before->first;
+    Finish();
+}
+
 // The physiology page at the program's first size and maximised on a wide screen.
 struct SPhysiologyScreen {
     const char* screen;
