@@ -7,6 +7,7 @@
 #include "automation/reports/App_ROISet.h"
 #include "foundation/SystemUtilities.h"
 #include "jobs/MirellJobPhysiologie.h"
+#include "platform/gui_queue/GuiQueue.h"
 #include "roi/core/PSRepParametric.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
@@ -20,6 +21,7 @@ using EventsDescription = TCApp_ResourceManager<CApp_ExperimentActionTable>::SRe
 using ROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
 
 constexpr UINT kMessageStyle = 0x821;
+constexpr UINT kLeftMessage = WM_USER + 0x7E36;
 // OK and Cancel.
 constexpr UINT kQuestionStyle = 0x822;
 constexpr COLORREF kGreen = 0xFF00;
@@ -99,8 +101,21 @@ CApp_WizSubValidator_Physio_ScanControl::CApp_WizSubValidator_Physio_ScanControl
 CApp_WizSubValidator_Physio_ScanControl::~CApp_WizSubValidator_Physio_ScanControl() {
     if (m_instrument)
         m_instrument->LockSequentialScan(false);
-    if (GetSubject())
-        StopPhysiologyJob();
+    if (!GetSubject())
+        return;
+    const bool measuring = m_started;
+    StopPhysiologyJob();
+    if (measuring)
+        SayTheMeasurementStopped();
+}
+
+void CApp_WizSubValidator_Physio_ScanControl::SayTheMeasurementStopped() {
+    // Said once the page has gone, outside the update that took it away.
+    if (const std::shared_ptr<platform::GuiQueue> queue = platform::GuiQueue::Main())
+        queue->Post(kLeftMessage, [] {
+            ShowMessageBox(kStoppedByLeavingText, nullptr,
+                           SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
+        });
 }
 
 bool CApp_WizSubValidator_Physio_ScanControl::Initialise() {

@@ -45,11 +45,15 @@ public:
     static constexpr const wchar_t* kNoRegionText =
         L"No region is drawn in the image.\n\nOK charts a square over the middle of the image; Cancel "
         L"leaves the measurement unstarted, so that the regions can be drawn first.";
+    static constexpr const wchar_t* kStoppedByLeavingText =
+        L"Leaving the Physiology page has stopped its measurement.\n\nThe frames recorded up to then are "
+        L"kept in its live image.";
 
     // Turns sequential scanning off and keeps it off while it lives; makes the record's job when it has none.
     CApp_WizSubValidator_Physio_ScanControl(uint32_t uiId, const SPhysiologyParamIds& ids,
                                             CApp_PersistentInformation_Physiology& record);
-    // Stops the job, which stays in the job list, and frees sequential scanning.
+    // Stops the job, which stays in the job list, and frees sequential scanning; a measurement that was
+    // running is said to have stopped, as the page goes away with it.
     ~CApp_WizSubValidator_Physio_ScanControl() override;
 
     // Only reports after this are handled.
@@ -78,6 +82,7 @@ private:
     void HandleJobReport();
     void FollowSettingChoice();
     void ClearTheEvents();
+    void SayTheMeasurementStopped();
     // The chosen setting loses its frame count, region scan and triggers before a basic run takes it.
     void PrepareBasicSetting(DWORD settingId);
 

@@ -598,7 +598,9 @@ bool CModelImageViewer::IsUpdateForViewer(const TM_SCN_Update& update) {
         return true;
     for (CNDMultiDimImage* image : update.GetImages()) {
         if (image == shown) {
+            // The scan went on to the next image of its set: the window and the overview follow.
             m_selector.SelectByName(update.GetImage()->GetName());
+            UpdateGUI();
             return true;
         }
     }

@@ -1314,10 +1314,12 @@ QRect CFrameMain::GetRoomForWindows() const {
 
 void CFrameMain::MoveWindowsBesideTheControls() {
     const QRect room = GetRoomForWindows();
-    for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
-        if (sub->isVisible() && !sub->isMinimized() && !sub->isMaximized() && sub->x() < room.left())
-            sub->setGeometry(
-                FittedAtLeastSize(*sub, sub->geometry().translated(room.left() - sub->x(), 0), room));
+    if (room.left() > m_mdiArea->viewport()->rect().left())
+        m_windowsAside.MoveAside(*m_mdiArea, room, [&](const QMdiSubWindow& sub) {
+            return FittedAtLeastSize(sub, sub.geometry().translated(room.left() - sub.x(), 0), room);
+        });
+    else
+        m_windowsAside.PutBack();
 }
 
 void CFrameMain::ActivateViewer(QWidget* frame) {

@@ -6,6 +6,7 @@
 #include "platform/NotifyHeader.h"
 #include "shell/core/WindowMessage.h"
 #include "shell/frames/UILoadSaveHandling.h"
+#include "shell/frames/WindowsMovedAside.h"
 #include "workspace/core/UISupport.h"
 
 #include <QMainWindow>
@@ -152,7 +153,8 @@ public:
     // of the controls of the application shown in the area's background.
     QRect GetRoomForWindows() const;
     // Moves the document windows that lie over the controls of the application shown in the area's
-    // background beside them, each shrunk as far as its content allows to the room left there.
+    // background beside them, each shrunk as far as its content allows to the room left there; with no
+    // controls shown, those it moved go back.
     void MoveWindowsBesideTheControls();
     // The workspace; null before Create and after the close.
     CDescriptorSurface* GetDescriptorSurface() const { return m_surface.get(); }
@@ -355,6 +357,7 @@ private:
     std::unique_ptr<CSubWindowTitleButtons> m_titleButtons;
     std::unique_ptr<CDocumentWindowToFront> m_toFront;
     std::unique_ptr<CApplicationPageToFront> m_pageToFront;
+    CWindowsMovedAside m_windowsAside;
     std::unique_ptr<CDescriptorProgressView> m_progressView;
     std::unique_ptr<CDescriptorSurface> m_surface;
     std::unique_ptr<CApp_ApplicationManager> m_applicationManager;

@@ -2790,6 +2790,63 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyRunRefusesTheToolBarsSeriesAndK
     Finish();
 }
 
+// Back while a physiology measurement runs leaves the page, which ends the measurement: the program says
+// so, and the frames recorded up to then stay in one live image of the experiment.
+TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyPageLeftByBackSaysItStoppedTheMeasurementAndKeepsItsFrames) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology());
+    const std::string topic = "physiology-back";
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#1", 0.3, 0.4, 0.7, 0.6));
+    TypeInto(kMain, kTitle, "@2276", "1");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 2; }, 60s)) << PhysiologyFrames();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36900"));
+    const char* box = "Quorvel - Information";
+    const bool said = m_driver.Wait("QDialog", box, 20s).ok;
+    EXPECT_TRUE(said) << "nothing said: " << m_driver.Windows();
+    if (said) {
+        Picture("QDialog", box, "1-said", topic);
+        EXPECT_EQ(m_driver.Text("QDialog", box).Field(1),
+                  "Leaving the Physiology page has stopped its measurement.  The frames recorded up to "
+                  "then are kept in its live image.");
+        ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
+        ASSERT_TRUE(m_driver.Gone("QDialog", box));
+    }
+    // Back went back: Forward leads to the page again.
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle, "#command36901").Field(0), "1");
+    std::vector<std::string> live;
+    ASSERT_TRUE(Eventually([&] { return !(live = TreeEntries("LiveDataMode")).empty(); }, 20s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    EXPECT_EQ(live.size(), 1u) << m_driver.Text(kMain, kTitle, kTree);
+    EXPECT_GE(int(std::lround(TreeSizeInKilobytes(live.front()) / kFrameKilobytes)), 2) << live.front();
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+    Finish();
+}
+
+// The physiology page moves the scan's image window beside its form; Back, which leaves the page, puts
+// the window back where it was, as View then shows.
+TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyPageLeftByBackPutsTheImageWindowBackWhereItWas) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24"));
+    const std::string topic = "physiology-back-window";
+    const auto windowPlace = [&] {
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+        return place ? std::optional<std::pair<int, int>>({place->whole.x, place->whole.y}) : std::nullopt;
+    };
+    const std::optional<std::pair<int, int>> before = windowPlace();
+    ASSERT_TRUE(before);
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
+    ASSERT_TRUE(Eventually([&] { return windowPlace() != before; }, 20s)) << "the page left the window";
+    Picture(kMain, kTitle, "1-page", topic);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36900"));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
+    const bool back = Eventually([&] { return windowPlace() == before; }, 20s);
+    Picture(kMain, kTitle, "2-left", topic);
+    EXPECT_TRUE(back) << "the window stays at x " << windowPlace()->first << ", not back at " << before->first;
+    Finish();
+}
+
 // The physiology page at the program's first size and maximised on a wide screen; whether the room beside
 // its form holds the image window.
 struct SPhysiologyScreen {

@@ -227,6 +227,42 @@ TEST_F(QuorvelStageLaunchTest, ThePanelMovesTheStageVisitsMarkedPositionsAndScan
     EndDecliningToSave(m_driver, program);
 }
 
+// After a Mark and Find series the experiment tree highlights the image that the image window shows.
+TEST_F(QuorvelStageLaunchTest, AfterAMarkAndFindSeriesTheTreeHighlightsTheShownImage) {
+    InstallStore();
+    Program program("stage-tree", Root(), {},
+                    {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &m_driver});
+    ASSERT_TRUE(PassFirstStart(m_driver));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/XY Stage..."));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kStagePanel));
+    ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kMarkAndFind));
+    ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kMark));
+    SetPosition("2", "0.5");
+    ASSERT_TRUE(Eventually([&] { return Near(StageMicrons(), 2000.0, 500.0); })) << ShownPosition();
+    ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kMark));
+    const LONG before = ImageCount();
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() >= before + 2 && ScannerState() == eScanIdle; }, 120s))
+        << ImageCount();
+    ASSERT_TRUE(m_driver.Close(kPanel, kStagePanel));
+    Picture(m_driver, kMain, kTitle, "xy-stage-tree-highlight");
+    // The image window's title, "Experiment: <file>  (<image>)", names the image the tree highlights.
+    std::string title;
+    std::vector<std::string> highlighted;
+    const bool follows = Eventually([&] {
+        title = m_driver.Under(kMain, kTitle, "QMdiSubWindow").Field(3);
+        highlighted.clear();
+        for (const std::string& entry : m_driver.Text(kMain, kTitle, "QTreeWidget").fields)
+            if (m_driver.Checked(kMain, kTitle, "QTreeWidget:" + entry).Field(0) == "1")
+                highlighted.push_back(entry);
+        return highlighted.size() == 1 &&
+               title.find("(" + highlighted.front().substr(0, highlighted.front().find(' ')) + ")") !=
+                   std::string::npos;
+    });
+    EXPECT_TRUE(follows) << title << " vs " << ::testing::PrintToString(highlighted);
+    EndDecliningToSave(m_driver, program);
+}
+
 TEST_F(QuorvelStageLaunchTest, AShortClickOnAnArrowMovesOnlyItsOwnAxis) {
     InstallStore();
     Program program("stage-arrows", Root(), {},

@@ -1,0 +1,30 @@
+#include "shell/frames/WindowsMovedAside.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
+void CWindowsMovedAside::MoveAside(QMdiArea& area, const QRect& room,
+                                   const std::function<QRect(const QMdiSubWindow&)>& beside) {
+    for (QMdiSubWindow* sub : area.subWindowList()) {
+        if (!sub->isVisible() || sub->isMinimized() || sub->isMaximized() || sub->x() >= room.left())
+            continue;
+        const QRect to = beside(*sub);
+        // A window moved again keeps the place it had before the first move.
+        const auto known = std::find_if(m_moves.begin(), m_moves.end(),
+                                        [sub](const SMove& move) { return move.window == sub; });
+        if (known == m_moves.end())
+            m_moves.push_back({sub, sub->geometry(), to});
+        else
+            known->to = to;
+        sub->setGeometry(to);
+    }
+}
+
+void CWindowsMovedAside::PutBack() {
+    for (const SMove& move : m_moves)
+        if (move.window && move.window->geometry() == move.to)
+            move.window->setGeometry(move.from);
+    m_moves.clear();
+}

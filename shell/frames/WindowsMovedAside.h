@@ -1,0 +1,29 @@
+#pragma once
+// The document windows that an application's page moved aside, so that its controls stay in sight,
+// with where each was: once the page has gone they go back there, each unless the person has moved it
+// since.
+
+#include <QPointer>
+#include <QRect>
+
+#include <functional>
+#include <vector>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+class CWindowsMovedAside {
+public:
+    // Gives the shown windows whose left edge lies left of the room (the area's viewport coordinates) the
+    // place `beside` finds for each in it.
+    void MoveAside(QMdiArea& area, const QRect& room, const std::function<QRect(const QMdiSubWindow&)>& beside);
+    void PutBack();
+
+private:
+    struct SMove {
+        QPointer<QMdiSubWindow> window;
+        QRect from;
+        QRect to;
+    };
+    std::vector<SMove> m_moves;
+};
