@@ -172,7 +172,7 @@ TEST_F(QuorvelOpenFilesLaunchTest, SavingASingleImageFileOverAPlaneFileOfAnOpenE
     ASSERT_TRUE(m_driver.Click("QFileDialog", "Save As", "#fileTypeCombo"));
     ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
     ASSERT_TRUE(
-        m_driver.Click("QComboBoxPrivateContainer", "", "QListView:Tagged image files (*.tif) (*.tif)"))
+        m_driver.Click("QComboBoxPrivateContainer", "", "QListView:Tagged image files (*.tif)"))
         << m_driver.Texts("QComboBoxPrivateContainer", "");
     ASSERT_TRUE(m_driver.Gone("QComboBoxPrivateContainer", ""));
     ASSERT_TRUE(m_driver.Click("QFileDialog", "Save As", "#fileNameEdit"));
