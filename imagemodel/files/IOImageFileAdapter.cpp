@@ -145,6 +145,13 @@ DWORD DimensionSize(const CNDImageDescription& description, int32_t index) {
     return index < description.GetDimensionCount() ? description.GetDimension(index)->GetSize() : 1;
 }
 
+int64_t PlaneCount(const CNDImageDescription& description) {
+    int64_t planes = 1;
+    for (int32_t i = PlaneDimensionCount(description); i < description.GetDimensionCount(); ++i)
+        planes *= DimensionSize(description, i);
+    return planes;
+}
+
 SXvkPlaneFileList PlaneGeometry(const CNDImageDescription& description) {
     SXvkPlaneFileList list;
     list.width = DimensionSize(description, 0);
@@ -491,6 +498,12 @@ std::vector<CString> CIOImageFileAdapter::WriteImages(const CString& path, const
             if (!list.AddTo(accumulator, kPlaneNameUnits))
                 RaiseAdapterError(L"The plane file list cannot be stored.");
         } else {
+            // The plug-in writes one page: the other planes would be lost or the file refused blind.
+            if (const int64_t planes = PlaneCount(*image->GetDescription()); planes > 1)
+                RaiseAdapterError(FormatAdapterText(
+                    L"Write image failed: a single image file holds one plane, and the image '%s' has %d. "
+                    L"Save it as an experiment, or export it as a stack.",
+                    image->GetName(), int(planes)));
             const SampleAccess samples(*image);
             const std::span<const BYTE> block = values.MakeBlock();
             const std::u16string file = PluginPath(std::filesystem::absolute(path.Str()));

@@ -98,7 +98,7 @@ TEST_F(FileAdapterLibraryTest, TheFileFilterListsExperimentsAndThePluginsFormats
     ASSERT_TRUE(adapter.BuildFileFilter(open, 1));
     const CFileFormatArray expectedOpen = {
         {L"Experiment files", L"xvk", L"", L""},
-        {L"Tagged image files (*.tif)", L"tif", L"tif", L"Uncompressed strips"},
+        {L"Tagged image files", L"tif", L"tif", L"Uncompressed strips"},
     };
     EXPECT_EQ(open, expectedOpen);
 
@@ -106,7 +106,7 @@ TEST_F(FileAdapterLibraryTest, TheFileFilterListsExperimentsAndThePluginsFormats
     ASSERT_TRUE(adapter.BuildFileFilter(save, 0));
     const CFileFormatArray expectedSave = {
         {L"Series with 'tif'-files ", L"xvk", L"tif", L"One file per plane"},
-        {L"Tagged image files (*.tif)", L"tif", L"tif", L"Uncompressed strips"},
+        {L"Tagged image files", L"tif", L"tif", L"Uncompressed strips"},
     };
     EXPECT_EQ(save, expectedSave);
 }

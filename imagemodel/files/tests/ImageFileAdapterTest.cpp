@@ -1178,4 +1178,15 @@ TEST_F(ImageFileAdapterTest, PlaneFileNamesCarryTheOuterCoordinates) {
     EXPECT_FALSE(adapter.CanSave(L"/data/a.avi", m_format, *one));
 }
 
+TEST_F(ImageFileAdapterTest, AnImageOfSeveralPlanesIsRefusedASingleImageFileWithTheReason) {
+    CNDMultiDimImage& scan =
+        MakeImage(L"Series001", {{NDKind::X, 6}, {NDKind::Y, 4}, {NDKind::Channel, 2}}, 1, 8, 1);
+    m_format = {L"Tagged image files", L"tif", L"tif", L"Uncompressed strips"};
+    const std::filesystem::path file = Root() / "Scan.tif";
+    EXPECT_EQ(ErrorText([&] { Save(file, {&scan}); }),
+              L"Write image failed: a single image file holds one plane, and the image 'Series001' has 2. "
+              L"Save it as an experiment, or export it as a stack.");
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 } // namespace

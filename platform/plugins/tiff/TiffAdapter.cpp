@@ -587,7 +587,7 @@ __attribute__((visibility("default"))) bool GetDescription(const char16_t* path,
 }
 
 __attribute__((visibility("default"))) bool GetSuppFileInfo(char16_t* text, uint8_t /*mode*/) {
-    return FillFormatText(text, u"Tagged image files (*.tif)|tif|Uncompressed strips");
+    return FillFormatText(text, u"Tagged image files|tif|Uncompressed strips");
 }
 
 __attribute__((visibility("default"))) bool GetSuppPartInfo(char16_t* text, uint8_t /*reserved*/) {

@@ -65,6 +65,18 @@ protected:
         ASSERT_TRUE(Eventually([&] { return fs::exists(Saved()); }));
         ASSERT_TRUE(Eventually([&] { return TreeEntries("run1.xvk").size() == 1; }));
     }
+    // File > Save As, the type "Tagged image files" chosen in the dialog's type list, the path typed.
+    void SaveAsTaggedImageFile(const fs::path& path) {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+        ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+        ASSERT_TRUE(m_driver.Click("QFileDialog", "Save As", "#fileTypeCombo"));
+        ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
+        ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:Tagged image files (*.tif)"))
+            << m_driver.Texts("QComboBoxPrivateContainer", "");
+        ASSERT_TRUE(m_driver.Gone("QComboBoxPrivateContainer", ""));
+        ASSERT_TRUE(m_driver.Click("QFileDialog", "Save As", "#fileNameEdit"));
+        ASSERT_NO_FATAL_FAILURE(ChooseInTheFileDialog("Save As", path));
+    }
     // Answers Yes to the file dialog's question whether to replace the file, and the dialog closes.
     void ConfirmReplacing(const fs::path& file) {
         const auto asked = [&] {
@@ -167,16 +179,7 @@ TEST_F(QuorvelOpenFilesLaunchTest, SavingASingleImageFileOverAPlaneFileOfAnOpenE
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
     ASSERT_TRUE(Eventually([&] { return ImageCount() == 0; }));
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
-    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
-    ASSERT_TRUE(m_driver.Click("QFileDialog", "Save As", "#fileTypeCombo"));
-    ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
-    ASSERT_TRUE(
-        m_driver.Click("QComboBoxPrivateContainer", "", "QListView:Tagged image files (*.tif) (*.tif)"))
-        << m_driver.Texts("QComboBoxPrivateContainer", "");
-    ASSERT_TRUE(m_driver.Gone("QComboBoxPrivateContainer", ""));
-    ASSERT_TRUE(m_driver.Click("QFileDialog", "Save As", "#fileNameEdit"));
-    ASSERT_NO_FATAL_FAILURE(ChooseInTheFileDialog("Save As", plane));
+    ASSERT_NO_FATAL_FAILURE(SaveAsTaggedImageFile(plane));
     ASSERT_NO_FATAL_FAILURE(ConfirmReplacing(plane));
 
     EXPECT_TRUE(BoxSays("QMessageBox", kTitle, "#qt_msgbox_label", BelongsText(plane),
@@ -185,6 +188,24 @@ TEST_F(QuorvelOpenFilesLaunchTest, SavingASingleImageFileOverAPlaneFileOfAnOpenE
         << m_driver.Windows();
     EXPECT_TRUE(FolderContent(Saved().parent_path()) == before) << "the open experiment's files changed";
     EXPECT_EQ(TreeEntries("run1.xvk").size(), 1u) << m_driver.Text(kMain, kTitle, kTree);
+}
+
+// A two-channel scan saved through File > Save As as one tagged image file, which holds one plane: the
+// program refuses, saying why and how to keep both channels, and writes no file.
+TEST_F(QuorvelOpenFilesLaunchTest, SavingATwoChannelScanAsOneTaggedImageFileIsRefusedWithTheReason) {
+    m_program = StartWithAnExperimentOn(m_display, "open-files");
+    ASSERT_TRUE(m_program);
+    const fs::path file = Root() / "home" / "Scans" / "scan.tif";
+    fs::create_directories(file.parent_path());
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ASSERT_NO_FATAL_FAILURE(SaveAsTaggedImageFile(file));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+
+    EXPECT_TRUE(BoxSays("QMessageBox", kTitle, "#qt_msgbox_label",
+                        "Write image failed: a single image file holds one plane, and the image 'Image001' "
+                        "has 2. Save it as an experiment, or export it as a stack.",
+                        "two-channels-in-one-tif-refused"));
+    EXPECT_FALSE(fs::exists(file));
 }
 
 // An image exported from its entry's menu in the tree over a plane file of its own experiment, which stays

@@ -366,7 +366,7 @@ TEST_F(TiffAdapterTest, PagesFollowTheDescribedOrderOnlyWhereItCoversTheFile) {
 TEST_F(TiffAdapterTest, FormatTextsHaveThreeParts) {
     std::vector<char16_t> text(kFormatTextBytes / 2, u'x');
     ASSERT_TRUE(getSuppFileInfo(text.data(), 1));
-    EXPECT_EQ(std::u16string(text.data()), u"Tagged image files (*.tif)|tif|Uncompressed strips");
+    EXPECT_EQ(std::u16string(text.data()), u"Tagged image files|tif|Uncompressed strips");
     ASSERT_TRUE(getSuppPartInfo(text.data(), 0));
     EXPECT_EQ(std::u16string(text.data()), u"Tagged image file planes|tif|One file per plane");
     EXPECT_FALSE(getSuppFileInfo(nullptr, 0));
