@@ -212,6 +212,13 @@ void CModelApplication::ForgetView(CModel* view) {
         m_pLastImageViewer = nullptr;
 }
 
+CModelImageViewerFace* CModelApplication::ActivateScanTarget() {
+    CModelImageViewerFace* viewer = GetLastImageViewer();
+    if (viewer && viewer != GetImageViewer())
+        viewer->ActivateView();
+    return viewer;
+}
+
 CModelImageViewerFace* CModelApplication::GetLastImageViewer() const {
     if (CModelImageViewerFace* active = GetImageViewer())
         return active;

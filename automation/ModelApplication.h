@@ -105,6 +105,7 @@ public:
     // The active view's image window, else the one last active while it is still open: the window a scan
     // goes to while another kind of window, an annotation sheet, is in front.
     CModelImageViewerFace* GetLastImageViewer() const;
+    CModelImageViewerFace* ActivateScanTarget() override;
     CModelAnnotations* GetAnnotations() const { return m_pAnnotations; }
     // The first annotation document, which snapshots and prints go to; null while there is none.
     CModelAnnotation* GetCurrentAnnotations() const;

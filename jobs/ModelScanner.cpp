@@ -276,11 +276,10 @@ bool CModelScanner::CanChangeSequentialScan() const {
 }
 
 HRESULT CModelScanner::StartContinuousScan() {
-    return StartButtonJob(1, L"JOB_SCAN_CONT", false, KeepCurrentImage());
+    return StartButtonJob(1, L"JOB_SCAN_CONT", false, true);
 }
 
-HRESULT CModelScanner::StartButtonJob(LONG kind, const wchar_t* jobName, bool waitForEnd,
-                                      bool keepCurrentImage) {
+HRESULT CModelScanner::StartButtonJob(LONG kind, const wchar_t* jobName, bool waitForEnd, bool continuous) {
     return AutomationCall([&]() -> HRESULT {
         // The series job hands its scan to the engine and leaves the job list idle; the running series
         // still counts as the list's work, so a start is unavailable rather than an error.
@@ -289,10 +288,16 @@ HRESULT CModelScanner::StartButtonJob(LONG kind, const wchar_t* jobName, bool wa
         if (IsScanRunning())
             throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(L"Can't start scan!",
                                                                               L"ModelScanner", __LINE__));
+        CMirellApplicationFace* application = CMirellApplicationFace::Get();
+        if (application)
+            application->ActivateScanTarget();
+        if (!application || !application->GetActiveExperiment())
+            throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(L"No experiment to scan into!",
+                                                                              L"ModelScanner", __LINE__));
         m_jobs.SelectJob(jobName, L"");
         if (waitForEnd)
             PrepareWaitForScanEnd();
-        StartScan(keepCurrentImage);
+        StartScan(!continuous || KeepCurrentImage());
         if (waitForEnd)
             WaitForScanEnd();
         return S_OK;

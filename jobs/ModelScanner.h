@@ -615,7 +615,9 @@ private:
     using CRecordRef = std::unique_ptr<CVirtualScannerSettings, SRecordRelease>;
 
     bool CanStart(LONG kind) const;
-    HRESULT StartButtonJob(LONG kind, const wchar_t* jobName, bool waitForEnd, bool keepCurrentImage = true);
+    // The scan goes where the scan command's goes: into the experiment of the image window last in front;
+    // an error when there is none. A continuous scan overwrites an image that is still being scanned.
+    HRESULT StartButtonJob(LONG kind, const wchar_t* jobName, bool waitForEnd, bool continuous = false);
     // Switching zoom-in or the ROI scan on takes the other scan-field selections off.
     static void ClearOtherScanFieldSelections();
     // The root's image window of the active view, or null.

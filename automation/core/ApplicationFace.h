@@ -30,6 +30,9 @@ public:
     virtual CLastRecent* GetRecentList() { return nullptr; }
     // The image window of the active view, or null.
     virtual CModelImageViewerFace* GetActiveImageViewer() const { return nullptr; }
+    // The image window a scan goes to, made the active view again while another kind of window, an
+    // annotation sheet, is in front; null when there is none.
+    virtual CModelImageViewerFace* ActivateScanTarget() { return GetActiveImageViewer(); }
     // The scan-field selections exclude each other: switching one on first switches the y line selection
     // off and lets every window of every experiment drop its ROI selection.
     virtual void ClearYLineSelection() {}

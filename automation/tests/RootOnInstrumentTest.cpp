@@ -126,6 +126,10 @@ TEST_F(RootOnInstrumentTest, OneFailedDeviceIsNamedInTheErrorAfterTheModelsCameU
     EXPECT_FALSE(root->IsInitialized());
 }
 
+// An experiment document, as the experiment models are.
+class CScannedExperiment : public CModel, public CTestExperiment {};
+
+// Without an experiment to scan into the scan is an error rather than a success that did nothing.
 TEST_F(RootOnInstrumentTest, TheRootHandsOutItsScannerWhoseSingleScanWaitsForTheJobsEnd) {
     CRecordingScanEngine engine;
     CModelApplication* root = CModelApplication::GetInstance();
@@ -134,11 +138,22 @@ TEST_F(RootOnInstrumentTest, TheRootHandsOutItsScannerWhoseSingleScanWaitsForThe
     Outcome scanner = GetProperty(Application(), u"Scanner");
     ASSERT_EQ(scanner.hr, S_OK);
     ASSERT_EQ(scanner.result.vt, VT_DISPATCH);
-    ASSERT_EQ(
-        CallByName(scanner.result.pdispVal, u"StartSingleScan", DISPATCH_METHOD, {COleVariant(LONG(-1))}).hr,
-        S_OK);
+    const auto scanSingle = [&] {
+        return CallByName(scanner.result.pdispVal, u"StartSingleScan", DISPATCH_METHOD,
+                          {COleVariant(LONG(-1))});
+    };
+    const Outcome refused = scanSingle();
+    EXPECT_TRUE(FAILED(refused.hr));
+    EXPECT_EQ(refused.description, L"No experiment to scan into!");
+    EXPECT_TRUE(engine.CallsOf({"mode "}).empty());
+
+    CScannedExperiment experiment;
+    root->SetActiveDocument(&experiment);
+    ASSERT_EQ(scanSingle().hr, S_OK);
     EXPECT_FALSE(root->GetJobs()->IsBusy());
     EXPECT_EQ(engine.CallsOf({"mode "}), std::vector<std::string>{"mode 2"});
+    EXPECT_EQ(experiment.Names(), std::vector<std::wstring>{L"Image000"});
+    root->SetActiveDocument(nullptr);
     engine.scanState = 1;
     EXPECT_EQ(CallByName(scanner.result.pdispVal, u"StopScan", DISPATCH_METHOD, {}).hr, S_OK);
     EXPECT_EQ(engine.CallsOf({"stop scan"}), std::vector<std::string>{"stop scan"});

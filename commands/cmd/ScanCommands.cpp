@@ -156,9 +156,7 @@ void CCmdScan::ScanOrStop() {
         ShowMessageBox(kInterlockWarning, nullptr, kInterlockBoxStyle);
     // With a sheet in front the scan goes where it goes without it: the image window last in front is the
     // active one again and takes the scan, while the sheet stays where the person left it.
-    CModelImageViewerFace* viewer = application.GetLastImageViewer();
-    if (viewer && viewer != application.GetImageViewer())
-        viewer->ActivateView();
+    CModelImageViewerFace* viewer = application.ActivateScanTarget();
     if (!viewer) {
         CreateExperiment();
         viewer = application.GetImageViewer();

@@ -231,7 +231,8 @@ struct Target {
     QPoint point;
     bool enabled = true;
     QRect area;
-    // An item of a list or tree: whether it is shown selected.
+    // An item of a list or tree: whether it is shown selected; a menu entry with a tick: whether it is
+    // ticked.
     std::optional<bool> selected = std::nullopt;
 };
 
@@ -258,7 +259,8 @@ bool Reachable(QWidget& widget) {
         return false;
     QWidget* window = widget.window();
     const QWidget* hit = window->childAt(widget.mapTo(window, shown.boundingRect().center()));
-    return hit == &widget || widget.isAncestorOf(hit);
+    // A window of its own, as a menu, is hit where no child of it lies.
+    return hit == &widget || widget.isAncestorOf(hit) || (hit == nullptr && window == &widget);
 }
 
 // Whether every document window the widget lies in is the one in front of its document area.
@@ -338,8 +340,10 @@ std::optional<Target> FindTarget(QWidget& window, const QString& whole) {
                 const QRect area = qobject_cast<QMenu*>(widget) != nullptr
                                        ? static_cast<QMenu*>(widget)->actionGeometry(action)
                                        : static_cast<QMenuBar*>(widget)->actionGeometry(action);
+                const std::optional<bool> ticked =
+                    action->isCheckable() ? std::optional<bool>(action->isChecked()) : std::nullopt;
                 if (const std::optional<Target> taken =
-                        take(Target{widget, area.center(), action->isEnabled(), area}))
+                        take(Target{widget, area.center(), action->isEnabled(), area, ticked}))
                     return taken;
             }
         } else if (auto* bar = qobject_cast<QTabBar*>(widget)) {

@@ -53,7 +53,7 @@
 //                                      the document window it lies in, empty outside any
 //   checked <class> <title> <widget>   "ok 1" for a check box or toggle that is on, an owner-drawn button
 //                                      shown down or latched, an item of a list or tree shown
-//                                      selected; "ok 0" when it is not; an error for
+//                                      selected, a menu entry ticked; "ok 0" when it is not; an error for
 //                                      one that no click reaches
 //   screenshot <class> <title> <path>  the window's picture, drawn afresh, saved as PNG to the absolute
 //                                      path

@@ -24,6 +24,7 @@
 #include "workspace/core/SurfaceData.h"
 #include "workspace/core/TemplateFolders.h"
 
+#include <QPointer>
 #include <algorithm>
 
 namespace {
@@ -320,14 +321,22 @@ QWidget* CDescriptorSurface::ActivateNextWindowToClose(const std::vector<const Q
 }
 
 bool CDescriptorSurface::AskBeforeClosingAllViewers(AnsweredDocuments& answered) {
+    // Each window asked about comes in front; the person's own comes back once all are asked or one
+    // keeps the program open.
+    const QPointer<QWidget> wasActive = GetActiveDocumentWindow();
     std::vector<const QWidget*> asked;
+    bool allAnswered = true;
     while (QWidget* frame = ActivateNextWindowToClose(asked)) {
         auto* document = dynamic_cast<CDocumentFrameFace*>(frame);
-        if (document != nullptr && !document->AskBeforeClosingAll(answered))
-            return false;
+        if (document != nullptr && !document->AskBeforeClosingAll(answered)) {
+            allAnswered = false;
+            break;
+        }
         asked.push_back(frame);
     }
-    return true;
+    if (wasActive)
+        ActivateViewer(wasActive);
+    return allAnswered;
 }
 
 bool CDescriptorSurface::CloseAllViewers(const AnsweredDocuments& answered) {

@@ -322,6 +322,33 @@ TEST_F(QuorvelAnnotationSheetTest, AScanWithTheSheetInFrontGoesToTheImageWindows
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet("Image003"));
 }
 
+// An automation client's single scan while the sheet is in front goes where the toolbar's goes: the image
+// window the sheet was made from shows the new image, and the call's success means that it scanned.
+TEST_F(QuorvelAnnotationSheetTest, AnAutomationScanWithTheSheetInFrontGoesToTheImageWindowsExperiment) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    Press(kAnnotate);
+    ASSERT_TRUE(SheetShown());
+    {
+        const Object scanner = CreateRoot()[u"Scanner"];
+        ASSERT_NE(scanner.get(), nullptr);
+        const Outcome scanned =
+            CallByName(scanner.get(), u"StartSingleScan", DISPATCH_METHOD, {COleVariant(LONG(-1))});
+        ASSERT_EQ(scanned.hr, S_OK) << Narrow(scanned.description);
+    }
+    const std::string window = "Experiment: Experiment1.xvk  (Image002)";
+    std::vector<std::string> titles;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            titles = WindowTitles();
+            return ScannerState() == eScanIdle && titles == std::vector<std::string>{window};
+        },
+        60s))
+        << Joined(titles);
+    Shot("scanned-by-automation");
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet("Image002"));
+}
+
 // On a screen of the size a person works at, Annot. opens its sheet where it leaves the image window's
 // strip in sight: at the main window's first size, which holds no place clear of all its buttons, those
 // beside Annot. Snap, pressed where the person sees it, pastes the image onto the new sheet at once.

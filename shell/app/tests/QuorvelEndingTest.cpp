@@ -446,6 +446,44 @@ TEST_F(QuorvelEndingTest, ACancelAtTheSecondSaveQuestionOfFileExitKeepsBothExper
     fs::remove(Root() / "cancel.png");
 }
 
+// File > Exit brings each window it asks about in front; a Cancel gives the person back the window they
+// had in front, whichever window was asked about last.
+TEST_F(QuorvelEndingTest, ACancelOfFileExitLeavesInFrontTheWindowThatWasInFront) {
+    InstallStore();
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    UiDriverClient driver;
+    Program program("cancelfront", Root(), {},
+                    {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &driver});
+    ASSERT_TRUE(PassFirstStart(driver));
+    ASSERT_NO_FATAL_FAILURE(ScanTwoExperiments(driver));
+    // The Window menu ticks the window in front.
+    const auto ticked = [&](const std::string& window) {
+        if (!driver.Menu(kMain, kTitle, "Window") || !driver.Wait("QMenu", "", 10s))
+            return false;
+        const bool on = driver.Checked("QMenu", "", ":" + window).Field(0) == "1";
+        EXPECT_TRUE(driver.Key({"Escape"}));
+        EXPECT_TRUE(driver.Gone("QMenu", ""));
+        return on;
+    };
+    const std::string first = "Experiment: Experiment1.xvk  (Image001)";
+    const std::string second = "Experiment: Experiment2.xvk  (Image001)";
+    ASSERT_TRUE(driver.Menu(kMain, kTitle, "Window/" + first));
+    ASSERT_TRUE(Eventually([&] { return ticked(first) && !ticked(second); }, 10s));
+
+    ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Exit"));
+    EXPECT_EQ(AnswerSaveQuestion(driver, "No"), "Experiment1.xvk");
+    EXPECT_EQ(AnswerSaveQuestion(driver, "Cancel"), "Experiment2.xvk");
+    ASSERT_TRUE(driver.Gone("QDialog", "Quorvel - Question", 10s));
+    EXPECT_TRUE(Eventually([&] { return ticked(first) && !ticked(second); }, 10s))
+        << "the second experiment's window stayed in front";
+    Picture(driver, kMain, kTitle, "ending-cancel-in-front");
+    ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Exit"));
+    EXPECT_EQ(AskedToSaveUntilTheEnd(driver, program).size(), 2u);
+    fs::remove(Root() / "cancelfront.png");
+}
+
 // The experiment tree's Close All asks about every changed experiment before it closes any: a Cancel at
 // the second keeps both open, the one answered No too.
 TEST_F(QuorvelEndingTest, ACancelAtTheSecondQuestionOfTheTreesCloseAllKeepsBothExperimentsOpen) {
