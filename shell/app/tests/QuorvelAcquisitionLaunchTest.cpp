@@ -630,9 +630,9 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheTimeSeriesPanelSaysWhatEachRadioButtonCo
         const char* widget;
         const char* said;
     } helped[] = {
-        {"@2006", "Compute Delta T from the other two: it takes no typing."},
-        {"@2007", "Compute the frames from the other two: they take no typing."},
-        {"@2008", "Compute the complete time from the other two: it takes no typing."},
+        {"@2006", "Delta T is computed from the other two and takes no typing."},
+        {"@2007", "The frames are computed from the other two and take no typing."},
+        {"@2008", "The complete time is computed from the other two and takes no typing."},
         {"@2004", "The number of frames the series scans."},
     };
     for (const auto& [widget, said] : helped) {
