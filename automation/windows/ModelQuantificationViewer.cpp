@@ -277,7 +277,9 @@ uint32_t CModelQuantificationViewer::SampleCountOf(int32_t pane) const {
 
 void CModelQuantificationViewer::GetMarkers(uint32_t& first, uint32_t& second, uint32_t& rangeLow,
                                             uint32_t& rangeHigh, int32_t pane, uint8_t& shown) const {
-    const SMarkerRecord& record = m_markers[size_t(HasRecord(pane) ? pane : 0)];
+    // Fitted to the pane's curve as its painting fits it, so that readings taken before the first
+    // painting place the markers on the curve's samples as well.
+    const SMarkerRecord record = FittedRecord(HasRecord(pane) ? pane : 0);
     first = record.first;
     second = record.second;
     rangeLow = record.rangeLow;
@@ -304,20 +306,24 @@ void CModelQuantificationViewer::GetMarkerRect(RECT& rect, int32_t pane) const {
     rect = HasRecord(pane) ? m_markerStrips[size_t(pane)] : RECT{0, 0, 0, 0};
 }
 
-void CModelQuantificationViewer::UpdateMarkerRange(int32_t pane) {
-    if (!HasRecord(pane))
-        return;
-    SMarkerRecord& record = m_markers[size_t(pane)];
+CModelQuantificationViewer::SMarkerRecord CModelQuantificationViewer::FittedRecord(int32_t pane) const {
+    SMarkerRecord record = m_markers[size_t(pane)];
     const uint32_t count = SampleCountOf(pane);
     // An empty pane keeps its markers: there is nothing to place them on.
     if (count == 0)
-        return;
+        return record;
     record.rangeLow = 0;
     record.rangeHigh = count - 1;
     if (record.first > record.rangeHigh)
         record.first = uint32_t(record.rangeHigh * 0.2);
     if (record.second > record.rangeHigh)
         record.second = uint32_t(record.rangeHigh * 0.8);
+    return record;
+}
+
+void CModelQuantificationViewer::UpdateMarkerRange(int32_t pane) {
+    if (HasRecord(pane))
+        m_markers[size_t(pane)] = FittedRecord(pane);
 }
 
 std::unique_ptr<CLGrXIntervallMark> CModelQuantificationViewer::CreateIntervalMark(int32_t pane) const {

@@ -159,6 +159,8 @@ private:
     CNDMultiDimImage* CurveOf(int32_t pane, int32_t index) const;
     void ApplyContextToView();
     uint32_t SampleCountOf(int32_t pane) const;
+    // The pane's markers on the scale of its curve's samples, inside it.
+    SMarkerRecord FittedRecord(int32_t pane) const;
     void PaintPaneContents(CDC& dc, int32_t pane, const RECT& rect);
     SPaneLayout LayoutPane(CDC& dc, const RECT& paneRect, int32_t pane) const;
     void DrawColourBar(CDC& dc, const RECT& rect, int32_t pane);

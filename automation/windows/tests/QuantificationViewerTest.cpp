@@ -269,7 +269,7 @@ TEST_F(QuantificationViewerTest, MarkersMoveInsideTheCurveAndAreSharedByTheLinke
     CModelQuantificationViewer& three = Quantify(
         0,
         [] {
-            return Collection({Curve({1, 2}), Curve({1, 2}), Curve({1, 2})});
+            return Collection({Curve({1, 2, 3, 4, 5}), Curve({1, 2, 3, 4, 5}), Curve({1, 2, 3, 4, 5})});
         },
         3);
     three.SetMarkers(1, 2, 0, 4, 2, 1);

@@ -652,6 +652,42 @@ TEST_F(QuorvelImagePictureLaunchTest, TheProfileStaysInFrontOfItsImageWindowAfte
     End();
 }
 
+// The positions the profile table names its two marker rows by, "(70.71 µm)" and the like, in order.
+std::vector<std::string> MarkerPositions(UiDriverClient& driver) {
+    std::vector<std::string> positions;
+    const std::vector<std::string> cells = driver.Text(kMain, kTitle, "#QuantificationTable").fields;
+    for (size_t i = 0; i + 1 < cells.size(); ++i)
+        if (cells[i].rfind("(", 0) == 0 && cells[i + 1] == "=")
+            positions.push_back(cells[i]);
+    return positions;
+}
+
+// Prof.'s profile measured between two points, then the scale bar's window opened: the marker rows name
+// the markers' places on the line from the first reading on, the same places after the scale bar as
+// before it.
+TEST_F(QuorvelImagePictureLaunchTest, TheProfilesMarkerRowsNameTheSamePlacesBeforeAndAfterTheScaleBar) {
+    constexpr UINT kProfile = 35032, kScale = 35131;
+    StartMaximized("profile-markers-scale-bar");
+    ScanSingle(1);
+    Press(kProfile);
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "#QuantificationTable").ok; }, 30s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Charts"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":2 Point"));
+    std::vector<std::string> before;
+    ASSERT_TRUE(Eventually([&] { return (before = MarkerPositions(m_driver)).size() >= 2; }, 30s))
+        << ::testing::PrintToString(m_driver.Text(kMain, kTitle, "#QuantificationTable").fields);
+    Press(kScale);
+    ASSERT_TRUE(m_driver.Wait("QWidget", "Scalebar", 20s));
+    std::vector<std::string> after;
+    EXPECT_FALSE(Eventually([&] { return (after = MarkerPositions(m_driver)) != before; }, 5s))
+        << "before the scale bar " << ::testing::PrintToString(before) << ", after it "
+        << ::testing::PrintToString(after);
+    Picture(m_driver, kMain, kTitle, "profile-markers-scale-bar");
+    ASSERT_TRUE(m_driver.Click("QWidget", "Scalebar", "@2402"));
+    ASSERT_TRUE(m_driver.Gone("QWidget", "Scalebar", 20s));
+    End();
+}
+
 // The histogram's window dragged by its lower edge as low as it goes, then a little higher: its charts'
 // texts are each whole and clear of the others, or not drawn at all.
 TEST_F(QuorvelImagePictureLaunchTest, TheHistogramWindowDraggedLowDrawsNoChartTextOverAnother) {
