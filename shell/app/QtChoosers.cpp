@@ -1,5 +1,6 @@
 #include "shell/app/QtChoosers.h"
 
+#include "automation/core/UserEnvironment.h"
 #include "platform/dc/WindowHandles.h"
 
 #include <QAction>
@@ -65,6 +66,20 @@ void AddItems(QMenu& menu, const std::vector<platform::MenuItem>& items) {
     }
 }
 
+// The folder a file was last chosen in: a dialog told no folder opens there, at first in the home
+// folder, never in the program's current folder, which is not the person's.
+QString& LastChosenFolder() {
+    static QString folder;
+    return folder;
+}
+
+QString FolderWhenNoneIsGiven() {
+    const QString last = LastChosenFolder();
+    return !last.isEmpty() && QDir(last).exists()
+               ? last
+               : QString::fromStdWString(CUserEnvironment::GetInstance().GetHomeFolder(true).Str());
+}
+
 } // namespace
 
 platform::DialogAnswer ShowQtFileDialog(const platform::DialogRequest& request) {
@@ -84,8 +99,8 @@ platform::DialogAnswer ShowQtFileDialog(const platform::DialogRequest& request) 
         dialog.setNameFilters(filters);
         dialog.selectNameFilter(filters.value(std::clamp(request.filterIndex, 1, int(filters.size())) - 1));
     }
-    if (!request.folder.empty())
-        dialog.setDirectory(QString::fromStdWString(request.folder));
+    dialog.setDirectory(request.folder.empty() ? FolderWhenNoneIsGiven()
+                                               : QString::fromStdWString(request.folder));
     if (!request.path.empty())
         dialog.selectFile(QString::fromStdWString(request.path));
 
@@ -93,7 +108,9 @@ platform::DialogAnswer ShowQtFileDialog(const platform::DialogRequest& request) 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return answer;
     answer.result = IDOK;
-    answer.path = QDir::toNativeSeparators(dialog.selectedFiles().first()).toStdWString();
+    const QString chosen = dialog.selectedFiles().first();
+    LastChosenFolder() = QFileInfo(chosen).absolutePath();
+    answer.path = QDir::toNativeSeparators(chosen).toStdWString();
     answer.filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
     return answer;
 }

@@ -772,6 +772,45 @@ TEST_F(QuorvelRoiLaunchTest, TheCoordinatesOptionWritesTheShownSectionsZPosition
     End(*program);
 }
 
+// Regions saved under a bare name go to the home folder, never to the folder the program was started in,
+// and the region dialogs then open in the folder the person last chose a file in.
+TEST_F(QuorvelRoiLaunchTest, RegionsSavedUnderABareNameGoHomeAndTheDialogsOpenWhereTheLastFileWent) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    Press(35060);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    Press(kRectangle);
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.6));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }, 20s))
+        << RegionCount(kHistogramSet);
+    const fs::path home = Root() / "home", chosen = Root() / "regions";
+    fs::create_directories(chosen);
+    const auto chooseInTheRegionMenu = [&](const std::string& entry, const std::string& dialog) {
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kImage, 0.2, 0.3, "right"));
+        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+        ASSERT_TRUE(m_driver.Click("QMenu", "", ":" + entry)) << m_driver.Text("QMenu", "");
+        ASSERT_TRUE(m_driver.Wait("QFileDialog", dialog));
+    };
+    const auto saveAs = [&](const std::string& typed) {
+        ASSERT_NO_FATAL_FAILURE(chooseInTheRegionMenu("Save All...", "Save As"));
+        ASSERT_TRUE(m_driver.Type(typed));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    };
+
+    ASSERT_NO_FATAL_FAILURE(saveAs("regs"));
+    EXPECT_TRUE(Eventually([&] { return fs::exists(home / "regs.ROI"); })) << home;
+    ASSERT_NO_FATAL_FAILURE(saveAs((chosen / "more").string()));
+    EXPECT_TRUE(Eventually([&] { return fs::exists(chosen / "more.ROI"); }));
+    ASSERT_NO_FATAL_FAILURE(chooseInTheRegionMenu("Open...", "Open"));
+    EXPECT_EQ(m_driver.Text("QFileDialog", "Open", "#lookInCombo").Field(0), chosen.string());
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Open"));
+    End(*program);
+}
+
 // A display wide enough for the image window's annotation strip with its scale-bar button.
 TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowsNewAndApplyDrawTheBarsInTheImageWindow) {
     PrivateDisplay display("1920x1200x24");
