@@ -309,7 +309,7 @@ void TellTimeSeriesNeedsT() {
     text.Format(L"The scan mode %ls has no time: a time series is set in a mode with t (%ls).\n\nChoose "
                 L"one under Acquire > Scan mode, then Time series... again.",
                 scanner->GetScanMode().GetString(), withT.GetString());
-    ShowMessageBox(text.GetString(), nullptr,
+    ShowMessageBox(command_models::StopTheRunningScanFirst() + text.GetString(), nullptr,
                    SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
 }
 

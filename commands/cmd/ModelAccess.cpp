@@ -8,6 +8,7 @@
 #include "commands/cmd/ApplicationModels.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
+#include "jobs/ModelScanner.h"
 
 namespace command_models {
 
@@ -82,6 +83,14 @@ CModelMicroscope* FindMicroscope() {
 
 CModelSpectrophotometer& SpectrophotometerModel() {
     return Present(HardwareModel().GetSpectrophotometer());
+}
+
+std::wstring StopTheRunningScanFirst() {
+    const CModelScanner* scanner = FindScanner();
+    if (!scanner || !scanner->IsScanRunning())
+        return {};
+    return L"A scan is running: its settings stay as they are until it ends. Stop it first (Conti again "
+           L"for the continuous scan).\n\n";
 }
 
 } // namespace command_models

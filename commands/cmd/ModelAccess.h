@@ -2,6 +2,8 @@
 // The models the commands forward to, taken from the application root: each raises the internal error
 // when the root has no such model, so that a command never acts on a missing instrument.
 
+#include <string>
+
 class CModelHardware;
 class CModelJobs;
 class CModelMicroscope;
@@ -30,5 +32,8 @@ CModelScanner* FindScanner();
 CModelSignal* FindSignal();
 CModelMicroscope* FindMicroscope();
 CModelSpectrophotometer& SpectrophotometerModel();
+// The opening of a message about a setting that a running scan holds: the scan is to be stopped first.
+// Empty while no scan runs.
+std::wstring StopTheRunningScanFirst();
 
 } // namespace command_models

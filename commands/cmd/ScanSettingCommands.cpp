@@ -190,10 +190,11 @@ CCmdTellWhatZoomInNeeds::CCmdTellWhatZoomInNeeds() {
 }
 
 void CCmdTellWhatZoomInNeeds::Execute(bool) {
-    ShowMessageBox(L"Z.In zooms into a detail of a square scan format in an xy scan mode, below the largest "
-                   L"zoom and while nothing is bleached.\n\nChoose a square format (Format, for example "
-                   L"512 x 512) and an xy mode (Mode) to zoom in.",
-                   nullptr, SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
+    const std::wstring text = StopTheRunningScanFirst() +
+                              L"Z.In zooms into a detail of a square scan format in an xy scan mode, below "
+                              L"the largest zoom and while nothing is bleached.\n\nChoose a square format "
+                              L"(Format, for example 512 x 512) and an xy mode (Mode) to zoom in.";
+    ShowMessageBox(text, nullptr, SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
 }
 
 CCmdUndoZoomIn::CCmdUndoZoomIn() {

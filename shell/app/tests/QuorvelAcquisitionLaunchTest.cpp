@@ -782,6 +782,32 @@ TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesInAModeWithoutTSaysWhichModesHave
     EndDecliningToSave(m_driver, *program);
 }
 
+// While the live scan runs it holds the scan's settings: the messages of Time series... and of the greyed
+// Z.In say first that it is to be stopped, where they named only a mode or format the scan already had.
+TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesAndTheGreyedZoomInDuringALiveScanSayToStopItFirst) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "held-while-live");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyz"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Continuous scan"));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanContinuous; }));
+    const std::string first = "A scan is running: its settings stay as they are until it ends. Stop it first";
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Time series..."));
+    const std::string series = AnswerOwnBox("Quorvel - Information", "OK");
+    EXPECT_EQ(series.rfind(first, 0), 0u) << series;
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "#command35074"));
+    const std::string zoomIn = AnswerOwnBox("Quorvel - Information", "OK");
+    EXPECT_EQ(zoomIn.rfind(first, 0), 0u) << zoomIn;
+    ClosePanel(kInstrumentPanel, "@35302");
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Continuous scan"));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }));
+    EndDecliningToSave(m_driver, *program);
+}
+
 TEST_F(QuorvelAcquisitionLaunchTest, AStackWithOneMarkSaysItNeedsBothAndALambdaSeriesWithoutBandsAsks) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "one-mark");
