@@ -9,6 +9,7 @@
 #include "automation/core/ModelViewsFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
+#include "automation/documents/OpenDocumentFilesGuard.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/hardware/ModelCamera.h"
 #include "automation/hardware/ModelHardware.h"
@@ -142,6 +143,8 @@ CModelApplication::CModelApplication()
     m_pExperiments->SetParent(this);
     m_pAnnotations = new CModelAnnotations;
     m_pAnnotations->SetParent(this);
+    m_pOpenDocumentFiles = std::make_unique<COpenDocumentFilesGuard>(
+        std::vector<const CModelDocuments*>{m_pExperiments, m_pAnnotations});
     m_pXYZCalibration = new CModelHighLevelXYZCalibration;
     AddChild(m_pXYZCalibration);
     m_events.SetSinkWatcher([this](bool advised) { OnSinkAdvised(advised); });
@@ -149,6 +152,7 @@ CModelApplication::CModelApplication()
 }
 
 CModelApplication::~CModelApplication() {
+    m_pOpenDocumentFiles.reset();
     m_events.SetSinkWatcher(nullptr);
     m_pRouter.reset();
     m_pEventManager.reset();

@@ -34,6 +34,7 @@ class CModelServerNodes;
 class CModelEventManager;
 class CModelScanner;
 class CModelPrinter;
+class COpenDocumentFilesGuard;
 
 class CModelApplication : public CModel,
                           public CLComAutomationHelper<IMirell>,
@@ -259,6 +260,8 @@ private:
     CModelPrinter* m_pPrinter = nullptr;
     CModelExperiments* m_pExperiments = nullptr;
     CModelAnnotations* m_pAnnotations = nullptr;
+    // Lets the layers below refuse to write over the files of the documents open in both collections.
+    std::unique_ptr<COpenDocumentFilesGuard> m_pOpenDocumentFiles;
     // Made on first use.
     CModelImageTool* m_pImageTool = nullptr;
     std::unique_ptr<CLastRecent> m_pRecentList;

@@ -10,6 +10,7 @@
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageDescription.h"
 #include "platform/DialogHook.h"
+#include "platform/UiHooks.h"
 #include "platform/classlib/Format.h"
 #include "platform/dc/WindowHandles.h"
 #include "render3d/core/MIVROISets.h"
@@ -132,7 +133,9 @@ void CDlgScalebar::BuildItems() {
     button(kItemNew, QStringLiteral("New"), 8, 0, &CDlgScalebar::AddBar);
     button(kItemDelete, QStringLiteral("Delete"), 8, 1, &CDlgScalebar::DeleteBar);
     button(kItemClose, QStringLiteral("Close"), 8, 3, &CDlgScalebar::Close);
-    AddLabel(kItemNoWindow, QStringLiteral("No image window is in front."), 9, 0, 4)->hide();
+    QLabel* noBar = AddLabel(kItemNoWindow, QString(), 9, 0, 4);
+    noBar->setWordWrap(true);
+    noBar->hide();
     // The window's scale bars take the mouse while it is open: the person learns where his regions and
     // the greyed region tools went.
     QLabel* hint = AddLabel(kItemEditingHint,
@@ -206,9 +209,8 @@ void CDlgScalebar::ShowWindow(int command) {
         // The window may open on bars made before it existed, so it reads the image itself.
         m_viewer = active;
         ReadTimeAxis();
-        CROIContainer* bars = ScaleBars();
-        if (bars && bars->GetROICount() == 0)
-            m_viewer->CreateScaleBar(0.0, 2, 0xFFFFFF, LOGFONTW{}, false, true);
+        m_firstBarPending = true;
+        MakeAWaitingFirstBar();
         SelectFirstScaleBar();
     } else if (active) {
         if (CROIContainer* bars = ScaleBars()) {
@@ -218,6 +220,8 @@ void CDlgScalebar::ShowWindow(int command) {
         m_viewer = active;
         m_currentBar = nullptr;
     }
+    if (command != CPanelModeSource::kShow)
+        m_firstBarPending = false;
     ShowWhetherItActs();
     setVisible(command == CPanelModeSource::kShow);
     m_placePending = command == CPanelModeSource::kShow;
@@ -303,8 +307,32 @@ void CDlgScalebar::EnableBarButtons(bool enabled) {
         Item(id)->setEnabled(enabled);
 }
 
+bool CDlgScalebar::MakeAWaitingFirstBar() {
+    CROIContainer* bars = ScaleBars();
+    if (!m_firstBarPending || !bars || !WhyNoBarCanBeAdded().isEmpty())
+        return false;
+    m_firstBarPending = false;
+    if (bars->GetROICount() > 0 || !m_viewer->CreateScaleBar(0.0, 2, 0xFFFFFF, LOGFONTW{}, false, true))
+        return false;
+    // The image that came in the meantime brought its own view options: the bar asked for stays shown.
+    m_viewer->GetState().SetScaleBarShown(true);
+    return true;
+}
+
+QString CDlgScalebar::WhyNoBarCanBeAdded() const {
+    CModelImageViewer* viewer = Viewer();
+    if (!viewer)
+        return QStringLiteral("No image window is in front.");
+    // A bar is laid out on the image's axes.
+    if (!viewer->GetROIContext().IsValid())
+        return QStringLiteral("The image window in front has no image yet.");
+    return {};
+}
+
 void CDlgScalebar::ShowWhetherItActs() {
-    const bool acts = Viewer() != nullptr;
+    const QString why = WhyNoBarCanBeAdded();
+    const bool acts = why.isEmpty();
+    SetItemText(kItemNoWindow, why);
     Item(kItemNoWindow)->setVisible(!acts);
     Item(kItemEditingHint)->setVisible(acts);
     for (UINT id : {kItemNew, kItemColour, kItemFont})
@@ -398,9 +426,17 @@ void CDlgScalebar::ApplyLineWidth() {
 }
 
 void CDlgScalebar::AddBar() {
+    if (const QString why = WhyNoBarCanBeAdded(); !why.isEmpty()) {
+        // The windows in front changed since the buttons were last set: they follow now, and the person
+        // learns why the press made nothing.
+        ShowWhetherItActs();
+        platform::ShowMessageBox((why + QStringLiteral(" No scale bar was added.")).toStdWString(),
+                                 platform::ApplicationName(), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     CModelImageViewer* viewer = Viewer();
     CROIContainer* bars = ScaleBars();
-    if (!viewer || !bars ||
+    if (!bars ||
         !viewer->CreateScaleBar(m_lengthMetres, m_lineWidth, m_colour, m_font, m_autoRescale, m_endMarkers))
         return;
     CROIs added;
@@ -502,6 +538,8 @@ void CDlgScalebar::OnMessage(CLSubscriptive* message) {
             m_closedByPanelMode = true;
         }
     }
+    if (isVisible() && MakeAWaitingFirstBar())
+        SelectFirstScaleBar();
     ReadCurrentBar();
     if (dynamic_cast<TM_APPLOGIC_UpdateGUI*>(message)) {
         if (isVisible() && !CPanelModeSource::IsShown(kPanelKind)) {

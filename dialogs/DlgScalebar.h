@@ -3,7 +3,8 @@
 // ROI set of kind 20). It follows the active viewer and the ROI selection through the bus, re-reading
 // the viewer and the bar each time, and never destroys itself: closing tells the main frame (35131,
 // code 35267), whose action hides it; when the panel arrangement hid it for an image that has no
-// place for a scale bar, a later image asks the frame to show it again (code 35269).
+// place for a scale bar, a later image asks the frame to show it again (code 35269). Opened on a window
+// that has no image yet, it makes the window's first bar once the image is there.
 
 #include "dialogs/DialogWindow.h"
 #include "foundation/LSubscriber.h"
@@ -75,8 +76,12 @@ private:
     // Reads from the image whether its bars measure time, and enables the time controls by it.
     void ReadTimeAxis();
     void EnableBarButtons(bool enabled);
-    // Without an image window in front nothing here can act: the buttons are grey and a line says why.
+    // Why no bar can be added now (no image window in front, or one without an image); empty when one can.
+    QString WhyNoBarCanBeAdded() const;
+    // While no bar can be added nothing here can act: the buttons are grey and a line says why.
     void ShowWhetherItActs();
+    // The bar the window makes on opening, when the image it waited for is there; whether it made it.
+    bool MakeAWaitingFirstBar();
     // Moves the window where it hides neither the current bar nor its label, beside the picture where the
     // screen has room; a window already clear of the bar keeps its place.
     void PlaceClearOfTheBar();
@@ -101,6 +106,8 @@ private:
     bool m_lineWidthChanged = false;
     bool m_busy = false;
     bool m_closedByPanelMode = false;
+    // Shown on a viewer without a bar, the window still has to make its first one.
+    bool m_firstBarPending = false;
     // Shown, the window still has to be laid clear of its bar once the view has drawn it.
     bool m_placePending = false;
     COLORREF m_colour = 0xFFFFFF;

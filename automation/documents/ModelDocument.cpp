@@ -81,29 +81,11 @@ void CModelDocument::RefuseReplacingFilesOfOpenDocuments(const CString& path) {
     const auto* documents = dynamic_cast<const CModelDocuments*>(GetParent());
     if (!documents)
         return;
-    const CString target = FullPath(path);
-    for (int32_t i = 0; i < documents->GetChildCount(); ++i) {
-        const auto* open = dynamic_cast<const CModelDocument*>(documents->GetChild(i));
-        // A save to its own file replaces its files with its own data.
-        if (!open || (open == this && target == m_pathName))
-            continue;
-        for (const std::filesystem::path& file : open->HeldFiles()) {
-            if (!SaveReaches(target, file))
-                continue;
-            // Its files would be replaced under it: it would read other data at its next opening, and its
-            // own later save would list files no longer there.
-            const CString name(file.wstring());
-            CString owner = L"is open in another document";
-            if (name != open->PathName())
-                owner.Format(L"belongs to the open document \"%s\"", open->PathName().GetString());
-            CString text;
-            text.Format(
-                L"The file \"%s\" %s: replacing it would destroy that document's data. Close it first "
-                L"or choose another name.",
-                name.GetString(), owner.GetString());
-            EndProgress();
-            throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(text, kSource, __LINE__));
-        }
+    try {
+        documents->RefuseReplacingHeldFiles(FullPath(path), this);
+    } catch (const CLErrorPtr&) {
+        EndProgress();
+        throw;
     }
 }
 

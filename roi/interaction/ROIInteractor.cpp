@@ -3,6 +3,7 @@
 #include "foundation/LErrorPtr.h"
 #include "platform/Cursors.h"
 #include "platform/dc/WindowHandles.h"
+#include "roi/core/OpenDocumentFiles.h"
 #include "roi/core/RoiXMLWriter.h"
 #include "roi/interaction/ROIInteractionTool.h"
 #include "roi/interaction/ROIInteractionTranslator.h"
@@ -444,6 +445,8 @@ bool CROIInteractor::SaveROIs(const CString& path, bool selectedOnly) {
     if (!container)
         return false;
     try {
+        if (const COpenDocumentFiles* open = COpenDocumentFiles::Get())
+            open->RefuseReplacing(path);
         CRoiXMLWriter writer;
         writer.Write(path, selectedOnly ? *container->GetSelection() : *container->GetROIs(), true);
     } catch (const CLErrorPtr& error) {

@@ -107,7 +107,8 @@ public:
     bool CanShowProperties();
     bool Copy();
     bool Paste();
-    // A file that cannot be written or read is reported through the message box and answers false.
+    // A file that cannot be written or read, or one that an open document holds, is reported through the
+    // message box and answers false.
     bool SaveROIs(const CString& path, bool selectedOnly);
     bool LoadROIs(const CString& path);
     bool Group();

@@ -10,6 +10,7 @@
 #include "jobs/LastRecent.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
+#include "roi/core/OpenDocumentFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -224,9 +225,10 @@ TEST_F(ExperimentFilesTest, SaveAsOverTheFileOfAnotherOpenExperimentIsRefusedAnd
 }
 
 // A single image file saved or exported over a plane file of an open experiment, by the menu's commands
-// or by a macro, from another experiment or from its own, is refused naming the file and the experiment;
-// so is another experiment saved beside it whose plane files would take names of its own. One saved
-// beside it whose files take other names, even names that start as its own, leaves its files alone.
+// or by a macro, from another experiment or from its own, or a file written below the documents, is
+// refused naming the file and the experiment; so is another experiment saved beside it whose plane files
+// would take names of its own. One saved beside it whose files take other names, even names that start
+// as its own, leaves its files alone.
 TEST_F(ExperimentFilesTest, NoSaveOrExportWritesOverThePlaneFilesOfAnOpenExperiment) {
     platform::testing::EnsureGuiApplication();
     CModelExperiment& first = FilledExperiment();
@@ -259,6 +261,11 @@ TEST_F(ExperimentFilesTest, NoSaveOrExportWritesOverThePlaneFilesOfAnOpenExperim
     const auto byMacro = [&second](const std::filesystem::path& path, const CString& format) {
         return SaveAs(second, path, format, 0).description;
     };
+    // A file written below the documents, as a region file is.
+    const auto fileBelow = [](const std::filesystem::path& path) {
+        const COpenDocumentFiles* open = COpenDocumentFiles::Get();
+        return open ? ErrorText([&] { open->RefuseReplacing(CString(path.wstring())); }) : L"no check";
+    };
     struct SCase {
         const char* name;
         std::function<std::wstring()> run;
@@ -281,6 +288,12 @@ TEST_F(ExperimentFilesTest, NoSaveOrExportWritesOverThePlaneFilesOfAnOpenExperim
         {"container of names beside its own", [&] { return byMacro(folder / "run_First.xvk", container); },
          L""},
         {"container of its own name", [&] { return byMacro(folder / "other.xvk", container); }, L""},
+        {"file below over a plane", [&] { return fileBelow(plane); }, belongs(plane)},
+        {"file below over the listing", [&] { return fileBelow(folder / "sub" / ".." / "run.xvk"); },
+         L"The file \"" + file.wstring() +
+             L"\" is open in another document: replacing it would destroy that document's data. Close it "
+             L"first or choose another name."},
+        {"file below beside", [&] { return fileBelow(folder / "run_Second_z01.roi"); }, L""},
     };
     for (const SCase& item : cases) {
         const auto before = content();

@@ -1,9 +1,14 @@
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageManager.h"
 #include "platform/dc/MouseKeys.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "roi/core/OpenDocumentFiles.h"
 #include "roi/core/RoiXMLWriter.h"
 #include "roi/interaction/tests/ROITestView.h"
 
 #include <QDir>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -134,6 +139,39 @@ TEST_F(ROICommandsTest, AFileThatCannotBeReadOrWrittenIsReportedAndChangesNothin
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NE(shown[0].text.find(missing.Str()), std::wstring::npos) << shown[0].text;
     EXPECT_NE(shown[1].text.find(unwritable.Str()), std::wstring::npos) << shown[1].text;
+}
+
+// Open documents that hold one file, refusing a write over it as the program's documents do.
+class COneHeldFile : public COpenDocumentFiles {
+public:
+    explicit COneHeldFile(CString held) : m_held(std::move(held)) { Set(this); }
+    ~COneHeldFile() { Set(nullptr); }
+    void RefuseReplacing(const CString& path) const override {
+        if (path == m_held)
+            throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(L"held: " + path, L"test", 1));
+    }
+
+private:
+    CString m_held;
+};
+
+TEST_F(ROICommandsTest, SavingOverAFileThatAnOpenDocumentHoldsIsRefusedAndLeavesIt) {
+    AddSquare(40, 40, 20);
+    const CString held = TempPath(L"held.tif"), other = TempPath(L"other.roi");
+    const std::filesystem::path heldFile(held.Str());
+    std::ofstream(heldFile, std::ios::binary) << "plane";
+    const COneHeldFile documents(held);
+    platform::testing::MessageBoxRecorder boxes;
+
+    EXPECT_FALSE(Interactor().SaveROIs(held, false));
+    const auto shown = boxes.Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, L"held: " + held.Str());
+    std::ifstream in(heldFile, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "plane") << "the held file changed";
+
+    EXPECT_TRUE(Interactor().SaveROIs(other, false));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(other.Str())));
 }
 
 TEST_F(ROICommandsTest, AutoScalingIsSwitchedForTheSelection) {

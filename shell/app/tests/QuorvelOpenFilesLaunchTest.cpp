@@ -77,16 +77,20 @@ protected:
         ASSERT_TRUE(m_driver.Click("QFileDialog", "Save As", "#fileNameEdit"));
         ASSERT_NO_FATAL_FAILURE(ChooseInTheFileDialog("Save As", path));
     }
+    // How a question is answered. The driver's right click returns only once the menu's command has run,
+    // so that in the windows that command opens the mouse still counts as held: there keys answer.
+    enum class Answer { kClick, kKey };
     // Answers Yes to the file dialog's question whether to replace the file, and the dialog closes.
-    void ConfirmReplacing(const fs::path& file) {
+    void ConfirmReplacing(const fs::path& file, Answer answer = Answer::kClick) {
         const auto asked = [&] {
             const DriverAnswer label = m_driver.Text("QMessageBox", "Save As", "#qt_msgbox_label");
             return label.ok &&
                    label.Field(0).find(file.filename().string() + " already exists.") != std::string::npos;
         };
         ASSERT_TRUE(Eventually(asked)) << m_driver.Windows();
-        ASSERT_TRUE(m_driver.Click("QMessageBox", "Save As", "QPushButton:Yes"));
-        ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+        ASSERT_TRUE(answer == Answer::kClick ? m_driver.Click("QMessageBox", "Save As", "QPushButton:Yes")
+                                             : m_driver.Key({"Alt+Y"}));
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As")) << m_driver.Windows();
     }
     // The refusal of a save over a file of the open experiment run1 that is not its listing.
     std::string BelongsText(const fs::path& file) const {
@@ -97,12 +101,13 @@ protected:
     // its widgets when none is named); its picture is kept, and its OK closes it.
     ::testing::AssertionResult BoxSays(const std::string& windowClass, const std::string& title,
                                        const std::string& widget, const std::string& text,
-                                       const std::string& step) {
+                                       const std::string& step, Answer answer = Answer::kClick) {
         if (!m_driver.Wait(windowClass, title, 20s))
             return ::testing::AssertionFailure() << "no " << title << "; " << m_driver.Windows();
         quorvel_testing::Picture(m_driver, windowClass, title, "open-files-" + step);
         const DriverAnswer shown = m_driver.Text(windowClass, title, widget);
-        EXPECT_TRUE(m_driver.Click(windowClass, title, "QPushButton:OK"));
+        EXPECT_TRUE(answer == Answer::kClick ? m_driver.Click(windowClass, title, "QPushButton:OK")
+                                             : m_driver.Key({"Return"}));
         EXPECT_TRUE(m_driver.Gone(windowClass, title));
         if (std::find(shown.fields.begin(), shown.fields.end(), text) == shown.fields.end())
             return ::testing::AssertionFailure() << "the box shows " << shown;
@@ -225,6 +230,40 @@ TEST_F(QuorvelOpenFilesLaunchTest, ExportingAnImageOverAPlaneFileOfAnOpenExperim
     ASSERT_NO_FATAL_FAILURE(ConfirmReplacing(plane));
 
     EXPECT_TRUE(BoxSays("QDialog", "Quorvel - Warning", "", BelongsText(plane), "export-over-plane-refused"));
+    EXPECT_TRUE(FolderContent(Saved().parent_path()) == before) << "the open experiment's files changed";
+}
+
+// The regions of the image window saved through their menu's Save All over a plane file of the experiment
+// it shows, which stays open, the file dialog's question whether to replace it answered Yes: refused the
+// same way, and the plane file keeps its bytes.
+TEST_F(QuorvelOpenFilesLaunchTest, SavingRegionsOverAPlaneFileOfAnOpenExperimentIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(ScanAndSave());
+    const fs::path plane = Saved().parent_path() / "run1_Image001_ch00.tif";
+    const std::map<fs::path, std::string> before = FolderContent(Saved().parent_path());
+    ASSERT_EQ(before.count(plane.filename()), 1u);
+
+    // A rectangle drawn with its button once the histogram takes regions, and its menu opened on its
+    // outline.
+    const char* image = "#ImageView";
+    for (const UINT button : {35060u, 35062u})
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command" + std::to_string(button))) << button;
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, image, 0.1, 0.3, 0.3, 0.6));
+    const auto regionMenu = [&] {
+        if (!m_driver.ClickAt(kMain, kTitle, image, 0.2, 0.3, "right") || !m_driver.Wait("QMenu", "", 2s))
+            return false;
+        if (m_driver.Text("QMenu", "", ":Save All...").ok)
+            return true;
+        m_driver.Key({"Escape"});
+        m_driver.Gone("QMenu", "");
+        return false;
+    };
+    ASSERT_TRUE(Eventually(regionMenu, 20s)) << m_driver.Windows();
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Save All...")) << m_driver.Text("QMenu", "");
+    ASSERT_NO_FATAL_FAILURE(ChooseInTheFileDialog("Save As", plane));
+    ASSERT_NO_FATAL_FAILURE(ConfirmReplacing(plane, Answer::kKey));
+
+    EXPECT_TRUE(BoxSays("QMessageBox", kTitle, "#qt_msgbox_label", BelongsText(plane),
+                        "regions-over-plane-refused", Answer::kKey));
     EXPECT_TRUE(FolderContent(Saved().parent_path()) == before) << "the open experiment's files changed";
 }
 

@@ -111,9 +111,11 @@ protected:
     void FillDocumentArea() {
         ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
     }
-    // A single scan, without regions yet, in the image window that fills the document area.
+    // A single scan, ended, without regions yet, in the image window that fills the document area. The
+    // window is there before the scan has put its image in it.
     void ScanFillingTheDocumentArea() {
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+        ASSERT_TRUE(Eventually([] { return ImageCount() >= 1 && ScannerState() == eScanIdle; }, 120s));
         ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
         FillDocumentArea();
     }
@@ -852,6 +854,56 @@ TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowsNewAndApplyDrawTheBarsInTheImageW
     EXPECT_TRUE(m_driver.Gone("QWidget", tool, 20s));
     EXPECT_TRUE(Eventually([&] { return WhitePixels(shot("scalebar-3-closed"), plain) > bar / 2; }, 20s))
         << WhitePixels(folder / "scalebar-3-closed.png", plain) << " white pixels";
+    End(*program);
+}
+
+// The scale-bar window opened on the image window of a new experiment, before any scan: it says that
+// there is no image to put a bar on, with New grey; once a scan brings the image it makes the bar there by
+// itself, and New adds another.
+TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowOpenedBeforeTheImageSaysSoAndMakesItsBarOnceTheImageIsThere) {
+    PrivateDisplay display("1920x1200x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; })) << "no image window";
+    ASSERT_EQ(ImageCount(), 0);
+    const char* tool = "Scalebar";
+    const auto shown = [&](const char* item) { return m_driver.Text("QWidget", tool, item).Field(0); };
+    const auto usable = [&](const char* item) {
+        return m_driver.Enabled("QWidget", tool, item).Field(0) == "1";
+    };
+    Press(35131);
+    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
+    EXPECT_TRUE(Eventually([&] { return shown("@2412") == "The image window in front has no image yet."; }))
+        << m_driver.Texts("QWidget", tool);
+    EXPECT_FALSE(usable("@2400")) << "New is usable without an image";
+    // The picture as the screen shows it: white there is a bar or its label.
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    const auto seen = [&](const std::string& name) {
+        const fs::path picture = folder / (name + ".png");
+        EXPECT_TRUE(m_driver.Seen(kMain, kTitle, kImage, picture.string()));
+        return picture;
+    };
+    const fs::path before = seen("scalebar-before-the-image");
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    EXPECT_TRUE(Eventually([&] { return shown("@2398") == "200.000" && usable("@2400"); }, 20s))
+        << m_driver.Texts("QWidget", tool);
+    EXPECT_FALSE(m_driver.Text("QWidget", tool, "@2412").ok) << "the note stays";
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
+    ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+    const fs::path first = seen("scalebar-made-once-the-image-came");
+    const size_t bar = WhitePixels(first, before);
+    EXPECT_GT(bar, 100u);
+
+    // New, on the window opened again, adds a second bar.
+    Press(35131);
+    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2400"));
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
+    ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+    EXPECT_TRUE(
+        Eventually([&] { return WhitePixels(seen("scalebar-new-after-the-image"), first) > bar / 2; }, 20s));
     End(*program);
 }
 

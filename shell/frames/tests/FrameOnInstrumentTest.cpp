@@ -1353,6 +1353,33 @@ TEST_F(FrameOnInstrumentTest, TheXYZCalibrationButtonMeasuresTwoLinesOnTheScanne
     EXPECT_EQ(lines.GetROICount(), 0);
 }
 
+// New pressed after the image window left the front, before the window heard of it: the press says why
+// it adds no bar, and the window's buttons follow at once.
+TEST_F(FrameOnInstrumentTest, TheScaleBarWindowsNewSaysWhyItAddsNoBarWhenNoImageWindowIsInFront) {
+    using Driver = platform::testing::DialogDriver;
+    CFrameMirellViewer* viewerFrame = ScannedViewerFrame();
+    ASSERT_NE(viewerFrame, nullptr);
+    CROIContainer& bars = *viewerFrame->GetImageViewerModel()->GetROISet(e_ROISET_SCALEBAR)->GetContainer();
+    SendNotify(frame.get(), viewerFrame, kGuiActionScaleBar, UINT(kButtonLatched));
+    const NMHDR pressed{nullptr, kGuiActionScaleBar, UINT(kButtonLatched)};
+    CDlgScalebar* dialog =
+        dynamic_cast<CGUIActionScaleBar*>(
+            frame->GetCommandDispatcher()->GetCommandManager()->FindAction(kGuiActionScaleBar, &pressed))
+            ->GetDialog();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    ASSERT_TRUE(GetDlgItem(*dialog, CDlgScalebar::kItemNew)->isEnabled());
+    ASSERT_EQ(bars.GetROICount(), 1);
+
+    app->SetActiveView(nullptr);
+    Driver::Click(*dialog, CDlgScalebar::kItemNew);
+    const auto shown = boxes.Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, L"No image window is in front. No scale bar was added.");
+    EXPECT_EQ(bars.GetROICount(), 1);
+    EXPECT_FALSE(GetDlgItem(*dialog, CDlgScalebar::kItemNew)->isEnabled());
+    EXPECT_EQ(Driver::Text(*dialog, CDlgScalebar::kItemNoWindow), "No image window is in front.");
+}
+
 TEST_F(FrameOnInstrumentTest, TheScaleBarWindowFollowsTheImagesTimeAxisAndSampleKind) {
     CFrameMirellViewer* viewerFrame = ScannedViewerFrame();
     ASSERT_NE(viewerFrame, nullptr);
