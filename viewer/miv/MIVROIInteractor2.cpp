@@ -167,13 +167,11 @@ bool CMIVROIInteractor2::OnOpen(const CString& path) {
 }
 
 bool CMIVROIInteractor2::OnSave(const CString& path) {
-    m_rois.SaveROIs(path, false);
-    return true;
+    return m_rois.SaveROIs(path, false);
 }
 
 bool CMIVROIInteractor2::SaveSelectedROIs(const CString& path) {
-    m_rois.SaveROIs(path, true);
-    return true;
+    return m_rois.SaveROIs(path, true);
 }
 
 bool CMIVROIInteractor2::CanCopy() {

@@ -336,4 +336,18 @@ TEST_F(MIVROIInteractorTest, WithoutAQuantificationTheROIQuestionsAnswerFalse) {
     EXPECT_FALSE(m_interactor.CanSave());
 }
 
+TEST_F(MIVROIInteractorTest, SavingTheRegionsTellsWhetherTheFileWasWritten) {
+    Set().AddROI(roi_testing::ShapeROI<CPSRepSquare>(2, 2, 5, 5).release());
+    m_interactor.OnMouseMove(nullptr, m_client, 0, POINT{90, 90});
+    const std::filesystem::path folder = Root() / "regions";
+    std::filesystem::create_directories(folder);
+    for (const bool selectedOnly : {false, true}) {
+        SCOPED_TRACE(selectedOnly);
+        EXPECT_TRUE(m_interactor.SaveROIs(CString::FromUtf8((folder / "kept.roi").string()), selectedOnly));
+        EXPECT_FALSE(m_interactor.SaveROIs(CString::FromUtf8((folder / "missing" / "lost.roi").string()),
+                                           selectedOnly));
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "kept.roi"));
+}
+
 } // namespace
