@@ -55,8 +55,9 @@ private:
     int GraphCount() const;
     // The client size below which the window would not show its graphs and a few rows of the table.
     QSize LeastSize() const;
-    // While the person has not sized the window, a table whose channels' columns stand side by side wider
-    // than it widens the window as far as the room beside the pictures allows: cut numbers mislead.
+    // While the person has not sized the window, a table whose columns stand wider than it widens the
+    // window as far as the room allows, over the pictures where it leaves the greater part of them in
+    // sight: cut numbers mislead.
     void WidenForTheTable();
     void RefreshTitle();
     void DestroyPanes();

@@ -344,6 +344,9 @@ QRect WideDocumentWindowPlace(QSize window, int widest, QSize least, const QMdiA
                               const QWidget& newWindow) {
     const QRect room = DocumentRoom(area);
     const SPanelSurroundings around = DocumentSurroundings(area, newWindow);
+    const auto inViewport = [&area](const QRect& place) {
+        return QRect(area.viewport()->mapFromGlobal(place.topLeft()), place.size());
+    };
     if (widest > window.width()) {
         std::vector<QRect> kept = around.panelButtons;
         kept.insert(kept.end(), around.reach.begin(), around.reach.end());
@@ -352,8 +355,31 @@ QRect WideDocumentWindowPlace(QSize window, int widest, QSize least, const QMdiA
         if (wider.isValid())
             window.setWidth(std::max(window.width(), wider.width()));
     }
-    const QRect place = PlaceClearOfButtons(window, least, room, around);
-    return {area.viewport()->mapFromGlobal(place.topLeft()), place.size()};
+    // What the window shows beyond its width would be cut: where the room beside the pictures is too
+    // narrow, it lies over them, lower if it must, as wide up to the widest width as leaves every button
+    // and the greater part of the pictures in sight, where the person draws what it measures; what is
+    // still wider scrolls.
+    const qint64 pictures = Covered(room, around.reach);
+    const auto overPictures = [&](int width) -> std::optional<QRect> {
+        const QRect over =
+            PlaceClearOfButtons({width, window.height()}, {width, least.height()}, room, around);
+        if (Covered(over, around.panelButtons) != 0 || 2 * Covered(over, around.reach) > pictures)
+            return std::nullopt;
+        return over;
+    };
+    std::optional<QRect> widestOver;
+    for (int narrow = window.width(), wide = std::min(widest, room.width()); narrow < wide;) {
+        const int width = narrow + (wide - narrow + 1) / 2;
+        if (const std::optional<QRect> over = overPictures(width)) {
+            widestOver = over;
+            narrow = width;
+        } else {
+            wide = width - 1;
+        }
+    }
+    if (widestOver)
+        return inViewport(*widestOver);
+    return inViewport(PlaceClearOfButtons(window, least, room, around));
 }
 
 namespace {

@@ -70,8 +70,10 @@ QRect PlaceClearOfButtons(QSize window, QSize least, const QRect& room, const SP
 // windows higher in the stack leave it in sight.
 QRect DocumentWindowPlace(QSize window, QSize least, const QMdiArea& area, const QWidget& newWindow);
 
-// The same for a window that shows more up to the widest width: that wide, or as much wider than the
-// window as a place clear of the other windows' buttons and pictures allows.
+// The same for a window that shows more up to the widest width: that wide beside the other windows'
+// buttons and pictures where the room there allows; else as wide up to it as a place over the pictures
+// allows that stays clear of the buttons and leaves the greater part of the pictures in sight, lower where
+// it must but no lower than the least size; else as much wider as the room beside them allows.
 QRect WideDocumentWindowPlace(QSize window, int widest, QSize least, const QMdiArea& area,
                               const QWidget& newWindow);
 

@@ -204,9 +204,9 @@ protected:
         return listed;
     }
     // A rectangle and an ellipse drawn on a single scan with the image window's buttons once Hist is on, in
-    // the layout its button gives: the histogram window, brought to the front by the Window menu at the main
-    // window's first size, shows every value of its table whole and in sight, each region's area among them.
-    void ExpectTheHistogramTableOfTwoRegionsWholeAtItsOpeningSize(const std::string& layout) {
+    // the layout its button gives; the histogram window, measuring them, brought to the front by the Window
+    // menu, its texts read whole; its picture kept under the name.
+    void OpenTheHistogramOfTwoRegions(const std::string& layout, const std::string& picture) {
         UiDriverClient& driver = m_driver;
         ASSERT_TRUE(driver.Click(kMain, kTitle, layout));
         ASSERT_TRUE(driver.Click(kMain, kTitle, "#command35060"));
@@ -225,12 +225,18 @@ protected:
         };
         ASSERT_TRUE(Eventually(measured, 30s)) << driver.Texts(kMain, kTitle);
         ASSERT_TRUE(driver.Menu(kMain, kTitle, "Window/Histogram"));
-        ExpectWholeOnceRepainted(kMain, kTitle, "first-histogram-window-of-two-regions-" + layout.substr(1));
-        const TableInSight seen = HistogramTableInSight(driver);
+        ExpectWholeOnceRepainted(kMain, kTitle, picture);
+    }
+    // The same, the window showing every value of its table whole and in sight, each region's area among
+    // them.
+    void ExpectTheHistogramTableOfTwoRegionsWholeAtItsOpeningSize(const std::string& layout,
+                                                                  const std::string& picture) {
+        ASSERT_NO_FATAL_FAILURE(OpenTheHistogramOfTwoRegions(layout, picture));
+        const TableInSight seen = HistogramTableInSight(m_driver);
         EXPECT_TRUE(seen.partly.empty())
             << "cells cut at the table's edge: " << ::testing::PrintToString(seen.partly);
         EXPECT_GE(seen.names, 1);
-        EXPECT_EQ(seen.areas, seen.names) << driver.Text(kMain, kTitle, "#QuantificationTable");
+        EXPECT_EQ(seen.areas, seen.names) << m_driver.Text(kMain, kTitle, "#QuantificationTable");
     }
     // The same, once a window that paints its texts itself (a chart) has painted them anew after a change.
     void ExpectWholeOnceRepainted(const std::string& windowClass, const std::string& title,
@@ -962,7 +968,8 @@ TEST_F(QuorvelCutTextsLaunchTest, TheHistogramWindowOfARectangleShowsItsTextsWho
 TEST_F(QuorvelCutTextsLaunchTest, TheHistogramWindowOfTwoRegionsShowsItsTablesValuesWholeAtItsOpeningSize) {
     Start("cut-histogram-regions");
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
-    ExpectTheHistogramTableOfTwoRegionsWholeAtItsOpeningSize("#command35038");
+    ExpectTheHistogramTableOfTwoRegionsWholeAtItsOpeningSize("#command35038",
+                                                             "first-histogram-window-of-two-regions-single");
     EndDecliningToSave(m_driver, *m_program);
 }
 
@@ -972,9 +979,71 @@ TEST_F(QuorvelCutTextsLaunchTest,
     Start("cut-tiled-histogram-regions");
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
     Resize(kSizes[1].width, kSizes[1].height);
-    ExpectTheHistogramTableOfTwoRegionsWholeAtItsOpeningSize("#command35039");
+    ExpectTheHistogramTableOfTwoRegionsWholeAtItsOpeningSize("#command35039",
+                                                             "screen-histogram-window-of-two-regions-tiled");
     EndDecliningToSave(m_driver, *m_program);
 }
+
+// The histogram window opened at the main window's first size, where the room beside the image window's
+// buttons and pictures is too narrow for its table: as the program starts, and once the person has been to
+// the Process page and back to View, which lets the document area reach down to the workflow bar and
+// leaves a tall narrow strip beside the buttons. (The single layout as the program starts is the test
+// above.) The single layout's channel shows whole; the tiled layout's two channels side by side would hide
+// most of the pictures the regions are drawn on: the first shows whole, the table scrolls to the second.
+struct HistogramOpening {
+    const char* name;
+    const char* layout;
+    bool afterTheProcessPage;
+    bool scrolls;
+};
+
+void PrintTo(const HistogramOpening& opening, std::ostream* out) {
+    *out << opening.name;
+}
+
+class QuorvelFirstSizeHistogramLaunchTest : public QuorvelCutTextsLaunchTest,
+                                            public testing::WithParamInterface<HistogramOpening> {};
+
+TEST_P(QuorvelFirstSizeHistogramLaunchTest, TheHistogramWindowOfTwoRegionsShowsEachChannelsValuesWhole) {
+    const HistogramOpening& opening = GetParam();
+    const std::string picture = std::string("first-size-histogram-") + opening.name;
+    Start("cut-" + picture);
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    if (opening.afterTheProcessPage) {
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5));
+        ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "#ImageView").ok; }, 20s));
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "#ImageView").ok; }, 20s));
+    }
+    if (!opening.scrolls) {
+        ExpectTheHistogramTableOfTwoRegionsWholeAtItsOpeningSize(opening.layout, picture);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(OpenTheHistogramOfTwoRegions(opening.layout, picture));
+        const TableInSight seen = HistogramTableInSight(m_driver);
+        EXPECT_GE(seen.areas, 1) << "cells cut at the table's edge: "
+                                 << ::testing::PrintToString(seen.partly);
+        // The table's own sideways scroll bar, along its foot, reaches the second channel.
+        const QRect table = WholePlace(m_driver, kMain, kTitle, "#QuantificationTable");
+        bool sideways = false;
+        for (int ordinal = 1; !sideways; ++ordinal) {
+            const std::optional<WidgetPlace> bar =
+                m_driver.Place(kMain, kTitle, "#qt_scrollarea_hcontainer[" + std::to_string(ordinal) + "]");
+            if (!bar)
+                break;
+            const QRect whole(bar->whole.x, bar->whole.y, bar->whole.width, bar->whole.height);
+            sideways = table.contains(whole) && !bar->shown.Empty();
+        }
+        EXPECT_TRUE(sideways) << m_driver.Text(kMain, kTitle, "#QuantificationTable");
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Openings, QuorvelFirstSizeHistogramLaunchTest,
+    testing::Values(HistogramOpening{"TiledAtTheStart", "#command35039", false, true},
+                    HistogramOpening{"SingleAfterTheProcessPage", "#command35038", true, false},
+                    HistogramOpening{"TiledAfterTheProcessPage", "#command35039", true, true}),
+    [](const testing::TestParamInfo<HistogramOpening>& info) { return std::string(info.param.name); });
 
 // The Charts page beside Prof.'s profile of a single scan, in the overview at its width, at both sizes:
 // the trace's row, its name, the fields of its range and its unit, lies in sight whole once the options

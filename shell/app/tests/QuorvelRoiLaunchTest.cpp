@@ -20,6 +20,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -511,6 +512,70 @@ TEST_F(QuorvelRoiLaunchTest, ARegionDrawnWithTheMouseIsShownAtOnceInBothPanes) {
         Press(35065);
         ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }, 20s));
     }
+    End(*program);
+}
+
+// The histogram's regions belong to it: closing its window by the title bar's close button takes them off
+// the picture and out of the table's reach, a visit to the Process page and back to View leaves them so,
+// and Hist shows them again on the picture, measured together in the table; none of them is lost.
+TEST_F(QuorvelRoiLaunchTest, TheHistogramsRegionsComeBackWithHistAfterItsWindowWasClosedAndProcessVisited) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    // Laid over the whole screen, the main window leaves the histogram window room beside the picture;
+    // the image window at the size it opens in, so that the histogram window stays one of its own.
+    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1280));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
+    Press(35060);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, kImage));
+    for (const auto& [shape, top, bottom] :
+         {std::tuple{kRectangle, 0.2, 0.45}, std::tuple{kEllipse, 0.55, 0.8}}) {
+        // A click beside the picture first, so that the press on it draws rather than selects.
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kImage, 0.01, 0.5));
+        Press(shape);
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.1, top, 0.3, bottom));
+        Press(shape);
+    }
+    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 2; }, 20s))
+        << RegionCount(kHistogramSet);
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    const auto outlinesSeen = [&](const std::string& step) {
+        const fs::path seen = folder / ("roi-histogram-regions-" + step + ".png");
+        if (!m_driver.Seen(kMain, kTitle, kImage, seen.string()))
+            return size_t(0);
+        const auto [first, second] = YellowPixels(seen);
+        return first + second;
+    };
+    ASSERT_TRUE(Eventually([&] { return outlinesSeen("1-drawn") > 200; }, 20s)) << outlinesSeen("1-drawn");
+
+    // The Window menu brings the histogram window in front; then the close button at the right end of its
+    // title bar.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Histogram"));
+    const std::optional<WidgetPlace> histogram = m_driver.Place(kMain, kTitle, "#QuantificationWindow");
+    ASSERT_TRUE(histogram);
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#QuantificationWindow",
+                                 double(histogram->whole.width - 16) / histogram->whole.width,
+                                 12.0 / histogram->whole.height));
+    ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "#QuantificationWindow").ok; }, 20s));
+    constexpr double kViewMode = 0.5 / 4, kProcessMode = 1.5 / 4;
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5));
+    ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, kImage).ok; }, 20s));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, kImage).ok; }, 20s));
+    EXPECT_TRUE(Eventually([&] { return outlinesSeen("2-closed") == 0; }, 20s)) << outlinesSeen("2-closed");
+    EXPECT_FALSE(Latched(35060));
+
+    Press(35060);
+    EXPECT_TRUE(Eventually([&] { return outlinesSeen("3-hist-again") > 200; }, 20s))
+        << outlinesSeen("3-hist-again");
+    EXPECT_EQ(RegionCount(kHistogramSet), 2);
+    const auto measured = [&] {
+        const std::vector<std::string> cells = m_driver.Text(kMain, kTitle, "#QuantificationTable").fields;
+        return std::count(cells.begin(), cells.end(), "ROI 1 + ROI 2:") >= 1;
+    };
+    EXPECT_TRUE(Eventually(measured, 30s)) << m_driver.Text(kMain, kTitle, "#QuantificationTable");
     End(*program);
 }
 

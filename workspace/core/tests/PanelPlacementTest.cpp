@@ -375,7 +375,8 @@ TEST_F(DocumentWindowPlaceTest, ANewDocumentWindowClearOfTheButtonsHidesTheLeast
 }
 
 // A window that shows more when wider takes the room beside an image window's picture and buttons up to
-// the widest width, but none over them; one that shows all at its size stays at it.
+// the widest width; one wider than that room lies over the picture as far as it leaves the greater part of
+// it in sight, never over the buttons; one that shows all at its size stays at it.
 TEST_F(DocumentWindowPlaceTest, AWideDocumentWindowTakesTheRoomBesideThePictureUpToItsWidestWidth) {
     QMdiArea area;
     area.resize(900, 420);
@@ -395,15 +396,25 @@ TEST_F(DocumentWindowPlaceTest, AWideDocumentWindowTakesTheRoomBesideThePictureU
     const int widestClear = area.viewport()->width() - buttonsRight;
     struct Case {
         const char* name;
-        int widest, width;
+        int widest;
+        bool overThePicture;
     };
     const Case cases[] = {
-        {"no wider", 300, 300}, {"within the room", 450, 450}, {"wider than the room", 800, widestClear}};
+        {"no wider", 300, false}, {"within the room", 450, false}, {"wider than the room", 800, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QRect placed = WideDocumentWindowPlace({300, 150}, c.widest, {200, 100}, area, *added);
-        EXPECT_EQ(placed.size(), QSize(c.width, 150)) << Text(placed);
-        EXPECT_FALSE(placed.intersects(shown)) << Text(placed) << " over the picture at " << Text(shown);
+        const QRect hidden = placed & shown;
+        if (c.overThePicture) {
+            EXPECT_GT(placed.width(), widestClear) << Text(placed);
+            EXPECT_LE(placed.width(), c.widest) << Text(placed);
+            EXPECT_GE(placed.height(), 100) << Text(placed);
+            EXPECT_LE(2 * hidden.width() * hidden.height(), shown.width() * shown.height())
+                << Text(placed) << " over the picture at " << Text(shown);
+        } else {
+            EXPECT_EQ(placed.size(), QSize(c.widest, 150)) << Text(placed);
+            EXPECT_TRUE(hidden.isEmpty()) << Text(placed) << " over the picture at " << Text(shown);
+        }
         for (const QPushButton* button : image->findChildren<QPushButton*>()) {
             const QRect at(button->mapTo(area.viewport(), QPoint(0, 0)), button->size());
             EXPECT_FALSE(placed.intersects(at)) << Text(placed) << " over " << Text(at);
