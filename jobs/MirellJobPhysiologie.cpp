@@ -236,6 +236,10 @@ void CMirellJobPhysiologie::ScanRecordPass(CVirtualScannerSettings& record) {
     if (switchedOutput)
         Engine().SetAotfTriggerOut(triggerOut, true);
     ScanIntoImage(m_pLiveImage, &m_scanComplete, kPhysiologyCallMode, kPhysiologyCallVariant);
+    // A stop or pause that came while the scan started found none to stop, and the start forgets an
+    // earlier stop of the engine: the scan is stopped here.
+    if (IsPassCancelled())
+        StopRunningScan();
     if (switchedOutput)
         Engine().SetAotfTriggerOut(triggerOut, false);
     m_scanComplete.Wait();
@@ -408,13 +412,15 @@ void CMirellJobPhysiologie::StopRunningScan() {
 }
 
 bool CMirellJobPhysiologie::StopMeasurement() {
-    StopRunningScan();
     bool paused = false;
     {
         const std::lock_guard lock(Lock());
         m_bStop = true;
         paused = m_bPause;
     }
+    // The stop of the scan returns after its end: the job thread, gone on meanwhile, finds the stop already
+    // and scans no other pass.
+    StopRunningScan();
     if (paused)
         TogglePause();
     return true;

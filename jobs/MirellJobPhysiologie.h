@@ -67,7 +67,7 @@ private:
     // Arms the record's triggers, scans into the live image and waits for the scan's end.
     void ScanRecordPass(CVirtualScannerSettings& record);
     void MoveOnAfterPass(CVirtualScannerSettings& record);
-    // True when a stop or a pause came before the scan of the pass.
+    // True when a stop or a pause came for the pass: before its scan or while the scan starts.
     bool IsPassCancelled() const;
     bool PrepareLiveImage();
     std::unique_ptr<CNDMultiDimImage> CreateLiveImage();

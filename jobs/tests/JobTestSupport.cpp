@@ -123,6 +123,10 @@ void CRecordingScanEngine::Scan(const std::vector<CNDMultiDimImage*>& targets,
     {
         std::lock_guard lock(m_lock);
         scanReady = true;
+        if (scansUntilStopped) {
+            m_running = finished;
+            return;
+        }
     }
     if (finished)
         finished->Set();
@@ -130,6 +134,15 @@ void CRecordingScanEngine::Scan(const std::vector<CNDMultiDimImage*>& targets,
 
 bool CRecordingScanEngine::StopScan(bool keepData) {
     Record(std::string("stop scan") + (keepData ? " keeping data" : ""));
+    platform::ManualResetEvent* ended = nullptr;
+    {
+        std::lock_guard lock(m_lock);
+        std::swap(ended, m_running);
+    }
+    if (ended)
+        ended->Set();
+    if (onStop)
+        onStop();
     return true;
 }
 

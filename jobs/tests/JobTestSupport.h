@@ -100,7 +100,7 @@ public:
     int failPreparationAt = -1;
     LONG stagePositions = 0;
     LONG scanMode = 2;
-    LONG scanState = 0;
+    std::atomic<LONG> scanState{0};
     bool canScan = true;
     LONG formatLines = 512;
     LONG formatPixels = 512;
@@ -109,6 +109,11 @@ public:
     std::vector<LONG> dimensionLengths;
     // Runs at each scan's start, before its end is reported.
     std::function<void(const std::vector<CNDMultiDimImage*>&)> onScan;
+    // Runs in each stop of a scan, before the stop returns, as an engine's stop waits for its scan's end.
+    std::function<void()> onStop;
+    // Each scan runs on after its start until a stop ends it, as a time series without an end does; a
+    // stop before the start, onScan's time included, leaves it running.
+    bool scansUntilStopped = false;
     bool scanReady = true;
     bool spectrumAnalyzer = false;
     const CNDMultiDimImage* spectrumSource = nullptr;
@@ -117,6 +122,7 @@ private:
     mutable std::recursive_mutex m_lock;
     std::vector<std::string> m_calls;
     int m_preparedInScan = 0;
+    platform::ManualResetEvent* m_running = nullptr;
 };
 
 // Records its calls in the engine's log. The frame counter is a field that the test moves, for instance

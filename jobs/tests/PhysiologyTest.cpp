@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -220,6 +221,61 @@ TEST_F(PhysiologyRunTest, ARecordWithoutAFrameCountScansUntilPaused) {
     EXPECT_EQ(engine.CallsOf({"frame limit"}),
               (std::vector<std::string>{"frame limit 0", "frame limit 0", "frame limit 0"}));
     EXPECT_EQ(TimePoints(), (std::vector<uint32_t>{1, 1, 1}));
+}
+
+// The stop of a running scan waits for its end, as the program's engine does: the scan's last frame comes
+// and the job thread goes on while the stop still runs. The job sees the stop then and ends with that
+// frame in its one live image, where it scanned on into another.
+TEST_F(PhysiologyRunTest, AScanThatEndsWhileTheStopRunsEndsTheMeasurementWithItsLastFrame) {
+    ASSERT_TRUE(job.SetRecord(AddRecord(store, 2, 16, 0, 0)));
+    platform::ManualResetEvent scanning, stopped;
+    std::atomic<int> scans{0};
+    engine.onScan = [&](const std::vector<CNDMultiDimImage*>&) {
+        control.frames += 1;
+        if (++scans > 1)
+            return;
+        engine.scanState = 1;
+        scanning.Set();
+        stopped.Wait();
+    };
+    engine.onStop = [&] {
+        control.frames += 1;
+        engine.scanState = 0;
+        stopped.Set();
+        // The job has ended, or gone on to scan again.
+        EXPECT_TRUE(log->WaitFor([&](const std::string& e) { return e == "finished final" || scans > 1; }));
+    };
+    std::thread runner([this] { EXPECT_TRUE(job.Run()); });
+    scanning.Wait();
+    job.StopMeasurement();
+    runner.join();
+    EXPECT_EQ(scans, 1);
+    EXPECT_EQ(TimePoints(), (std::vector<uint32_t>{2}));
+    EXPECT_EQ(States(), (std::vector<std::string>{"state 2", "state 4"}));
+}
+
+// A stop that comes while a pass starts its scan finds no scan to stop yet, and the engine's start forgets
+// any stop before it: the job stops the scan it started itself, and the measurement ends.
+TEST_F(PhysiologyRunTest, AStopWhileThePassStartsItsScanEndsTheMeasurement) {
+    ASSERT_TRUE(job.SetRecord(AddRecord(store, 2, 16, 0, 0)));
+    engine.scanState = 1;
+    engine.scansUntilStopped = true;
+    platform::ManualResetEvent starting, stopped;
+    engine.onScan = [&](const std::vector<CNDMultiDimImage*>&) {
+        starting.Set();
+        stopped.Wait();
+    };
+    std::thread runner([this] { EXPECT_TRUE(job.Run()); });
+    starting.Wait();
+    job.StopMeasurement();
+    stopped.Set();
+    const bool ended = log->WaitFor([](const std::string& e) { return e == "finished final"; });
+    EXPECT_TRUE(ended) << "the scan started after the stop runs on";
+    if (!ended)
+        engine.StopScan(true);
+    runner.join();
+    EXPECT_EQ(engine.CallsOf({"scan"}).size(), 1u);
+    EXPECT_EQ(States(), (std::vector<std::string>{"state 2", "state 4"}));
 }
 
 TEST_F(PhysiologyRunTest, ATriggeredRecordWaitsForItsInputAndSwitchesItsOutputAroundTheScan) {

@@ -1239,6 +1239,40 @@ TEST_F(QuorvelCutTextsLaunchTest, ThePhysiologyPagesBarShowsEachButtonWholeAtBot
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// A physiology run asked for a frame every second, where the scan needs longer: the form's note of the
+// frames' pace reads whole at both sizes, each of its lines in sight.
+TEST_F(QuorvelCutTextsLaunchTest, ThePhysiologyFormsPaceNoteShowsWholeAtBothSizes) {
+    Start("cut-physiology-pace");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    for (const Step& step :
+         {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
+          ClickOn(kMain, kTitle, "QTreeWidget:Physiology"), Await("QCheckBox:Chart View")})
+        ASSERT_NO_FATAL_FAILURE(Do(step));
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    // The run's region, drawn with the page's Rect button on the viewer.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#1", 0.3, 0.4, 0.7, 0.6));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "@2276"));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+    ASSERT_TRUE(m_driver.Type("1"));
+    ASSERT_TRUE(m_driver.Key({"Tab"}));
+    // The live image's window opens beside the form.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    const auto note = [&] { return m_driver.Text(kMain, kTitle, "@2297").Field(0); };
+    ASSERT_TRUE(Eventually([&] { return note().rfind("Frames come every ", 0) == 0; }, 60s)) << note();
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        const std::string listed = CutAmong({"Frames come every "});
+        EXPECT_TRUE(listed.empty()) << "the pace note cut:" << listed;
+        Picture(m_driver, kMain, kTitle, std::string("cut-") + size.name + "-physiology-pace");
+    }
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Stop"));
+    ASSERT_TRUE(Eventually(
+        [&] { return m_driver.Enabled(kMain, kTitle, "QPushButton:Start").Field(0) == "1"; }, 60s));
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The numbers painted in one row of the window, as a chart's axis labels stand: each with its left edge,
 // width and text, by the row's top.
 std::map<int, std::vector<std::tuple<int, int, std::string>>> PaintedNumberRows(const DriverAnswer& painted) {
