@@ -180,19 +180,26 @@ bool CGUIActionSequential::FillCommands(CCommands* commands, UINT id, const NMHD
 
 CGUIActionClosingPanel::~CGUIActionClosingPanel() = default;
 
+bool CGUIActionClosingPanel::IsChecked(const NMHDR*) {
+    const QWidget* frame = m_pDescriptor ? m_pDescriptor->GetFrame() : nullptr;
+    return frame != nullptr && frame->isVisible();
+}
+
 bool CGUIActionClosingPanel::FillCommands(CCommands*, UINT, const NMHDR* context) {
     const UINT code = CodeOf(context);
-    if (!m_pDescriptor) {
-        if (code != UINT(kButtonLatched))
-            return false;
-        std::unique_ptr<CDescriptorPanelView> descriptor = MakeDescriptor();
-        descriptor->SetCloseNotice([id = m_nOwnId, closed = m_nClosedCode] { Notify(id, closed); });
-        if (!CreateWindows(*descriptor))
-            return false;
-        descriptor->SetVisible(true);
-        descriptor->ShowFrame(true);
-        m_pDescriptor = std::move(descriptor);
-    } else if (code == UINT(kButtonReleased) || code == m_nClosedCode) {
+    if (code == UINT(kButtonLatched)) {
+        if (!m_pDescriptor) {
+            std::unique_ptr<CDescriptorPanelView> descriptor = MakeDescriptor();
+            descriptor->SetCloseNotice([id = m_nOwnId, closed = m_nClosedCode] { Notify(id, closed); });
+            if (!CreateWindows(*descriptor))
+                return false;
+            m_pDescriptor = std::move(descriptor);
+        }
+        // Also the panel that a page keeping the panels closed took out of sight: the person asks for it.
+        // Shown first, so that the workspace applying its windows keeps view and frame in sight there.
+        m_pDescriptor->ShowFrame(true);
+        m_pDescriptor->SetVisible(true);
+    } else if (m_pDescriptor && (code == UINT(kButtonReleased) || code == m_nClosedCode)) {
         if (m_bKeepsPosition && m_pDescriptor->GetFrame())
             m_position = m_pDescriptor->PositionToOpenAgainAt();
         m_pDescriptor.reset();

@@ -96,11 +96,12 @@ public:
 };
 
 // A panel made when its button is latched and destroyed when the button is released or the panel
-// reports its close with the code.
+// reports its close with the code. A latch shows it again where a page took it out of sight.
 class CGUIActionClosingPanel : public CGUIAAction {
 public:
     ~CGUIActionClosingPanel() override;
-    bool IsChecked(const NMHDR*) override { return m_pDescriptor != nullptr; }
+    // While the panel is in sight: a page that keeps the panels closed may hide an open one.
+    bool IsChecked(const NMHDR*) override;
     bool IsEnabled(const NMHDR*) override { return true; }
     bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
     CDescriptorPanelView* GetDescriptor() const { return m_pDescriptor.get(); }

@@ -26,7 +26,7 @@ void CDescriptorModalPanelView::OnWindowsCreated() {
 }
 
 void CDescriptorZoomView::Show() {
-    const bool shown = CPanelModeSource::PanelMode(kFloatingPanels) != kHideCommand;
+    const bool shown = IsToBeInSight();
     if (QWidget* view = GetView())
         view->setVisible(shown);
     ShowFrame(shown);
@@ -131,7 +131,7 @@ bool CDescriptorReplicationsView::CreateWindows(QWidget* parent, CReplicationSca
 void CDescriptorReplicationsView::Show() {
     if (GetView() == nullptr || GetFrame() == nullptr)
         return;
-    const bool shown = CPanelModeSource::PanelMode(kFloatingPanels) != kHideCommand;
+    const bool shown = IsToBeInSight();
     GetView()->setVisible(shown);
     GetFrame()->setVisible(shown);
 }
