@@ -44,10 +44,6 @@ bool CDescriptorScanFieldRotationView::CreateWindows(QWidget* parent) {
     return true;
 }
 
-void CDescriptorScanFieldRotationView::Show() {
-    ShowWindow(CPanelModeSource::PanelMode(kFloatingPanels));
-}
-
 void CDescriptorSignalView::Create(QWidget* parent, CModel* model, std::optional<POINT> corner) {
     auto* channels = dynamic_cast<CSignalChannelsFace*>(model);
     const int count = channels != nullptr ? channels->GetDetectionChannelCount() : 0;
