@@ -101,6 +101,19 @@ void Notify(UINT id, UINT code) {
     }
 }
 
+// Whether the panel's frame is in sight: a page that keeps the panels closed hides an open one.
+bool InSight(const CDescriptorPanelView* descriptor) {
+    const QWidget* frame = descriptor != nullptr ? descriptor->GetFrame() : nullptr;
+    return frame != nullptr && frame->isVisible();
+}
+
+// Also the panel that a page keeping the panels closed took out of sight: the person asks for it. Shown
+// first, so that the workspace applying its windows keeps view and frame in sight there.
+void BringInSight(CDescriptorPanelView& descriptor) {
+    descriptor.ShowFrame(true);
+    descriptor.SetVisible(true);
+}
+
 } // namespace
 
 bool InstrumentPanelsShown() {
@@ -180,19 +193,22 @@ bool CGUIActionSequential::FillCommands(CCommands* commands, UINT id, const NMHD
 
 CGUIActionClosingPanel::~CGUIActionClosingPanel() = default;
 
+bool CGUIActionClosingPanel::IsChecked(const NMHDR*) {
+    return InSight(m_pDescriptor.get());
+}
+
 bool CGUIActionClosingPanel::FillCommands(CCommands*, UINT, const NMHDR* context) {
     const UINT code = CodeOf(context);
-    if (!m_pDescriptor) {
-        if (code != UINT(kButtonLatched))
-            return false;
-        std::unique_ptr<CDescriptorPanelView> descriptor = MakeDescriptor();
-        descriptor->SetCloseNotice([id = m_nOwnId, closed = m_nClosedCode] { Notify(id, closed); });
-        if (!CreateWindows(*descriptor))
-            return false;
-        descriptor->SetVisible(true);
-        descriptor->ShowFrame(true);
-        m_pDescriptor = std::move(descriptor);
-    } else if (code == UINT(kButtonReleased) || code == m_nClosedCode) {
+    if (code == UINT(kButtonLatched)) {
+        if (!m_pDescriptor) {
+            std::unique_ptr<CDescriptorPanelView> descriptor = MakeDescriptor();
+            descriptor->SetCloseNotice([id = m_nOwnId, closed = m_nClosedCode] { Notify(id, closed); });
+            if (!CreateWindows(*descriptor))
+                return false;
+            m_pDescriptor = std::move(descriptor);
+        }
+        BringInSight(*m_pDescriptor);
+    } else if (m_pDescriptor && (code == UINT(kButtonReleased) || code == m_nClosedCode)) {
         if (m_bKeepsPosition && m_pDescriptor->GetFrame())
             m_position = m_pDescriptor->PositionToOpenAgainAt();
         m_pDescriptor.reset();
@@ -230,18 +246,21 @@ std::unique_ptr<CDescriptorPanelView> CGUIActionSeriesScan::MakeDescriptor() con
 
 CGUIActionScanFieldRotation::~CGUIActionScanFieldRotation() = default;
 
+bool CGUIActionScanFieldRotation::IsChecked(const NMHDR*) {
+    return InSight(m_pDescriptor.get());
+}
+
 bool CGUIActionScanFieldRotation::FillCommands(CCommands*, UINT, const NMHDR* context) {
     const UINT code = CodeOf(context);
-    if (!m_pDescriptor) {
-        if (code != UINT(kButtonLatched))
-            return false;
-        auto descriptor = std::make_unique<CDescriptorScanFieldRotationView>();
-        if (!descriptor->CreateWindows(GetMainWnd()))
-            return false;
-        descriptor->SetVisible(true);
-        descriptor->Show();
-        m_pDescriptor = std::move(descriptor);
-    } else if (code == UINT(kButtonReleased) || code == kCloseRequestCode) {
+    if (code == UINT(kButtonLatched)) {
+        if (!m_pDescriptor) {
+            auto descriptor = std::make_unique<CDescriptorScanFieldRotationView>();
+            if (!descriptor->CreateWindows(GetMainWnd()))
+                return false;
+            m_pDescriptor = std::move(descriptor);
+        }
+        BringInSight(*m_pDescriptor);
+    } else if (m_pDescriptor && (code == UINT(kButtonReleased) || code == kCloseRequestCode)) {
         // The request comes from inside the dialog's own handler: it goes once that has returned.
         std::shared_ptr<CDescriptorScanFieldRotationView> going(std::move(m_pDescriptor));
         if (QWidget* dialog = going->GetFrame())

@@ -96,11 +96,12 @@ public:
 };
 
 // A panel made when its button is latched and destroyed when the button is released or the panel
-// reports its close with the code.
+// reports its close with the code. A latch shows it again where a page took it out of sight.
 class CGUIActionClosingPanel : public CGUIAAction {
 public:
     ~CGUIActionClosingPanel() override;
-    bool IsChecked(const NMHDR*) override { return m_pDescriptor != nullptr; }
+    // While the panel is in sight: a page that keeps the panels closed may hide an open one.
+    bool IsChecked(const NMHDR*) override;
     bool IsEnabled(const NMHDR*) override { return true; }
     bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
     CDescriptorPanelView* GetDescriptor() const { return m_pDescriptor.get(); }
@@ -155,14 +156,11 @@ protected:
     std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
 };
 
-// The replications panel of the scanner's mode; it goes on its close (35053, 35317). It is offered only
-// while the running application lets the instrument's panels show: its view hides with them, and the
-// panel would open as an empty frame.
+// The replications panel of the scanner's mode; it goes on its close (35053, 35317).
 class CGUIActionTPeriode : public CGUIActionClosingPanel {
 public:
     static constexpr UINT kClosedCode = 35317;
     CGUIActionTPeriode();
-    bool IsEnabled(const NMHDR*) override { return InstrumentPanelsShown(); }
 
 protected:
     std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
@@ -180,15 +178,16 @@ protected:
 };
 
 // The scan-field rotation's modeless dialog: made when its button or menu entry is latched, gone when
-// the button is released or the dialog asks to be closed (35105, 35322). It is offered only while the
-// running application lets the instrument's panels show, as the dialog shows and hides with them.
+// the button is released or the dialog asks to be closed (35105, 35322). Like a panel, a latch shows it
+// again where a page took it out of sight.
 class CGUIActionScanFieldRotation : public CGUIAAction {
 public:
     static constexpr UINT kCloseRequestCode = 35322;
 
     ~CGUIActionScanFieldRotation() override;
-    bool IsChecked(const NMHDR*) override { return m_pDescriptor != nullptr; }
-    bool IsEnabled(const NMHDR*) override { return InstrumentPanelsShown(); }
+    // While the dialog is in sight.
+    bool IsChecked(const NMHDR*) override;
+    bool IsEnabled(const NMHDR*) override { return true; }
     bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
 
 private:

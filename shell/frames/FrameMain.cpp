@@ -633,8 +633,16 @@ void CFrameMain::CreateMenus() {
     AddCommand(*acquire, "&Time series...", kGuiActionOfTimeSeries, instrumentPanel(kGuiActionOfTimeSeries));
     AddCommand(*acquire, "Se&quential scan...", kGuiActionOfSequential,
                instrumentPanel(kGuiActionOfSequential));
+    // The entry opens and closes the panel as its key does, ticked while the panel is in sight.
     AddCommand(*acquire, "&Instrument panel \tCtrl+B", kGuiActionOfInstrumentPanel,
-               instrumentPanel(kGuiActionOfInstrumentPanel));
+               [greyed = instrumentPanel(kGuiActionOfInstrumentPanel),
+                ticked = CheckedWhile([this] {
+                    return m_dispatcher != nullptr &&
+                           m_dispatcher->IsChecked(kGuiActionOfInstrumentPanel, nullptr);
+                })](QAction& entry) {
+                   greyed(entry);
+                   ticked(entry);
+               });
     AddCommand(*acquire, "&XY Stage...", kGuiActionOfXYStage, instrumentPanel(kGuiActionOfXYStage));
     AddCommand(*acquire, "Scan Field &Rotation...", kGuiActionOfScanFieldRotation,
                instrumentPanel(kGuiActionOfScanFieldRotation));
@@ -928,16 +936,19 @@ bool CFrameMain::RunGuiActionOf(UINT id) {
         {kCommandSaveAs, kGuiActionOfSaveAs},
         {kCommandSaveAll, kGuiActionOfSaveAll},
         {kCommandPrintPreview, 35307},
-        {37145, 35007},
+        {37145, kGuiActionOfInstrumentPanel},
+        {kGuiActionOfInstrumentPanel, kGuiActionOfInstrumentPanel},
         {kCommandSystemOptions, 35320},
     };
     for (const auto& [command, action] : kGuiActions)
         if (id == command) {
             // A key runs its action only while the action offers itself, as its greyed menu entry and
-            // button show when it does not.
-            const NMHDR header{nullptr, action, UINT(kButtonLatched)};
-            if (m_dispatcher != nullptr && m_dispatcher->IsEnabled(action, &header))
-                OnNotify(action, &header);
+            // button show when it does not; like the button it releases an action that is latched.
+            const NMHDR latch{nullptr, action, UINT(kButtonLatched)};
+            if (m_dispatcher == nullptr || !m_dispatcher->IsEnabled(action, &latch))
+                return true;
+            const NMHDR release{nullptr, action, UINT(kButtonReleased)};
+            OnNotify(action, m_dispatcher->IsChecked(action, &latch) ? &release : &latch);
             return true;
         }
     return false;

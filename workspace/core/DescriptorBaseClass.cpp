@@ -225,11 +225,15 @@ void CDescriptorPanelView::DeleteWindows() {
 }
 
 void CDescriptorPanelView::Show() {
-    const int mode = CPanelModeSource::PanelMode(kFloatingPanels);
+    ShowWindow(IsToBeInSight() ? kShowCommand : kHideCommand);
+}
+
+bool CDescriptorPanelView::IsToBeInSight() {
+    const bool panelsShown = CPanelModeSource::PanelMode(kFloatingPanels) != kHideCommand;
     // A page that shows the panels takes such a panel back among them.
-    if (mode != kHideCommand)
+    if (panelsShown)
         m_openedWherePanelsHide = false;
-    ShowWindow(m_openedWherePanelsHide ? kShowCommand : mode);
+    return panelsShown || m_openedWherePanelsHide;
 }
 
 bool CDescriptorPanelView::IsShownAsPanel() const {

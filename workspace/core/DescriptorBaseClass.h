@@ -175,6 +175,9 @@ protected:
     void SetCaption(QString caption) { m_caption = std::move(caption); }
     void SetSize(QSize size) { m_size = size; }
     void SetWindowsKind(std::string kind) { m_kind = std::move(kind); }
+    // Whether the window manager shows floating panels now, or ShowFrame showed this one while the page
+    // kept them out of sight.
+    bool IsToBeInSight();
     // What a kind does once its windows exist.
     virtual void OnWindowsCreated() {}
     // What a kind does before its windows go. A kind that overrides it calls DestroyWindows from its

@@ -26,7 +26,7 @@ void CDescriptorModalPanelView::OnWindowsCreated() {
 }
 
 void CDescriptorZoomView::Show() {
-    const bool shown = CPanelModeSource::PanelMode(kFloatingPanels) != kHideCommand;
+    const bool shown = IsToBeInSight();
     if (QWidget* view = GetView())
         view->setVisible(shown);
     ShowFrame(shown);
@@ -42,10 +42,6 @@ bool CDescriptorScanFieldRotationView::CreateWindows(QWidget* parent) {
     dialog->setParent(parent, dialog->windowFlags() | Qt::Dialog);
     SetFrame(dialog);
     return true;
-}
-
-void CDescriptorScanFieldRotationView::Show() {
-    ShowWindow(CPanelModeSource::PanelMode(kFloatingPanels));
 }
 
 void CDescriptorSignalView::Create(QWidget* parent, CModel* model, std::optional<POINT> corner) {
@@ -131,7 +127,7 @@ bool CDescriptorReplicationsView::CreateWindows(QWidget* parent, CReplicationSca
 void CDescriptorReplicationsView::Show() {
     if (GetView() == nullptr || GetFrame() == nullptr)
         return;
-    const bool shown = CPanelModeSource::PanelMode(kFloatingPanels) != kHideCommand;
+    const bool shown = IsToBeInSight();
     GetView()->setVisible(shown);
     GetFrame()->setVisible(shown);
 }

@@ -119,14 +119,15 @@ public:
 };
 
 // The scan-field rotation's modeless dialog, made by the class name its library registers; nothing is
-// made while no class of that name is registered. Shown as the floating panels are.
-class CDescriptorScanFieldRotationView : public CDescriptorBaseClass {
+// made while no class of that name is registered. Shown and hidden as a floating panel is.
+class CDescriptorScanFieldRotationView : public CDescriptorPanelView {
 public:
     static constexpr const char* kDialogClass = "CDlgScanFieldRotation";
 
+    CDescriptorScanFieldRotationView()
+        : CDescriptorPanelView(QStringLiteral("Scan Field Rotation"), QSize()) {}
     // The dialog, a window of the parent; false when none could be made.
     bool CreateWindows(QWidget* parent);
-    void Show() override;
 };
 
 // Panels without windows of their own.

@@ -184,6 +184,44 @@ TEST_F(PanelActionsOnStoreTest, TheParameterPanelOpenedWhileThePanelsAreHiddenSt
     CWindowManager::SetWindowManager(nullptr);
 }
 
+// A panel open while the panels are shown goes out of sight with them, and its button reads released;
+// latched there, it comes back whole, view and all, and stays as the workspace applies its windows.
+TEST_F(PanelActionsOnStoreTest, APanelThatAPageTookOutOfSightComesBackWholeOnItsLatch) {
+    HardwareControlArrangement arrangement;
+    CWindowManager manager(arrangement);
+    CWindowManager::SetWindowManager(&manager);
+    CSurfaceData data;
+    CDescriptorSurface surface(&data);
+    surface.Initialize();
+    const struct {
+        UINT id;
+        const char* caption;
+    } panels[] = {{kGuiActionIPS, "Instrument Parameter Setting"}, {kGuiActionZoom, "Zoom"}};
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.caption);
+        arrangement.command = CWindowManager::kShow;
+        Send(panel.id, UINT(kButtonLatched));
+        const QPointer<QWidget> frame = ShownPanel();
+        ASSERT_FALSE(frame.isNull());
+        ASSERT_EQ(frame->windowTitle(), QString::fromUtf8(panel.caption));
+        const QPointer<QWidget> view = frame->findChild<QWidget*>();
+        ASSERT_FALSE(view.isNull());
+        arrangement.command = 0;
+        surface.UpdateDescriptorWindows();
+        EXPECT_FALSE(frame->isVisible());
+        EXPECT_FALSE(m_dispatcher.IsChecked(panel.id, nullptr));
+        Send(panel.id, UINT(kButtonLatched));
+        surface.UpdateDescriptorWindows();
+        ASSERT_FALSE(frame.isNull());
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_TRUE(m_dispatcher.IsChecked(panel.id, nullptr));
+        Send(panel.id, UINT(kButtonReleased));
+        EXPECT_TRUE(frame.isNull());
+    }
+    CWindowManager::SetWindowManager(nullptr);
+}
+
 TEST_F(PanelActionsOnStoreTest, TheTwoViewerOptionsSheetsOpenAndCloseIndependently) {
     Send(kGuiActionViewerOptions, kButtonLatched);
     Send(kGuiActionViewerPreferences, kButtonLatched);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -1012,11 +1013,10 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheSeriesPanelKeepsEachTypedMark) {
     EndDecliningToSave(m_driver, *program);
 }
 
-// A wizard left for the applications' list: the list keeps the time series panel and the scan field's
-// rotation closed, so Time series... and Scan Field Rotation... are greyed there and say why, where the
-// one opened an empty frame and the other nothing; the View page opens the time series panel with its
-// fields.
-TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesAndRotationAreGreyedAndSayWhyInTheApplicationsList) {
+// The applications' list, once a wizard was left for it, and the Quantify page keep the View page's
+// panels closed, yet Time series... opens the time series panel there with its fields, and Scan Field
+// Rotation... its dialog with its angles, each in sight until its own Close.
+TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesAndRotationOpenWholeInTheApplicationsListAndOnQuantify) {
     // Wide enough for the wizard's column with its step buttons.
     PrivateDisplay display("1920x1200x24");
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "time-series-in-list");
@@ -1032,32 +1032,41 @@ TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesAndRotationAreGreyedAndSayWhyInTh
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Applications"));
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QWidget:FRAP on a Line").ok; }, 20s));
 
-    // The scan field's rotation opened nothing there, and came up once the View page was chosen.
-    for (const std::string entry : {"Time series...", "Scan Field Rotation..."}) {
-        SCOPED_TRACE(entry);
-        const DriverAnswer greyed = m_driver.Menu(kMain, kTitle, "Acquire/" + entry);
-        EXPECT_NE(greyed.error.find("disabled"), std::string::npos) << greyed;
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QMenuBar:Acquire"));
-        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
-        ASSERT_TRUE(m_driver.Hover("QMenu", "", ":" + entry));
-        EXPECT_EQ(TipShown(m_driver), "The page shown keeps this panel closed: choose View in the workflow "
-                                      "bar, or a wizard, to open it.");
-        Picture("QMenu", "", "greyed-in-the-list " + entry);
-        ASSERT_TRUE(m_driver.Key({"Escape"}));
-        ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
-    }
-    EXPECT_FALSE(m_driver.Wait(kPanel, "T Configuration", 0ms));
-
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
+    const struct {
+        const char* name;
+        std::function<void()> show;
+    } pages[] = {
+        {"list", [] {}},
+        {"quantify",
+         [&] {
+             ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 2.5 / 4, 0.5));
+             ASSERT_TRUE(Eventually(
+                 [&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == "Quantify"; }));
+         }},
+    };
     const char* timing = "T Configuration";
-    OpenPanel("Time series...", timing);
-    const std::vector<std::string> shown = ShownTexts(m_driver, kPanel, timing);
-    for (const char* text : {"Delta T:", "Frames:", "Complete time:", "Apply"})
-        EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end())
-            << text << " in " << Joined(shown);
-    Picture(kPanel, timing, "time-series-after-the-list");
-    ClosePanel(timing, "@35225");
-    EXPECT_FALSE(m_driver.Wait("QDialog", "Scan Field Rotation", 0ms));
+    const char* rotation = "Scan Field Rotation";
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        ASSERT_NO_FATAL_FAILURE(page.show());
+        OpenPanel("Time series...", timing);
+        const std::vector<std::string> fields = ShownTexts(m_driver, kPanel, timing);
+        for (const char* text : {"Delta T:", "Frames:", "Complete time:", "Apply"})
+            EXPECT_NE(std::find(fields.begin(), fields.end(), text), fields.end())
+                << text << " in " << Joined(fields);
+        Picture(kPanel, timing, std::string("time-series-") + page.name);
+        ClosePanel(timing, "@35225");
+
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, std::string("Acquire/") + rotation + "..."));
+        ASSERT_TRUE(m_driver.Wait("QDialog", rotation, 10s));
+        const std::vector<std::string> angles = ShownTexts(m_driver, "QDialog", rotation);
+        for (const char* text : {"Minimum angle:", "Maximum angle:", "Close"})
+            EXPECT_NE(std::find(angles.begin(), angles.end(), text), angles.end())
+                << text << " in " << Joined(angles);
+        Picture("QDialog", rotation, std::string("rotation-") + page.name);
+        ASSERT_TRUE(m_driver.Click("QDialog", rotation, "QPushButton:Close"));
+        ASSERT_TRUE(m_driver.Gone("QDialog", rotation));
+    }
     EndDecliningToSave(m_driver, *program);
 }
 

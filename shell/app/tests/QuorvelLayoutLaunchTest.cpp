@@ -821,24 +821,84 @@ TEST_F(QuorvelLayoutLaunchTest, TheOverviewsSplitStaysWhereItIsWhenTheMainWindow
 }
 
 // The instrument panel that a person opens on the Quantify or the Applications page, which keep the
-// panels of the View page out of sight, stays in sight while he works in it: its Z.In latches, and the
-// panel is still there until its own Close closes it.
+// panels of the View page out of sight, stays in sight while he works in it: its Z.In latches (and,
+// zoom-in being on from the page before, releases on the next page), and the panel is still there until
+// its own Close closes it.
 TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelOpenedOnAPageWithoutPanelsStaysInSightWhenItsZInIsPressed) {
     Start("panel-on-page");
     ScanSingle();
     const char* instrument = "Instrument Parameter Setting";
     const char* zoomIn = "#command35074";
-    for (const int mode : {2, 3}) {
+    for (const auto& [mode, latched] : {std::pair{2, "1"}, std::pair{3, "0"}}) {
         SCOPED_TRACE(kModes[size_t(mode)]);
         ASSERT_NO_FATAL_FAILURE(ChooseMode(mode));
         ASSERT_FALSE(OpenTheInstrumentPanel().isEmpty());
         ASSERT_TRUE(m_driver.Click(kPanel, instrument, zoomIn)) << m_driver.Windows();
-        EXPECT_TRUE(Eventually([&] { return m_driver.Checked(kPanel, instrument, zoomIn).Field(0) == "1"; }))
-            << m_driver.Checked(kPanel, instrument, zoomIn) << " " << m_driver.Windows();
+        EXPECT_TRUE(Eventually([&] {
+            return m_driver.Checked(kPanel, instrument, zoomIn).Field(0) == latched;
+        })) << m_driver.Checked(kPanel, instrument, zoomIn)
+            << " " << m_driver.Windows();
         EXPECT_FALSE(OnScreen(instrument).isEmpty()) << m_driver.Windows();
         Picture(m_driver, kPanel, instrument, "panel-on-page-" + kModes[size_t(mode)]);
         ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
         ASSERT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
+    }
+    End();
+}
+
+// The instrument panel left open on View goes out of sight on the Quantify and the Applications page,
+// which keep the panels closed. There Ctrl+B, or Acquire > Instrument panel, brings it back in sight,
+// the entry ticked while it is; it stays while the person opens and closes the zoom panel from it, and a
+// second press closes it, so that View shows none afterwards.
+TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeftOpenOnViewComesBackOnAPageWithoutPanels) {
+    Start("panel-back-on-page");
+    ScanSingle();
+    const char* instrument = "Instrument Parameter Setting";
+    const std::string entry = "Instrument panel";
+    const auto shortcut = [&] { return m_driver.Key({"Ctrl+B"}).ok; };
+    const auto menu = [&] { return m_driver.Menu(kMain, kTitle, "Acquire/" + entry).ok; };
+    // Whether the Acquire menu ticks the entry, as the person sees when he opens it.
+    const auto ticked = [&] {
+        if (!m_driver.Menu(kMain, kTitle, "Acquire") || !m_driver.Wait("QMenu", "", 10s))
+            return std::string("no menu");
+        const std::string on = m_driver.Checked("QMenu", "", ":" + entry).Field(0);
+        EXPECT_TRUE(m_driver.Key({"Escape"}));
+        EXPECT_TRUE(m_driver.Gone("QMenu", ""));
+        return on;
+    };
+    const struct {
+        int page;
+        const char* way;
+        std::function<bool()> press;
+    } cases[] = {
+        {2, "Ctrl+B", shortcut},
+        {2, "Acquire menu", menu},
+        {3, "Ctrl+B", shortcut},
+        {3, "Acquire menu", menu},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kModes[size_t(c.page)] + ", " + c.way);
+        ASSERT_NO_FATAL_FAILURE(ChooseMode(0));
+        ASSERT_FALSE(OpenTheInstrumentPanel().isEmpty());
+        ASSERT_NO_FATAL_FAILURE(ChooseMode(c.page));
+        ASSERT_TRUE(Eventually([&] { return OnScreen(instrument).isEmpty(); })) << m_driver.Windows();
+        EXPECT_EQ(ticked(), "0");
+        ASSERT_TRUE(c.press());
+        EXPECT_TRUE(Eventually([&] { return !OnScreen(instrument).isEmpty(); })) << m_driver.Windows();
+        EXPECT_EQ(ticked(), "1");
+        // Its Zoom opens the zoom panel, which the workspace arranges anew, and closes it again.
+        ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35033")) << m_driver.Windows();
+        ASSERT_TRUE(m_driver.Wait(kPanel, "Zoom"));
+        EXPECT_FALSE(OnScreen(instrument).isEmpty()) << m_driver.Windows();
+        Picture(m_driver, kPanel, instrument, "panel-back-" + kModes[size_t(c.page)]);
+        ASSERT_TRUE(m_driver.Click(kPanel, "Zoom", "@35213")) << m_driver.Windows();
+        ASSERT_TRUE(m_driver.Gone(kPanel, "Zoom"));
+        EXPECT_FALSE(OnScreen(instrument).isEmpty()) << m_driver.Windows();
+        ASSERT_TRUE(c.press());
+        EXPECT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
+        EXPECT_EQ(ticked(), "0");
+        ASSERT_NO_FATAL_FAILURE(ChooseMode(0));
+        EXPECT_TRUE(OnScreen(instrument).isEmpty()) << m_driver.Windows();
     }
     End();
 }
