@@ -523,7 +523,13 @@ const std::vector<Opened> kToolSettingsHelp = {
       HoverOver(kMain, kTitle, ":PSF Data", "The image of the point-spread function to deconvolve with")},
      kMain,
      kTitle,
-     {TreeEntry("Deconvolution", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+     {TreeEntry("Deconvolution", "-")}},
+    {"threshold-suggest",
+     {TreeEntry("Segmentation"), TreeEntry("Threshold", ""),
+      HoverOver(kMain, kTitle, "QPushButton:Suggest", "Sets every channel's lower limit to the threshold")},
+     kMain,
+     kTitle,
+     {TreeEntry("Segmentation", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
 };
 
 TEST_F(QuorvelCutTextsLaunchTest, TheToolsHeaderSaysWhatTheSettingUnderTheMouseDoesWholeAtBothSizes) {
