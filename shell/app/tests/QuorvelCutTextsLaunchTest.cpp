@@ -528,6 +528,17 @@ const std::vector<Opened> kToolSettingsHelp = {
      {TreeEntry("Segmentation"), TreeEntry("Threshold", ""),
       HoverOver(kMain, kTitle, "QPushButton:Suggest", "Sets every channel's lower limit to the threshold")},
      kMain,
+     kTitle},
+    // The help of the threshold's tabs and of the other settings on them.
+    {"threshold-all-channels",
+     {HoverOver(kMain, kTitle, "QCheckBox:All Channels",
+                "A limit set on one channel is set on every channel.")},
+     kMain,
+     kTitle},
+    {"threshold-advanced-tab",
+     {HoverOver(kMain, kTitle, "QTabBar:Advanced",
+                "The method by which Suggest finds each channel's threshold")},
+     kMain,
      kTitle,
      {TreeEntry("Segmentation", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
 };
