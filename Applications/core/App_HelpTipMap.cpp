@@ -1,11 +1,11 @@
 #include "Applications/core/App_HelpTipMap.h"
 
 #include "foundation/gui/CursorProbe.h"
-#include "foundation/gui/RectHelpers.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTabBar>
 
 #include <algorithm>
 #include <cmath>
@@ -86,11 +86,10 @@ bool CApp_HelpTipMap::AddWindow(QWidget* window, const SHelpRecord& record) {
     return true;
 }
 
-bool CApp_HelpTipMap::AddWindowRects(QWidget* window, const SHelpRecord& record,
-                                     const std::vector<SHelpRect>& rects) {
-    if (!AddWindow(window, record))
+bool CApp_HelpTipMap::AddTabBar(QTabBar* tabs, const std::vector<SHelpRecord>& tabRecords) {
+    if (tabRecords.empty() || !AddWindow(tabs, tabRecords.front()))
         return false;
-    Register(window)->m_rects = rects;
+    Register(tabs)->m_tabRecords = tabRecords;
     return true;
 }
 
@@ -156,10 +155,11 @@ bool CApp_HelpTipMap::GetRecordAtCursor(SHelpRecord& record) {
         if (found != &m_root && !record.IsEmpty())
             if (const CString shown = ShownName(*found->m_window); !shown.IsEmpty())
                 record.m_caption = shown;
-        const QPoint client = found->m_window->mapFromGlobal(screen);
-        for (const SHelpRect& part : found->m_rects)
-            if (PtInRect(part.m_rect, POINT{client.x(), client.y()}))
-                record = part.m_record;
+        if (const auto* tabs = qobject_cast<const QTabBar*>(found->m_window.data())) {
+            const int tab = tabs->tabAt(tabs->mapFromGlobal(screen));
+            if (tab >= 0 && size_t(tab) < found->m_tabRecords.size())
+                record = found->m_tabRecords[size_t(tab)];
+        }
     }
     if (sawDestroyed)
         PurgeDestroyedWindows();

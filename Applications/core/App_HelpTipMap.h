@@ -1,6 +1,6 @@
 #pragma once
 // The help texts of the windows inside one application window or form: a caption and a text per
-// registered window (or per rectangle of a window), looked up for the window under the mouse cursor.
+// registered window (or per tab of a tab bar), looked up for the window under the mouse cursor.
 // The registered windows form a tree below the root window along their parent chains, so the
 // innermost registered window under the cursor wins.
 
@@ -21,19 +21,17 @@ struct SHelpRecord {
     friend bool operator==(const SHelpRecord&, const SHelpRecord&) = default;
 };
 
+class QTabBar;
+
 class CApp_HelpTipMap {
 public:
-    // A part of a window, in its client coordinates.
-    struct SHelpRect {
-        RECT m_rect;
-        SHelpRecord m_record;
-    };
-
     // Null: the map has no root window.
     void SetRootWindow(QWidget* window, const SHelpRecord& record);
     // False for an empty record and for a window outside the root window.
     bool AddWindow(QWidget* window, const SHelpRecord& record);
-    bool AddWindowRects(QWidget* window, const SHelpRecord& record, const std::vector<SHelpRect>& rects);
+    // A record per tab, in the tabs' order: the tab under the cursor answers with its own, wherever the
+    // bar has laid its tabs out by then; the bar beside its tabs with the first.
+    bool AddTabBar(QTabBar* tabs, const std::vector<SHelpRecord>& tabRecords);
     // The window's node and everything below it.
     void RemoveWindow(QWidget* window);
     void PurgeDestroyedWindows();
@@ -45,7 +43,7 @@ private:
     struct SNode {
         QPointer<QWidget> m_window;
         SHelpRecord m_record;
-        std::vector<SHelpRect> m_rects;
+        std::vector<SHelpRecord> m_tabRecords;
         std::vector<std::unique_ptr<SNode>> m_children;
     };
 

@@ -185,17 +185,11 @@ void CApp_TabDialogCtrl_PageWnd::RegisterTabTips(CApp_HelpTipMap* tipOwner) cons
     QTabBar* tabs = m_tabs.GetTabCtrl();
     if (!tipOwner || !tabs)
         return;
-    std::vector<CApp_HelpTipMap::SHelpRect> rects;
+    std::vector<SHelpRecord> records;
     const int count = std::min(tabs->count(), int(m_tips.size()));
-    for (int i = 0; i < count; ++i) {
-        const QRect tab = tabs->tabRect(i);
-        const SHelpRecord record{CString(tabs->tabText(i).toStdWString()), m_tips[size_t(i)]};
-        rects.push_back({RECT{tab.left(), tab.top(), tab.right() + 1, tab.bottom() + 1}, record});
-    }
-    if (rects.empty())
-        return;
-    // The tab control itself answers with its first tab's record.
-    tipOwner->AddWindowRects(tabs, rects.front().m_record, rects);
+    for (int i = 0; i < count; ++i)
+        records.push_back({CString(tabs->tabText(i).toStdWString()), m_tips[size_t(i)]});
+    tipOwner->AddTabBar(tabs, records);
 }
 
 CApp_ObserverDialogCtrl_PageWnd::CApp_ObserverDialogCtrl_PageWnd()

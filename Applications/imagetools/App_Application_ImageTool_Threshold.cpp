@@ -470,6 +470,9 @@ bool CApp_Application_ImageTool_Threshold::CreateApplicationForms() {
     const int32_t wide = AppFormTemplates::FromDialogUnits(0, 0, 188, 0).right;
     const int32_t narrow = AppFormTemplates::FromDialogUnits(0, 0, 170, 0).right;
     auto* area = new CPageArea(&GetHelpTipMap());
+    // The pages' forms and tabs hand their help to the window's help map as they are made, which takes
+    // only windows that lie in the window: the area is the window's from the start.
+    area->setParent(this);
     m_tabs = new QTabBar(area->ItemWindow());
     SetDlgCtrlID(*m_tabs, kTabControlId);
     m_tabs->setGeometry(0, 0, 100, 100);

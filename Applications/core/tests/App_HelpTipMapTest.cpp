@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -82,18 +83,34 @@ TEST_F(HelpTipMapTest, EmptyRecordsAndWindowsOutsideTheRootAreRefused) {
     EXPECT_FALSE(m_map.GetRecordAtCursor(record));
 }
 
-TEST_F(HelpTipMapTest, RectanglesRefineAWindowAndGoneWindowsArePurged) {
-    QWidget* strip = Child(m_root.get(), QRect(0, 0, 200, 50));
-    ASSERT_TRUE(m_map.AddWindowRects(
-        strip, {L"Strip", L""},
-        {{RECT{0, 0, 100, 50}, {L"Left", L""}}, {RECT{50, 0, 200, 50}, {L"Right", L""}}}));
-    EXPECT_EQ(At(10, 10).m_caption, CString(L"Left"));
-    EXPECT_EQ(At(60, 10).m_caption, CString(L"Right"));
+// A tab bar answers with the record of the tab under the cursor where the bar shows it now: tabs that
+// moved after the records were given answer each with its own.
+TEST_F(HelpTipMapTest, EachTabAnswersWithItsOwnRecordWhereverItsBarLaysItOutAndGoneWindowsArePurged) {
+    auto* tabs = new QTabBar(m_root.get());
+    for (const char* text : {"Lo", "Up", "Adv"})
+        tabs->addTab(QString::fromLatin1(text));
+    tabs->setExpanding(false);
+    tabs->setGeometry(0, 0, 300, 40);
+    tabs->show();
+    ASSERT_TRUE(m_map.AddTabBar(tabs, {{L"Lo", L"low"}, {L"Up", L"up"}, {L"Adv", L"method"}}));
+    const QRect before = tabs->tabRect(2);
+    // The first tab's caption grows: the others move along.
+    tabs->setTabText(0, QStringLiteral("Lo, now read in full"));
+    ASSERT_GT(tabs->tabRect(2).center().x(), before.right());
+    ASSERT_LT(tabs->tabRect(2).right(), tabs->width());
+    const auto atTab = [&](int index) {
+        const QPoint middle = tabs->mapTo(m_root.get(), tabs->tabRect(index).center());
+        return At(middle.x(), middle.y(), tabs);
+    };
+    EXPECT_EQ(atTab(0), (SHelpRecord{L"Lo", L"low"}));
+    EXPECT_EQ(atTab(2), (SHelpRecord{L"Adv", L"method"}));
+    EXPECT_EQ(atTab(1).m_text, CString(L"up"));
+    EXPECT_FALSE(m_map.AddTabBar(tabs, {}));
     QWidget* button = Child(m_root.get(), QRect(0, 100, 50, 50));
     ASSERT_TRUE(m_map.AddWindow(button, {L"Button", L""}));
     delete button;
     EXPECT_TRUE(At(10, 110).IsEmpty());
-    m_map.RemoveWindow(strip);
+    m_map.RemoveWindow(tabs);
     EXPECT_TRUE(At(10, 10).IsEmpty());
 }
 

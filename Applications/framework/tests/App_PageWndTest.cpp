@@ -116,7 +116,9 @@ TEST_F(AppPageWndTest, TabbedPagesTakeCaptionsAndTipsFromTheHelpAndRegisterTheTi
     // A key without help gives an empty tip in its place; a text tab with an empty tip adds none.
     tabs.InsertTab(3, L"Plain", L"");
     ASSERT_EQ(tabs.GetTips().size(), 3u);
-    EXPECT_EQ(tabs.GetTips()[0], CString(L"Dimension: a setting of the operation."));
+    const CString dimensionTip(
+        L"Which part of each image the merged image takes along this dimension, and where.");
+    EXPECT_EQ(tabs.GetTips()[0], dimensionTip);
 
     small->Place(Child(*small, 10, 10), 100, 20, false, false);
     large->Place(Child(*large, 10, 10), 60, 40, false, false);
@@ -138,7 +140,7 @@ TEST_F(AppPageWndTest, TabbedPagesTakeCaptionsAndTipsFromTheHelpAndRegisterTheTi
         SetCursorProbe(previous);
         return record;
     };
-    EXPECT_EQ(recordAtTab(0).m_text, CString(L"Dimension: a setting of the operation."));
+    EXPECT_EQ(recordAtTab(0).m_text, dimensionTip);
     EXPECT_EQ(recordAtTab(2).m_caption, CString(L"Automatic Phase"));
     EXPECT_NE(recordAtTab(3).m_caption, CString(L"Plain"));
 }

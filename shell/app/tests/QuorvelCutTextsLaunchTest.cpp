@@ -497,6 +497,65 @@ TEST_F(QuorvelCutTextsLaunchTest, TheImageWindowsViewsAndToolsShowTheirTextsWhol
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The Process page's tools on a single scan, each with the mouse resting on one of its settings: the
+// header beside the tool's name says what the setting does, whole, for the settings with the longest
+// help.
+const std::vector<Opened> kToolSettingsHelp = {
+    {"crosstalk-weak",
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
+      TreeEntry("Multicolour"), TreeEntry("Crosstalk", ""),
+      HoverOver(kMain, kTitle, "QRadioButton:Weak", "Traces the dyes' spectra from weak signals")},
+     kMain,
+     kTitle,
+     {TreeEntry("Multicolour", "-")}},
+    {"gamma-channels",
+     {TreeEntry("Enhance"), TreeEntry("Gamma Correction", ""),
+      HoverOver(kMain, kTitle, ":Channel", "The gamma of each channel of the source image")},
+     kMain,
+     kTitle},
+    {"phase-displacement",
+     {TreeEntry("Phase Correction", ""),
+      HoverOver(kMain, kTitle, ":Pixel Displacement", "The pixels by which alternate lines are shifted")},
+     kMain,
+     kTitle,
+     {TreeEntry("Enhance", "-")}},
+    {"pseudo-inverse-regularisation",
+     {TreeEntry("Deconvolution"), TreeEntry("Pseudo-Inverse Filter 1", ""),
+      HoverOver(kMain, kTitle, ":Regularisation", "Frequencies at which the PSF is weaker")},
+     kMain,
+     kTitle},
+    {"wiener-psf-data",
+     {TreeEntry("Wiener Filter", ""),
+      HoverOver(kMain, kTitle, ":PSF Data", "The image of the point-spread function to deconvolve with")},
+     kMain,
+     kTitle,
+     {TreeEntry("Deconvolution", "-")}},
+    {"threshold-suggest",
+     {TreeEntry("Segmentation"), TreeEntry("Threshold", ""),
+      HoverOver(kMain, kTitle, "QPushButton:Suggest", "Sets every channel's lower limit to the threshold")},
+     kMain,
+     kTitle},
+    // The help of the threshold's tabs and of the other settings on them.
+    {"threshold-all-channels",
+     {HoverOver(kMain, kTitle, "QCheckBox:All Channels",
+                "A limit set on one channel is set on every channel.")},
+     kMain,
+     kTitle},
+    {"threshold-advanced-tab",
+     {HoverOver(kMain, kTitle, "QTabBar:Advanced",
+                "The method by which Suggest finds each channel's threshold")},
+     kMain,
+     kTitle,
+     {TreeEntry("Segmentation", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, TheToolsHeaderSaysWhatTheSettingUnderTheMouseDoesWholeAtBothSizes) {
+    Start("cut-tool-settings-help");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ExpectWholeInEach(kToolSettingsHelp);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The viewer options' sets as their icons stand in the experiment overview, each with the tabs of its
 // pages; Display, offered on every image, first.
 struct OptionSet {
