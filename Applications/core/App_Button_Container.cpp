@@ -156,8 +156,16 @@ bool CApp_Button_Container::event(QEvent* event) {
     if (event->type() != CWindowMessageEvent::EventType())
         return QWidget::event(event);
     auto& message = static_cast<CWindowMessageEvent&>(*event);
-    if (message.Message() == WM_NOTIFY)
-        OnNotify(*ParamPointer<NMHDR>(message.LParam()));
+    if (message.Message() == WM_NOTIFY) {
+        const NMHDR& header = *ParamPointer<NMHDR>(message.LParam());
+        // The click latched or released the button's window by itself: its descriptor takes that state
+        // first, so that the state the notification leads to shows, as a one-shot command's return to
+        // normal within the same update.
+        if (header.code == CLButton::CLBN_CHECKED || header.code == CLButton::CLBN_RELEASED)
+            if (CDescriptorControl* button = FindButton(UINT(header.idFrom)))
+                button->TakeShownState();
+        OnNotify(header);
+    }
     message.SetResult(0);
     return true;
 }

@@ -21,11 +21,16 @@ bool CStaysInFrontOfOwner::eventFilter(QObject* watched, QEvent* event) {
     const bool activationChanges =
         event->type() == QEvent::ApplicationActivate || event->type() == QEvent::ApplicationDeactivate;
     if (watched == qApp && activationChanges && IsTheToolInFrontOfTheOwner()) {
-        QTimer::singleShot(0, this, [this] {
-            if (m_owner != nullptr && m_tool != nullptr)
-                BringInFront();
-        });
+        BringInFrontLater();
         return false;
+    }
+    // A page of the workflow bar that keeps the document windows out of sight hides both; as they come
+    // back the area activates the owner again after the tool window showed, which raises the owner.
+    if (watched == m_tool.data() && event->type() == QEvent::Hide)
+        m_inFrontWhenHidden = IsTheToolInFrontOfTheOwner();
+    if (watched == m_tool.data() && event->type() == QEvent::Show && m_inFrontWhenHidden) {
+        m_inFrontWhenHidden = false;
+        BringInFrontLater();
     }
     // The owner raised by a press on it; a menu's choice comes at the button's release.
     const bool raisedByAPress = watched == m_owner.data() && event->type() == QEvent::ZOrderChange &&
@@ -39,6 +44,13 @@ bool CStaysInFrontOfOwner::eventFilter(QObject* watched, QEvent* event) {
     if (raisedByAPress || pressedInFront)
         BringInFront();
     return false;
+}
+
+void CStaysInFrontOfOwner::BringInFrontLater() {
+    QTimer::singleShot(0, this, [this] {
+        if (m_owner != nullptr && m_tool != nullptr)
+            BringInFront();
+    });
 }
 
 void CStaysInFrontOfOwner::BringInFront() {

@@ -5,7 +5,8 @@
 // from the Window menu comes in front of it, as the person asked, until the next press on it, and an
 // owner that fills the area maximised is in sight alone. The document area brings its active window in
 // front whenever the program loses or takes the activation (a press on a window of its own, such as the
-// scale bar's): a tool window in front of its owner before stays in front then.
+// scale bar's): a tool window in front of its owner before stays in front then. A tool window hidden in
+// front of its owner, as a page of the workflow bar hides the document windows, comes back in front.
 
 #include <QObject>
 #include <QPointer>
@@ -28,7 +29,11 @@ private:
     bool IsTheToolInFrontOfTheOwner() const;
     // In front of the owner, unless the owner fills the area or the tool window is out of sight.
     void BringInFront();
+    // The same once the events under way are through, among them the area's raise of its active window.
+    void BringInFrontLater();
 
     QPointer<QMdiSubWindow> m_tool;
     QPointer<QMdiSubWindow> m_owner;
+    // Whether the tool window lay in front of the owner as it was hidden.
+    bool m_inFrontWhenHidden = false;
 };

@@ -119,12 +119,14 @@ bool CMIVROIInteractor2::OnRButtonDown(QWidget* window, const RECT&, UINT flags,
     TakeWindow(window);
     m_rois.OnLButtonUp(flags, point);
     m_rois.OnRButtonDown(flags, point);
+    // The press selected what it hit; its gesture, and the mouse grab that came with it, end before a
+    // menu takes the mouse, the ROI's here or the window's: the release goes to that menu, and a grab
+    // left behind would take every later click of the window.
+    m_rois.OnLButtonUp(flags, point);
     SROIPoint at{double(point.x), double(point.y)};
     m_rois.WindowToImage(at);
     if (!m_rois.HitTestROI(at))
         return false;
-    // The press selected the ROI; its gesture ends before the menu takes the mouse.
-    m_rois.OnLButtonUp(flags, point);
     const QPoint screen = window ? window->mapToGlobal(QPoint(point.x, point.y)) : QPoint(point.x, point.y);
     const UINT command = platform::TrackPopupMenu(roi_menu::BuildROIContextMenu(m_rois),
                                                   POINT{screen.x(), screen.y()}, platform::HandleOf(window));

@@ -102,6 +102,11 @@ void CDescriptorControl::SetState(int state) {
         m_button->SetState(state, true);
 }
 
+void CDescriptorControl::TakeShownState() {
+    if (m_button)
+        m_state = m_button->GetState();
+}
+
 void CDescriptorControl::SetBitmapKind1(UINT id, const RECT& cell) {
     m_bitmapKind1 = id;
     m_cellRect = cell;

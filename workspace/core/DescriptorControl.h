@@ -49,6 +49,9 @@ public:
     // Also the window's look, repainted, while there is one.
     void SetState(int state);
     int GetState() const { return m_state; }
+    // Takes the state that its button window shows: a click on a toggling button latches or releases
+    // the window by itself, and a state kept apart from it would keep a later change from showing.
+    void TakeShownState();
     void SetType(int type) { m_type = type; }
     int GetType() const { return m_type; }
     void SetSizeClass(int sizeClass) { m_sizeClass = sizeClass; }

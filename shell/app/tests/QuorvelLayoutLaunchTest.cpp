@@ -469,6 +469,24 @@ TEST_F(QuorvelLayoutLaunchTest, TheWindowMenuBringsTheHistogramWindowInFrontInsi
     End();
 }
 
+// The histogram that the image window's Hist opened in front is in front again when the person comes
+// back to View from the Quantify page's own histogram: its charts are in sight, not behind the image
+// window.
+TEST_F(QuorvelLayoutLaunchTest, TheImageWindowsHistogramIsInFrontAgainWhenViewComesBackFromQuantify) {
+    Start("histogram-back-on-view");
+    ScanSingle();
+    ASSERT_NO_FATAL_FAILURE(PressHist());
+    const auto chartsInReach = [&] {
+        return InReach("#QuantificationGraph1") && InReach("#QuantificationGraph2");
+    };
+    ASSERT_TRUE(Eventually(chartsInReach)) << m_driver.Under(kMain, kTitle, "#QuantificationGraph1");
+    ASSERT_NO_FATAL_FAILURE(OpenTheQuantifyTool(m_driver, "Histogram"));
+    ASSERT_NO_FATAL_FAILURE(ChooseMode(0));
+    EXPECT_TRUE(Eventually(chartsInReach, 20s)) << m_driver.Under(kMain, kTitle, "#QuantificationGraph1");
+    Picture(m_driver, kMain, kTitle, "histogram-back-on-view");
+    End();
+}
+
 // Whichever mode a person chooses, the workflow bar stays where it was, so that the next click at a mode
 // he saw there reaches it.
 TEST_F(QuorvelLayoutLaunchTest, TheWorkflowBarKeepsItsPlaceOnEveryPage) {

@@ -1145,4 +1145,62 @@ TEST_F(QuorvelMeasurementLaunchTest, SelInTheHistogramsViewerMovesARectangleByIt
     End(*program);
 }
 
+// Each press of Cl.All clears the histogram viewer's regions: those drawn with the buttons, then those
+// opened again from the file that the viewer's menu saved them to. After each the viewer shows them no
+// more and the statistics name none of them.
+TEST_F(QuorvelMeasurementLaunchTest, OnePressOfClearAllTakesAwayTheRegionsOpenedFromTheViewersMenu) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "clear-all");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanOnce());
+    ASSERT_NO_FATAL_FAILURE(OpenTheHistogram());
+    const char* viewer = "#QuantificationViewer";
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const auto seen = [&](const std::string& step, QImage& picture) {
+        const fs::path path = folder / ("measure-clear-all-" + step + ".png");
+        return m_driver.Seen(kMain, kTitle, viewer, path.string()) &&
+               picture.load(QString::fromStdString(path.string()));
+    };
+    QImage plain;
+    ASSERT_TRUE(Eventually([&] { return seen("0-plain", plain); }));
+    const auto outlineRows = [&](const std::string& step) {
+        QImage after;
+        return seen(step, after) ? RunsOf(NewGreen(plain, after)).rows : -1;
+    };
+    const auto regionListed = [&] { return m_driver.Text(kMain, kTitle, ":ROI 1").ok; };
+    // Through the menu that a right click on the image beside the regions opens.
+    const auto chooseFromTheMenu = [&](const std::string& entry, const std::string& dialog,
+                                       const fs::path& file) {
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, viewer, 0.6, 0.7, "right"));
+        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+        ASSERT_TRUE(m_driver.Click("QMenu", "", ":" + entry)) << m_driver.Text("QMenu", "");
+        ASSERT_TRUE(m_driver.Wait("QFileDialog", dialog, 10s)) << m_driver.Windows();
+        ASSERT_TRUE(m_driver.Type(file.string()));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", dialog, 10s));
+    };
+    const auto clearAll = [&](const std::string& step) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30004"));
+        EXPECT_TRUE(Eventually([&] { return outlineRows(step) == 0; }, 10s)) << outlineRows(step) << " rows";
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Statistics"));
+        EXPECT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, ":Whole Frame").ok; }, 20s));
+        EXPECT_FALSE(regionListed()) << step;
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Viewer"));
+    };
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, viewer, 0.35, 0.3, 0.5, 0.55));
+    ASSERT_TRUE(Eventually([&] { return outlineRows("1-drawn") > 20; }, 20s)) << outlineRows("1-drawn");
+    const fs::path file = Root() / "home" / "regs.ROI";
+    ASSERT_NO_FATAL_FAILURE(chooseFromTheMenu("Save All...", "Save As", file));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(file) && fs::file_size(file) > 0; }, 10s));
+    ASSERT_NO_FATAL_FAILURE(clearAll("2-cleared"));
+
+    ASSERT_NO_FATAL_FAILURE(chooseFromTheMenu("Open...", "Open", file));
+    ASSERT_TRUE(Eventually([&] { return outlineRows("3-opened") > 20; }, 20s)) << outlineRows("3-opened");
+    ASSERT_NO_FATAL_FAILURE(clearAll("4-opened-cleared"));
+    End(*program);
+}
+
 } // namespace

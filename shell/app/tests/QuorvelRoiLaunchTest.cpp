@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -1279,6 +1280,51 @@ TEST_F(QuorvelRoiMoveTest, ARegionDraggedWithSelInEitherTiledPaneBesideScaleBars
           true}});
     EXPECT_TRUE(MovedBy(ellipse, PlaceOfRegion(kHistogramSet, 2), 0, 0));
     ExpectShownMoved("tiled-moved", QRect(0, 0, view.width() / 2, rows), before, way);
+    End(*program);
+}
+
+// With Sel. on the histogram's regions, a right click on the tiled picture away from them shows the
+// view's Send To menu. However the menu is closed, by Escape or by a click elsewhere, the menu bar answers
+// the next click at once, and the buttons that browse the panes stay as the current pane sets them.
+TEST_F(QuorvelRoiMoveTest, TheMenuBarAnswersAtOnceAfterThePicturesMenuIsClosed) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    for (const UINT layout : {35039u, 35060u})
+        Press(layout);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    ASSERT_TRUE(Draw({"rectangle", kRectangle, 0.06, 0.25, 0.2, 0.45}, 1));
+    PressSel();
+    constexpr const char* kFirst = "#command35089";
+    const std::string firstBefore = m_driver.Enabled(kMain, kTitle, kFirst).Field(0);
+    ASSERT_EQ(firstBefore, "0") << "the first pane is the current one";
+
+    struct Closer {
+        const char* name;
+        std::function<bool()> close;
+    };
+    const Closer closers[] = {
+        {"Escape", [&] { return bool(m_driver.Key({"Escape"})); }},
+        {"a click on the status bar", [&] { return bool(m_driver.Click(kMain, kTitle, "QStatusBar")); }},
+    };
+    for (const Closer& closer : closers) {
+        SCOPED_TRACE(closer.name);
+        // In the first pane, below the rectangle.
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kImage, 0.3, 0.6, "right"));
+        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+        EXPECT_EQ(m_driver.Text("QMenu", "").Field(0), "Send To") << m_driver.Text("QMenu", "");
+        ASSERT_TRUE(closer.close());
+        ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File"));
+        EXPECT_TRUE(m_driver.Wait("QMenu", "", 10s)) << "File opened no menu";
+        const std::vector<std::string> entries = m_driver.Text("QMenu", "").fields;
+        EXPECT_NE(std::find(entries.begin(), entries.end(), "Exit"), entries.end()) << Joined(entries);
+        ASSERT_TRUE(m_driver.Key({"Escape"}));
+        ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+        EXPECT_EQ(m_driver.Enabled(kMain, kTitle, kFirst).Field(0), firstBefore);
+    }
     End(*program);
 }
 

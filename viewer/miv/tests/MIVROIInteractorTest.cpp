@@ -305,6 +305,18 @@ TEST_F(MIVROIInteractorTest, ARightPressEndsTheDragAndLetsTheContextMenuShow) {
     EXPECT_FALSE(m_window.m_state.IsInteracting()) << "the drag ended";
 }
 
+// The view's own menu follows a right press away from any ROI; the window system gives that press's
+// release to the menu, so the press must not leave the view holding the mouse.
+TEST_F(MIVROIInteractorTest, ARightPressAwayFromTheROIsInSelectModeLeavesTheMouseFree) {
+    Set().AddROI(roi_testing::ShapeROI<CPSRepSquare>(2, 2, 3, 3).release());
+    QWidget view;
+    view.resize(100, 100);
+    view.show();
+    m_window.m_state.GetViewOptions().roiInteractionMode = 0;
+    EXPECT_FALSE(m_interactor.OnRButtonDown(&view, m_client, 0, POINT{80, 80}));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
 TEST_F(MIVROIInteractorTest, DeleteDuringTheXYZCalibrationIsSwallowed) {
     PressPoint();
     m_interactor.OnLButtonUp(nullptr, m_client, 0, POINT{20, 20});

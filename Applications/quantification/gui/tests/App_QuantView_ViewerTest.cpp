@@ -5,6 +5,8 @@
 #include "automation/reports/App_ROISet.h"
 #include "controls/Button.h"
 #include "foundation/LChangeManager.h"
+#include "foundation/LObserver.h"
+#include "foundation/LSubjectAccess.h"
 #include "foundation/LSubjectOwner.h"
 #include "foundation/gui/ControlId.h"
 #include "platform/NotifyHeader.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 
 #include <filesystem>
 #include <memory>
@@ -45,6 +48,21 @@ public:
         GetOwnChangeManager().Update();
     }
     SApp_QuantParamIDs ids;
+};
+
+// Ends each command of the ROI buttons within the update that brought it, as the viewer does when it
+// paints what the command changed at once.
+class CViewerPaintingAtOnce : public CLObserver {
+public:
+    explicit CViewerPaintingAtOnce(uint32_t triggerId) : m_triggerId(triggerId) { AddObservedID(triggerId); }
+    void OnUpdate(const std::vector<uint32_t>&) override {
+        CLSubjectFullAccess access = GetFullAccess();
+        if (CLSubject* subject = access.GetSubject())
+            subject->SetValue(m_triggerId, CApp_ViewerDecorator_ROI::eTriggerNone);
+    }
+
+private:
+    uint32_t m_triggerId;
 };
 
 class QuantViewerTest : public platform::testing::WidgetsTest {
@@ -132,6 +150,30 @@ TEST_F(QuantViewerTest, ClearAllEmptiesTheApplicationsROISetAndPublishesItAnew) 
     const auto published = Application<SROISetDescription>(application.ids.ROI_ROISetDesc);
     EXPECT_EQ(published.id, id);
     EXPECT_NE(published.stamp, before);
+    GetROISetManager().SetObject(id, nullptr);
+    GetROISetManager().Unregister(id);
+}
+
+// A click on Cl.All latches its button until the viewer has painted the cleared set: every click clears,
+// the button up again after each.
+TEST_F(QuantViewerTest, EachClickOnClearAllEmptiesTheSetAndLeavesTheButtonUp) {
+    using SROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
+    CApp_ROISet set(L"regions", 1);
+    const int32_t id = GetROISetManager().RegisterName(L"regions");
+    GetROISetManager().SetObject(id, &set);
+    application.GetOwnSubject().SetValue(application.ids.ROI_ROISetDesc,
+                                         SROISetDescription{id, set.GetChangeStamp()});
+    application.SetButtons({30004});
+    CViewerPaintingAtOnce painting(application.ids.ROI_Trigger);
+    application.GetOwnChangeManager().AddObserver(&painting);
+    CLButton* button = Button(30004)->GetButtonWindow();
+    ASSERT_NE(button, nullptr);
+    for (int click = 1; click <= 3; ++click) {
+        set.GetROIContainer().AddROI(roi_testing::PolygonROI(roi_testing::Square(0, 0, 5, 5)).release());
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        EXPECT_EQ(set.GetROIContainer().GetROICount(), 0) << click;
+        EXPECT_EQ(button->GetState(), CDescriptorControl::kStateNormal) << click;
+    }
     GetROISetManager().SetObject(id, nullptr);
     GetROISetManager().Unregister(id);
 }
