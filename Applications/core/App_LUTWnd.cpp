@@ -163,8 +163,6 @@ bool CApp_LUTWnd::event(QEvent* event) {
 void CApp_LUTWnd::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), ButtonFace());
-    for (CApp_SingleLUTWnd* bar : m_bars)
-        bar->update();
     DrawAxis(painter);
 }
 

@@ -35,7 +35,8 @@ QImage LUTStrip(const CNDLUTDescription& lut, int32_t entries, bool vertical) {
         BYTE green = 0;
         BYTE blue = 0;
         table->GetEntryRGB(i, red, green, blue);
-        strip.setPixel(vertical ? 0 : int(i), vertical ? int(i) : 0, qRgb(red, green, blue));
+        // Upright, the first entry at the bottom, where the value scale beside the bars starts.
+        strip.setPixel(vertical ? 0 : int(i), vertical ? int(count - 1 - i) : 0, qRgb(red, green, blue));
     }
     catalogue->ReleaseLUTReference(table);
     return strip;

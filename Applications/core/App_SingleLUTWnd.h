@@ -1,5 +1,5 @@
 #pragma once
-// One channel's colour look-up table as a vertical colour bar (entry 0 at the top). The right mouse
+// One channel's colour look-up table as a vertical colour bar (entry 0 at the bottom). The right mouse
 // button opens a list of the catalogue's plain LUTs with their pictures, and "More ..." the LUT
 // selection dialog; a choice changes the shown LUT and tells the parent (WM_NOTIFY, id 34301, code
 // 0x055354A7).
@@ -50,6 +50,6 @@ private:
     std::vector<std::unique_ptr<QImage>> m_pictures;
 };
 
-// The colours of a table of the catalogue as a picture one pixel across per entry; a null picture
-// when the catalogue has no such table.
+// The colours of a table of the catalogue as a picture one pixel across per entry, upright with the
+// first entry at the bottom; a null picture when the catalogue has no such table.
 QImage LUTStrip(const CNDLUTDescription& lut, int32_t entries, bool vertical);

@@ -253,12 +253,23 @@ void CApp_ViewerWnd::RedrawRectNow(const RECT& rect) {
 }
 
 void CApp_ViewerWnd::DrawOnWindow(const std::function<void(CDC&)>& draw) {
+    // A drawing under way holds the picture: it runs once more instead, which draws this too.
+    if (m_drawing) {
+        m_drawAgain = true;
+        return;
+    }
     if (!FitSurface())
         return;
+    m_drawing = true;
+    m_drawAgain = false;
     {
         CDC dc(m_surface);
         draw(dc);
     }
+    m_drawing = false;
+    // A drawing asked for meanwhile comes at the next paint.
+    if (m_drawAgain)
+        m_surfaceStale = true;
     update();
 }
 

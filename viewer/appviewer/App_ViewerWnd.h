@@ -73,7 +73,8 @@ public:
     void RedrawSoon();
     // That rectangle drawn by the layouter at once, without erasing.
     void RedrawRectNow(const RECT& rect);
-    // Draws on the window between two paints.
+    // Draws on the window between two paints; asked for while the window draws, the window draws its
+    // layouter once more instead.
     void DrawOnWindow(const std::function<void(CDC&)>& draw);
     // The window's picture; empty before the first paint or drawing.
     const QImage& GetSurface() const { return m_surface; }

@@ -11,6 +11,7 @@
 #include "platform/texts/PaintedTexts.h"
 #include "store/client/testing/RealVessamoService.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -72,6 +73,16 @@ protected:
             ++changes;
         return true;
     }
+};
+
+// Counts the paints of the widgets it watches.
+struct PaintCounter : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
 };
 
 class LUTWindowTest : public KetraVessamo::testing::RealVessamoServiceTest {
@@ -166,6 +177,23 @@ TEST_F(LUTWindowTest, TheScalesLabelsArePaintedWholeInsideTheStrip) {
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), QStringLiteral("0"));
     EXPECT_EQ(texts.back(), QStringLiteral("255"));
+    m_host.GetOwnChangeManager().RemoveObserver(m_window.get());
+}
+
+// The strip's bars are painted with the strip: once painted, a strip left alone asks for no further paint of
+// itself or its bars, rather than paint them again and again.
+TEST_F(LUTWindowTest, APaintedStripLeftAloneAsksForNoFurtherPaint) {
+    MakeWindow();
+    m_window->show();
+    m_window->repaint();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    m_window->installEventFilter(&counter);
+    for (CApp_SingleLUTWnd* bar : m_window->GetBars())
+        bar->installEventFilter(&counter);
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
     m_host.GetOwnChangeManager().RemoveObserver(m_window.get());
 }
 

@@ -3090,3 +3090,72 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheThresholdHistogramOfAOneChannelScanSho
         << "a green run of " << widest << " of " << width << " pixels, in " << seen.string();
     Finish();
 }
+
+// What keeps the first colour bar beside a tool's pictures from running as the scale beside it reads:
+// the end of the bar beside the scale's highest number is to show the bar's brightest colour, the end
+// beside its lowest the darkest; empty when it does.
+std::string ColourBarAgainstItsScale(UiDriverClient& driver, const std::string& step) {
+    const char* bar = "#1654";
+    const std::optional<WidgetPlace> place = driver.Place(kMain, kTitle, bar);
+    const fs::path file = fs::path(QUORVEL_ARTIFACT_DIR) / ("tools-colour-bar-" + step + ".png");
+    QImage picture;
+    if (!place || !driver.Seen(kMain, kTitle, bar, file.string()) ||
+        !picture.load(QString::fromStdString(file.string())) || picture.height() < 2)
+        return "no colour bar in sight";
+    // The scale's numbers stand right of the bars, beside their height.
+    struct Number {
+        double value;
+        int middle;
+    };
+    std::vector<Number> numbers;
+    const std::vector<std::string> painted = driver.Painted(kMain, kTitle).fields;
+    for (size_t at = 0; at + 4 < painted.size(); at += 5) {
+        const int x = std::stoi(painted[at + 1]), y = std::stoi(painted[at + 2]);
+        const int middle = y + std::stoi(painted[at + 4]) / 2;
+        char* end = nullptr;
+        const double value = std::strtod(painted[at].c_str(), &end);
+        if (end != painted[at].c_str() && *end == '\0' && x > place->whole.x && x < place->whole.x + 60 &&
+            middle >= place->whole.y && middle < place->whole.y + place->whole.height)
+            numbers.push_back({value, middle});
+    }
+    if (numbers.size() < 2)
+        return "the scale beside the bar shows " + std::to_string(numbers.size()) + " numbers";
+    const auto [lowest, highest] = std::minmax_element(
+        numbers.begin(), numbers.end(), [](const Number& a, const Number& b) { return a.value < b.value; });
+    const auto brightness = [&](int middle) {
+        const QColor colour(picture.pixel(picture.width() / 2,
+                                          std::clamp(middle - place->whole.y, 0, picture.height() - 1)));
+        return colour.red() + colour.green() + colour.blue();
+    };
+    if (brightness(highest->middle) > brightness(lowest->middle))
+        return {};
+    std::ostringstream why;
+    why << "beside " << highest->value << " the bar shows a brightness of " << brightness(highest->middle)
+        << ", beside " << lowest->value << " one of " << brightness(lowest->middle) << ", in " << file.string();
+    return why.str();
+}
+
+// The colour bars beside the Preview of the threshold and of the extended focus tools run as the scale
+// beside them reads, as the image window's bars do: the brightest colour beside the highest number.
+TEST_F(QuorvelAnalysisToolsLaunchTest, TheToolsColourBarsBrightenTowardsTheirScalesHighestNumber) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    ScanStack(3);
+    ASSERT_FALSE(HasFailure());
+    // The projection shows its pictures only once its Preview computed them.
+    const struct {
+        const char *group, *tool;
+        bool computed;
+    } tools[] = {{"Segmentation", "Threshold", false}, {"Extended Focus", "Maximum Projection", true}};
+    for (const auto& [group, tool, computed] : tools) {
+        SCOPED_TRACE(tool);
+        OpenTool(group, tool);
+        ASSERT_TRUE(ShowsSource("Series001"));
+        if (computed) {
+            ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QPushButton:Preview", 0.5, 0.5));
+        }
+        std::string why;
+        EXPECT_TRUE(Eventually([&] { return (why = ColourBarAgainstItsScale(m_driver, tool)).empty(); }, 20s))
+            << why;
+    }
+    Finish();
+}

@@ -1,17 +1,51 @@
 #include "viewer/appviewer/App_ViewerWnd.h"
 
+#include "foundation/gui/RectHelpers.h"
 #include "platform/dc/MouseKeys.h"
 #include "platform/testing/QtTestApp.h"
 #include "viewer/appviewer/tests/ViewerTestSupport.h"
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
+
+// The messages Qt reports while it lives, a painter's complaints among them.
+class QtMessages {
+public:
+    QtMessages() : m_before(qInstallMessageHandler(Keep)) { s_kept.clear(); }
+    ~QtMessages() { qInstallMessageHandler(m_before); }
+    QtMessages(const QtMessages&) = delete;
+    QtMessages& operator=(const QtMessages&) = delete;
+    std::string Kept() const { return s_kept.join(u'\n').toStdString(); }
+
+private:
+    static void Keep(QtMsgType, const QMessageLogContext&, const QString& text) { s_kept << text; }
+    static inline QStringList s_kept;
+    QtMessageHandler m_before;
+};
+
+// Asks its window once for a drawing of its own while the window draws it, as a viewer told of a change
+// in the middle of the window's drawing does.
+struct AskingLayouter : RecordingLayouter {
+    void Draw(CDC& dc) override {
+        RecordingLayouter::Draw(dc);
+        if (std::exchange(ask, false))
+            GetWindow()->DrawOnWindow([this](CDC& own) {
+                ++ownDrawings;
+                own.FillSolidRect(RECT{0, 0, 10, 10}, RGB(255, 0, 0));
+            });
+    }
+    bool ask = false;
+    int ownDrawings = 0;
+};
 
 class App_ViewerWndTest : public platform::testing::WidgetsTest {
 protected:
@@ -150,6 +184,40 @@ TEST_F(App_ViewerWndTest, AWindowThatDeletesItselfTakesItsLayouterWithIt) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(deleted);
+}
+
+// A drawing asked for while the window draws, for a viewer while its layouter draws or for its layouter
+// while a viewer draws, waits for the drawing under way rather than paint the window's picture with a
+// second painter: the window draws its layouter once more over its whole area, at once or at its next paint.
+TEST_F(App_ViewerWndTest, ADrawingAskedForWhileTheWindowDrawsMakesTheWindowDrawOnceMore) {
+    const struct {
+        const char* name;
+        bool ask;
+        std::function<void(CApp_ViewerWnd&)> draw;
+    } cases[] = {
+        {"a viewer's drawing while the layouter draws", true,
+         [](CApp_ViewerWnd& window) { window.RedrawNow(); }},
+        {"the layouter's drawing while a viewer draws", false,
+         [](CApp_ViewerWnd& window) {
+             window.DrawOnWindow([&window](CDC&) { window.RedrawNow(); });
+             window.grab();
+         }},
+    };
+    for (const auto& [name, ask, draw] : cases) {
+        SCOPED_TRACE(name);
+        AskingLayouter layouter;
+        m_window->SetViewer(&layouter);
+        m_window->grab();
+        layouter.drawnClips.clear();
+        layouter.ask = ask;
+        const QtMessages messages;
+        draw(*m_window);
+        EXPECT_EQ(messages.Kept(), "");
+        EXPECT_EQ(layouter.ownDrawings, 0);
+        ASSERT_FALSE(layouter.drawnClips.empty());
+        EXPECT_TRUE(layouter.drawnClips.back() == m_window->GetClientRect());
+        m_window->SetViewer(nullptr);
+    }
 }
 
 } // namespace
