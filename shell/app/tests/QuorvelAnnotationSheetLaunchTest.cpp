@@ -293,6 +293,50 @@ TEST_F(QuorvelAnnotationSheetTest, SnapPressedInTheImageWindowBehindTheNewSheetP
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
+// Snap pastes the image below the sheet's stamp line "User: ... Date: ... Time: ...": the stamp reads as
+// before, each pixel of its user and date as it was (its seconds go on), and the picture's green begins
+// below it.
+TEST_F(QuorvelAnnotationSheetTest, SnapPastesTheImageBelowTheSheetsStampLine) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    Press(kAnnotate);
+    ASSERT_TRUE(SheetShown());
+    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
+    ASSERT_TRUE(view);
+    const QRect shown(view->shown.x, view->shown.y, view->shown.width, view->shown.height);
+    // The stamp's letters: the dark pixels of the page's top strip.
+    const QImage before(QString::fromStdString(Shot("stamp-1-new").string()));
+    QRect stamp;
+    for (int y = shown.top(); y < shown.top() + 40; ++y)
+        for (int x = shown.left(); x <= shown.right(); ++x)
+            if (Dark(before, x, y))
+                stamp |= QRect(x, y, 1, 1);
+    ASSERT_GT(stamp.width(), 100) << "no stamp line at the sheet's top";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    ASSERT_TRUE(Eventually([&] { return Enabled(kSnap); }, 20s));
+    Press(kSnap);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
+    QRect pane;
+    size_t changed = 0;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const fs::path after = Shot("stamp-2-snapped");
+            pane = GreenBox(after, shown);
+            const QImage seen(QString::fromStdString(after.string()));
+            changed = 0;
+            for (int y = stamp.top(); y <= stamp.bottom(); ++y)
+                for (int x = stamp.left(); x <= stamp.center().x(); ++x)
+                    changed += seen.pixel(x, y) != before.pixel(x, y);
+            return pane.width() > 50 && pane.height() > 50 && changed == 0;
+        },
+        20s))
+        << "green on the sheet: " << pane.width() << " x " << pane.height() << ", " << changed
+        << " pixels of the stamp's user and date changed";
+    EXPECT_GT(pane.top(), stamp.bottom()) << "the picture's top at " << pane.top() << ", the stamp down to "
+                                          << stamp.bottom();
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
 // A scan started from the toolbar or the Acquire menu while the sheet is in front goes to the experiment
 // of the image window the sheet was made from, as it does without the sheet: that window shows the new
 // image, and no other experiment comes.
