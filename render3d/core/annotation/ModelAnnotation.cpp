@@ -251,6 +251,13 @@ void CModelAnnotation::InsertBitmap(CPrintItem& item, int32_t width, int32_t hei
     PublishDrawListUpdate(false);
 }
 
+void CModelAnnotation::SetModified(bool modified) {
+    const bool changed = modified != IsModified();
+    CModelDocument::SetModified(modified);
+    if (changed)
+        UpdateGUI();
+}
+
 void CModelAnnotation::PublishDrawListUpdate(bool changed) {
     auto* message = new TM_UI_DrawListUpdate(changed, changed);
     Publish(typeid(TM_UI_DrawListUpdate), message);

@@ -22,6 +22,8 @@ using platform::testing::PrivateDisplay;
 
 // The image window's buttons: Annot. makes a sheet, Snap pastes the image onto it.
 constexpr UINT kAnnotate = 35066, kSnap = 35067, kHistogram = 35060, kProfile = 35032, kScale = 35131;
+// The main tool bar's Save.
+constexpr UINT kSave = 35023;
 constexpr const char* kSheetTitle = "Annotation: Annotation1.ano";
 // The sub-windows in the order they came: the image window, then the sheet.
 constexpr const char* kImageFrame = "QMdiSubWindow[1]";
@@ -532,6 +534,21 @@ TEST_F(QuorvelAnnotationSheetTest, TypingOnTheSheetWritesIntoTheTextBoxItsMenuAd
         },
         20s))
         << darkened << " pixels darkened by the typing";
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// The tool bar's Save follows the sheet's changes at once, as File > Save does: grey on the new sheet,
+// usable as soon as a text box takes the letters typed, with no menu opened between.
+TEST_F(QuorvelAnnotationSheetTest, TheToolBarsSaveComesOnAsSoonAsTheSheetIsChanged) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    Press(kAnnotate);
+    ASSERT_TRUE(SheetShown());
+    EXPECT_TRUE(Eventually([&] { return !Enabled(kSave); }, 20s));
+    AddATextBoxAt(0.3, 0.4);
+    ASSERT_TRUE(m_driver.Type("note"));
+    EXPECT_TRUE(Eventually([&] { return Enabled(kSave); }, 10s));
+    Shot("save-comes-on");
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
