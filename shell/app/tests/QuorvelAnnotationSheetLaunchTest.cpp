@@ -108,6 +108,9 @@ protected:
     // The close button, then the answer to the sheet's save question, which names the sheet alone.
     void CloseTheSheetAnswering(const std::string& answer, const std::string& sheet = "Annotation1.ano") {
         ASSERT_NO_FATAL_FAILURE(ClickTheSheetsCloseButton());
+        ASSERT_NO_FATAL_FAILURE(AnswerTheSheetsQuestion(answer, sheet));
+    }
+    void AnswerTheSheetsQuestion(const std::string& answer, const std::string& sheet = "Annotation1.ano") {
         constexpr const char* kQuestion = "Quorvel - Question";
         ASSERT_TRUE(m_driver.Wait("QDialog", kQuestion, 20s)) << m_driver.Windows();
         const std::string message = m_driver.Text("QDialog", kQuestion).Field(1);
@@ -172,6 +175,22 @@ TEST_F(QuorvelAnnotationSheetTest, TheSheetsCloseButtonAsksAboutTheSheetAndClose
     ASSERT_NO_FATAL_FAILURE(CloseTheSheetAnswering("No"));
     EXPECT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s));
     Shot("close-2-dropped");
+    EXPECT_EQ(ImageCount(), 1);
+    EXPECT_TRUE(m_driver.Text(kMain, kTitle, "#ImageView").ok);
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// File > Close with the sheet in front closes the sheet as its close button does: Cancel to its question
+// keeps it, No drops it alone, the image window staying.
+TEST_F(QuorvelAnnotationSheetTest, FileCloseWithTheSheetInFrontAsksAboutTheSheetAndClosesOnlyIt) {
+    ASSERT_NO_FATAL_FAILURE(StartWithASnapshotOnASheet());
+    for (const char* answer : {"Cancel", "No"}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+        ASSERT_NO_FATAL_FAILURE(AnswerTheSheetsQuestion(answer));
+    }
+    EXPECT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, kView).ok; }, 20s));
+    Shot("file-close-dropped");
     EXPECT_EQ(ImageCount(), 1);
     EXPECT_TRUE(m_driver.Text(kMain, kTitle, "#ImageView").ok);
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
