@@ -571,6 +571,37 @@ TEST_F(QuorvelAnnotationSheetTest, TheToolBarsSaveComesOnAsSoonAsTheSheetIsChang
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
+// The caret blinks in the text box being typed into while the sheet takes the keys; once the person
+// clicks into the experiment tree, which takes them then, the box shows no caret, blinking or still.
+TEST_F(QuorvelAnnotationSheetTest, TheTextBoxsCaretStopsBlinkingWhenAnotherWindowTakesTheKeys) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    Press(kAnnotate);
+    ASSERT_TRUE(SheetShown());
+    const QPoint at = AddATextBoxAt(0.3, 0.4);
+    ASSERT_TRUE(m_driver.Type("Sample"));
+    const QRect box(at - QPoint(4, 4), QSize(160, 60));
+    // Pixels of the box that differ from a first picture in those taken after it over several blinks.
+    const auto changingPixels = [&](const std::string& name) {
+        const QImage first(QString::fromStdString(Shot(name + "-a").string()));
+        size_t changing = 0;
+        Eventually(
+            [&] {
+                const QImage next(QString::fromStdString(Shot(name + "-b").string()));
+                for (int y = box.top(); y <= box.bottom(); ++y)
+                    for (int x = box.left(); x <= box.right(); ++x)
+                        changing += first.pixel(x, y) != next.pixel(x, y);
+                return changing > 0;
+            },
+            3s);
+        return changing;
+    };
+    EXPECT_GT(changingPixels("caret-1-typing"), 0u) << "no caret blinks while typing";
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kTree, 0.5, 0.9));
+    EXPECT_EQ(changingPixels("caret-2-tree"), 0u) << "the caret blinks on while the tree takes the keys";
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
 // Typed text is seen whole however far it runs past the size of a new text box and wherever the box was
 // asked for: at the page's right edge it shows as many letters as the same text in the page's middle.
 TEST_F(QuorvelAnnotationSheetTest, TheTextTypedIntoANewTextBoxIsSeenWholeAlsoAtThePagesEdge) {
