@@ -7,11 +7,15 @@
 #include "foundation/LErrorPtr.h"
 #include "workspace/core/MessageBox.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
 
 namespace {
 
 constexpr UINT kSaveQuestionStyle = 0x888;
+
+// The questions open now.
+int g_offering = 0;
 
 // Named first: at Exit every changed experiment asks in turn.
 std::wstring SaveQuestion(const CModelDocument& document) {
@@ -23,6 +27,7 @@ std::wstring SaveQuestion(const CModelDocument& document) {
 } // namespace
 
 bool OfferToSaveBeforeClosing(CModelDocument& document) {
+    const QScopedValueRollback offering(g_offering, g_offering + 1);
     // While the question is open a macro or an automation client may close the document: it is held till
     // the answer, which then finds nothing to save.
     const bool wasOpen = document.GetParent() != nullptr;
@@ -51,6 +56,10 @@ bool OfferToSaveBeforeClosing(CModelDocument& document) {
         ShowErrorBox(error);
         return false;
     }
+}
+
+bool IsOfferingToSave() {
+    return g_offering > 0;
 }
 
 bool OfferToSaveEachUnanswered(const CModelDocuments& documents, std::vector<const CModel*>& answered) {

@@ -13,6 +13,9 @@ class CModelDocuments;
 // stays open (Cancel, a cancelled save dialog, or a failed save, whose error is shown).
 bool OfferToSaveBeforeClosing(CModelDocument& document);
 
+// Whether such a question, or the Save As dialog its Yes opens, is on the screen now.
+bool IsOfferingToSave();
+
 // Asks about each changed document of the list that is not among the answered, and lists each it asks
 // there; false when the operator keeps one open.
 bool OfferToSaveEachUnanswered(const CModelDocuments& documents, std::vector<const CModel*>& answered);

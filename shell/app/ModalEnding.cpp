@@ -46,7 +46,28 @@ void EndOnceUnwound(std::function<void()> end, bool unwinding) {
     end();
 }
 
+// Whether an ending waits for an answer: a second request needs no second wait.
+bool g_waitingForAnswer = false;
+
+void EndOnceNoLongerAsking(std::function<bool()> asking, std::function<void()> end) {
+    if (asking()) {
+        QTimer::singleShot(kRecheck, qApp, [asking = std::move(asking), end = std::move(end)]() mutable {
+            EndOnceNoLongerAsking(std::move(asking), std::move(end));
+        });
+        return;
+    }
+    g_waitingForAnswer = false;
+    EndOnceUnwound(std::move(end), true);
+}
+
 } // namespace
+
+void EndOnceAnswered(std::function<bool()> asking, std::function<void()> end) {
+    if (g_waitingForAnswer)
+        return;
+    g_waitingForAnswer = true;
+    EndOnceNoLongerAsking(std::move(asking), std::move(end));
+}
 
 void EndOutsideModalLoops(std::function<void()> end) {
     EndOnceUnwound(std::move(end), false);

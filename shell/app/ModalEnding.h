@@ -9,3 +9,6 @@
 // Cancel does), and a dialog run beside live windows too, and runs it once the loops nested in handlers
 // have returned; a window that opens or stays open meanwhile is closed the same way.
 void EndOutsideModalLoops(std::function<void()> end);
+
+// Leaves the question the person is answering open while asking says so, then ends as above.
+void EndOnceAnswered(std::function<bool()> asking, std::function<void()> end);

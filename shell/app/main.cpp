@@ -1,5 +1,6 @@
 // The program Quorvel.
 
+#include "commands/cmd/SaveQuestion.h"
 #include "commands/core/CommandLineInfoOstrel.h"
 #include "render3d/core/MIVPaneWindow.h"
 #include "render3d/scene/Renderer.h"
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
     // SIGTERM closes the main frame as its exit command does, once the dialogs open are cancelled. During the
     // start it ends the program at once: the start's questions would keep it waiting for answers nobody
     // gives, and there is nothing to keep yet. While the frame's close runs already, its open question
-    // is the one the ending asks: cancelling it would only ask it again.
+    // is the one the ending asks: cancelling it would only ask it again. A close's question whether to save
+    // a document is left to its answer for the same reason; the ending follows it.
     if (pipe2(g_termPipe, O_CLOEXEC) == 0) {
         auto* notifier = new QSocketNotifier(g_termPipe[0], QSocketNotifier::Read, &qt);
         QObject::connect(notifier, &QSocketNotifier::activated, [] {
@@ -90,12 +92,16 @@ int main(int argc, char** argv) {
                 _exit(128 + SIGTERM);
             if (const CFrameMain* frame = CFrameMain::GetMainFrame(); frame != nullptr && frame->IsClosing())
                 return;
-            EndOutsideModalLoops([] {
+            const auto closeTheFrame = [] {
                 // A hidden frame (an automation start) ends no loop by closing: the loop ends here then.
                 CFrameMain* frame = CFrameMain::GetMainFrame();
                 if (frame == nullptr || frame->close())
                     QApplication::quit();
-            });
+            };
+            if (IsOfferingToSave())
+                EndOnceAnswered(&IsOfferingToSave, closeTheFrame);
+            else
+                EndOutsideModalLoops(closeTheFrame);
         });
         std::signal(SIGTERM, &OnTerminate);
     }

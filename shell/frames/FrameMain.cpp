@@ -589,7 +589,7 @@ void CFrameMain::CreateMenus() {
     AddCommand(*file, "Open... \tCtrl+O", kCommandOpen);
     AddCommand(*file, "Open (Template)...", kCommandOpenFromTemplate);
     AddCommand(*file, "Close", kCommandClose,
-               [this](QAction& entry) { entry.setEnabled(GetActiveDocumentFrame() != nullptr); });
+               [this](QAction& entry) { entry.setEnabled(m_surface && m_surface->CanCloseActiveDocumentWindow()); });
     AddCommand(*file, "Close All", kCommandCloseAll,
                [this](QAction& entry) { entry.setEnabled(m_surface && m_surface->HasViewers()); });
     file->addSeparator();
@@ -1102,7 +1102,7 @@ void CFrameMain::OnCommand(UINT id) {
         }
         if (id == kCommandClose) {
             if (m_surface)
-                m_surface->CloseActiveViewer();
+                m_surface->CloseActiveDocumentWindow();
             return;
         }
         if (id == kCommandCloseAll) {

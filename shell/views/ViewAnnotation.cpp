@@ -13,6 +13,7 @@
 #include "roi/interaction/ROIViewWindow.h"
 #include "shell/views/GuardedHandler.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -107,8 +108,14 @@ void CViewAnnotation::Draw(CDC& dc) {
         dc.SelectPen(previous);
     }
     list.Draw(dc, mapping);
-    if (const auto* text = dynamic_cast<const CTextObject*>(list.GetGrabbed()); text && m_caretShown)
+    // The caret stands where the keys go: in another window's hands the box shows none.
+    if (const auto* text = dynamic_cast<const CTextObject*>(list.GetGrabbed()); text && m_caretShown && TakesTheKeys())
         dc.FillSolidRect(text->GetCaretRect(), RGB(0, 0, 0));
+}
+
+bool CViewAnnotation::TakesTheKeys() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == m_frame || m_frame->isAncestorOf(focus));
 }
 
 void CViewAnnotation::BlinkCaret() {

@@ -83,6 +83,8 @@ private:
     static constexpr int32_t kNoMarker = -100;
 
     void MoveMarker(POINT point);
+    // Whether the keys typed now go to the page: its frame or the view holds the keyboard focus.
+    bool TakesTheKeys() const;
     // Paints the page afresh into the picture.
     void Repaint();
 

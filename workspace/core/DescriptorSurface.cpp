@@ -295,9 +295,13 @@ QWidget* CDescriptorSurface::GetActiveDocumentWindow() const {
     return window != nullptr ? window->GetFrame() : nullptr;
 }
 
-bool CDescriptorSurface::CloseActiveViewer() {
-    auto* frame = dynamic_cast<CDocumentFrameFace*>(GetActiveViewerWindow());
+bool CDescriptorSurface::CloseActiveDocumentWindow() {
+    auto* frame = dynamic_cast<CDocumentFrameFace*>(GetActiveDocumentWindow());
     return frame != nullptr && frame->CloseWithConfirmation();
+}
+
+bool CDescriptorSurface::CanCloseActiveDocumentWindow() const {
+    return dynamic_cast<CDocumentFrameFace*>(GetActiveDocumentWindow()) != nullptr;
 }
 
 QWidget* CDescriptorSurface::ActivateNextWindowToClose(const std::vector<const QWidget*>& closed) {

@@ -59,9 +59,11 @@ public:
     // The frame of the application's active view of any kind: an image window, an annotation page or a
     // quantification; null without one.
     QWidget* GetActiveDocumentWindow() const;
-    // Asks the active view's frame to close, with the save question of a changed document; false when
-    // it stays or there is none.
-    bool CloseActiveViewer();
+    // Asks the active view's frame, of any kind, to close, with the save question of a changed document;
+    // false when it stays or there is none.
+    bool CloseActiveDocumentWindow();
+    // Whether there is such a frame to close.
+    bool CanCloseActiveDocumentWindow() const;
     // Closes every image window, the active one first, whatever window is in front; the save question of
     // every changed experiment comes before any of them closes. False as soon as one stays open.
     bool CloseAllViewers();

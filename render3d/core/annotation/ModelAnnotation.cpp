@@ -2,6 +2,7 @@
 
 #include "automation/core/ApplicationFace.h"
 #include "foundation/LErrorCodes.h"
+#include "foundation/gui/RectHelpers.h"
 #include "foundation/LMessageManager.h"
 #include "jobs/LastRecent.h"
 #include "platform/Cursors.h"
@@ -19,6 +20,7 @@
 #include "render3d/core/annotation/RectObject.h"
 #include "render3d/core/annotation/TextObject.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
@@ -45,6 +47,35 @@ int32_t GridValue(int32_t value) {
 
 std::unique_ptr<CLineObject> NewLine(int32_t endX, int32_t endY) {
     return std::make_unique<CLineObject>(100, 100, endX, endY, 0, kHeadLength, kHeadWidth);
+}
+
+// A line's bound rectangle runs from its start to its end, in either direction.
+RECT Normalized(const RECT& rect) {
+    return RECT{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
+                std::max(rect.top, rect.bottom)};
+}
+
+// A new picture goes down the page's left edge until it covers no shape, so that the stamp and the
+// pictures pasted before stay in sight; where the page has no room left, it stays at the top.
+void PlaceClearOfTheShapes(CDrawObject& picture, const CDrawList& list) {
+    RECT place{};
+    picture.GetBoundRect(place);
+    place = Normalized(place);
+    RECT clear = place;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (size_t index = 0; index < list.GetCount(); ++index) {
+            RECT shape{};
+            list.GetObject(index).GetBoundRect(shape);
+            shape = Normalized(shape);
+            if (RectsIntersect(clear, shape) && shape.bottom > clear.top) {
+                clear = OffsetRect(clear, 0, shape.bottom - clear.top);
+                moved = true;
+            }
+        }
+    }
+    if (clear.bottom <= list.GetPageSize().cy)
+        picture.Offset(SIZE{0, clear.top - place.top});
 }
 
 void AddToRecentList(const CString& path) {
@@ -213,9 +244,18 @@ void CModelAnnotation::InsertBitmap(CPrintItem& item, int32_t width, int32_t hei
     if (picture.isNull())
         return;
     const SIZE page = m_drawList.GetPageSize();
-    m_drawList.AddObject(std::make_unique<CBitmapObject>(picture, page.cx, page.cy));
+    auto bitmap = std::make_unique<CBitmapObject>(picture, page.cx, page.cy);
+    PlaceClearOfTheShapes(*bitmap, m_drawList);
+    m_drawList.AddObject(std::move(bitmap));
     SetModified(true);
     PublishDrawListUpdate(false);
+}
+
+void CModelAnnotation::SetModified(bool modified) {
+    const bool changed = modified != IsModified();
+    CModelDocument::SetModified(modified);
+    if (changed)
+        UpdateGUI();
 }
 
 void CModelAnnotation::PublishDrawListUpdate(bool changed) {

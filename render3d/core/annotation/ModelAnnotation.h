@@ -35,6 +35,8 @@ public:
     bool DoSaveAs(const CString& path, const SFileFormat& format) override;
     bool DoSave() override;
     bool IsEmpty() override { return m_drawList.IsEmpty(); }
+    // A change of the flag is told to the windows, so that the bars' Save follows it at once.
+    void SetModified(bool modified) override;
     // A path that cannot be read names a new document; otherwise the file is loaded.
     bool LoadOrCreate(const CString& path) override;
     // A new document that will be saved at the path; nothing is read.

@@ -22,6 +22,8 @@ using platform::testing::PrivateDisplay;
 
 // The image window's buttons: Annot. makes a sheet, Snap pastes the image onto it.
 constexpr UINT kAnnotate = 35066, kSnap = 35067, kHistogram = 35060, kProfile = 35032, kScale = 35131;
+// The main tool bar's Save.
+constexpr UINT kSave = 35023;
 constexpr const char* kSheetTitle = "Annotation: Annotation1.ano";
 // The sub-windows in the order they came: the image window, then the sheet.
 constexpr const char* kImageFrame = "QMdiSubWindow[1]";
@@ -106,6 +108,9 @@ protected:
     // The close button, then the answer to the sheet's save question, which names the sheet alone.
     void CloseTheSheetAnswering(const std::string& answer, const std::string& sheet = "Annotation1.ano") {
         ASSERT_NO_FATAL_FAILURE(ClickTheSheetsCloseButton());
+        ASSERT_NO_FATAL_FAILURE(AnswerTheSheetsQuestion(answer, sheet));
+    }
+    void AnswerTheSheetsQuestion(const std::string& answer, const std::string& sheet = "Annotation1.ano") {
         constexpr const char* kQuestion = "Quorvel - Question";
         ASSERT_TRUE(m_driver.Wait("QDialog", kQuestion, 20s)) << m_driver.Windows();
         const std::string message = m_driver.Text("QDialog", kQuestion).Field(1);
@@ -170,6 +175,22 @@ TEST_F(QuorvelAnnotationSheetTest, TheSheetsCloseButtonAsksAboutTheSheetAndClose
     ASSERT_NO_FATAL_FAILURE(CloseTheSheetAnswering("No"));
     EXPECT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s));
     Shot("close-2-dropped");
+    EXPECT_EQ(ImageCount(), 1);
+    EXPECT_TRUE(m_driver.Text(kMain, kTitle, "#ImageView").ok);
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// File > Close with the sheet in front closes the sheet as its close button does: Cancel to its question
+// keeps it, No drops it alone, the image window staying.
+TEST_F(QuorvelAnnotationSheetTest, FileCloseWithTheSheetInFrontAsksAboutTheSheetAndClosesOnlyIt) {
+    ASSERT_NO_FATAL_FAILURE(StartWithASnapshotOnASheet());
+    for (const char* answer : {"Cancel", "No"}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+        ASSERT_NO_FATAL_FAILURE(AnswerTheSheetsQuestion(answer));
+    }
+    EXPECT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, kView).ok; }, 20s));
+    Shot("file-close-dropped");
     EXPECT_EQ(ImageCount(), 1);
     EXPECT_TRUE(m_driver.Text(kMain, kTitle, "#ImageView").ok);
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
@@ -290,6 +311,50 @@ TEST_F(QuorvelAnnotationSheetTest, SnapPressedInTheImageWindowBehindTheNewSheetP
         },
         20s))
         << "green on the sheet: " << pane.width() << " x " << pane.height();
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// Snap pastes the image below the sheet's stamp line "User: ... Date: ... Time: ...": the stamp reads as
+// before, each pixel of its user and date as it was (its seconds go on), and the picture's green begins
+// below it.
+TEST_F(QuorvelAnnotationSheetTest, SnapPastesTheImageBelowTheSheetsStampLine) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    Press(kAnnotate);
+    ASSERT_TRUE(SheetShown());
+    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
+    ASSERT_TRUE(view);
+    const QRect shown(view->shown.x, view->shown.y, view->shown.width, view->shown.height);
+    // The stamp's letters: the dark pixels of the page's top strip.
+    const QImage before(QString::fromStdString(Shot("stamp-1-new").string()));
+    QRect stamp;
+    for (int y = shown.top(); y < shown.top() + 40; ++y)
+        for (int x = shown.left(); x <= shown.right(); ++x)
+            if (Dark(before, x, y))
+                stamp |= QRect(x, y, 1, 1);
+    ASSERT_GT(stamp.width(), 100) << "no stamp line at the sheet's top";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    ASSERT_TRUE(Eventually([&] { return Enabled(kSnap); }, 20s));
+    Press(kSnap);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
+    QRect pane;
+    size_t changed = 0;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const fs::path after = Shot("stamp-2-snapped");
+            pane = GreenBox(after, shown);
+            const QImage seen(QString::fromStdString(after.string()));
+            changed = 0;
+            for (int y = stamp.top(); y <= stamp.bottom(); ++y)
+                for (int x = stamp.left(); x <= stamp.center().x(); ++x)
+                    changed += seen.pixel(x, y) != before.pixel(x, y);
+            return pane.width() > 50 && pane.height() > 50 && changed == 0;
+        },
+        20s))
+        << "green on the sheet: " << pane.width() << " x " << pane.height() << ", " << changed
+        << " pixels of the stamp's user and date changed";
+    EXPECT_GT(pane.top(), stamp.bottom()) << "the picture's top at " << pane.top() << ", the stamp down to "
+                                          << stamp.bottom();
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
@@ -488,6 +553,52 @@ TEST_F(QuorvelAnnotationSheetTest, TypingOnTheSheetWritesIntoTheTextBoxItsMenuAd
         },
         20s))
         << darkened << " pixels darkened by the typing";
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// The tool bar's Save follows the sheet's changes at once, as File > Save does: grey on the new sheet,
+// usable as soon as a text box takes the letters typed, with no menu opened between.
+TEST_F(QuorvelAnnotationSheetTest, TheToolBarsSaveComesOnAsSoonAsTheSheetIsChanged) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    Press(kAnnotate);
+    ASSERT_TRUE(SheetShown());
+    EXPECT_TRUE(Eventually([&] { return !Enabled(kSave); }, 20s));
+    AddATextBoxAt(0.3, 0.4);
+    ASSERT_TRUE(m_driver.Type("note"));
+    EXPECT_TRUE(Eventually([&] { return Enabled(kSave); }, 10s));
+    Shot("save-comes-on");
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// The caret blinks in the text box being typed into while the sheet takes the keys; once the person
+// clicks into the experiment tree, which takes them then, the box shows no caret, blinking or still.
+TEST_F(QuorvelAnnotationSheetTest, TheTextBoxsCaretStopsBlinkingWhenAnotherWindowTakesTheKeys) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    Press(kAnnotate);
+    ASSERT_TRUE(SheetShown());
+    const QPoint at = AddATextBoxAt(0.3, 0.4);
+    ASSERT_TRUE(m_driver.Type("Sample"));
+    const QRect box(at - QPoint(4, 4), QSize(160, 60));
+    // Pixels of the box that differ from a first picture in those taken after it over several blinks.
+    const auto changingPixels = [&](const std::string& name) {
+        const QImage first(QString::fromStdString(Shot(name + "-a").string()));
+        size_t changing = 0;
+        Eventually(
+            [&] {
+                const QImage next(QString::fromStdString(Shot(name + "-b").string()));
+                for (int y = box.top(); y <= box.bottom(); ++y)
+                    for (int x = box.left(); x <= box.right(); ++x)
+                        changing += first.pixel(x, y) != next.pixel(x, y);
+                return changing > 0;
+            },
+            3s);
+        return changing;
+    };
+    EXPECT_GT(changingPixels("caret-1-typing"), 0u) << "no caret blinks while typing";
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kTree, 0.5, 0.9));
+    EXPECT_EQ(changingPixels("caret-2-tree"), 0u) << "the caret blinks on while the tree takes the keys";
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 

@@ -325,6 +325,40 @@ TEST_F(QuorvelEndingTest, SIGTERMWhileFileExitAsksToSaveLeavesItsQuestionOpenAnd
     EXPECT_FALSE(HasFaultReport(told)) << told;
 }
 
+// A scan, then File > Close: SIGTERM while its question whether to save the changed experiment is open
+// leaves that one question where the person moved it, and its answer No closes the experiment and goes on
+// to end the program, with nothing more to ask.
+TEST_F(QuorvelEndingTest, SIGTERMWhileFileCloseAsksToSaveLeavesItsQuestionOpenAndEndsAtTheAnswer) {
+    constexpr const char* kQuestion = "Quorvel - Question";
+    InstallStore();
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const fs::path errors = Root() / "errors.txt";
+    UiDriverClient driver;
+    Program program("close-asks", Root(), {},
+                    {.currentFolder = {}, .errors = errors, .recorded = false, .driver = &driver});
+    ASSERT_TRUE(PassFirstStart(driver));
+    ASSERT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(driver.Wait("QDialog", kQuestion));
+    ASSERT_EQ(display.MoveWindowsTitled(kQuestion, 20, 30), 1);
+    ASSERT_TRUE(Eventually([&] { return display.PlaceOfWindowTitled(kQuestion).at(0) == 20; }));
+    for (int signal = 1; signal <= 2; ++signal) {
+        SCOPED_TRACE(signal);
+        program.Terminate();
+        EXPECT_FALSE(driver.Gone("QDialog", kQuestion, 2s)) << "the question was closed";
+        const std::vector<int> place = display.PlaceOfWindowTitled(kQuestion);
+        ASSERT_EQ(place.size(), 4u) << driver.Windows();
+        EXPECT_EQ(place[0], 20) << "the question was asked again";
+        EXPECT_EQ(place[1], 30) << "the question was asked again";
+    }
+    EXPECT_EQ(AskedToSaveUntilTheEnd(driver, program), std::vector<std::string>{"Experiment1.xvk"});
+    const std::string told = ReadText(errors);
+    EXPECT_FALSE(HasFaultReport(told)) << told;
+}
+
 // Two changed experiments: a single scan in the one the start opens, another in one from File > New.
 void ScanTwoExperiments(UiDriverClient& driver) {
     for (int experiment = 1; experiment <= 2; ++experiment) {

@@ -454,6 +454,10 @@ TEST_F(FrameMirellAnnotationTest, ANewLineShowsItsBandWhileDrawnAndIsPlacedOnThe
 
 TEST_F(FrameMirellAnnotationTest, KeysEditTheSelectedTextBox) {
     CFrameMirellAnnotation& frame = Frame();
+    // The keys go to the page, as they do once a person clicked into it.
+    frame.activateWindow();
+    frame.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.hasFocus(); }));
     // The stamp's box runs from 10 to 390 pixels across and 2 to 20 down at the first zoom.
     QTest::mouseClick(frame.GetView(), Qt::LeftButton, {}, QPoint(100, 10));
     ASSERT_NE(m_annotation->GetDrawList().GetGrabbed(), nullptr);
@@ -462,7 +466,7 @@ TEST_F(FrameMirellAnnotationTest, KeysEditTheSelectedTextBox) {
     EXPECT_TRUE(m_annotation->GetDrawList().GetObject(0).GetText().Str().starts_with(L"User:5 $User"));
     EXPECT_TRUE(m_annotation->NeedsSaving());
 
-    // The caret stands after the "5" and blinks.
+    // The caret stands after the "5" and blinks while the page takes the keys.
     CViewAnnotation& view = *frame.GetView();
     const auto& text = dynamic_cast<const CTextObject&>(m_annotation->GetDrawList().GetObject(0));
     Shown(view);

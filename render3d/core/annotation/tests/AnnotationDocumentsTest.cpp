@@ -199,6 +199,23 @@ TEST_F(AnnotationDocumentsTest, ASnapshotBecomesAPictureOfTheItemWithItsWidthRou
     EXPECT_TRUE(annotation.NeedsSaving());
 }
 
+// Each snapshot goes below the stamp and the pictures pasted before, down the page's left edge; one
+// for which the page has no room left goes to the top.
+TEST_F(AnnotationDocumentsTest, ASnapshotIsPlacedBelowTheStampAndThePicturesBeforeIt) {
+    CModelAnnotation& annotation = NewAnnotation();
+    const RECT stamp = dynamic_cast<const CTextObject&>(annotation.GetDrawList().GetObject(0)).GetRect();
+    // 200 pixels are 652 units of the page.
+    const LONG height = 200 * 300 / 92;
+    const LONG tops[] = {stamp.bottom, stamp.bottom + height, stamp.bottom + 2 * height, stamp.bottom + 3 * height, 0};
+    for (size_t index = 0; index < std::size(tops); ++index) {
+        annotation.GetViewer()->InsertSnapshot(*FilledItem(296, 200));
+        const auto& picture = dynamic_cast<const CBitmapObject&>(annotation.GetDrawList().GetObject(index + 1));
+        EXPECT_EQ(picture.GetRect().top, tops[index]) << index;
+        EXPECT_EQ(picture.GetRect().left, 0) << index;
+        EXPECT_EQ(picture.GetRect().bottom - picture.GetRect().top, height) << index;
+    }
+}
+
 // What the property operations change of a shape.
 struct SLook {
     COLORREF color;
@@ -376,9 +393,10 @@ TEST_F(AnnotationDocumentsTest, ThePagePrintsAt210By297MillimetresThroughThePrin
     Root().GetPrinter()->PrintJob(handle);
     EXPECT_EQ(pages, 1);
     // 40 pixels make 130 units (300 / 92 each): one printed pixel per unit.
-    EXPECT_EQ(page.pixel(5, 5), kPicture);
-    EXPECT_EQ(page.pixel(125, 60), kPicture);
-    EXPECT_EQ(page.pixel(140, 80), qRgb(255, 255, 255));
+    const RECT placed = dynamic_cast<const CBitmapObject&>(annotation.GetDrawList().GetObject(1)).GetRect();
+    EXPECT_EQ(page.pixel(placed.left + 5, placed.top + 5), kPicture);
+    EXPECT_EQ(page.pixel(placed.left + 125, placed.top + 60), kPicture);
+    EXPECT_EQ(page.pixel(placed.left + 140, placed.top + 80), qRgb(255, 255, 255));
     page.save(QString::fromStdWString(At("printed-annotation.png")));
 }
 
