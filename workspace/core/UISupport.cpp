@@ -737,6 +737,10 @@ void CUISupport::CloseHardwareTree() const {
         m_frame->CloseHardwareTree();
 }
 
+std::vector<SShownPagePart> CUISupport::GetShownPageParts() const {
+    return m_frame != nullptr ? m_frame->GetShownPageParts() : std::vector<SShownPagePart>{};
+}
+
 std::function<void()> ToolBarActivationNotice() {
     return [] {
         if (const CDescriptorSurface* surface = CDescriptorSurface::Get())

@@ -9,12 +9,20 @@
 #include "workspace/core/ButtonBar.h"
 #include "workspace/core/ButtonPool.h"
 
+#include <QRect>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class CDescriptorButtonBar;
 class CDescriptorDockLegende;
+class QWidget;
+
+// A part of the page that the document area shows: a rectangle of a window, in the window's coordinates.
+struct SShownPagePart {
+    const QWidget* window = nullptr;
+    QRect area;
+};
 
 // What the workspace asks of the main frame.
 class CUISupportFrame : public CButtonBarEvents {
@@ -37,6 +45,9 @@ public:
     virtual void CloseHardwareTree() {}
     // Rebuilds the Window menu of the open viewers.
     virtual void UpdateWindowMenu() {}
+    // The parts of the page shown in the document area that the person works on (a wizard's column, a
+    // list's tiles), which a panel opened over the main window leaves in sight where it can.
+    virtual std::vector<SShownPagePart> GetShownPageParts() const { return {}; }
 };
 
 // The button strips of one viewer frame, as its workspace descriptor offers them.
@@ -338,6 +349,8 @@ public:
     void ActivateToolBarView() const;
     // The main frame's hardware-tree window closes, when there is one.
     void CloseHardwareTree() const;
+    // The main frame's shown page's parts; none without a frame.
+    std::vector<SShownPagePart> GetShownPageParts() const;
 
     // True when appended; a descriptor is listed once. Descriptors made while this is the program's
     // workspace list themselves.

@@ -164,6 +164,17 @@ protected:
         EXPECT_TRUE(Eventually([&] { return !(placed = OnScreen(instrument)).isEmpty(); }));
         return placed;
     }
+    // Shows the FRAP page from the Applications list, its image window moved beside the page and the
+    // workflow bar closed.
+    void ShowTheFrapPage() {
+        ASSERT_NO_FATAL_FAILURE(ChooseMode(3));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":Applications"));
+        ASSERT_TRUE(m_driver.Key({"Right"}));
+        ASSERT_TRUE(
+            Eventually([&] { return m_driver.Click(kMain, kTitle, std::string(kTree) + ":FRAP").ok; }));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+        ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    }
     // Chooses the mode on the workflow bar as a person does and waits until the bar marks it.
     void ChooseMode(int mode) {
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / 4, 0.5));
@@ -903,14 +914,7 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelTooHighForTheRoomBelowTheBarsL
     const char* instrument = "Instrument Parameter Setting";
     const auto shortcut = [&] { return m_driver.Key({"Ctrl+B"}).ok; };
     const auto pagesIps = [&] { return m_driver.Click(kMain, kTitle, "#command35007").ok; };
-    const auto frapPage = [&] {
-        ASSERT_NO_FATAL_FAILURE(ChooseMode(3));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":Applications"));
-        ASSERT_TRUE(m_driver.Key({"Right"}));
-        ASSERT_TRUE(Eventually([&] { return m_driver.Click(kMain, kTitle, std::string(kTree) + ":FRAP").ok; }));
-        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
-        ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
-    };
+    const auto frapPage = [&] { ASSERT_NO_FATAL_FAILURE(ShowTheFrapPage()); };
     const struct {
         const char* name;
         std::function<void()> showPage;
@@ -934,6 +938,53 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelTooHighForTheRoomBelowTheBarsL
         ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
         ASSERT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
     }
+    End();
+}
+
+// With the main window over the whole screen the instrument panel leaves the shown page's own parts in
+// sight where the room allows: opened by its shortcut on the Quantify page it lies over none of the
+// page's tiles, and opened by the FRAP page's IPS over none of the page's column with its fields and its
+// Back and Next.
+TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeavesThePagesOwnPartsInSightMaximised) {
+    Start("panel-page-parts");
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    ScanSingle();
+    const char* instrument = "Instrument Parameter Setting";
+    const auto expectClear = [&](const QRect& placed,
+                                 const std::vector<std::pair<std::string, QRect>>& parts) {
+        for (const auto& [part, shown] : parts) {
+            EXPECT_FALSE(shown.isEmpty()) << part;
+            EXPECT_FALSE(placed.intersects(shown))
+                << Text(placed) << " over " << part << " at " << Text(shown);
+        }
+    };
+    const auto shown = [&](const std::vector<std::string>& parts) {
+        std::vector<std::pair<std::string, QRect>> places;
+        for (const std::string& part : parts)
+            places.emplace_back(part, OnScreenInMain(part));
+        return places;
+    };
+    ASSERT_NO_FATAL_FAILURE(ChooseMode(2));
+    std::vector<std::pair<std::string, QRect>> tiles =
+        shown({"QWidget:Profile", "QWidget:Histogram", "QWidget:Stack Profile"});
+    // The fourth tile writes its name in two lines: it lies one step of the row beyond the third.
+    tiles.emplace_back("Material Analysis",
+                       tiles[2].second.translated(tiles[2].second.x() - tiles[1].second.x(), 0));
+    QRect placed = OpenTheInstrumentPanel();
+    Picture(m_driver, kMain, kTitle, "panel-page-parts-quantify");
+    expectClear(placed, tiles);
+    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
+
+    ASSERT_NO_FATAL_FAILURE(ShowTheFrapPage());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35007"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
+    ASSERT_TRUE(Eventually([&] { return !(placed = OnScreen(instrument)).isEmpty(); }));
+    Picture(m_driver, kMain, kTitle, "panel-page-parts-frap");
+    expectClear(placed, shown({"#WizardForms", "#WizardStepButtons"}));
+    EXPECT_TRUE(InReach("#command31002"));
+    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
     End();
 }
 
