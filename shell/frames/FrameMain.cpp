@@ -440,6 +440,11 @@ bool CFrameMain::Create() {
         connect(bar, &QScrollBar::valueChanged, m_background,
                 [this] { m_background->setGeometry(m_mdiArea->viewport()->rect()); });
     m_background->SetHostedHandler([this] { MoveWindowsBesideTheControls(); });
+    // The menu's room above its mode bar gives way to a page too high for the document area beside it.
+    m_background->SetExtentHandler([this](SIZE extent) {
+        if (CDescriptorMirellMenuView* menu = m_surface ? m_surface->FindMenuViewDescriptor() : nullptr)
+            menu->SetPageHeight(extent.cy > 0 ? extent.cy + 2 * m_mdiArea->frameWidth() : 0);
+    });
     m_mdiArea->viewport()->installEventFilter(this);
     // However a person brings a window in front (its title bar, a key, the Window menu), the commands of
     // the strips and menus act on it.

@@ -243,10 +243,13 @@ public:
     static constexpr UINT kBarId = 1005;
     int GetExtent() const { return m_extent; }
     // Docked, the bar keeps the height it asks for while the main window's document area stays at least
-    // this high; below that it gives up what that height holds beyond its content's need, and takes it
-    // back as the area grows.
+    // this high, and as high as the page there needs; below that it gives up what that height holds
+    // beyond its content's need, and takes it back as the area grows.
     static constexpr int kDocumentAreaHeight = 400;
     void GiveWayToTheDocumentArea();
+    // The height the page in the document area needs to show whole, 0 for none: a wizard's column with
+    // its Back and Next.
+    void SetPageHeight(int height);
 
     // The current page as a container; a drop, removal or copy on it fits the bar again.
     std::unique_ptr<CDescriptorButtonBar> ElementAt(POINT screen) const override;
@@ -296,6 +299,7 @@ private:
     std::vector<bool> m_removed;
     int m_current = 0;
     int m_extent = kNormalExtent;
+    int m_pageHeight = 0;
     SDockPlacement m_placement;
     UINT m_lastNotice = 0;
     PageListener m_pageListener;

@@ -164,17 +164,22 @@ protected:
         EXPECT_TRUE(Eventually([&] { return !(placed = OnScreen(instrument)).isEmpty(); }));
         return placed;
     }
-    // Shows the FRAP page from the Applications list, its image window moved beside the page and the
-    // workflow bar closed.
-    void ShowTheFrapPage() {
+    // Opens the FRAP page from the Applications list.
+    void OpenTheFrapPage() {
         ASSERT_NO_FATAL_FAILURE(ChooseMode(3));
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":Applications"));
         ASSERT_TRUE(m_driver.Key({"Right"}));
         ASSERT_TRUE(
             Eventually([&] { return m_driver.Click(kMain, kTitle, std::string(kTree) + ":FRAP").ok; }));
         ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+    }
+    // Shows the FRAP page, its image window moved beside the page and the workflow bar closed.
+    void ShowTheFrapPage() {
+        ASSERT_NO_FATAL_FAILURE(OpenTheFrapPage());
         ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
     }
+    // The room the menu leaves above the workflow bar's modes, as the main window shows them.
+    int RoomAboveTheModes() { return Whole("#WorkflowBar").top() - Whole("#MirellMenu").top(); }
     // Chooses the mode on the workflow bar as a person does and waits until the bar marks it.
     void ChooseMode(int mode) {
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / 4, 0.5));
@@ -985,6 +990,30 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeavesThePagesOwnPartsInSightM
     EXPECT_TRUE(InReach("#command31002"));
     ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
     ASSERT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
+    End();
+}
+
+// Over the whole screen the FRAP page shows its Back and Next whole above the workflow bar's modes: the
+// room that the menu keeps above them on the Applications page gives way to the page, and comes back
+// with the Applications list.
+TEST_F(QuorvelLayoutLaunchTest, TheFrapPageShowsItsBackAndNextWholeAboveTheWorkflowBarMaximised) {
+    Start("frap-step-buttons");
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    ScanSingle();
+    ASSERT_NO_FATAL_FAILURE(ShowTheApplicationsList());
+    const int listsRoom = RoomAboveTheModes();
+    ASSERT_NO_FATAL_FAILURE(OpenTheFrapPage());
+    ASSERT_TRUE(MoveTheImageWindowRight(m_driver));
+    for (const char* button : {"#command31001", "#command31002"}) {
+        EXPECT_TRUE(Eventually([&] { return WhollyInSight(button); }))
+            << button << " " << m_driver.Geometry(kMain, kTitle, button);
+    }
+    EXPECT_TRUE(InReach("#command31002")) << m_driver.Under(kMain, kTitle, "#command31002");
+    EXPECT_TRUE(WhollyInSight("#WorkflowBar"));
+    Picture(m_driver, kMain, kTitle, "frap-step-buttons");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":Applications"));
+    EXPECT_TRUE(Eventually([&] { return RoomAboveTheModes() == listsRoom; }))
+        << RoomAboveTheModes() << " px above the modes, " << listsRoom << " before the FRAP page";
     End();
 }
 
