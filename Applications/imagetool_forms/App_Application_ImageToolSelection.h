@@ -74,8 +74,8 @@ public:
     bool CreateAppWindow() override;
     // The chooser shows no viewer and no hardware controls.
     void PublishStatus(CLSubject& target) override;
-    // The whole window, list and header: a press on it brings it in front of an image window that the
-    // person called over it.
+    // The header and the rows of tiles: a press on the window brings them in front of an image window
+    // that the person called over them.
     std::vector<SPagePart> GetPageParts() const override;
 
     CWnd_ImagePreView_ToolPreview* GetToolPreview() const { return m_preview.get(); }

@@ -375,6 +375,12 @@ bool ScanButtonState(UINT id, bool* checked, bool* enabled) {
     return true;
 }
 
+// The parts of the page of the application the manager runs; none without one.
+std::vector<CApp_Application::SPagePart> PagePartsOf(const CApp_ApplicationManager* manager) {
+    const CApp_Application* application = manager != nullptr ? manager->GetCurrentApplication() : nullptr;
+    return application != nullptr ? application->GetPageParts() : std::vector<CApp_Application::SPagePart>{};
+}
+
 } // namespace
 
 CFrameMain::CFrameMain(SProfilePaths paths)
@@ -434,6 +440,11 @@ bool CFrameMain::Create() {
         connect(bar, &QScrollBar::valueChanged, m_background,
                 [this] { m_background->setGeometry(m_mdiArea->viewport()->rect()); });
     m_background->SetHostedHandler([this] { MoveWindowsBesideTheControls(); });
+    // The menu's room above its mode bar gives way to a page too high for the document area beside it.
+    m_background->SetExtentHandler([this](SIZE extent) {
+        if (CDescriptorMirellMenuView* menu = m_surface ? m_surface->FindMenuViewDescriptor() : nullptr)
+            menu->SetPageHeight(extent.cy > 0 ? extent.cy + 2 * m_mdiArea->frameWidth() : 0);
+    });
     m_mdiArea->viewport()->installEventFilter(this);
     // However a person brings a window in front (its title bar, a key, the Window menu), the commands of
     // the strips and menus act on it.
@@ -447,12 +458,8 @@ bool CFrameMain::Create() {
     m_applicationManager = std::make_unique<CApp_ApplicationManager>(this, m_background);
     m_titleButtons = std::make_unique<CSubWindowTitleButtons>();
     m_toFront = std::make_unique<CDocumentWindowToFront>();
-    m_pageToFront = std::make_unique<CApplicationPageToFront>(*m_background, [this] {
-        const CApp_Application* application =
-            m_applicationManager ? m_applicationManager->GetCurrentApplication() : nullptr;
-        return application != nullptr ? application->GetPageParts()
-                                      : std::vector<CApp_Application::SPagePart>{};
-    });
+    m_pageToFront = std::make_unique<CApplicationPageToFront>(
+        *m_background, [this] { return PagePartsOf(m_applicationManager.get()); });
     // Panel and viewer windows are shown as the running application asks.
     m_arrangement = std::make_unique<CApplicationManagerArrangement>(*m_applicationManager);
     m_windowManager = std::make_unique<CWindowManager>(*m_arrangement);
@@ -1265,6 +1272,15 @@ QString DocumentPathOf(const QWidget& window) {
 }
 
 } // namespace
+
+std::vector<SShownPagePart> CFrameMain::GetShownPageParts() const {
+    std::vector<SShownPagePart> parts;
+    // A floating application's window is none of the document area's page.
+    for (const CApp_Application::SPagePart& part : PagePartsOf(m_applicationManager.get()))
+        if (part.window != nullptr && m_background != nullptr && m_background->isAncestorOf(part.window))
+            parts.push_back({part.window, ToQRect(part.area)});
+    return parts;
+}
 
 void CFrameMain::UpdateWindowMenu() {
     if (m_windowMenu == nullptr)

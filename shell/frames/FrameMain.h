@@ -241,6 +241,8 @@ public:
     void ShowHardwareTree() override;
     void CloseHardwareTree() override;
     void UpdateWindowMenu() override;
+    // The parts that the application hosted in the document area names of its page.
+    std::vector<SShownPagePart> GetShownPageParts() const override;
     // A bar button's click: a GUI action has had its press, latch and release through the bar's
     // notices, so the click runs only a command of the frame's own.
     void OnButtonPressed(UINT id) override;

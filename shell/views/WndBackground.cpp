@@ -144,7 +144,7 @@ CWndBackground::CWndBackground(QWidget* parent)
 }
 
 void CWndBackground::ResetScrollBars() {
-    m_extent = {0, 0};
+    SetExtent({0, 0});
     for (QScrollBar* bar : {m_vertical, m_horizontal}) {
         const QSignalBlocker block(bar);
         bar->setRange(0, 0);
@@ -177,9 +177,16 @@ void CWndBackground::ReleaseHostedWindow(bool repaint) {
 }
 
 void CWndBackground::SetHostedExtent(SIZE extent) {
-    m_extent = extent;
+    SetExtent(extent);
     RecalcLayout();
     Repaint();
+}
+
+void CWndBackground::SetExtent(SIZE extent) {
+    const bool changed = extent.cx != m_extent.cx || extent.cy != m_extent.cy;
+    m_extent = extent;
+    if (changed && m_onExtent)
+        m_onExtent(extent);
 }
 
 void CWndBackground::Repaint() {

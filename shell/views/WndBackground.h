@@ -35,6 +35,8 @@ public:
 
     // Called after a window has come into the area, once it has shown itself.
     void SetHostedHandler(std::function<void()> handler) { m_onHosted = std::move(handler); }
+    // Called with the extent the hosted window asks for as it changes, zero once none is hosted.
+    void SetExtentHandler(std::function<void(SIZE)> handler) { m_onExtent = std::move(handler); }
     void SetHostedWindow(QWidget* window) override;
     void ReleaseHostedWindow(bool repaint) override;
     void SetHostedExtent(SIZE extent) override;
@@ -52,6 +54,7 @@ protected:
 private:
     void RecalcLayout();
     void Repaint();
+    void SetExtent(SIZE extent);
 
     QPointer<QWidget> m_hosted;
     SIZE m_extent{0, 0};
@@ -59,6 +62,7 @@ private:
     QScrollBar* m_horizontal;
     LogFont m_titleFont{L"ARIAL", -36, 700};
     std::function<void()> m_onHosted;
+    std::function<void(SIZE)> m_onExtent;
     bool m_hosting = false;
     bool m_inLayout = false;
 };

@@ -101,6 +101,16 @@ void AddOpenPanels(const CDescriptorSurface& surface, SPanelSurroundings& around
     }
 }
 
+// The parts of the page in the document area as far as they are in sight, each piece of the screen once:
+// a page may name a window together with the windows in it.
+void AddShownPageParts(const CDescriptorSurface& surface, std::vector<QRect>& parts) {
+    QRegion shown;
+    for (const SShownPagePart& part : surface.GetShownPageParts())
+        if (part.window != nullptr && part.window->isVisible())
+            shown += InSight(*part.window) & part.area.translated(part.window->mapToGlobal(QPoint(0, 0)));
+    parts.insert(parts.end(), shown.begin(), shown.end());
+}
+
 void DropEmpty(SPanelSurroundings& around) {
     for (std::vector<QRect>* kind :
          {&around.panelButtons, &around.panels, &around.watched, &around.overview, &around.reach, &around.kept})
@@ -140,6 +150,7 @@ SPanelSurroundings Surroundings(const QWidget& main) {
                 if (tree->isVisible())
                     around.reach.push_back(InSight(*tree));
     }
+    AddShownPageParts(*surface, around.reach);
     AddOpenPanels(*surface, around);
     DropEmpty(around);
     return around;

@@ -28,8 +28,8 @@ struct SPanelSurroundings {
     // The experiment overview, looked at least while the person works in a panel.
     std::vector<QRect> overview;
     // What the person must still see and reach while a panel is open: the overview's tree, the image
-    // windows' pictures with their LUT strips and the active image window's buttons. Each lies in a
-    // rectangle of the kinds above too.
+    // windows' pictures with their LUT strips, the active image window's buttons and the parts of the
+    // page in the document area. Each but the page's parts lies in a rectangle of the kinds above too.
     std::vector<QRect> reach;
     // What the new window must leave in sight before all of the above: the buttons that act on it.
     std::vector<QRect> kept;
@@ -53,9 +53,9 @@ QPoint LeastCoveringCorner(QSize panel, const std::vector<QRect>& rooms, const S
 std::vector<QRect> PanelRooms(const QRect& mainWindow, int barsBottom, const QRect& screen, QMargins frame);
 
 // The same on the screen for a panel of the main window, the window given or the one it lies in, among
-// the shown document windows and the active one's buttons, the hardware legend, the experiment overview, the open panels, the workflow
-// bar and the main window's bars above its page as far as they are in sight; the panel's frame is taken
-// to be like the main window's.
+// the shown document windows and the active one's buttons, the hardware legend, the experiment overview,
+// the page's parts in the document area, the open panels, the workflow bar and the main window's bars
+// above its page as far as they are in sight; the panel's frame is taken to be like the main window's.
 QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow);
 
 // The place in the room for a window of the size, or as much of it as the room holds, that covers none of

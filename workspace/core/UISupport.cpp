@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -542,9 +543,14 @@ void CDescriptorMirellMenuView::GiveWayToTheDocumentArea() {
     // back as the area grows. The bar and the area share their heights also while a new extent waits for
     // the main window's next layout pass.
     const int asked = bar->GetHorzSize().cy, shared = bar->height() + frame->centralWidget()->height();
-    frame->resizeDocks({bar},
-                       {std::clamp(shared - kDocumentAreaHeight, std::min(ContentExtent(), asked), asked)},
+    const int least = std::max(kDocumentAreaHeight, m_pageHeight);
+    frame->resizeDocks({bar}, {std::clamp(shared - least, std::min(ContentExtent(), asked), asked)},
                        Qt::Vertical);
+}
+
+void CDescriptorMirellMenuView::SetPageHeight(int height) {
+    if (std::exchange(m_pageHeight, height) != height)
+        GiveWayToTheDocumentArea();
 }
 
 void CDescriptorMirellMenuView::Serialize(CArchive& archive, CUISupport& workspace) {
@@ -735,6 +741,10 @@ void CUISupport::ActivateToolBarView() const {
 void CUISupport::CloseHardwareTree() const {
     if (m_frame != nullptr)
         m_frame->CloseHardwareTree();
+}
+
+std::vector<SShownPagePart> CUISupport::GetShownPageParts() const {
+    return m_frame != nullptr ? m_frame->GetShownPageParts() : std::vector<SShownPagePart>{};
 }
 
 std::function<void()> ToolBarActivationNotice() {

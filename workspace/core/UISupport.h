@@ -9,12 +9,20 @@
 #include "workspace/core/ButtonBar.h"
 #include "workspace/core/ButtonPool.h"
 
+#include <QRect>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class CDescriptorButtonBar;
 class CDescriptorDockLegende;
+class QWidget;
+
+// A part of the page that the document area shows: a rectangle of a window, in the window's coordinates.
+struct SShownPagePart {
+    const QWidget* window = nullptr;
+    QRect area;
+};
 
 // What the workspace asks of the main frame.
 class CUISupportFrame : public CButtonBarEvents {
@@ -37,6 +45,9 @@ public:
     virtual void CloseHardwareTree() {}
     // Rebuilds the Window menu of the open viewers.
     virtual void UpdateWindowMenu() {}
+    // The parts of the page shown in the document area that the person works on (a wizard's column, a
+    // list's tiles), which a panel opened over the main window leaves in sight where it can.
+    virtual std::vector<SShownPagePart> GetShownPageParts() const { return {}; }
 };
 
 // The button strips of one viewer frame, as its workspace descriptor offers them.
@@ -232,10 +243,13 @@ public:
     static constexpr UINT kBarId = 1005;
     int GetExtent() const { return m_extent; }
     // Docked, the bar keeps the height it asks for while the main window's document area stays at least
-    // this high; below that it gives up what that height holds beyond its content's need, and takes it
-    // back as the area grows.
+    // this high, and as high as the page there needs; below that it gives up what that height holds
+    // beyond its content's need, and takes it back as the area grows.
     static constexpr int kDocumentAreaHeight = 400;
     void GiveWayToTheDocumentArea();
+    // The height the page in the document area needs to show whole, 0 for none: a wizard's column with
+    // its Back and Next.
+    void SetPageHeight(int height);
 
     // The current page as a container; a drop, removal or copy on it fits the bar again.
     std::unique_ptr<CDescriptorButtonBar> ElementAt(POINT screen) const override;
@@ -285,6 +299,7 @@ private:
     std::vector<bool> m_removed;
     int m_current = 0;
     int m_extent = kNormalExtent;
+    int m_pageHeight = 0;
     SDockPlacement m_placement;
     UINT m_lastNotice = 0;
     PageListener m_pageListener;
@@ -338,6 +353,8 @@ public:
     void ActivateToolBarView() const;
     // The main frame's hardware-tree window closes, when there is one.
     void CloseHardwareTree() const;
+    // The main frame's shown page's parts; none without a frame.
+    std::vector<SShownPagePart> GetShownPageParts() const;
 
     // True when appended; a descriptor is listed once. Descriptors made while this is the program's
     // workspace list themselves.

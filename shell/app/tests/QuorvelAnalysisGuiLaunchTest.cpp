@@ -380,7 +380,7 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, ThePageOrTheImageWindowPressedLastIsInFront
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, wizard));
     const char* acceptor = "QRadioButton:Acceptor";
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, acceptor).ok; }, 20s));
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#MirellMenu", 0.008, 0.04));
+    ASSERT_TRUE(CloseTheWorkflowBar(m_driver));
     // What a press at the middle of the control reaches.
     const auto reached = [&](const char* control) { return m_driver.Under(kMain, kTitle, control).Field(2); };
     const auto inReach = [&](const char* control, const std::string& text) {
@@ -438,7 +438,7 @@ protected:
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, wizard));
         ASSERT_TRUE(
             Eventually([&] { return m_driver.Place(kMain, kTitle, "#WizardPage").has_value(); }, 20s));
-        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#MirellMenu", 0.008, 0.04));
+        ASSERT_TRUE(CloseTheWorkflowBar(m_driver));
         ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "#WorkflowBar").ok; }, 10s));
     }
     // What a press reaches at the given pixels below the top of the page's widget, a little right of the

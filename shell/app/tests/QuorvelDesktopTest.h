@@ -494,11 +494,19 @@ inline bool MoveTheImageWindowRight(UiDriverClient& driver) {
            driver.DragTo(main, title, "QMdiSubWindow", 0.05, 0.02, main, title, "QMdiArea", 0.73, 0.03);
 }
 
+// Closes the workflow bar's menu by the close button at its top left corner, whatever the menu's height.
+inline bool CloseTheWorkflowBar(UiDriverClient& driver) {
+    const char *main = kMain, *title = kTitle;
+    constexpr double kCloseButtonMiddle = 7.0;
+    const QRect menu = WholePlace(driver, main, title, "#MirellMenu");
+    return !menu.isEmpty() &&
+           driver.ClickAt(main, title, "#MirellMenu", 0.008, kCloseButtonMiddle / menu.height());
+}
+
 // Moves the image window beside the application, then closes the workflow bar's menu.
 inline bool MoveTheImageWindowBesideTheApplication(UiDriverClient& driver) {
-    const char *main = kMain, *title = kTitle;
-    return MoveTheImageWindowRight(driver) && driver.ClickAt(main, title, "#MirellMenu", 0.008, 0.04) &&
-           Eventually([&] { return !driver.Text(main, title, "#WorkflowBar").ok; }, 10s);
+    return MoveTheImageWindowRight(driver) && CloseTheWorkflowBar(driver) &&
+           Eventually([&] { return !driver.Text(kMain, kTitle, "#WorkflowBar").ok; }, 10s);
 }
 
 // The value that the quantification window's table shows beside the statistic's name ("name", "=",

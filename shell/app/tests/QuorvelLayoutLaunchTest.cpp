@@ -164,6 +164,22 @@ protected:
         EXPECT_TRUE(Eventually([&] { return !(placed = OnScreen(instrument)).isEmpty(); }));
         return placed;
     }
+    // Opens the FRAP page from the Applications list.
+    void OpenTheFrapPage() {
+        ASSERT_NO_FATAL_FAILURE(ChooseMode(3));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":Applications"));
+        ASSERT_TRUE(m_driver.Key({"Right"}));
+        ASSERT_TRUE(
+            Eventually([&] { return m_driver.Click(kMain, kTitle, std::string(kTree) + ":FRAP").ok; }));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+    }
+    // Shows the FRAP page, its image window moved beside the page and the workflow bar closed.
+    void ShowTheFrapPage() {
+        ASSERT_NO_FATAL_FAILURE(OpenTheFrapPage());
+        ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    }
+    // The room the menu leaves above the workflow bar's modes, as the main window shows them.
+    int RoomAboveTheModes() { return Whole("#WorkflowBar").top() - Whole("#MirellMenu").top(); }
     // Chooses the mode on the workflow bar as a person does and waits until the bar marks it.
     void ChooseMode(int mode) {
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / 4, 0.5));
@@ -981,14 +997,7 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelTooHighForTheRoomBelowTheBarsL
     const char* instrument = "Instrument Parameter Setting";
     const auto shortcut = [&] { return m_driver.Key({"Ctrl+B"}).ok; };
     const auto pagesIps = [&] { return m_driver.Click(kMain, kTitle, "#command35007").ok; };
-    const auto frapPage = [&] {
-        ASSERT_NO_FATAL_FAILURE(ChooseMode(3));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":Applications"));
-        ASSERT_TRUE(m_driver.Key({"Right"}));
-        ASSERT_TRUE(Eventually([&] { return m_driver.Click(kMain, kTitle, std::string(kTree) + ":FRAP").ok; }));
-        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
-        ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
-    };
+    const auto frapPage = [&] { ASSERT_NO_FATAL_FAILURE(ShowTheFrapPage()); };
     const struct {
         const char* name;
         std::function<void()> showPage;
@@ -1012,6 +1021,77 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelTooHighForTheRoomBelowTheBarsL
         ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
         ASSERT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
     }
+    End();
+}
+
+// With the main window over the whole screen the instrument panel leaves the shown page's own parts in
+// sight where the room allows: opened by its shortcut on the Quantify page it lies over none of the
+// page's tiles, and opened by the FRAP page's IPS over none of the page's column with its fields and its
+// Back and Next.
+TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeavesThePagesOwnPartsInSightMaximised) {
+    Start("panel-page-parts");
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    ScanSingle();
+    const char* instrument = "Instrument Parameter Setting";
+    const auto expectClear = [&](const QRect& placed,
+                                 const std::vector<std::pair<std::string, QRect>>& parts) {
+        for (const auto& [part, shown] : parts) {
+            EXPECT_FALSE(shown.isEmpty()) << part;
+            EXPECT_FALSE(placed.intersects(shown))
+                << Text(placed) << " over " << part << " at " << Text(shown);
+        }
+    };
+    const auto shown = [&](const std::vector<std::string>& parts) {
+        std::vector<std::pair<std::string, QRect>> places;
+        for (const std::string& part : parts)
+            places.emplace_back(part, OnScreenInMain(part));
+        return places;
+    };
+    ASSERT_NO_FATAL_FAILURE(ChooseMode(2));
+    std::vector<std::pair<std::string, QRect>> tiles =
+        shown({"QWidget:Profile", "QWidget:Histogram", "QWidget:Stack Profile"});
+    // The fourth tile writes its name in two lines: it lies one step of the row beyond the third.
+    tiles.emplace_back("Material Analysis",
+                       tiles[2].second.translated(tiles[2].second.x() - tiles[1].second.x(), 0));
+    QRect placed = OpenTheInstrumentPanel();
+    Picture(m_driver, kMain, kTitle, "panel-page-parts-quantify");
+    expectClear(placed, tiles);
+    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
+
+    ASSERT_NO_FATAL_FAILURE(ShowTheFrapPage());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35007"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
+    ASSERT_TRUE(Eventually([&] { return !(placed = OnScreen(instrument)).isEmpty(); }));
+    Picture(m_driver, kMain, kTitle, "panel-page-parts-frap");
+    expectClear(placed, shown({"#WizardForms", "#WizardStepButtons"}));
+    EXPECT_TRUE(InReach("#command31002"));
+    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
+    End();
+}
+
+// Over the whole screen the FRAP page shows its Back and Next whole above the workflow bar's modes: the
+// room that the menu keeps above them on the Applications page gives way to the page, and comes back
+// with the Applications list.
+TEST_F(QuorvelLayoutLaunchTest, TheFrapPageShowsItsBackAndNextWholeAboveTheWorkflowBarMaximised) {
+    Start("frap-step-buttons");
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    ScanSingle();
+    ASSERT_NO_FATAL_FAILURE(ShowTheApplicationsList());
+    const int listsRoom = RoomAboveTheModes();
+    ASSERT_NO_FATAL_FAILURE(OpenTheFrapPage());
+    ASSERT_TRUE(MoveTheImageWindowRight(m_driver));
+    for (const char* button : {"#command31001", "#command31002"}) {
+        EXPECT_TRUE(Eventually([&] { return WhollyInSight(button); }))
+            << button << " " << m_driver.Geometry(kMain, kTitle, button);
+    }
+    EXPECT_TRUE(InReach("#command31002")) << m_driver.Under(kMain, kTitle, "#command31002");
+    EXPECT_TRUE(WhollyInSight("#WorkflowBar"));
+    Picture(m_driver, kMain, kTitle, "frap-step-buttons");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":Applications"));
+    EXPECT_TRUE(Eventually([&] { return RoomAboveTheModes() == listsRoom; }))
+        << RoomAboveTheModes() << " px above the modes, " << listsRoom << " before the FRAP page";
     End();
 }
 

@@ -569,6 +569,39 @@ TEST_F(WorkspaceLayoutTest, TheMenuIsASmallStripOnEveryPageButTheFirst) {
     EXPECT_EQ(view.GetSelectedPage(), 4);
 }
 
+// Docked, the menu keeps its first page's room above the mode bar while the page in the document area
+// fits beside it; a page too high for the area takes as much of that room as it needs, down to the strip
+// that shows the mode bar whole, and gives it back once it has gone.
+TEST_F(WorkspaceLayoutTest, TheMenusRoomAboveTheModeBarGivesWayToAPageTooHighForTheDocumentArea) {
+    QMainWindow window;
+    ShowMainWindow(window);
+    CDescriptorMirellMenuView menu;
+    menu.Create(&window);
+    QCoreApplication::processEvents();
+    const CDockMenu& bar = *menu.GetBar();
+    const QWidget& area = *window.centralWidget();
+    const int room = bar.height(), shared = bar.height() + area.height();
+    ASSERT_EQ(room, CDescriptorMirellMenuView::kNormalExtent);
+    struct Case {
+        int page;
+        int barHeight;
+    } cases[] = {{shared - room, room},
+                 {shared - room + 50, room - 50},
+                 {shared, CDescriptorMirellMenuView::kPageExtent},
+                 {0, room}};
+    for (const Case& c : cases) {
+        menu.SetPageHeight(c.page);
+        QCoreApplication::processEvents();
+        if (c.barHeight == CDescriptorMirellMenuView::kPageExtent) {
+            EXPECT_GE(bar.height(), CDescriptorMirellMenuView::kPageExtent) << c.page;
+            EXPECT_LT(bar.height(), CDescriptorMirellMenuView::kPageExtent + 10) << c.page;
+        } else {
+            EXPECT_EQ(bar.height(), c.barHeight) << c.page;
+        }
+        EXPECT_EQ(bar.height() + area.height(), shared) << c.page;
+    }
+}
+
 TEST_F(WorkspaceLayoutTest, EachMenuPageHasItsOwnWindowAndTakesDroppedButtonsIntoTheBarUnderThePoint) {
     QMainWindow window;
     ShowMainWindow(window);
