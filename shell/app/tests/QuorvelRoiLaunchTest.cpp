@@ -527,6 +527,8 @@ TEST_F(QuorvelRoiLaunchTest, TheHistogramsRegionsComeBackWithHistAfterItsWindowW
     // the image window at the size it opens in, so that the histogram window stays one of its own.
     ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1280));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    // Hist measures the image the scan has put in the window once it has ended.
+    ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
     ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
     Press(35060);
     ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
