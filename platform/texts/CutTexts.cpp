@@ -178,6 +178,29 @@ bool ScrollsSideways(const QWidget& widget) {
     return Scrolls(widget, Qt::Horizontal);
 }
 
+// The part of the widget's area its other children show in: a scroll bar of its own that it lays along
+// one of its edges, over them, hides what lies under it.
+QRect LeftInSightBesideBars(const QWidget& widget, const QWidget& child) {
+    const QRect whole = widget.rect();
+    QRect sight = whole;
+    for (const QScrollBar* bar : widget.findChildren<const QScrollBar*>(Qt::FindDirectChildrenOnly)) {
+        if (bar == &child || !bar->isVisible())
+            continue;
+        const QRect place = bar->geometry();
+        if (bar->orientation() == Qt::Vertical) {
+            if (place.right() >= whole.right())
+                sight.setRight(std::min(sight.right(), place.left() - 1));
+            else if (place.left() <= whole.left())
+                sight.setLeft(std::max(sight.left(), place.right() + 1));
+        } else if (place.bottom() >= whole.bottom()) {
+            sight.setBottom(std::min(sight.bottom(), place.top() - 1));
+        } else if (place.top() <= whole.top()) {
+            sight.setTop(std::max(sight.top(), place.bottom() + 1));
+        }
+    }
+    return sight;
+}
+
 // Whether the widget lies in a pane docked beside the document area (or floating from there).
 bool InDock(const QWidget& widget) {
     for (const QWidget* around = &widget; around != nullptr; around = around->parentWidget())
@@ -209,10 +232,11 @@ Sight InSight(const QWidget& widget, const QWidget& window, const QRect& area, b
     const QWidget* inner = &widget;
     for (const QWidget* outer = inner->parentWidget(); outer != nullptr && inner != &window;
          inner = outer, outer = outer->parentWidget()) {
+        const QRect room = LeftInSightBesideBars(*outer, *inner);
         across.translate(inner->pos());
         around.translate(inner->pos());
         const int high = around.height();
-        around &= outer->rect();
+        around &= room;
         if (around.height() < high && cutAlongBy == nullptr)
             cutAlongBy = outer;
         // What a widget that scrolls sideways hides, a person scrolls to: the widgets around it judge
@@ -223,12 +247,12 @@ Sight InSight(const QWidget& widget, const QWidget& window, const QRect& area, b
                    (scrolled || (ScrollsSideways(*outer) && (IsViewport(*outer) || !InDock(*outer))));
         const int before = across.width();
         if (!scrolled)
-            across &= QRect(outer->rect().left(), across.top(), outer->rect().width(), across.height());
+            across &= QRect(room.left(), across.top(), room.width(), across.height());
         if (across.width() < before && cutBy == nullptr)
             cutBy = outer;
         upAndDown.translate(inner->pos());
         const int tall = upAndDown.height();
-        upAndDown &= QRect(upAndDown.left(), outer->rect().top(), upAndDown.width(), outer->rect().height());
+        upAndDown &= QRect(upAndDown.left(), room.top(), upAndDown.width(), room.height());
         if (upAndDown.height() < tall && cutUpAndDownBy == nullptr)
             cutUpAndDownBy = outer;
         scrollsUpAndDown = scrollsUpAndDown || Scrolls(*outer, Qt::Vertical);

@@ -14,7 +14,7 @@ namespace platform {
 // for;
 // "<text>: <shown> of <needed> px in sight" for one that a widget it lies in clips (a dock narrower than
 // its page, or one that moves its page sideways by a bar of its own; a scrolled area that can show the rest
-// aside); "<text>: covered by <class>" for one that another widget lies over; "<text>: on a frame line
+// aside), a scroll bar such a widget lays along its edge over its page hiding what lies under it; "<text>: covered by <class>" for one that another widget lies over; "<text>: on a frame line
 // <class> paints" for one that a frame a widget around it paints (PaintedTexts.h) runs through; each cell of
 // a table wider than its column (cells across several columns aside), each tab a tab bar cuts, and each entry
 // in sight of a tree that its column shortens or that the tree's edge cuts where it does not scroll sideways.

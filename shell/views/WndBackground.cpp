@@ -71,13 +71,13 @@ SHostedLayout LayOutHostedWindow(SIZE client, bool hadVertical, bool hadHorizont
         layout.hosted.left = -position.x;
         layout.hosted.right = layout.range.cx - position.x;
     } else {
-        layout.hosted.right = client.cx + (hadVertical && !layout.vertical ? bars.cx : 0);
+        layout.hosted.right = layout.available.cx;
     }
     if (layout.vertical) {
         layout.hosted.top = -position.y;
         layout.hosted.bottom = layout.range.cy - position.y;
     } else {
-        layout.hosted.bottom = client.cy + (hadHorizontal && !layout.horizontal ? bars.cy : 0);
+        layout.hosted.bottom = layout.available.cy;
     }
     return layout;
 }

@@ -6,6 +6,7 @@
 #include "foundation/LChangeManager.h"
 #include "foundation/gui/RectHelpers.h"
 #include "platform/dc/DC.h"
+#include "platform/texts/PaintedTexts.h"
 #include "viewer/appviewer/App_Validator_Layouter.h"
 #include "viewer/appviewer/App_ViewerDecorator.h"
 #include "viewer/appviewer/App_ViewerLayouter_Gallery.h"
@@ -441,14 +442,22 @@ void CApp_ViewerLayouter_SliceAndGallery::Draw(CDC& dc) {
     const int32_t titleHeight = MeasureTitleHeight();
     const std::pair<const SViewPane*, const CString*> titled[] = {{&m_primary, &m_primaryTitle},
                                                                   {&m_preview, &m_previewTitle}};
+    constexpr UINT kTitleFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    QList<QPair<QString, QRect>> titles;
     for (const auto& [pane, title] : titled) {
         if (!pane->m_window || !IsValidLayouter(pane->m_layouter))
             continue;
         const RECT window = WindowRect(*pane->m_window);
-        buffer->DrawText(std::wstring(*title),
-                         RECT{window.left, window.top - 4 - titleHeight, window.right, window.top},
-                         DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        const RECT place{window.left, window.top - 4 - titleHeight, window.right, window.top};
+        buffer->DrawText(std::wstring(*title), place, kTitleFormat);
+        titles.push_back({QString::fromWCharArray(title->GetString()),
+                          buffer->TextBounds(std::wstring(*title), place, kTitleFormat)});
     }
+    // The titles tell the check of texts a person cannot read where they were painted, over the band
+    // above the panes that they share.
+    if (CApp_ViewerWnd* host = ValidWindow())
+        platform::RecordPaintedTexts(
+            *host, QRect(rect.left, rect.top, rect.right - rect.left, kMargin + titleHeight + 8), titles);
     buffer->SelectFont(saved);
     CApp_ViewerLayouter::Draw(*buffer);
     m_buffer.Flush(dc, rect, true);

@@ -205,6 +205,32 @@ TEST_F(CutTextsTest, ATextBelowTheEdgeOfAWidgetThatDoesNotScrollUpAndDownIsCut) 
     EXPECT_TRUE(platform::CutTexts(window).isEmpty()) << platform::CutTexts(window).join(u'\n').toStdString();
 }
 
+// A widget that moves its page by a scroll bar of its own lays the bar over the page: what lies under the
+// bar, a painted scale's number or a label, is out of sight, as what lies past the widget's edge is.
+TEST_F(CutTextsTest, ATextUnderTheScrollBarOfAWidgetAroundIsCut) {
+    QWidget window;
+    window.resize(300, 200);
+    auto* page = new QWidget(&window);
+    page->setGeometry(0, 0, 300, 400);
+    auto* scale = new QWidget(page);
+    scale->setGeometry(240, 0, 60, 400);
+    platform::RecordPaintedTexts(*scale, scale->rect(), {{QStringLiteral("255"), QRect(30, 10, 20, 14)}});
+    auto* label = new QLabel(QStringLiteral("Preview"), page);
+    label->resize(label->sizeHint());
+    label->move(300 - label->width(), 100);
+    auto* bar = new QScrollBar(Qt::Vertical, &window);
+    bar->setRange(0, 200);
+    bar->setGeometry(300 - 16, 0, 16, 200);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(platform::CutTexts(window).size(), 2) << platform::CutTexts(window).join(u'\n').toStdString();
+
+    page->resize(300 - 16, 400);
+    scale->move(240 - 16, 0);
+    label->move(300 - 16 - label->width(), 100);
+    EXPECT_TRUE(platform::CutTexts(window).isEmpty()) << platform::CutTexts(window).join(u'\n').toStdString();
+}
+
 // A chart's painted labels are read beside its plot: what a scrolled area hides of them is out of sight,
 // until the area is scrolled to them.
 TEST_F(CutTextsTest, AChartsTextThatAScrolledAreaHidesIsCut) {

@@ -497,6 +497,30 @@ TEST_F(QuorvelCutTextsLaunchTest, TheImageWindowsViewsAndToolsShowTheirTextsWhol
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The Process page's tools that show the source beside its preview on a stack, each preview shown: the
+// panes' titles above them and the scale beside the colour bars, whole, at each size.
+const std::vector<Opened> kProcessPreviews = {
+    {"threshold-preview",
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
+      TreeEntry("Segmentation"), TreeEntry("Threshold", ""), Await("#1654")},
+     kMain,
+     kTitle,
+     {TreeEntry("Segmentation", "-")}},
+    {"maximum-projection-preview",
+     {TreeEntry("Extended Focus"), TreeEntry("Maximum Projection", ""),
+      ClickOn(kMain, kTitle, "QPushButton:Preview"), Await("#1654")},
+     kMain,
+     kTitle,
+     {TreeEntry("Extended Focus", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, TheProcessPagesPreviewsShowTheirTitlesAndScaleWholeAtBothSizes) {
+    Start("cut-process-previews");
+    ASSERT_NO_FATAL_FAILURE(ScanStack());
+    ExpectWholeInEach(kProcessPreviews);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The Process page's tools on a single scan, each with the mouse resting on one of its settings: the
 // header beside the tool's name says what the setting does, whole, for the settings with the longest
 // help.

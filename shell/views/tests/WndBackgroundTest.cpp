@@ -68,6 +68,12 @@ TEST_F(WndBackgroundTest, ScrollBarsFollowTheExtent) {
             EXPECT_EQ(layout.hosted.bottom, 300);
         }
     }
+    // The window reaches up to a bar, not under it, where it does not scroll that way: what it lays out
+    // at its edge stays in sight.
+    const SHostedLayout high = LayOutHostedWindow({400, 300}, false, false, {380, 500}, {0, 0}, bars);
+    EXPECT_EQ(high.hosted.right, 400 - bars.cx);
+    const SHostedLayout wide = LayOutHostedWindow({400, 300}, false, false, {500, 200}, {0, 0}, bars);
+    EXPECT_EQ(wide.hosted.bottom, 300 - bars.cy);
     const SHostedLayout scrolled = LayOutHostedWindow({400, 300}, true, true, {800, 600}, {50, 20}, bars);
     EXPECT_EQ(scrolled.available.cx, 400);
     EXPECT_EQ(scrolled.hosted.left, -50);

@@ -14,6 +14,7 @@
 
 #include "foundation/gui/CursorProbe.h"
 #include "foundation/gui/RectHelpers.h"
+#include "platform/texts/CutTexts.h"
 #include "workspace/core/DescriptorControl.h"
 
 #include <QDir>
@@ -144,6 +145,26 @@ TEST_F(SliceAndGalleryTest, TwoViewsShareTheContentColumnBesideControlAndLookUpT
     EXPECT_EQ(buttons.bottom - buttons.top, 40);
     EXPECT_EQ(buttons.bottom, 394);
     EXPECT_EQ(buttons.right - buttons.left, 382);
+}
+
+// The panes' titles tell the check of texts a person cannot read where they stand: over panes too
+// narrow for them they run into each other.
+TEST_F(SliceAndGalleryTest, ThePanesTitlesAreWholeOverWidePanesAndRunTogetherOverNarrowOnes) {
+    Show(3);
+    QWidget page;
+    m_window.setParent(&page);
+    const auto cut = [&](int width) {
+        page.resize(width, 400);
+        m_window.resize(width, 400);
+        m_window.grab();
+        return platform::CutTexts(page);
+    };
+    const QStringList wide = cut(500);
+    const QStringList narrow = cut(220);
+    m_window.setParent(nullptr);
+    EXPECT_TRUE(wide.isEmpty()) << wide.join(u'\n').toStdString();
+    EXPECT_TRUE(narrow.contains(QStringLiteral("Original: runs into Preview")))
+        << narrow.join(u'\n').toStdString();
 }
 
 TEST_F(SliceAndGalleryTest, WithoutPositionsEveryChildShrinksToNothing) {
