@@ -2919,6 +2919,19 @@ TEST_P(QuorvelPhysiologyPageLaunchTest, ShowsItsImageWholeAndOpensTheImageWindow
     Finish();
 }
 
+// The physiology page's step box names what the step does beside its icon.
+TEST_F(QuorvelAnalysisToolsLaunchTest, ThePhysiologyStepBoxShowsItsTitle) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology("1680x1050x24", false));
+    Picture(kMain, kTitle, "opened", "physiology-step-title");
+    // The painted texts one after the other, the title's lines as the box wraps them to its column.
+    const std::vector<std::string> painted = m_driver.Painted(kMain, kTitle).fields;
+    std::string read;
+    for (size_t field = 0; field < painted.size(); field += 5)
+        read += painted[field] + " ";
+    EXPECT_NE(read.find("Time course of a living sample"), std::string::npos) << read;
+    Finish();
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, QuorvelPhysiologyPageLaunchTest,
                          testing::Values(SPhysiologyScreen{"1280x1024x24", false, false},
                                          SPhysiologyScreen{"1680x1050x24", false, true},
