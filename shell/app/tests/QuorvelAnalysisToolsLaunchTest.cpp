@@ -2937,20 +2937,26 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, ThePhysiologyStepBoxShowsItsTitle) {
 TEST_F(QuorvelAnalysisToolsLaunchTest, TheApplicationsCardsWithLongNamesReadAsFirmlyAsTheOthers) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(0, "1680x1050x24"));
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (kApplicationsMode + 0.5) / 4, 0.5));
-    const std::vector<std::string> labels = {"FRAP", "FRET by Acceptor Bleaching", "FRET by Sensitised Emission"};
+    const std::vector<std::string> labels = {"FRAP", "FRET by Acceptor Bleaching",
+                                             "FRET by Sensitised Emission"};
     std::map<std::string, QRect> places;
-    ASSERT_TRUE(Eventually([&] {
-        const std::vector<std::string> painted = m_driver.Painted(kMain, kTitle).fields;
-        places.clear();
-        for (size_t field = 0; field + 4 < painted.size(); field += 5)
-            if (std::find(labels.begin(), labels.end(), painted[field]) != labels.end())
-                places[painted[field]] = QRect(std::stoi(painted[field + 1]), std::stoi(painted[field + 2]),
-                                               std::stoi(painted[field + 3]), std::stoi(painted[field + 4]));
-        return places.size() == labels.size();
-    }, 20s)) << m_driver.Painted(kMain, kTitle);
+    ASSERT_TRUE(Eventually(
+        [&] {
+            const std::vector<std::string> painted = m_driver.Painted(kMain, kTitle).fields;
+            places.clear();
+            for (size_t field = 0; field + 4 < painted.size(); field += 5)
+                if (std::find(labels.begin(), labels.end(), painted[field]) != labels.end())
+                    places[painted[field]] =
+                        QRect(std::stoi(painted[field + 1]), std::stoi(painted[field + 2]),
+                              std::stoi(painted[field + 3]), std::stoi(painted[field + 4]));
+            return places.size() == labels.size();
+        },
+        20s))
+        << m_driver.Painted(kMain, kTitle);
     const fs::path file = fs::path(QUORVEL_ARTIFACT_DIR) / "applications-cards.png";
     QImage picture;
-    ASSERT_TRUE(m_driver.Screenshot(kMain, kTitle, file.string()) && picture.load(QString::fromStdString(file.string())));
+    ASSERT_TRUE(m_driver.Screenshot(kMain, kTitle, file.string()) &&
+                picture.load(QString::fromStdString(file.string())));
     // The grey of the label's darkest pixel, 0 for black.
     const auto darkest = [&](const QRect& place) {
         int least = 255;
