@@ -311,16 +311,15 @@ void CThumbnailWnd::DrawLabel(QPainter& painter) {
         return needed.width() <= strip.width() && needed.height() <= strip.height();
     };
     if (!fits() && !label.contains(QLatin1Char('\n'))) {
-        // Broken at the space nearest its middle.
+        // Broken at the space nearest its middle, in the name's own weight: the thin face of names that
+        // come in two parts would make it look out of use.
         qsizetype best = -1;
         for (qsizetype at = label.indexOf(QLatin1Char(' ')); at >= 0;
              at = label.indexOf(QLatin1Char(' '), at + 1))
             if (best < 0 || std::abs(at - label.size() / 2) < std::abs(best - label.size() / 2))
                 best = at;
-        if (best >= 0) {
+        if (best >= 0)
             label[best] = QLatin1Char('\n');
-            painter.setFont(LabelFont(true, false, m_hovered || m_selected));
-        }
     }
     constexpr int kSmallestPixels = 7;
     for (QFont font = painter.font(); !fits() && font.pixelSize() > kSmallestPixels;) {

@@ -2919,6 +2919,58 @@ TEST_P(QuorvelPhysiologyPageLaunchTest, ShowsItsImageWholeAndOpensTheImageWindow
     Finish();
 }
 
+// The physiology page's step box names what the step does beside its icon.
+TEST_F(QuorvelAnalysisToolsLaunchTest, ThePhysiologyStepBoxShowsItsTitle) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology("1680x1050x24", false));
+    Picture(kMain, kTitle, "opened", "physiology-step-title");
+    // The painted texts one after the other, the title's lines as the box wraps them to its column.
+    const std::vector<std::string> painted = m_driver.Painted(kMain, kTitle).fields;
+    std::string read;
+    for (size_t field = 0; field < painted.size(); field += 5)
+        read += painted[field] + " ";
+    EXPECT_NE(read.find("Time course of a living sample"), std::string::npos) << read;
+    Finish();
+}
+
+// A card whose name takes two lines reads as firmly as its neighbours', not thin and grey as if it were
+// out of use: its letters' darkest ink is as dark as a one-line name's.
+TEST_F(QuorvelAnalysisToolsLaunchTest, TheApplicationsCardsWithLongNamesReadAsFirmlyAsTheOthers) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0, "1680x1050x24"));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (kApplicationsMode + 0.5) / 4, 0.5));
+    const std::vector<std::string> labels = {"FRAP", "FRET by Acceptor Bleaching",
+                                             "FRET by Sensitised Emission"};
+    std::map<std::string, QRect> places;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            const std::vector<std::string> painted = m_driver.Painted(kMain, kTitle).fields;
+            places.clear();
+            for (size_t field = 0; field + 4 < painted.size(); field += 5)
+                if (std::find(labels.begin(), labels.end(), painted[field]) != labels.end())
+                    places[painted[field]] =
+                        QRect(std::stoi(painted[field + 1]), std::stoi(painted[field + 2]),
+                              std::stoi(painted[field + 3]), std::stoi(painted[field + 4]));
+            return places.size() == labels.size();
+        },
+        20s))
+        << m_driver.Painted(kMain, kTitle);
+    const fs::path file = fs::path(QUORVEL_ARTIFACT_DIR) / "applications-cards.png";
+    QImage picture;
+    ASSERT_TRUE(m_driver.Screenshot(kMain, kTitle, file.string()) &&
+                picture.load(QString::fromStdString(file.string())));
+    // The grey of the label's darkest pixel, 0 for black.
+    const auto darkest = [&](const QRect& place) {
+        int least = 255;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x)
+                least = std::min(least, qGray(picture.pixel(x, y)));
+        return least;
+    };
+    const int single = darkest(places[labels[0]]);
+    for (size_t label = 1; label < labels.size(); ++label)
+        EXPECT_LE(darkest(places[labels[label]]), single + 30) << labels[label] << " against " << single;
+    Finish();
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, QuorvelPhysiologyPageLaunchTest,
                          testing::Values(SPhysiologyScreen{"1280x1024x24", false, false},
                                          SPhysiologyScreen{"1680x1050x24", false, true},
