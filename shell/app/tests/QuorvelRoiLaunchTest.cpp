@@ -1681,6 +1681,85 @@ TEST_F(QuorvelRoiLaunchTest,
     End(*program);
 }
 
+// The white of a scale bar or its label, and the greys its edges blend to: the test pattern's channels are
+// green and red alone.
+bool IsBarWhite(const QColor& colour) {
+    return colour.red() > 120 && std::abs(colour.red() - colour.green()) < 30 &&
+           std::abs(colour.green() - colour.blue()) < 30;
+}
+
+// The rows of the picture's left half that hold a bar's line, a run of white longer than any letter; one
+// row for each line, its lowest. A line that a label crosses is broken by the letters' dark edges.
+std::vector<int> BarLineRows(const QImage& picture) {
+    constexpr int kLineRun = 20;
+    std::vector<int> rows;
+    for (int y = 0; y < picture.height(); ++y) {
+        int run = 0, longest = 0;
+        for (int x = 0; x < picture.width() / 2; ++x) {
+            run = IsBarWhite(picture.pixelColor(x, y)) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest < kLineRun)
+            continue;
+        if (!rows.empty() && rows.back() == y - 1)
+            rows.back() = y;
+        else
+            rows.push_back(y);
+    }
+    return rows;
+}
+
+// How far below the line at the row the white of its label reaches, in the picture's left half.
+int LabelReachBelow(const QImage& picture, int line) {
+    int reach = 0;
+    for (int y = line + 1; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width() / 2; ++x)
+            if (IsBarWhite(picture.pixelColor(x, y)))
+                reach = y - line;
+    return reach;
+}
+
+// New, at the main window's first size on a screen of 1680 x 1050 where the picture is shown small, puts
+// the second bar so far above the first that its label stays clear of the first bar's line.
+TEST_F(QuorvelRoiLaunchTest, ANewScaleBarsLabelStaysClearOfTheBarUnderIt) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    const char* tool = "Scalebar";
+    Press(35131);
+    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Text("QWidget", tool, "@2398").Field(0) == "200.000"; }, 20s));
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2400"));
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
+    ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const fs::path seen = folder / "scalebar-new-clear-of-the-first.png";
+    QImage picture;
+    std::vector<int> lines;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            picture = m_driver.Seen(kMain, kTitle, kImage, seen.string())
+                          ? QImage(QString::fromStdString(seen.string()))
+                          : QImage();
+            return (lines = BarLineRows(picture)).size() == 2;
+        },
+        20s))
+        << lines.size() << " whole bar lines in " << seen.string();
+    // The lower bar's label shows how far a label reaches under its line; the upper one's, as far, ends
+    // above the lower line.
+    const int reach = LabelReachBelow(picture, lines[1]);
+    EXPECT_GT(reach, 8) << "no label under the lower bar in " << seen.string();
+    EXPECT_LT(lines[0] + reach, lines[1]) << "the upper bar's line at row " << lines[0] << ", its label reaching "
+                                          << reach << " rows under it, over the lower line at row " << lines[1]
+                                          << " (" << seen.string() << ")";
+    End(*program);
+}
+
+
 // The scale-bar window opens clear of the bar it edits and of the bar's label, beside the picture where
 // the screen has room for it: on a screen of 1680 x 1050, over the main window laid across it, with the
 // image window where a scan puts it.
@@ -1703,15 +1782,12 @@ TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowOpensClearOfTheBarItEdits) {
     const QRect window(box[0], box[1], box[2], box[3]);
     EXPECT_TRUE(QRect(0, 0, 1680, 1050).contains(window)) << Describe(window) << " beyond the screen";
 
-    // Where the bars and their labels are, in white and the greys its edges blend to, once the window is
-    // closed: the test pattern's channels are green and red alone.
+    // Where the bars and their labels are, once the window is closed.
     const auto barsBox = [&](const QImage& picture) {
         QRect found;
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x) {
-                const QColor colour = picture.pixelColor(x, y);
-                if (colour.red() > 120 && std::abs(colour.red() - colour.green()) < 30 &&
-                    std::abs(colour.green() - colour.blue()) < 30)
+                if (IsBarWhite(picture.pixelColor(x, y)))
                     found |= QRect(x, y, 1, 1);
             }
         return found;
@@ -1737,5 +1813,6 @@ TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowOpensClearOfTheBarItEdits) {
         << " (the picture: " << drawn.string() << ")";
     End(*program);
 }
+
 
 } // namespace
