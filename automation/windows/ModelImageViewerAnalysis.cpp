@@ -41,8 +41,8 @@ int32_t ScaleBarRowClearOf(CROIContainer& bars, const CROI& bar, const CROIConte
     // small puts more image rows under the same label.
     const double shownHeight = context.displayRect.Height();
     const double imagePixelsPerShown = shownHeight > 0 ? context.height / shownHeight : 1.0;
-    const int32_t row = int32_t(std::ceil(std::max(kScaleBarRowShare * context.height,
-                                                   bar.DrawnScaleBarHeight() * imagePixelsPerShown)));
+    const int32_t row = int32_t(std::ceil(
+        std::max(kScaleBarRowShare * context.height, bar.DrawnScaleBarHeight() * imagePixelsPerShown)));
     std::vector<double> taken;
     for (CROI* other : *bars.GetROIs())
         taken.push_back(other->GetTranslation().y());
@@ -246,6 +246,15 @@ CROIContext CModelImageViewer::GetROIContext() {
     if (CMIVPane* pane = GetCurrentPane())
         context.displayRect = FittedPlace(pane->GetInnerRect(), context.width, context.height);
     return context;
+}
+
+std::vector<SROIRect> CModelImageViewer::ImagePlacesInPanes() {
+    const CROIContext context = GetROIContext();
+    std::vector<SROIRect> places;
+    for (int32_t index = 0; context.IsValid() && index < GetPaneCount(); ++index)
+        if (CMIVPane* pane = GetPane(index))
+            places.push_back(FittedPlace(pane->GetInnerRect(), context.width, context.height));
+    return places;
 }
 
 bool CModelImageViewer::ShownImageHasThreeExtendedDimensions() {

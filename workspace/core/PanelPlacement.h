@@ -53,10 +53,15 @@ QPoint LeastCoveringCorner(QSize panel, const std::vector<QRect>& rooms, const S
 std::vector<QRect> PanelRooms(const QRect& mainWindow, int barsBottom, const QRect& screen, QMargins frame);
 
 // The same on the screen for a panel of the main window, the window given or the one it lies in, among
-// the shown document windows and the active one's buttons, the hardware legend, the experiment overview, the open panels, the workflow
-// bar and the main window's bars above its page as far as they are in sight; the panel's frame is taken
-// to be like the main window's.
+// the shown document windows and the active one's buttons, the hardware legend, the experiment overview, the
+// open panels, the workflow bar and the main window's bars above its page as far as they are in sight; the
+// panel's frame is taken to be like the main window's.
 QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow);
+
+// The top-left corner for a tool window of the main window that works on the active image window: where
+// it stands when it hides nothing of the rectangles given, of that window's buttons, of the workflow bar
+// and of the main window's bars; else, weighed as above, where it leaves those first in sight.
+QPoint ToolWindowCorner(const QRect& window, const QWidget& mainWindow, const std::vector<QRect>& kept);
 
 // The place in the room for a window of the size, or as much of it as the room holds, that covers none of
 // the buttons around: the whole size where a place of it does, else the largest part of it no smaller

@@ -1730,7 +1730,8 @@ TEST_F(QuorvelRoiLaunchTest, ANewScaleBarsLabelStaysClearOfTheBarUnderIt) {
     const char* tool = "Scalebar";
     Press(35131);
     ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
-    EXPECT_TRUE(Eventually([&] { return m_driver.Text("QWidget", tool, "@2398").Field(0) == "200.000"; }, 20s));
+    EXPECT_TRUE(
+        Eventually([&] { return m_driver.Text("QWidget", tool, "@2398").Field(0) == "200.000"; }, 20s));
     ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2400"));
     ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
     ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
@@ -1753,16 +1754,17 @@ TEST_F(QuorvelRoiLaunchTest, ANewScaleBarsLabelStaysClearOfTheBarUnderIt) {
     // above the lower line.
     const int reach = LabelReachBelow(picture, lines[1]);
     EXPECT_GT(reach, 8) << "no label under the lower bar in " << seen.string();
-    EXPECT_LT(lines[0] + reach, lines[1]) << "the upper bar's line at row " << lines[0] << ", its label reaching "
-                                          << reach << " rows under it, over the lower line at row " << lines[1]
-                                          << " (" << seen.string() << ")";
+    EXPECT_LT(lines[0] + reach, lines[1])
+        << "the upper bar's line at row " << lines[0] << ", its label reaching " << reach
+        << " rows under it, over the lower line at row " << lines[1] << " (" << seen.string() << ")";
     End(*program);
 }
 
-
-// The scale-bar window opens clear of the bar it edits and of the bar's label, beside the picture where
-// the screen has room for it: on a screen of 1680 x 1050, over the main window laid across it, with the
-// image window where a scan puts it.
+// The scale-bar window opens clear of the bar it edits and of the bar's label in every pane, and of the
+// image window's buttons and the workflow bar by which the person goes on, beside the picture where the
+// screen has room for it: on a screen of 1680 x 1050, over the main window laid across it, with the image
+// window where a scan puts it, then on a second window of the image in front of the first, and on that
+// window filling the document area.
 TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowOpensClearOfTheBarItEdits) {
     PrivateDisplay display("1680x1050x24");
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
@@ -1773,46 +1775,74 @@ TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowOpensClearOfTheBarItEdits) {
     Press(35039);
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
     fs::create_directories(folder);
-    const fs::path drawn = folder / "scalebar-clear-bar.png";
     const char* tool = "Scalebar";
-    Press(35131);
-    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
-    std::vector<int> box;
-    ASSERT_TRUE(Eventually([&] { return (box = display.PlaceOfWindowTitled(tool)).size() == 4; }));
-    const QRect window(box[0], box[1], box[2], box[3]);
-    EXPECT_TRUE(QRect(0, 0, 1680, 1050).contains(window)) << Describe(window) << " beyond the screen";
-
-    // Where the bars and their labels are, once the window is closed.
+    const std::vector<int> main = display.PlaceOfWindowTitled(kTitle);
+    ASSERT_EQ(main.size(), 4u);
+    // Where the bars and their labels are in the picture.
     const auto barsBox = [&](const QImage& picture) {
         QRect found;
         for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x) {
+            for (int x = 0; x < picture.width(); ++x)
                 if (IsBarWhite(picture.pixelColor(x, y)))
                     found |= QRect(x, y, 1, 1);
-            }
         return found;
     };
+    // Opened by Scale in the image window in front: whole on the screen, clear of Scale, Rect and Hist in
+    // that window's strips and of the workflow bar's modes, and, once closed, of the bars it showed over.
+    const auto openClear = [&](const std::string& step, QRect& window) {
+        Press(35131);
+        ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s)) << step;
+        std::vector<int> box;
+        ASSERT_TRUE(Eventually([&] { return (box = display.PlaceOfWindowTitled(tool)).size() == 4; }))
+            << step;
+        window = QRect(box[0], box[1], box[2], box[3]);
+        EXPECT_TRUE(QRect(0, 0, 1680, 1050).contains(window)) << step << ": " << Describe(window);
+        for (const char* kept : {"#command35131", "#command35062", "#command35060", "#WorkflowBar"}) {
+            const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, kept);
+            ASSERT_TRUE(place) << step << ": " << kept;
+            const QRect onScreen(main[0] + place->shown.x, main[1] + place->shown.y, place->shown.width,
+                                 place->shown.height);
+            EXPECT_FALSE(onScreen.isEmpty()) << step << ": " << kept << " out of sight";
+            EXPECT_FALSE(window.intersects(onScreen)) << step << ": the window at " << Describe(window)
+                                                      << " over " << kept << " at " << Describe(onScreen);
+        }
+        ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
+        ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+        const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kImage);
+        ASSERT_TRUE(view) << step;
+        const fs::path drawn = folder / ("scalebar-clear-bar-" + step + ".png");
+        QRect bars;
+        ASSERT_TRUE(Eventually(
+            [&] {
+                bars = m_driver.Seen(kMain, kTitle, kImage, drawn.string())
+                           ? barsBox(QImage(QString::fromStdString(drawn.string())))
+                           : QRect();
+                // A bar and its label under it.
+                return bars.width() > 20 && bars.height() > 15;
+            },
+            20s))
+            << step;
+        const QRect onScreen = bars.translated(main[0] + view->whole.x, main[1] + view->whole.y);
+        EXPECT_FALSE(window.intersects(onScreen))
+            << step << ": the window at " << Describe(window) << " over the bars at " << Describe(onScreen)
+            << " (the picture: " << drawn.string() << ")";
+    };
+    QRect window;
+    ASSERT_NO_FATAL_FAILURE(openClear("one-image-window", window));
+    // Left at the screen's lower right corner, over the workflow bar, as an earlier opening may leave it:
+    // it opens there no more.
+    ASSERT_NO_FATAL_FAILURE(Press(35131));
+    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
+    ASSERT_EQ(display.MoveWindowsTitled(tool, 1680 - window.width(), 1050 - window.height()), 1);
     ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
     ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
-    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kImage);
-    const std::vector<int> main = display.PlaceOfWindowTitled(kTitle);
-    ASSERT_TRUE(view && main.size() == 4);
-    QRect bars;
-    ASSERT_TRUE(Eventually(
-        [&] {
-            bars = m_driver.Seen(kMain, kTitle, kImage, drawn.string())
-                       ? barsBox(QImage(QString::fromStdString(drawn.string())))
-                       : QRect();
-            // A bar and its label under it.
-            return bars.width() > 20 && bars.height() > 15;
-        },
-        20s));
-    const QRect onScreen = bars.translated(main[0] + view->whole.x, main[1] + view->whole.y);
-    EXPECT_FALSE(window.intersects(onScreen))
-        << "the window at " << Describe(window) << " over the bars at " << Describe(onScreen)
-        << " (the picture: " << drawn.string() << ")";
+
+    // A second window of the image, in front over the first one, where Scale opens it again.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/New Window"));
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }));
+    ASSERT_NO_FATAL_FAILURE(openClear("a-second-image-window", window));
+    FillDocumentArea();
+    ASSERT_NO_FATAL_FAILURE(openClear("filling-the-document-area", window));
     End(*program);
 }
-
-
 } // namespace
