@@ -143,6 +143,14 @@ void CDlgScalebar::BuildItems() {
                                            "bars: its regions, Rect, Ellip and Hist come back at Close."),
                             10, 0, 4);
     hint->setWordWrap(true);
+    // Whether a bar keeps its length or its place on the picture when a scan brings other pixels: the
+    // box's name alone leaves open which.
+    const QString rescaling =
+        QStringLiteral("Auto-Rescale ticked: a bar keeps its length when a scan changes "
+                       "the pixel size. Unticked: it keeps its share of the picture, and "
+                       "its label gives the new length.");
+    AddLabel(kItemAutoRescaleHint, rescaling, 11, 0, 4)->setWordWrap(true);
+    autoRescale->setToolTip(rescaling);
     connect(static_cast<QPushButton*>(Item(kItemApplyLength)), &QPushButton::clicked, this,
             [this] { Guarded([this] { ApplyLength(); }); });
     connect(static_cast<QPushButton*>(Item(kItemApplyTime)), &QPushButton::clicked, this,

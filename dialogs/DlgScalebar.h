@@ -25,7 +25,7 @@ public:
                           kItemAutoRescale = 2403, kItemEndMarkers = 2411, kItemSwatch = 1999,
                           kItemFontText = 2404, kItemColour = 1093, kItemFont = 1094, kItemNew = 2400,
                           kItemDelete = 2401, kItemClose = 2402, kItemProperties = 2396, kItemNoWindow = 2412,
-                          kItemEditingHint = 2413;
+                          kItemEditingHint = 2413, kItemAutoRescaleHint = 2414;
     static constexpr UINT kNotifyId = 35131, kClosedCode = 35267, kShowAgainCode = 35269;
     // The panel-mode kind that says whether the tool window has a place in the arrangement.
     static constexpr int kPanelKind = 5;

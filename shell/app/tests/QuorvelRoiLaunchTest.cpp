@@ -878,6 +878,74 @@ TEST_F(QuorvelRoiLaunchTest, RegionsSavedUnderABareNameGoHomeAndTheDialogsOpenWh
     End(*program);
 }
 
+// Auto-Rescale ticked, a bar keeps its 100 µm when a scan at zoom 3 makes the pixels three times
+// smaller; unticked, it keeps its share of the picture and so its length follows the scan field: back at
+// zoom 1 its 100 µm become 300. The window says so beside the box.
+TEST_F(QuorvelRoiLaunchTest, AutoRescaleKeepsABarsLengthThroughAScanAtAnotherZoomAndTheWindowSaysWhatItDoes) {
+    PrivateDisplay display("1920x1200x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    const char* tool = "Scalebar";
+    const auto field = [&](const char* item) { return m_driver.Text("QWidget", tool, item).Field(0); };
+    const auto openTool = [&] {
+        Press(35131);
+        ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
+    };
+    const auto closeTool = [&] {
+        ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
+        ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+    };
+    // A click on the box, which stands at the right end of its row after its text.
+    const auto tick = [&] { ASSERT_TRUE(m_driver.ClickAt("QWidget", tool, "@2403", 0.97, 0.5)); };
+    // The zoom typed into the instrument's zoom panel, then a single scan into the same image window.
+    LONG images = 1;
+    const auto scanAtZoom = [&](const std::string& zoom) {
+        constexpr const char* instrument = "Instrument Parameter Setting";
+        ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+        ASSERT_TRUE(m_driver.Wait("QWidget", instrument));
+        ASSERT_TRUE(m_driver.Click("QWidget", instrument, "@35033"));
+        ASSERT_TRUE(m_driver.Wait("QWidget", "Zoom"));
+        ASSERT_TRUE(m_driver.Click("QWidget", "Zoom", "@1115"));
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(zoom));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+        ASSERT_TRUE(m_driver.Click("QWidget", "Zoom", "@35213"));
+        ASSERT_TRUE(m_driver.Gone("QWidget", "Zoom"));
+        ASSERT_TRUE(m_driver.Click("QWidget", instrument, "@35302"));
+        ASSERT_TRUE(m_driver.Gone("QWidget", instrument));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+        ++images;
+        ASSERT_TRUE(Eventually([&] { return ImageCount() == images && ScannerState() == eScanIdle; }, 120s));
+    };
+
+    // The window's bar, Auto-Rescale ticked, 100 µm long.
+    ASSERT_NO_FATAL_FAILURE(openTool());
+    EXPECT_NE(field("@2414").find("Auto-Rescale ticked"), std::string::npos)
+        << m_driver.Texts("QWidget", tool);
+    ASSERT_NO_FATAL_FAILURE(tick());
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2398"));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+    ASSERT_TRUE(m_driver.Type("100"));
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2399"));
+    ASSERT_NO_FATAL_FAILURE(closeTool());
+
+    ASSERT_NO_FATAL_FAILURE(scanAtZoom("3"));
+    ASSERT_NO_FATAL_FAILURE(openTool());
+    EXPECT_TRUE(Eventually([&] { return field("@2398") == "100.000"; }, 20s)) << field("@2398");
+    EXPECT_EQ(m_driver.Checked("QWidget", tool, "@2403").Field(0), "1");
+
+    // Unticked, the bar follows the field of the next scan, three times as wide at zoom 1.
+    ASSERT_NO_FATAL_FAILURE(tick());
+    ASSERT_NO_FATAL_FAILURE(closeTool());
+    ASSERT_NO_FATAL_FAILURE(scanAtZoom("1"));
+    ASSERT_NO_FATAL_FAILURE(openTool());
+    EXPECT_TRUE(Eventually([&] { return std::abs(std::stod("0" + field("@2398")) - 300.0) < 3.0; }, 20s))
+        << field("@2398");
+    ASSERT_NO_FATAL_FAILURE(closeTool());
+    End(*program);
+}
+
 // A display wide enough for the image window's annotation strip with its scale-bar button.
 TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowsNewAndApplyDrawTheBarsInTheImageWindow) {
     PrivateDisplay display("1920x1200x24");
