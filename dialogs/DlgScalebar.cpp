@@ -143,6 +143,14 @@ void CDlgScalebar::BuildItems() {
                                            "bars: its regions, Rect, Ellip and Hist come back at Close."),
                             10, 0, 4);
     hint->setWordWrap(true);
+    // Whether a bar keeps its length or its place on the picture when a scan brings other pixels: the
+    // box's name alone leaves open which.
+    const QString rescaling =
+        QStringLiteral("Auto-Rescale ticked: a bar keeps its length when a scan changes "
+                       "the pixel size. Unticked: it keeps its share of the picture, and "
+                       "its label gives the new length.");
+    AddLabel(kItemAutoRescaleHint, rescaling, 11, 0, 4)->setWordWrap(true);
+    autoRescale->setToolTip(rescaling);
     connect(static_cast<QPushButton*>(Item(kItemApplyLength)), &QPushButton::clicked, this,
             [this] { Guarded([this] { ApplyLength(); }); });
     connect(static_cast<QPushButton*>(Item(kItemApplyTime)), &QPushButton::clicked, this,
@@ -233,37 +241,42 @@ QWidget* CDlgScalebar::View() const {
     return viewer ? platform::WidgetOf<QWidget>(viewer->GetViewWindow()) : nullptr;
 }
 
-QRect CDlgScalebar::BarOnScreen() const {
+std::vector<QRect> CDlgScalebar::BarOnScreen() const {
     const QWidget* view = View();
-    if (!view || !m_currentBar || m_currentBar->GetContext().displayRect.Width() <= 0)
+    CModelImageViewer* viewer = Viewer();
+    if (!view || !viewer || !m_currentBar || m_currentBar->GetContext().displayRect.Width() <= 0)
         return {};
     SROIRect box;
     m_currentBar->GetBoundingBox(box);
     // The label is written beside the bar in the bar's font, a line high and a few letters wide.
     const double line = m_font.lfHeight != 0 ? std::abs(double(m_font.lfHeight)) : fontMetrics().height();
-    const SROIRect shown = m_currentBar->RectToDisplay(box).Ordered().Inflated(4 * line, 2 * line);
-    const QRect local(QPoint(int(std::floor(shown.left)), int(std::floor(shown.top))),
-                      QPoint(int(std::ceil(shown.right)), int(std::ceil(shown.bottom))));
-    const QRect inView = local & view->rect();
-    return inView.isEmpty() ? QRect() : inView.translated(view->mapToGlobal(QPoint(0, 0)));
+    // Each pane draws the bar on its own picture of the image.
+    CROIContext context = m_currentBar->GetContext();
+    std::vector<QRect> bars;
+    for (const SROIRect& picture : viewer->ImagePlacesInPanes()) {
+        context.displayRect = picture;
+        const SROIRect shown = context.RectToDisplay(box).Ordered().Inflated(4 * line, 2 * line);
+        const QRect local(QPoint(int(std::floor(shown.left)), int(std::floor(shown.top))),
+                          QPoint(int(std::ceil(shown.right)), int(std::ceil(shown.bottom))));
+        if (const QRect inView = local & view->rect(); !inView.isEmpty())
+            bars.push_back(inView.translated(view->mapToGlobal(QPoint(0, 0))));
+    }
+    return bars;
 }
 
 void CDlgScalebar::PlaceClearOfTheBar() {
     if (!m_placePending || !isVisible())
         return;
-    const QRect bar = BarOnScreen();
-    if (bar.isEmpty())
+    const std::vector<QRect> bars = BarOnScreen();
+    if (bars.empty())
         return;
     m_placePending = false;
-    const QRect frame = frameGeometry();
-    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!frame.intersects(bar) || !shownOn)
+    const QWidget* owner = parentWidget() ? parentWidget() : GetMainWnd();
+    if (!owner)
         return;
-    SPanelSurroundings around;
-    if (const QWidget* view = View())
-        around.watched.push_back(QRect(view->mapToGlobal(QPoint(0, 0)), view->size()));
-    around.reach.push_back(bar);
-    move(LeastCoveringCorner(frame.size(), {shownOn->availableGeometry()}, around));
+    if (const QPoint corner = ToolWindowCorner(frameGeometry(), *owner, bars);
+        corner != frameGeometry().topLeft())
+        move(corner);
 }
 
 void CDlgScalebar::SelectFirstScaleBar() {

@@ -25,7 +25,7 @@ public:
                           kItemAutoRescale = 2403, kItemEndMarkers = 2411, kItemSwatch = 1999,
                           kItemFontText = 2404, kItemColour = 1093, kItemFont = 1094, kItemNew = 2400,
                           kItemDelete = 2401, kItemClose = 2402, kItemProperties = 2396, kItemNoWindow = 2412,
-                          kItemEditingHint = 2413;
+                          kItemEditingHint = 2413, kItemAutoRescaleHint = 2414;
     static constexpr UINT kNotifyId = 35131, kClosedCode = 35267, kShowAgainCode = 35269;
     // The panel-mode kind that says whether the tool window has a place in the arrangement.
     static constexpr int kPanelKind = 5;
@@ -82,13 +82,15 @@ private:
     void ShowWhetherItActs();
     // The bar the window makes on opening, when the image it waited for is there; whether it made it.
     bool MakeAWaitingFirstBar();
-    // Moves the window where it hides neither the current bar nor its label, beside the picture where the
-    // screen has room; a window already clear of the bar keeps its place.
+    // Moves the window where it hides neither the current bar nor its label, nor the image window's buttons
+    // and the workflow bar, beside the picture where the screen has room; a window already clear of them
+    // keeps its place.
     void PlaceClearOfTheBar();
     // The active viewer's picture window; null before it was painted.
     QWidget* View() const;
-    // The bar's box with room for its label, on the screen; empty while the view has not drawn it.
-    QRect BarOnScreen() const;
+    // The bar's box with room for its label on the screen, in each pane that shows it; none while the view
+    // has not drawn it.
+    std::vector<QRect> BarOnScreen() const;
     // The bar's size set along the diagonal of the axis given, rotated by the angle.
     void ApplyDiagonal(double x, double y, bool alongX, double rotation);
 

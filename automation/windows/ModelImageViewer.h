@@ -27,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 class CInteractor;
 class CModelQuantificationViewer;
@@ -343,6 +344,8 @@ public:
     void MoveSelectedROIs(float dx, float dy);
     // The geometry of the shown image in the current pane; not valid without either.
     CROIContext GetROIContext();
+    // Where each pane shows the image, in the view's coordinates; none without an image.
+    std::vector<SROIRect> ImagePlacesInPanes();
     bool ShownImageHasThreeExtendedDimensions();
     bool ShownImageIsXYZStack();
     bool ShownImageHasHeightValues();

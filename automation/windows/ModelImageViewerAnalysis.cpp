@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -31,8 +32,32 @@ constexpr int32_t kLastInteractionMode = 9;
 constexpr double kSqrt2 = 1.4142135623730951;
 // The bar is drawn from a diagonal shape turned back onto the horizontal.
 constexpr double kBarRotation = -0.7853981633975;
-// The height share of the image that a bar and its label take, one row of bars above another.
+// The least share of the image height from one row of scale bars to the next.
 constexpr double kScaleBarRowShare = 0.08;
+
+// The image row nearest the lower edge where the bar, with its label, meets none of the bars there.
+int32_t ScaleBarRowClearOf(CROIContainer& bars, const CROI& bar, const CROIContext& context) {
+    // A row is as high as the bar with its label on the display, read back in image pixels: a picture shown
+    // small puts more image rows under the same label.
+    const double shownHeight = context.displayRect.Height();
+    const double imagePixelsPerShown = shownHeight > 0 ? context.height / shownHeight : 1.0;
+    const int32_t row = int32_t(std::ceil(
+        std::max(kScaleBarRowShare * context.height, bar.DrawnScaleBarHeight() * imagePixelsPerShown)));
+    std::vector<double> taken;
+    for (CROI* other : *bars.GetROIs())
+        taken.push_back(other->GetTranslation().y());
+    // From near the bottom upwards, a row at a time past each bar it would meet.
+    int32_t y = int32_t(0.9 * context.height + 0.5);
+    for (bool moved = true; moved && y > 0;) {
+        moved = false;
+        for (const double other : taken)
+            if (std::abs(other - y) < row) {
+                y = int32_t(std::floor(other)) - row;
+                moved = true;
+            }
+    }
+    return std::max(0, y);
+}
 
 bool IsOneOf(int32_t value, std::initializer_list<int32_t> values) {
     return std::find(values.begin(), values.end(), value) != values.end();
@@ -223,6 +248,15 @@ CROIContext CModelImageViewer::GetROIContext() {
     return context;
 }
 
+std::vector<SROIRect> CModelImageViewer::ImagePlacesInPanes() {
+    const CROIContext context = GetROIContext();
+    std::vector<SROIRect> places;
+    for (int32_t index = 0; context.IsValid() && index < GetPaneCount(); ++index)
+        if (CMIVPane* pane = GetPane(index))
+            places.push_back(FittedPlace(pane->GetInnerRect(), context.width, context.height));
+    return places;
+}
+
 bool CModelImageViewer::ShownImageHasThreeExtendedDimensions() {
     return IsThreeDimensionalImage(GetImage());
 }
@@ -294,12 +328,8 @@ bool CModelImageViewer::CreateScaleBar(double length, int32_t lineWidth, COLORRE
     bar->SetRotation(rotation);
     bar->EnableRealWorldSize(autoRescale);
     size = bar->GetSize();
-    // A further bar goes a row above the ones there, so that it and its label are not drawn over theirs.
-    const int32_t row = int32_t(kScaleBarRowShare * context.height + 0.5);
-    const int32_t bottom = int32_t(0.9 * context.height + 0.5);
-    const int32_t above = std::max(0, bottom - int32_t(scaleBars->GetContainer()->GetROICount()) * row);
     const double position[2] = {double(int32_t(0.9 * context.width + 0.5 - 0.5 * kSqrt2 * size[0])),
-                                double(above)};
+                                double(ScaleBarRowClearOf(*scaleBars->GetContainer(), *bar, context))};
     bar->SetTranslation(position);
     // Through the set's model, so that automation counts and reaches the bar.
     AddROIToSet(e_ROISET_SCALEBAR, bar.release());

@@ -172,6 +172,9 @@ public:
     void DrawLabel(CDC& dc, POINT anchor);
     // How many decimals the label shows of the value: 0 to 2.
     static int LabelDecimals(double value);
+    // The display height a horizontal scale bar takes from the top of its end markers to the bottom of
+    // its label under it, in its font.
+    int DrawnScaleBarHeight() const;
 
     // Attachments: "Attachment" elements with a "Name" and an "Application".
     KetraVessamo::CXML_DOMNode FindAttachmentNode(const KetraVessamo::CVeskString& name,

@@ -3,6 +3,7 @@
 #include "roi/core/ROI.h"
 #include "viewer/core/DoubleRect.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
 
@@ -40,6 +41,10 @@ constexpr double kLineContrast = 4.5, kLabelContrast = 7.0;
 // How much wider than the outline its edge is, and how far the label's edge reaches beyond its glyphs.
 constexpr int kEdgeWidth = 2;
 constexpr int kLabelEdge = 1;
+// How far a scale bar's end markers reach either side of its line, and how far below the line its label
+// starts.
+constexpr int kTickReach = 6;
+constexpr int kLabelDrop = 6;
 
 // A point's mark: a cross in the pen and a small square in the selected pen and brush.
 void DrawPointMark(CDC& dc, POINT at, const LogPen& cross) {
@@ -186,8 +191,8 @@ void CROI::DrawScaleBarTicks(CDC& dc, CPSRepContour& contour) const {
     }
     dc.SaveDC();
     for (const SROIPoint& end : {p1, p2}) {
-        dc.MoveTo(LONG(end.x - 6 * nx), LONG(end.y - 6 * ny));
-        dc.LineTo(LONG(end.x + 6 * nx), LONG(end.y + 6 * ny));
+        dc.MoveTo(LONG(end.x - kTickReach * nx), LONG(end.y - kTickReach * ny));
+        dc.LineTo(LONG(end.x + kTickReach * nx), LONG(end.y + kTickReach * ny));
     }
     dc.RestoreDC(-1);
 }
@@ -209,7 +214,12 @@ POINT CROI::GetLabelPosition(const POINT* points, int count) const {
             b = a;
             a = points[i];
         }
-    return POINT{(a.x + b.x) / 2 + 10, (a.y + 2 * b.y) / 3 + 6};
+    return POINT{(a.x + b.x) / 2 + 10, (a.y + 2 * b.y) / 3 + kLabelDrop};
+}
+
+int CROI::DrawnScaleBarHeight() const {
+    const int label = QFontMetrics(ToQFont(FromLOGFONTW(m_font))).height();
+    return kTickReach + kLabelDrop + label + 2 * kLabelEdge;
 }
 
 POINT CROI::LabelPlaceInSight(const CDC& dc, POINT anchor, SIZE extent) const {

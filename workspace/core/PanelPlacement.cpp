@@ -272,7 +272,10 @@ std::vector<QRect> PanelRooms(const QRect& mainWindow, int barsBottom, const QRe
     return {(belowBars & screen) - frame, (mainWindow & screen) - frame, screen - frame};
 }
 
-QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow) {
+namespace {
+
+// The rooms and the surroundings of a panel of the main window that the widget lies in.
+std::pair<std::vector<QRect>, SPanelSurroundings> MainWindowRooms(const QWidget& mainWindow) {
     const QWidget& main = *mainWindow.window();
     const QRect whole(main.mapToGlobal(QPoint(0, 0)), main.size());
     int barsBottom = whole.top();
@@ -285,7 +288,27 @@ QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow) {
     if (const QRect bars = QRect(whole.left(), whole.top(), whole.width(), barsBottom - whole.top()) & screen;
         !bars.isEmpty())
         around.panelButtons.push_back(bars);
-    return LeastCoveringCorner(panel, PanelRooms(whole, barsBottom, screen, FrameMargins(main)), around);
+    return {PanelRooms(whole, barsBottom, screen, FrameMargins(main)), std::move(around)};
+}
+
+} // namespace
+
+QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow) {
+    const auto [rooms, around] = MainWindowRooms(mainWindow);
+    return LeastCoveringCorner(panel, rooms, around);
+}
+
+QPoint ToolWindowCorner(const QRect& window, const QWidget& mainWindow, const std::vector<QRect>& kept) {
+    auto [rooms, around] = MainWindowRooms(mainWindow);
+    around.kept = kept;
+    // The active image window's buttons are how the person goes on from the tool's work there.
+    if (const CDescriptorSurface* surface = CDescriptorSurface::Get())
+        if (const QWidget* active = surface->GetActiveDocumentWindow(); active && active->isVisible())
+            AddButtons(*active, around.kept);
+    DropEmpty(around);
+    if (Covered(window, around.kept) == 0 && Covered(window, around.panelButtons) == 0)
+        return window.topLeft();
+    return LeastCoveringCorner(window.size(), rooms, around);
 }
 
 QRect PlaceClearOfButtons(QSize window, QSize least, const QRect& room, const SPanelSurroundings& around) {

@@ -58,6 +58,11 @@ std::vector<QRect> PanelRooms(const QRect& mainWindow, int barsBottom, const QRe
 // above its page as far as they are in sight; the panel's frame is taken to be like the main window's.
 QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow);
 
+// The top-left corner for a tool window of the main window that works on the active image window: where
+// it stands when it hides nothing of the rectangles given, of that window's buttons, of the workflow bar
+// and of the main window's bars; else, weighed as above, where it leaves those first in sight.
+QPoint ToolWindowCorner(const QRect& window, const QWidget& mainWindow, const std::vector<QRect>& kept);
+
 // The place in the room for a window of the size, or as much of it as the room holds, that covers none of
 // the buttons around: the whole size where a place of it does, else the largest part of it no smaller
 // than the least size that a place shows clear of them; at the place LeastCoveringCorner gives that size.

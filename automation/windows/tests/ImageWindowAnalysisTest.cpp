@@ -279,8 +279,13 @@ TEST_F(ImageWindowAnalysisTest, TheDefaultScaleBarIsAFifthOfTheImageWideNearTheL
     EXPECT_NEAR(second.GetMeasure().GetValue(), 50e-6, 1e-12);
     EXPECT_EQ(second.GetFont().lfHeight, -30);
     EXPECT_FALSE(second.m_scaleBarTicks);
-    // It lies a row above the first, where neither it nor its label covers the first one's.
-    EXPECT_EQ(second.GetTranslation()[1], 461 - 41);
+    // It lies a row above the first, where neither it nor its label covers the first one's: at least
+    // 8 percent of the image, more where its label is higher. The view here has no size, so a display
+    // pixel counts as an image pixel.
+    ASSERT_LE(second.GetContext().displayRect.Height(), 0.0);
+    const int row = second.DrawnScaleBarHeight();
+    EXPECT_GT(row, 41) << "a font of 30 pixels needs more than the least row";
+    EXPECT_EQ(second.GetTranslation()[1], 461 - row);
 
     // Automation counts the bars of set 20 and reaches each of them.
     CModelROIs& models = *viewer.GetROISetsModel()->GetItemByID(e_ROISET_SCALEBAR)->GetROIsModel();

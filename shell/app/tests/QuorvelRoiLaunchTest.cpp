@@ -881,6 +881,74 @@ TEST_F(QuorvelRoiLaunchTest, RegionsSavedUnderABareNameGoHomeAndTheDialogsOpenWh
     End(*program);
 }
 
+// Auto-Rescale ticked, a bar keeps its 100 µm when a scan at zoom 3 makes the pixels three times
+// smaller; unticked, it keeps its share of the picture and so its length follows the scan field: back at
+// zoom 1 its 100 µm become 300. The window says so beside the box.
+TEST_F(QuorvelRoiLaunchTest, AutoRescaleKeepsABarsLengthThroughAScanAtAnotherZoomAndTheWindowSaysWhatItDoes) {
+    PrivateDisplay display("1920x1200x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    const char* tool = "Scalebar";
+    const auto field = [&](const char* item) { return m_driver.Text("QWidget", tool, item).Field(0); };
+    const auto openTool = [&] {
+        Press(35131);
+        ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
+    };
+    const auto closeTool = [&] {
+        ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
+        ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+    };
+    // A click on the box, which stands at the right end of its row after its text.
+    const auto tick = [&] { ASSERT_TRUE(m_driver.ClickAt("QWidget", tool, "@2403", 0.97, 0.5)); };
+    // The zoom typed into the instrument's zoom panel, then a single scan into the same image window.
+    LONG images = 1;
+    const auto scanAtZoom = [&](const std::string& zoom) {
+        constexpr const char* instrument = "Instrument Parameter Setting";
+        ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+        ASSERT_TRUE(m_driver.Wait("QWidget", instrument));
+        ASSERT_TRUE(m_driver.Click("QWidget", instrument, "@35033"));
+        ASSERT_TRUE(m_driver.Wait("QWidget", "Zoom"));
+        ASSERT_TRUE(m_driver.Click("QWidget", "Zoom", "@1115"));
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(zoom));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+        ASSERT_TRUE(m_driver.Click("QWidget", "Zoom", "@35213"));
+        ASSERT_TRUE(m_driver.Gone("QWidget", "Zoom"));
+        ASSERT_TRUE(m_driver.Click("QWidget", instrument, "@35302"));
+        ASSERT_TRUE(m_driver.Gone("QWidget", instrument));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+        ++images;
+        ASSERT_TRUE(Eventually([&] { return ImageCount() == images && ScannerState() == eScanIdle; }, 120s));
+    };
+
+    // The window's bar, Auto-Rescale ticked, 100 µm long.
+    ASSERT_NO_FATAL_FAILURE(openTool());
+    EXPECT_NE(field("@2414").find("Auto-Rescale ticked"), std::string::npos)
+        << m_driver.Texts("QWidget", tool);
+    ASSERT_NO_FATAL_FAILURE(tick());
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2398"));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+    ASSERT_TRUE(m_driver.Type("100"));
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2399"));
+    ASSERT_NO_FATAL_FAILURE(closeTool());
+
+    ASSERT_NO_FATAL_FAILURE(scanAtZoom("3"));
+    ASSERT_NO_FATAL_FAILURE(openTool());
+    EXPECT_TRUE(Eventually([&] { return field("@2398") == "100.000"; }, 20s)) << field("@2398");
+    EXPECT_EQ(m_driver.Checked("QWidget", tool, "@2403").Field(0), "1");
+
+    // Unticked, the bar follows the field of the next scan, three times as wide at zoom 1.
+    ASSERT_NO_FATAL_FAILURE(tick());
+    ASSERT_NO_FATAL_FAILURE(closeTool());
+    ASSERT_NO_FATAL_FAILURE(scanAtZoom("1"));
+    ASSERT_NO_FATAL_FAILURE(openTool());
+    EXPECT_TRUE(Eventually([&] { return std::abs(std::stod("0" + field("@2398")) - 300.0) < 3.0; }, 20s))
+        << field("@2398");
+    ASSERT_NO_FATAL_FAILURE(closeTool());
+    End(*program);
+}
+
 // A display wide enough for the image window's annotation strip with its scale-bar button.
 TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowsNewAndApplyDrawTheBarsInTheImageWindow) {
     PrivateDisplay display("1920x1200x24");
@@ -1729,9 +1797,90 @@ TEST_F(QuorvelRoiLaunchTest,
     End(*program);
 }
 
-// The scale-bar window opens clear of the bar it edits and of the bar's label, beside the picture where
-// the screen has room for it: on a screen of 1680 x 1050, over the main window laid across it, with the
-// image window where a scan puts it.
+// The white of a scale bar or its label, and the greys its edges blend to: the test pattern's channels are
+// green and red alone.
+bool IsBarWhite(const QColor& colour) {
+    return colour.red() > 120 && std::abs(colour.red() - colour.green()) < 30 &&
+           std::abs(colour.green() - colour.blue()) < 30;
+}
+
+// The rows of the picture's left half that hold a bar's line, a run of white longer than any letter; one
+// row for each line, its lowest. A line that a label crosses is broken by the letters' dark edges.
+std::vector<int> BarLineRows(const QImage& picture) {
+    constexpr int kLineRun = 20;
+    std::vector<int> rows;
+    for (int y = 0; y < picture.height(); ++y) {
+        int run = 0, longest = 0;
+        for (int x = 0; x < picture.width() / 2; ++x) {
+            run = IsBarWhite(picture.pixelColor(x, y)) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest < kLineRun)
+            continue;
+        if (!rows.empty() && rows.back() == y - 1)
+            rows.back() = y;
+        else
+            rows.push_back(y);
+    }
+    return rows;
+}
+
+// How far below the line at the row the white of its label reaches, in the picture's left half.
+int LabelReachBelow(const QImage& picture, int line) {
+    int reach = 0;
+    for (int y = line + 1; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width() / 2; ++x)
+            if (IsBarWhite(picture.pixelColor(x, y)))
+                reach = y - line;
+    return reach;
+}
+
+// New, at the main window's first size on a screen of 1680 x 1050 where the picture is shown small, puts
+// the second bar so far above the first that its label stays clear of the first bar's line.
+TEST_F(QuorvelRoiLaunchTest, ANewScaleBarsLabelStaysClearOfTheBarUnderIt) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    const char* tool = "Scalebar";
+    Press(35131);
+    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
+    EXPECT_TRUE(
+        Eventually([&] { return m_driver.Text("QWidget", tool, "@2398").Field(0) == "200.000"; }, 20s));
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2400"));
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
+    ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const fs::path seen = folder / "scalebar-new-clear-of-the-first.png";
+    QImage picture;
+    std::vector<int> lines;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            picture = m_driver.Seen(kMain, kTitle, kImage, seen.string())
+                          ? QImage(QString::fromStdString(seen.string()))
+                          : QImage();
+            return (lines = BarLineRows(picture)).size() == 2;
+        },
+        20s))
+        << lines.size() << " whole bar lines in " << seen.string();
+    // The lower bar's label shows how far a label reaches under its line; the upper one's, as far, ends
+    // above the lower line.
+    const int reach = LabelReachBelow(picture, lines[1]);
+    EXPECT_GT(reach, 8) << "no label under the lower bar in " << seen.string();
+    EXPECT_LT(lines[0] + reach, lines[1])
+        << "the upper bar's line at row " << lines[0] << ", its label reaching " << reach
+        << " rows under it, over the lower line at row " << lines[1] << " (" << seen.string() << ")";
+    End(*program);
+}
+
+// The scale-bar window opens clear of the bar it edits and of the bar's label in every pane, and of the
+// image window's buttons and the workflow bar by which the person goes on, beside the picture where the
+// screen has room for it: on a screen of 1680 x 1050, over the main window laid across it, with the image
+// window where a scan puts it, then on a second window of the image in front of the first, and on that
+// window filling the document area.
 TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowOpensClearOfTheBarItEdits) {
     PrivateDisplay display("1680x1050x24");
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
@@ -1742,48 +1891,74 @@ TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowOpensClearOfTheBarItEdits) {
     Press(35039);
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
     fs::create_directories(folder);
-    const fs::path drawn = folder / "scalebar-clear-bar.png";
     const char* tool = "Scalebar";
-    Press(35131);
-    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
-    std::vector<int> box;
-    ASSERT_TRUE(Eventually([&] { return (box = display.PlaceOfWindowTitled(tool)).size() == 4; }));
-    const QRect window(box[0], box[1], box[2], box[3]);
-    EXPECT_TRUE(QRect(0, 0, 1680, 1050).contains(window)) << Describe(window) << " beyond the screen";
-
-    // Where the bars and their labels are, in white and the greys its edges blend to, once the window is
-    // closed: the test pattern's channels are green and red alone.
+    const std::vector<int> main = display.PlaceOfWindowTitled(kTitle);
+    ASSERT_EQ(main.size(), 4u);
+    // Where the bars and their labels are in the picture.
     const auto barsBox = [&](const QImage& picture) {
         QRect found;
         for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x) {
-                const QColor colour = picture.pixelColor(x, y);
-                if (colour.red() > 120 && std::abs(colour.red() - colour.green()) < 30 &&
-                    std::abs(colour.green() - colour.blue()) < 30)
+            for (int x = 0; x < picture.width(); ++x)
+                if (IsBarWhite(picture.pixelColor(x, y)))
                     found |= QRect(x, y, 1, 1);
-            }
         return found;
     };
+    // Opened by Scale in the image window in front: whole on the screen, clear of Scale, Rect and Hist in
+    // that window's strips and of the workflow bar's modes, and, once closed, of the bars it showed over.
+    const auto openClear = [&](const std::string& step, QRect& window) {
+        Press(35131);
+        ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s)) << step;
+        std::vector<int> box;
+        ASSERT_TRUE(Eventually([&] { return (box = display.PlaceOfWindowTitled(tool)).size() == 4; }))
+            << step;
+        window = QRect(box[0], box[1], box[2], box[3]);
+        EXPECT_TRUE(QRect(0, 0, 1680, 1050).contains(window)) << step << ": " << Describe(window);
+        for (const char* kept : {"#command35131", "#command35062", "#command35060", "#WorkflowBar"}) {
+            const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, kept);
+            ASSERT_TRUE(place) << step << ": " << kept;
+            const QRect onScreen(main[0] + place->shown.x, main[1] + place->shown.y, place->shown.width,
+                                 place->shown.height);
+            EXPECT_FALSE(onScreen.isEmpty()) << step << ": " << kept << " out of sight";
+            EXPECT_FALSE(window.intersects(onScreen)) << step << ": the window at " << Describe(window)
+                                                      << " over " << kept << " at " << Describe(onScreen);
+        }
+        ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
+        ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+        const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kImage);
+        ASSERT_TRUE(view) << step;
+        const fs::path drawn = folder / ("scalebar-clear-bar-" + step + ".png");
+        QRect bars;
+        ASSERT_TRUE(Eventually(
+            [&] {
+                bars = m_driver.Seen(kMain, kTitle, kImage, drawn.string())
+                           ? barsBox(QImage(QString::fromStdString(drawn.string())))
+                           : QRect();
+                // A bar and its label under it.
+                return bars.width() > 20 && bars.height() > 15;
+            },
+            20s))
+            << step;
+        const QRect onScreen = bars.translated(main[0] + view->whole.x, main[1] + view->whole.y);
+        EXPECT_FALSE(window.intersects(onScreen))
+            << step << ": the window at " << Describe(window) << " over the bars at " << Describe(onScreen)
+            << " (the picture: " << drawn.string() << ")";
+    };
+    QRect window;
+    ASSERT_NO_FATAL_FAILURE(openClear("one-image-window", window));
+    // Left at the screen's lower right corner, over the workflow bar, as an earlier opening may leave it:
+    // it opens there no more.
+    ASSERT_NO_FATAL_FAILURE(Press(35131));
+    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
+    ASSERT_EQ(display.MoveWindowsTitled(tool, 1680 - window.width(), 1050 - window.height()), 1);
     ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
     ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
-    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kImage);
-    const std::vector<int> main = display.PlaceOfWindowTitled(kTitle);
-    ASSERT_TRUE(view && main.size() == 4);
-    QRect bars;
-    ASSERT_TRUE(Eventually(
-        [&] {
-            bars = m_driver.Seen(kMain, kTitle, kImage, drawn.string())
-                       ? barsBox(QImage(QString::fromStdString(drawn.string())))
-                       : QRect();
-            // A bar and its label under it.
-            return bars.width() > 20 && bars.height() > 15;
-        },
-        20s));
-    const QRect onScreen = bars.translated(main[0] + view->whole.x, main[1] + view->whole.y);
-    EXPECT_FALSE(window.intersects(onScreen))
-        << "the window at " << Describe(window) << " over the bars at " << Describe(onScreen)
-        << " (the picture: " << drawn.string() << ")";
+
+    // A second window of the image, in front over the first one, where Scale opens it again.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/New Window"));
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }));
+    ASSERT_NO_FATAL_FAILURE(openClear("a-second-image-window", window));
+    FillDocumentArea();
+    ASSERT_NO_FATAL_FAILURE(openClear("filling-the-document-area", window));
     End(*program);
 }
-
 } // namespace
