@@ -228,8 +228,27 @@ void CWndBackground::RecalcLayout() {
     }
     const QPoint global = mapToGlobal(target.topLeft());
     const QPoint origin = m_hosted->parentWidget() ? m_hosted->parentWidget()->mapFromGlobal(global) : global;
+    // Qt moves a window by copying the pixels of its whole rectangle, those of the windows seen through
+    // the holes of a shaped one with them: a scroll of a shaped window would leave copies of the document
+    // windows beside the page on the screen, so the area is painted afresh.
+    const bool shapedMove = !m_hosted->mask().isEmpty() && m_hosted->pos() != origin;
     m_hosted->setGeometry(QRect(origin, target.size()));
+    if (shapedMove)
+        UpdateTheWindowsBelow();
     m_inLayout = false;
+}
+
+void CWndBackground::UpdateTheWindowsBelow() {
+    if (parentWidget() == nullptr)
+        return;
+    parentWidget()->update(geometry());
+    // An update of a window leaves out the widgets in it that paint all of themselves: each is asked.
+    for (QWidget* window : parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (window != this && window->isVisible() && window->geometry().intersects(geometry())) {
+            window->update();
+            for (QWidget* inner : window->findChildren<QWidget*>())
+                inner->update();
+        }
 }
 
 void CWndBackground::resizeEvent(QResizeEvent* event) {

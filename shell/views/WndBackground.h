@@ -52,6 +52,8 @@ protected:
 private:
     void RecalcLayout();
     void Repaint();
+    // The document windows under the background, and the area around them, are painted afresh.
+    void UpdateTheWindowsBelow();
 
     QPointer<QWidget> m_hosted;
     SIZE m_extent{0, 0};
