@@ -143,6 +143,10 @@ CWndBackground::CWndBackground(QWidget* parent)
     ResetScrollBars();
 }
 
+CWndBackground::~CWndBackground() {
+    disconnect(m_hostedGone);
+}
+
 void CWndBackground::ResetScrollBars() {
     m_extent = {0, 0};
     for (QScrollBar* bar : {m_vertical, m_horizontal}) {
@@ -156,24 +160,36 @@ void CWndBackground::ResetScrollBars() {
 void CWndBackground::SetHostedWindow(QWidget* window) {
     const bool hadWindow = !m_hosted.isNull();
     ResetScrollBars();
-    m_hosted = window;
-    m_hosting = window != nullptr;
+    Host(window);
     RecalcLayout();
     if (hadWindow && !window)
         Repaint();
-    if (window && m_onHosted)
-        QTimer::singleShot(0, this, [this] {
-            if (m_hosted && m_onHosted)
-                m_onHosted();
-        });
+    TellHostedChanged();
 }
 
 void CWndBackground::ReleaseHostedWindow(bool repaint) {
-    m_hosted = nullptr;
-    m_hosting = false;
+    Host(nullptr);
     ResetScrollBars();
     if (repaint)
         Repaint();
+    TellHostedChanged();
+}
+
+void CWndBackground::Host(QWidget* window) {
+    disconnect(m_hostedGone);
+    m_hosted = window;
+    m_hosting = window != nullptr;
+    // An application that closes takes its window away without a release.
+    if (window != nullptr)
+        m_hostedGone = connect(window, &QObject::destroyed, this, [this] { TellHostedChanged(); });
+}
+
+void CWndBackground::TellHostedChanged() {
+    if (m_onHosted)
+        QTimer::singleShot(0, this, [this] {
+            if (m_onHosted)
+                m_onHosted();
+        });
 }
 
 void CWndBackground::SetHostedExtent(SIZE extent) {

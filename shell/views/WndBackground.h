@@ -32,8 +32,13 @@ void PaintBackground(CDC& dc, const RECT& clip, const LogFont& titleFont, const 
 class CWndBackground : public QWidget, public CApplicationHost {
 public:
     explicit CWndBackground(QWidget* parent = nullptr);
+    // The hosted window, deleted with the background's children, no longer tells the members gone.
+    ~CWndBackground() override;
+    CWndBackground(const CWndBackground&) = delete;
+    CWndBackground& operator=(const CWndBackground&) = delete;
 
-    // Called after a window has come into the area, once it has shown itself.
+    // Called after a window has come into the area, once it has shown itself, and after the hosted
+    // window went.
     void SetHostedHandler(std::function<void()> handler) { m_onHosted = std::move(handler); }
     void SetHostedWindow(QWidget* window) override;
     void ReleaseHostedWindow(bool repaint) override;
@@ -52,6 +57,8 @@ protected:
 private:
     void RecalcLayout();
     void Repaint();
+    void Host(QWidget* window);
+    void TellHostedChanged();
     // The document windows under the background, and the area around them, are painted afresh.
     void UpdateTheWindowsBelow();
 
@@ -61,6 +68,7 @@ private:
     QScrollBar* m_horizontal;
     LogFont m_titleFont{L"ARIAL", -36, 700};
     std::function<void()> m_onHosted;
+    QMetaObject::Connection m_hostedGone;
     bool m_hosting = false;
     bool m_inLayout = false;
 };
