@@ -4,13 +4,17 @@
 #include <QMdiSubWindow>
 
 #include <algorithm>
+#include <optional>
 
-void CWindowsMovedAside::MoveAside(QMdiArea& area, const QRect& room,
-                                   const std::function<QRect(const QMdiSubWindow&)>& beside) {
+void CWindowsMovedAside::MoveAside(
+    QMdiArea& area, const QRect& room,
+    const std::function<QRect(const QMdiSubWindow&, const QRect* before)>& beside) {
+    std::optional<QRect> before;
     for (QMdiSubWindow* sub : area.subWindowList()) {
         if (!sub->isVisible() || sub->isMinimized() || sub->isMaximized() || sub->x() >= room.left())
             continue;
-        const QRect to = beside(*sub);
+        const QRect to = beside(*sub, before ? &*before : nullptr);
+        before = to;
         // A window moved again keeps the place it had before the first move.
         const auto known = std::find_if(m_moves.begin(), m_moves.end(),
                                         [sub](const SMove& move) { return move.window == sub; });

@@ -15,8 +15,10 @@ class QMdiSubWindow;
 class CWindowsMovedAside {
 public:
     // Gives the shown windows whose left edge lies left of the room (the area's viewport coordinates) the
-    // place `beside` finds for each in it.
-    void MoveAside(QMdiArea& area, const QRect& room, const std::function<QRect(const QMdiSubWindow&)>& beside);
+    // place `beside` finds for each in it, told the place given to the one moved before it (null for the
+    // first), so that it can lay each below the other's title.
+    void MoveAside(QMdiArea& area, const QRect& room,
+                   const std::function<QRect(const QMdiSubWindow&, const QRect* before)>& beside);
     void PutBack();
 
 private:

@@ -143,6 +143,10 @@ CWndBackground::CWndBackground(QWidget* parent)
     ResetScrollBars();
 }
 
+CWndBackground::~CWndBackground() {
+    disconnect(m_hostedGone);
+}
+
 void CWndBackground::ResetScrollBars() {
     SetExtent({0, 0});
     for (QScrollBar* bar : {m_vertical, m_horizontal}) {
@@ -156,24 +160,36 @@ void CWndBackground::ResetScrollBars() {
 void CWndBackground::SetHostedWindow(QWidget* window) {
     const bool hadWindow = !m_hosted.isNull();
     ResetScrollBars();
-    m_hosted = window;
-    m_hosting = window != nullptr;
+    Host(window);
     RecalcLayout();
     if (hadWindow && !window)
         Repaint();
-    if (window && m_onHosted)
-        QTimer::singleShot(0, this, [this] {
-            if (m_hosted && m_onHosted)
-                m_onHosted();
-        });
+    TellHostedChanged();
 }
 
 void CWndBackground::ReleaseHostedWindow(bool repaint) {
-    m_hosted = nullptr;
-    m_hosting = false;
+    Host(nullptr);
     ResetScrollBars();
     if (repaint)
         Repaint();
+    TellHostedChanged();
+}
+
+void CWndBackground::Host(QWidget* window) {
+    disconnect(m_hostedGone);
+    m_hosted = window;
+    m_hosting = window != nullptr;
+    // An application that closes takes its window away without a release.
+    if (window != nullptr)
+        m_hostedGone = connect(window, &QObject::destroyed, this, [this] { TellHostedChanged(); });
+}
+
+void CWndBackground::TellHostedChanged() {
+    if (m_onHosted)
+        QTimer::singleShot(0, this, [this] {
+            if (m_onHosted)
+                m_onHosted();
+        });
 }
 
 void CWndBackground::SetHostedExtent(SIZE extent) {
@@ -235,8 +251,27 @@ void CWndBackground::RecalcLayout() {
     }
     const QPoint global = mapToGlobal(target.topLeft());
     const QPoint origin = m_hosted->parentWidget() ? m_hosted->parentWidget()->mapFromGlobal(global) : global;
+    // Qt moves a window by copying the pixels of its whole rectangle, those of the windows seen through
+    // the holes of a shaped one with them: a scroll of a shaped window would leave copies of the document
+    // windows beside the page on the screen, so the area is painted afresh.
+    const bool shapedMove = !m_hosted->mask().isEmpty() && m_hosted->pos() != origin;
     m_hosted->setGeometry(QRect(origin, target.size()));
+    if (shapedMove)
+        UpdateTheWindowsBelow();
     m_inLayout = false;
+}
+
+void CWndBackground::UpdateTheWindowsBelow() {
+    if (parentWidget() == nullptr)
+        return;
+    parentWidget()->update(geometry());
+    // An update of a window leaves out the widgets in it that paint all of themselves: each is asked.
+    for (QWidget* window : parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (window != this && window->isVisible() && window->geometry().intersects(geometry())) {
+            window->update();
+            for (QWidget* inner : window->findChildren<QWidget*>())
+                inner->update();
+        }
 }
 
 void CWndBackground::resizeEvent(QResizeEvent* event) {

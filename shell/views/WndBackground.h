@@ -32,8 +32,13 @@ void PaintBackground(CDC& dc, const RECT& clip, const LogFont& titleFont, const 
 class CWndBackground : public QWidget, public CApplicationHost {
 public:
     explicit CWndBackground(QWidget* parent = nullptr);
+    // The hosted window, deleted with the background's children, no longer tells the members gone.
+    ~CWndBackground() override;
+    CWndBackground(const CWndBackground&) = delete;
+    CWndBackground& operator=(const CWndBackground&) = delete;
 
-    // Called after a window has come into the area, once it has shown itself.
+    // Called after a window has come into the area, once it has shown itself, and after the hosted
+    // window went.
     void SetHostedHandler(std::function<void()> handler) { m_onHosted = std::move(handler); }
     // Called with the extent the hosted window asks for as it changes, zero once none is hosted.
     void SetExtentHandler(std::function<void(SIZE)> handler) { m_onExtent = std::move(handler); }
@@ -55,6 +60,10 @@ private:
     void RecalcLayout();
     void Repaint();
     void SetExtent(SIZE extent);
+    void Host(QWidget* window);
+    void TellHostedChanged();
+    // The document windows under the background, and the area around them, are painted afresh.
+    void UpdateTheWindowsBelow();
 
     QPointer<QWidget> m_hosted;
     SIZE m_extent{0, 0};
@@ -63,6 +72,7 @@ private:
     LogFont m_titleFont{L"ARIAL", -36, 700};
     std::function<void()> m_onHosted;
     std::function<void(SIZE)> m_onExtent;
+    QMetaObject::Connection m_hostedGone;
     bool m_hosting = false;
     bool m_inLayout = false;
 };

@@ -835,6 +835,66 @@ TEST_P(QuorvelWizardPageLaunchTest, ThePagePressedComesInFrontOfTwoImageWindowsW
     EndDecliningToSave(m_driver, *program);
 }
 
+// The wheel turned over the page in front of two image windows scrolls the page, and the screen then
+// shows the document area as it paints afresh: no strip of the image windows' pictures or colour bars
+// copied down the page with it.
+TEST_P(QuorvelWizardPageLaunchTest, TheWheelOverThePageInFrontOfTwoImageWindowsLeavesNoStalePixels) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "page-wheel");
+    ASSERT_TRUE(program);
+    // A scan shown in two image windows, which the page then moves beside its column.
+    const LONG before = ImageCount();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36400"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == before + 1 && ScannerState() == eScanIdle; }, 120s))
+        << ImageCount() << " images";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/New Window"));
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }));
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizard(display, false));
+    const std::string name = "page-wheel-" + GetParam();
+    Picture(kMain, kTitle, name + "-1-two-image-windows");
+    ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, "#WizardPage"));
+    const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
+    ASSERT_TRUE(area);
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    const fs::path seen = folder / (name + "-seen.png"), drawn = folder / (name + "-drawn.png");
+    const auto stalePixels = [&] {
+        if (!m_driver.Seen(kMain, kTitle, "QMdiArea", seen.string()) ||
+            !m_driver.Screenshot(kMain, kTitle, drawn.string()))
+            return -1;
+        const QImage screen(QString::fromStdString(seen.string()));
+        const QImage fresh = QImage(QString::fromStdString(drawn.string()))
+                                 .copy(area->shown.x, area->shown.y, area->shown.width, area->shown.height);
+        if (screen.size() != fresh.size())
+            return -1;
+        int stale = 0;
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                stale += screen.pixel(x, y) != fresh.pixel(x, y);
+        return stale;
+    };
+    const auto pageTop = [&] {
+        const std::optional<WidgetPlace> page = m_driver.Place(kMain, kTitle, "#WizardPage");
+        return page ? page->whole.y : -1;
+    };
+    int stale = -1;
+    ASSERT_TRUE(Eventually([&] { return (stale = stalePixels()) == 0; }, 10s))
+        << stale << " pixels differ before the wheel: " << seen << ", " << drawn;
+    // Down by turns and up again, each turn one that the page's ground takes.
+    const int top = pageTop();
+    for (const int notches : {-1, -1, -1, 3}) {
+        ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "#WizardPage", 0.02, 0.5, notches));
+        EXPECT_TRUE(Eventually([&] { return (stale = stalePixels()) == 0; }, 10s))
+            << stale << " pixels of the screen differ from the area painted afresh: " << seen << ", "
+            << drawn;
+        if (notches < 0) {
+            EXPECT_LT(pageTop(), top) << "the page did not scroll";
+        }
+    }
+    Picture(kMain, kTitle, name + "-2-turned");
+    EXPECT_EQ(pageTop(), top) << "the page did not scroll back";
+    EndDecliningToSave(m_driver, *program);
+}
+
 INSTANTIATE_TEST_SUITE_P(Wizards, QuorvelWizardPageLaunchTest,
                          testing::Values("FRAP", "FRET by Acceptor Bleaching"),
                          [](const testing::TestParamInfo<std::string>& info) {

@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QImage>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -2978,6 +2980,78 @@ INSTANTIATE_TEST_SUITE_P(Screens, QuorvelPhysiologyPageLaunchTest,
                          [](const testing::TestParamInfo<SPhysiologyScreen>& screen) {
                              return std::string(screen.param.maximised ? "Maximised" : "FirstSize") +
                                     std::to_string(std::stoi(screen.param.screen));
+                         });
+
+// A way of leaving the physiology page: the widget of the main window pressed and where, as fractions of
+// its width and height.
+struct SLeavingThePhysiologyPage {
+    const char* name;
+    const char* widget;
+    double x;
+    double y;
+};
+
+void PrintTo(const SLeavingThePhysiologyPage& way, std::ostream* out) {
+    *out << way.name;
+}
+
+class QuorvelPhysiologyPageLeftLaunchTest : public QuorvelAnalysisToolsLaunchTest,
+                                            public testing::WithParamInterface<SLeavingThePhysiologyPage> {
+protected:
+    // The places of the image windows, in an order that does not change as they are brought in front.
+    std::vector<std::array<int, 4>> WindowPlaces() {
+        std::vector<std::array<int, 4>> places;
+        for (const char* window : {"QMdiSubWindow", "QMdiSubWindow[2]"})
+            if (const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, window))
+                places.push_back({place->whole.x, place->whole.y, place->whole.width, place->whole.height});
+        std::sort(places.begin(), places.end());
+        return places;
+    }
+    // The title of the image window that a press on the middle of the window's title bar reaches.
+    std::string TitleReached(const char* window) {
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, window);
+        if (!place || place->whole.height < 2)
+            return "(no place)";
+        return m_driver.Under(kMain, kTitle, window, std::pair{0.5, 8.0 / (place->whole.height - 1)})
+            .Field(3);
+    }
+};
+
+// The page moves the two image windows of a scan beside its form one below the other's title, so that
+// both are seen; however the person leaves the page, they go back where they were.
+TEST_P(QuorvelPhysiologyPageLeftLaunchTest, ShowsBothImageWindowsBesideItsFormAndPutsThemBack) {
+    const SLeavingThePhysiologyPage& way = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/New Window"));
+    ASSERT_TRUE(Eventually([&] { return WindowPlaces().size() == 2; }, 20s));
+    const std::vector<std::array<int, 4>> before = WindowPlaces();
+    const std::string topic = std::string("physiology-left-by-") + way.name;
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
+    ASSERT_TRUE(Eventually([&] { return WindowPlaces() != before; }, 20s)) << "the page left the windows";
+    Picture(kMain, kTitle, "1-page", topic);
+    const std::string first = TitleReached("QMdiSubWindow"), second = TitleReached("QMdiSubWindow[2]");
+    EXPECT_NE(first, second) << "one image window hides the other's title: " << first;
+    EXPECT_FALSE(first.empty() || second.empty()) << first << " / " << second;
+
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, way.widget, way.x, way.y));
+    const bool back = Eventually([&] { return WindowPlaces() == before; }, 20s);
+    Picture(kMain, kTitle, "2-left", topic);
+    EXPECT_TRUE(back) << "the windows stay at x " << WindowPlaces().front()[0] << " and "
+                      << WindowPlaces().back()[0] << ", not back at " << before.front()[0] << " and "
+                      << before.back()[0];
+    Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, QuorvelPhysiologyPageLeftLaunchTest,
+                         testing::Values(SLeavingThePhysiologyPage{"Back", "#command36900", 0.5, 0.5},
+                                         SLeavingThePhysiologyPage{"View", "#WorkflowBar", 0.5 / 4, 0.5},
+                                         SLeavingThePhysiologyPage{"Process", "#WorkflowBar", 1.5 / 4, 0.5},
+                                         SLeavingThePhysiologyPage{"Quantify", "#WorkflowBar", 2.5 / 4, 0.5},
+                                         SLeavingThePhysiologyPage{"Tree", "QTreeWidget:Applications", 0.5,
+                                                                   0.5}),
+                         [](const testing::TestParamInfo<SLeavingThePhysiologyPage>& way) {
+                             return std::string(way.param.name);
                          });
 
 } // namespace

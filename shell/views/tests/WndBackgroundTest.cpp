@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -139,3 +140,26 @@ TEST_F(WndBackgroundTest, WritesTheMainFramePicture) {
 }
 
 } // namespace
+
+// The handler hears of every change of the hosted window once the change is done: a window hosted, one
+// released, and one that went with its application, which tells no one.
+TEST_F(WndBackgroundTest, TheHostedHandlerHearsOfAWindowComingAndGoing) {
+    CWndBackground background;
+    int told = 0;
+    background.SetHostedHandler([&] { ++told; });
+    const auto toldAfterThePass = [&] {
+        QCoreApplication::processEvents();
+        return std::exchange(told, 0);
+    };
+    auto* hosted = new QWidget(&background);
+    background.SetHostedWindow(hosted);
+    EXPECT_EQ(told, 0) << "told before the window came whole";
+    EXPECT_EQ(toldAfterThePass(), 1);
+    delete hosted;
+    EXPECT_EQ(toldAfterThePass(), 1);
+
+    background.SetHostedWindow(new QWidget(&background));
+    EXPECT_EQ(toldAfterThePass(), 1);
+    background.ReleaseHostedWindow(false);
+    EXPECT_EQ(toldAfterThePass(), 1);
+}
