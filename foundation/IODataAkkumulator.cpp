@@ -1,6 +1,7 @@
 #include "foundation/IODataAkkumulator.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -15,6 +16,21 @@ bool operator==(const SDataBlock& a, const SDataBlock& b) {
 void CIODataAkkumulator::AddBlockSet() {
     m_sets.emplace_back();
     ++m_current;
+}
+
+void CIODataAkkumulator::InsertBlockSet(int32_t index) {
+    m_current = std::clamp(index, 0, GetSetCount());
+    m_sets.insert(m_sets.begin() + m_current, CDataBlockArray{});
+}
+
+void CIODataAkkumulator::MoveBlocks(int32_t from, DWORD tag) {
+    CDataBlockArray& target = CurrentSet();
+    if (from < 0 || from >= GetSetCount() || from == m_current)
+        return;
+    CDataBlockArray& source = m_sets[size_t(from)];
+    const auto tagged = [tag](const SDataBlock& block) { return block.tag == tag; };
+    std::copy_if(source.begin(), source.end(), std::back_inserter(target), tagged);
+    source.erase(std::remove_if(source.begin(), source.end(), tagged), source.end());
 }
 
 const CDataBlockArray& CIODataAkkumulator::GetCurrentSet() const {

@@ -34,6 +34,9 @@ public:
 
     // Appends an empty set and makes it current.
     void AddBlockSet();
+    // Inserts an empty set before the set at the index, or appends it for an index past the last set,
+    // and makes it current.
+    void InsertBlockSet(int32_t index);
     void FirstBlockSet() { m_current = 0; }
     // Moves on without a bound check: a reader calls it once per set it has consumed.
     void NextBlockSet() { ++m_current; }
@@ -46,6 +49,9 @@ public:
     // The first block of the current set with the tag; the bytes stay the accumulator's. False, with
     // the outputs unchanged, when the set has no such block.
     bool GetBlock(DWORD tag, DWORD& version, DWORD& size, const BYTE*& bytes) const;
+    // Moves the blocks with the tag from the set at the index to the end of the current set, in their
+    // order; none for an index that names no set.
+    void MoveBlocks(int32_t from, DWORD tag);
     // Back to the start: no sets, no current set.
     bool FreeBlocks();
 

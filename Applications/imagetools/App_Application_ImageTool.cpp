@@ -307,9 +307,10 @@ bool CApp_Application_ImageTool::PlaceForm(CLFormViewEx* form) {
     if (!form->Create(RECT{kMargin, m_formTop, kMargin + extent.width(), m_formTop + extent.height()}, this,
                       id))
         return false;
+    // Created shown, its first update hides a form that is not wanted yet (the crosstalk matrix of a
+    // traced method): showing it again here would undo that.
     m_formTop += extent.height() + kMargin;
     m_formWidth = std::max(m_formWidth, int32_t(extent.width()));
-    form->show();
     return true;
 }
 

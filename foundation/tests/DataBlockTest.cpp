@@ -222,6 +222,34 @@ TEST_F(DataBlockTest, StoredBlocksAreCopies) {
     EXPECT_EQ(accumulator.GetCurrentSet().size(), 1u);
 }
 
+// A set inserted before another takes its place, and blocks of a tag move from one set to another in
+// their order, the other blocks staying where they were.
+TEST_F(DataBlockTest, AnInsertedSetTakesItsPlaceAndBlocksOfATagMoveIntoIt) {
+    CIODataAkkumulator accumulator;
+    const BYTE one = 1, two = 2, three = 3;
+    accumulator.AddBlockSet();
+    accumulator.AddBlock(10, 1, 1, &one);
+    accumulator.AddBlock(20, 1, 1, &two);
+    accumulator.AddBlock(10, 1, 1, &three);
+    accumulator.AddBlockSet();
+
+    accumulator.InsertBlockSet(0);
+    EXPECT_EQ(accumulator.GetCurrentIndex(), 0);
+    EXPECT_TRUE(accumulator.GetCurrentSet().empty());
+    accumulator.MoveBlocks(1, 10);
+    accumulator.MoveBlocks(7, 20); // no such set
+    ASSERT_EQ(accumulator.GetCurrentSet().size(), 2u);
+    EXPECT_EQ(accumulator.GetCurrentSet()[0].bytes[0], one);
+    EXPECT_EQ(accumulator.GetCurrentSet()[1].bytes[0], three);
+    accumulator.NextBlockSet();
+    ASSERT_EQ(accumulator.GetCurrentSet().size(), 1u);
+    EXPECT_EQ(accumulator.GetCurrentSet()[0].tag, 20u);
+
+    accumulator.InsertBlockSet(9);
+    EXPECT_EQ(accumulator.GetCurrentIndex(), 3) << "past the last set: appended";
+    EXPECT_EQ(accumulator.GetSetCount(), 4);
+}
+
 TEST_F(DataBlockTest, WorkWithoutACurrentSetIsRefused) {
     CIODataAkkumulator accumulator;
     DWORD version = 0, size = 0;

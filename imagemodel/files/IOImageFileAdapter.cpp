@@ -729,7 +729,13 @@ void CIOImageFileAdapter::AddKeptImages(const CIOPlaneFileFolder& folder, CIODat
                     FormatAdapterText(L"The File %s could not be written ! Maybe you have no access rights.",
                                       target->wstring()));
         }
-        accumulator.AddBlockSet();
+        // At its place among the images as read, as far as the images saved reach: the container's
+        // own blocks stay in the first set when it goes first.
+        const int32_t place = std::min(image.index, int32_t(accumulator.GetSetCount()));
+        accumulator.InsertBlockSet(place);
+        if (place == 0)
+            for (DWORD tag : {xvk_tags::kExperimentTexts, xvk_tags::kExperimentHeader})
+                accumulator.MoveBlocks(1, tag);
         for (const SDataBlock& block : image.blocks)
             if (!accumulator.AddBlock(block.tag, block.version, block.size, block.bytes.get()))
                 RaiseAdapterError(

@@ -65,7 +65,7 @@ public:
                                CNDImageCollection& images, int32_t unused);
     // The images of the last ReadImageData that could not be read whole, in collection order.
     const std::vector<SUnreadImage>& GetUnreadImages() const { return m_unreadImages; }
-    // How many of them a write of the experiment to the path keeps after the collection's images: all
+    // How many of them a write of the experiment to the path keeps among the collection's images: all
     // for a container, none for a single image file.
     int32_t KeptImageCount(const CString& path) const;
     virtual bool CanSave(const CString& path, const SFileFormat& format,
@@ -126,8 +126,9 @@ private:
     // The names of the image's plane files in the folder: as read in the container they came from, with
     // the folder's base name in place of that container's in another.
     std::vector<CString> KeptPlaneNames(const SUnreadImage& image, const CIOPlaneFileFolder& folder) const;
-    // Adds a block set for each image kept after the collection's, copying the files that are there into
-    // another container's folder, and the names of the files it has there to the plane names.
+    // Adds a block set for each image kept, at its index as read where the collection's sets reach that
+    // far and after them otherwise, copying the files that are there into another container's folder,
+    // and the names of the files it has there to the plane names.
     void AddKeptImages(const CIOPlaneFileFolder& folder, CIODataAkkumulator& accumulator,
                        std::vector<CString>& planeNames) const;
     // The kept images belong to the container written now.

@@ -37,7 +37,7 @@ struct SButtonRow {
     std::vector<LONG> types;
     UINT bitmap;
     DWORD code;
-    int style;
+    int style; // the button's type: 1 a latch that a second press lets go, 2 a radio button
 };
 
 const std::vector<SButtonRow>& ButtonRows() {
@@ -101,7 +101,7 @@ const std::vector<SButtonRow>& ButtonRows() {
          {3, 8},
          881,
          0x9000004A,
-         2},
+         1},
         {7, 35126, L"UndoZ.", nullptr, L"Undo Zoom In", EShown::AllBut, {3, 8}, 1217, 0x9000007E, 2},
         {8,
          35107,

@@ -515,6 +515,37 @@ TEST_F(ExperimentFilesTest, AnImageWithUnreadablePlanesIsLeftOutWithAWarningAndS
     filesKept();
 }
 
+// The first image left out for a damaged plane file, saved and then repaired, opens again first, the
+// experiment's description with it.
+TEST_F(ExperimentFilesTest, AnImageLeftOutAndRepairedAfterASaveOpensAtItsPlace) {
+    CModelExperiment& experiment = AddExperiment();
+    for (const wchar_t* name : {L"Image001", L"Image002", L"Image003"})
+        AddImage(experiment, name, {{NDKind::X, 8}, {NDKind::Y, 4}});
+    experiment.SetDescription(L"three scans");
+    const std::filesystem::path written = Folder() / "run.xvk";
+    ASSERT_EQ(SaveAs(experiment, written, ContainerFormat(experiment).typeName, 0).hr, S_OK);
+    const std::vector<SContent> saved = Content(experiment);
+    experiment.CloseModel();
+    const std::filesystem::path damaged = Folder() / "run_Image001.tif";
+    const std::string intact = ReadBytes(damaged);
+    std::filesystem::resize_file(damaged, 100);
+
+    platform::testing::MessageBoxRecorder boxes;
+    ASSERT_EQ(Open(ExperimentsDispatch().Get(), written).hr, S_OK);
+    CModelExperiment& opened = *Experiments().GetExperiment(0);
+    ASSERT_EQ(Content(opened), (std::vector<SContent>{saved[1], saved[2]}));
+    opened.MarkAllModified(true);
+    EXPECT_TRUE(opened.Save());
+    opened.CloseModel();
+
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << intact;
+    ASSERT_EQ(Open(ExperimentsDispatch().Get(), written).hr, S_OK);
+    CModelExperiment& repaired = *Experiments().GetExperiment(0);
+    EXPECT_EQ(Content(repaired), saved);
+    EXPECT_EQ(repaired.GetDescription(), CString(L"three scans"));
+    EXPECT_EQ(boxes.Shown().size(), 1u) << "the warning of the first opening only";
+}
+
 // With no image that reads the experiment is refused, naming every file that could not be read.
 TEST_F(ExperimentFilesTest, AnExperimentWhoseImagesAllFailToReadIsRefusedNamingTheirFiles) {
     CModelExperiment& experiment = AddExperiment();

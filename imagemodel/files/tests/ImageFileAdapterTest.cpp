@@ -445,7 +445,7 @@ TEST_F(ImageFileAdapterTest, AnImageLeftOutAtOpeningStaysInItsContainerAndOpensW
     EXPECT_EQ(std::filesystem::file_size(Root() / "Other_Image002_z01.tif"), 100u);
     CIOImageFileAdapter other;
     EXPECT_EQ(names(Open(Root() / "Other.xvk", other)),
-              (std::vector<CString>{L"Image001", L"Image003", L"Image002"}));
+              (std::vector<CString>{L"Image001", L"Image002", L"Image003"}));
     ASSERT_EQ(other.GetUnreadImages().size(), 1u);
     EXPECT_EQ(other.GetUnreadImages().front().unreadFiles,
               std::vector<CString>{CString((Root() / "Other_Image002_z01.tif").wstring())});
@@ -454,18 +454,74 @@ TEST_F(ImageFileAdapterTest, AnImageLeftOutAtOpeningStaysInItsContainerAndOpensW
     opened = Open(Root() / "Exp.xvk", again);
     ASSERT_EQ(again.GetUnreadImages().size(), 1u) << "still damaged, still left out";
     EXPECT_EQ(again.GetUnreadImages().front().name, CString(L"Image002"));
-    EXPECT_EQ(again.GetUnreadImages().front().index, 2);
+    EXPECT_EQ(again.GetUnreadImages().front().index, 1) << "at its place among the others";
 
     std::ofstream(plane, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(intact.data()), std::streamsize(intact.size()));
     CIOImageFileAdapter repaired;
     opened = Open(Root() / "Exp.xvk", repaired);
     EXPECT_TRUE(repaired.GetUnreadImages().empty());
-    ASSERT_EQ(names(opened), (std::vector<CString>{L"Image001", L"Image003", L"Image002"}));
-    EXPECT_EQ(Samples(*opened[2]), Samples(damaged));
-    EXPECT_EQ(opened[2]->GetDescription()->GetComment(), CString(L"comment of Image002"));
+    ASSERT_EQ(names(opened), (std::vector<CString>{L"Image001", L"Image002", L"Image003"}));
+    EXPECT_EQ(Samples(*opened[1]), Samples(damaged));
+    EXPECT_EQ(opened[1]->GetDescription()->GetComment(), CString(L"comment of Image002"));
     EXPECT_EQ(Samples(*opened[0]), Samples(first));
-    EXPECT_EQ(Samples(*opened[1]), Samples(third));
+    EXPECT_EQ(Samples(*opened[2]), Samples(third));
+}
+
+// A kept image is saved at its place among the images as read, first too, where the container's header
+// and texts stay in the first set; with images deleted before the save it goes as far as they reach.
+TEST_F(ImageFileAdapterTest, AKeptImageIsSavedAtItsPlaceAmongTheImagesThatRemain) {
+    struct Case {
+        int damaged;               // of A, B, C
+        std::vector<int> saved;    // of the images opened, the damaged one left out
+        std::vector<CString> seen; // once repaired
+    };
+    const Case cases[] = {
+        {0, {0, 1}, {L"A", L"B", L"C"}},
+        {1, {0, 1}, {L"A", L"B", L"C"}},
+        {2, {0, 1}, {L"A", L"B", L"C"}},
+        {2, {0}, {L"A", L"C"}},
+        {1, {1}, {L"C", L"B"}},
+        {0, {1}, {L"A", L"C"}},
+    };
+    for (const Case& test : cases) {
+        std::filesystem::remove_all(Root() / "e");
+        std::filesystem::create_directory(Root() / "e");
+        const std::filesystem::path container = Root() / "e" / "Exp.xvk";
+        std::vector<CNDMultiDimImage*> made;
+        for (const wchar_t* name : {L"A", L"B", L"C"})
+            made.push_back(&MakeImage(name, {{NDKind::X, 8}, {NDKind::Y, 2}}, 1, 8, int32_t(made.size())));
+        Save(container, made);
+        const std::filesystem::path plane = Root() / "e" / ("Exp_" + std::string(1, "ABC"[test.damaged]) + ".tif");
+        const std::vector<BYTE> intact = ReadFileBytes(plane);
+        std::filesystem::resize_file(plane, 100);
+
+        CIOImageFileAdapter adapter;
+        const std::vector<CNDMultiDimImage*> opened = Open(container, adapter);
+        std::vector<CNDMultiDimImage*> read;
+        for (size_t i = 0; i < opened.size(); ++i)
+            if (int(i) != test.damaged)
+                read.push_back(opened[i]);
+        std::vector<CNDMultiDimImage*> saved;
+        for (int i : test.saved)
+            saved.push_back(read[size_t(i)]);
+        adapter.WriteExperiment(CString(container.wstring()), m_format, Blocks(saved), *Collection(saved));
+
+        std::ofstream(plane, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(intact.data()), std::streamsize(intact.size()));
+        CIODataAkkumulator blocks;
+        CIOImageFileAdapter repaired;
+        std::vector<CString> seen;
+        for (const CNDMultiDimImage* image : Open(container, repaired))
+            seen.push_back(image->GetName());
+        EXPECT_EQ(seen, test.seen) << "damaged " << test.damaged;
+        EXPECT_TRUE(repaired.GetUnreadImages().empty()) << "damaged " << test.damaged;
+        repaired.ReadExperiment(CString(container.wstring()), blocks);
+        blocks.FirstBlockSet();
+        SXvkExperimentTexts texts;
+        EXPECT_TRUE(texts.ReadFrom(blocks)) << "damaged " << test.damaged;
+        EXPECT_EQ(texts.format.extension, m_format.extension) << "damaged " << test.damaged;
+    }
 }
 
 // Saved over another container, an image kept with a plane file gone lists that file as gone: the

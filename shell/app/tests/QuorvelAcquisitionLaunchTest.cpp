@@ -989,6 +989,60 @@ TEST_F(QuorvelAcquisitionLaunchTest, ADragWhileZoomInWaitsWithoutRectSaysToChoos
     EndDecliningToSave(m_driver, *program);
 }
 
+// A second press on Z.In lets it go, whatever came between the presses: at once, after a rectangle drawn
+// with Rect, after a visit to Quantify. Let go, the scan that follows zooms nowhere.
+TEST_F(QuorvelAcquisitionLaunchTest, ASecondPressOnZoomInLetsItGo) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "zoom-in-twice");
+    ASSERT_TRUE(program);
+    ScanThroughMenu("Single scan", 1);
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+    const char* zoomIn = "#command35074";
+    const auto latched = [&] { return m_driver.Checked(kPanel, kInstrumentPanel, zoomIn).Field(0); };
+    const auto showPage = [&](double place, const std::string& page) {
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", place / 4, 0.5));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == page; }));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> between;
+    } cases[] = {
+        {"at once", [] {}},
+        {"after a rectangle",
+         [&] {
+             ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
+             ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#ImageView", 0.3, 0.3, 0.6, 0.6));
+             ASSERT_TRUE(Eventually([&] { return ZoomInRectangleSize().first > 1.0; }));
+         }},
+        {"after Quantify",
+         [&] {
+             showPage(2.5, "Quantify");
+             showPage(0.5, "View");
+             if (!m_driver.Wait(kPanel, kInstrumentPanel, 2s)) {
+                 ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+                 ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+             }
+         }},
+    };
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, zoomIn));
+        ASSERT_TRUE(Eventually([&] { return latched() == "1"; })) << "the first press latches";
+        ASSERT_NO_FATAL_FAILURE(step.between());
+        ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, zoomIn));
+        EXPECT_TRUE(Eventually([&] { return latched() == "0"; })) << "the second press lets go";
+        Picture(kPanel, kInstrumentPanel, std::string("zoom-in-let-go-") + step.name);
+    }
+    ClosePanel(kInstrumentPanel, "@35302");
+    ScanThroughMenu("Single scan", 2);
+    OpenZoomPanel();
+    EXPECT_EQ(m_driver.Text(kPanel, kZoomPanel, "@1115").Field(0), "1.00");
+    CloseZoomPanel();
+    ClosePanel(kInstrumentPanel, "@35302");
+    EndDecliningToSave(m_driver, *program);
+}
+
 TEST_F(QuorvelAcquisitionLaunchTest, TheSeriesPanelKeepsEachTypedMark) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "marks");

@@ -3171,6 +3171,27 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, SpectralUnmixingOfAChannelScanSaysItNeeds
     Finish();
 }
 
+// The crosstalk tool shows its Matrix, the table a person enters by hand, only for the Manual method: a
+// traced method finds the matrix itself, and the form goes out of sight again once one is chosen back.
+TEST_F(QuorvelAnalysisToolsLaunchTest, TheCrosstalkMatrixIsInSightOnlyForTheManualMethod) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    OpenTool("Multicolour", "Crosstalk");
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QRadioButton:Strong").ok; }, 20s));
+    const auto matrixInSight = [&] {
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, "QGroupBox:Matrix");
+        return place && place->MiddleInSight();
+    };
+    for (const char* method : {"Strong", "Manual", "Weak", "Manual", "Strong"}) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string("QRadioButton:") + method)) << method;
+        const bool manual = std::string(method) == "Manual";
+        EXPECT_TRUE(Eventually([&] { return matrixInSight() == manual; }, 10s))
+            << method << ": the Matrix is " << (manual ? "out of" : "in") << " sight";
+        EXPECT_EQ(m_driver.Checked(kMain, kTitle, std::string("QRadioButton:") + method).Field(0), "1") << method;
+    }
+    Picture(kMain, kTitle, "crosstalk-strong-method");
+    Finish();
+}
+
 // The threshold tool's histogram of a one-channel scan shows the channel's counts as a line across the
 // chart: the test pattern's even gradient counts every value equally often, which the chart draws above
 // its bottom edge rather than along it.

@@ -341,7 +341,7 @@ TEST_F(QuorvelGuiLaunchTest, AnImageLeftOutForADamagedPlaneStaysInTheSavedExperi
     std::vector<std::string> listed;
     for (const auto& description : ContainerDescriptions(saved))
         listed.push_back(Narrow(description->GetName().Str()));
-    EXPECT_EQ(listed, (std::vector<std::string>{"Image001", "Image003", "Image002"}));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Image001", "Image002", "Image003"}));
     EXPECT_NE(ReadText(saved.parent_path() / "exp1.txt").find("Series Name:\tImage002"), std::string::npos);
     EXPECT_EQ(fs::file_size(damaged), 100u);
     EXPECT_EQ(ReadText(intact), intactBytes);
@@ -360,6 +360,13 @@ TEST_F(QuorvelGuiLaunchTest, AnImageLeftOutForADamagedPlaneStaysInTheSavedExperi
     EXPECT_FALSE(m_driver.Text("QDialog", warning)) << m_driver.Windows();
     const std::string repaired = TreeEntry(kMain, kTitle, "Image002");
     ASSERT_FALSE(repaired.empty()) << m_driver.Text(kMain, kTitle, kTree);
+    // The tree lists the images in their order, the repaired one at its place.
+    std::vector<std::string> order;
+    for (const std::string& entry : m_driver.Text(kMain, kTitle, kTree).fields)
+        if (entry.rfind("Image00", 0) == 0)
+            order.push_back(entry.substr(0, 8));
+    EXPECT_EQ(order, (std::vector<std::string>{"Image001", "Image002", "Image003"}))
+        << m_driver.Text(kMain, kTitle, kTree);
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + repaired)));
     ASSERT_TRUE(Eventually([&] {
         return bool(m_driver.Menu(kMain, kTitle, "Window/Experiment: exp1.xvk  (Image002)"));
