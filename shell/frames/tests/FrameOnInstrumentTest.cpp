@@ -673,7 +673,7 @@ TEST_F(FrameOnInstrumentTest, AHistogramSetThroughAutomationIsAnalysedFromItsGra
         platform::testing::DialogRecorder menus;
         menus.AnswerCommand(CViewQGraph::kAnalyse);
         CViewQGraph* graph = quantify->GetGraphs().front();
-        QTest::mousePress(graph, Qt::RightButton, {}, QPoint(20, 20));
+        QTest::mouseClick(graph, Qt::RightButton, {}, QPoint(20, 20));
         ASSERT_FALSE(menus.Asked().empty());
     }
     queue->Drain();
