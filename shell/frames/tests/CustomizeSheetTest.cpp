@@ -42,6 +42,7 @@ using Driver = platform::testing::DialogDriver;
 class CustomizeSheetTest : public platform::testing::WidgetsTest {
 protected:
     void TearDown() override {
+        EndWhatTheShownFrameMade();
         CLMessageManager::DestroyInstance();
         WidgetsTest::TearDown();
     }

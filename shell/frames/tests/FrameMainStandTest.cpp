@@ -36,6 +36,7 @@ protected:
         if (frame != nullptr)
             frame->OnClose();
         frame.reset();
+        CCommandManager::SetTableRows({});
         CLMessageManager::DestroyInstance();
         StandTreeFixture::TearDown();
     }

@@ -24,6 +24,7 @@ public:
 class FrameMainWizardTest : public platform::testing::WidgetsTest {
 protected:
     void TearDown() override {
+        EndWhatTheShownFrameMade();
         CLMessageManager::DestroyInstance();
         WidgetsTest::TearDown();
     }

@@ -261,7 +261,7 @@ TEST_F(FrameMirellQuantifyTest, TheContextMenuOffersTheAnnotationOnlyWhenThereIs
     CViewQGraph& graph = PaintedGraph(Frame(Quantify(1), 400, 600));
     platform::testing::DialogRecorder dialogs;
     const auto sendTo = [&] {
-        QTest::mousePress(&graph, Qt::RightButton, {}, QPoint(20, 20));
+        QTest::mouseClick(&graph, Qt::RightButton, {}, QPoint(20, 20));
         const auto asked = dialogs.Asked();
         EXPECT_FALSE(asked.empty());
         const std::vector<platform::MenuItem>& menu = asked.back().menu;

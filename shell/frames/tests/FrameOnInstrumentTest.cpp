@@ -53,6 +53,7 @@
 #include "shell/views/ViewViewerLUTInteractor.h"
 #include "viewer/core/TargetFinder.h"
 #include "workspace/core/DialogMakers.h"
+#include "workspace/core/DockDescriptors.h"
 #include "workspace/core/SurfaceData.h"
 
 #include "automation/MirellTypeLib.h"
@@ -153,6 +154,9 @@ protected:
             frame->OnClose();
         frame.reset();
         CCommandManager::SetTableRows({});
+        // The viewer options a test registered would make their sheet in the next test's frame.
+        CDescriptorPanelView::SetWindowsCreator("CDescriptorViewerOptionsView", {});
+        CViewerOptionsPane::SetContentMaker({});
         queue->Close();
         app->DeInitialize();
         CModelApplication::Disconnect();
@@ -673,7 +677,7 @@ TEST_F(FrameOnInstrumentTest, AHistogramSetThroughAutomationIsAnalysedFromItsGra
         platform::testing::DialogRecorder menus;
         menus.AnswerCommand(CViewQGraph::kAnalyse);
         CViewQGraph* graph = quantify->GetGraphs().front();
-        QTest::mousePress(graph, Qt::RightButton, {}, QPoint(20, 20));
+        QTest::mouseClick(graph, Qt::RightButton, {}, QPoint(20, 20));
         ASSERT_FALSE(menus.Asked().empty());
     }
     queue->Drain();
@@ -1028,7 +1032,6 @@ TEST_F(FrameOnInstrumentTest, TheViewerOptionsOpenOverAProjectionAndOfferOnlyThe
     EXPECT_EQ(sheet->GetVisibleSetIds().size(), 8u) << "show-all on an idle application";
 
     CDescriptorMirellViewer::SetFrameCreator(previousCreator);
-    CDescriptorPanelView::SetWindowsCreator("CDescriptorViewerOptionsView", {});
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
@@ -1074,7 +1077,6 @@ TEST_F(FrameOnInstrumentTest, TheDisplayPagesTargetFinderMarksTheScannedImageInI
     queue->Drain();
     EXPECT_FALSE(TargetFinderVisible);
     EXPECT_EQ(marked(), before);
-    CDescriptorPanelView::SetWindowsCreator("CDescriptorViewerOptionsView", {});
     EXPECT_TRUE(boxes.Shown().empty());
 }
 

@@ -54,7 +54,7 @@ protected:
         if (frame)
             frame->OnClose();
         frame.reset();
-        CCommandManager::SetTableRows({});
+        EndWhatTheShownFrameMade();
         CLMessageManager::DestroyInstance();
         WidgetsTest::TearDown();
     }
