@@ -49,10 +49,14 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_NO_FATAL_FAILURE(SnapOntoASheet());
     }
-    void SnapOntoASheet() {
+    // Annot. once it comes on, and the new sheet it opens shown.
+    void AnnotateOntoANewSheet() {
         ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
         Press(kAnnotate);
         ASSERT_TRUE(SheetShown());
+    }
+    void SnapOntoASheet() {
+        ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
         ASSERT_TRUE(Eventually([&] { return Enabled(kSnap); }, 20s));
         Press(kSnap);
@@ -62,18 +66,16 @@ protected:
     // Annot., then the buttons given wholly in sight beside the new sheet, and Snap pressed where it is
     // seen pastes the image onto the sheet.
     void AnnotateAndSnapWithTheButtonsInSight(const std::vector<UINT>& buttons, const std::string& name) {
-        ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
-        Press(kAnnotate);
-        ASSERT_TRUE(SheetShown());
+        ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
         Shot(name + "-1-opened");
         const std::optional<WidgetPlace> frame = m_driver.Place(kMain, kTitle, kSheetFrame);
         ASSERT_TRUE(frame);
-        const QRect sheet(frame->whole.x, frame->whole.y, frame->whole.width, frame->whole.height);
+        const QRect sheet = Rect(frame->whole);
         for (const UINT button : buttons) {
             const std::optional<WidgetPlace> place =
                 m_driver.Place(kMain, kTitle, "#command" + std::to_string(button));
             ASSERT_TRUE(place) << button;
-            const QRect whole(place->whole.x, place->whole.y, place->whole.width, place->whole.height);
+            const QRect whole = Rect(place->whole);
             EXPECT_TRUE(place->WhollyInSight() && !whole.intersects(sheet))
                 << button << " at " << whole.x() << ", " << whole.y() << " under the sheet at " << sheet.x()
                 << ", " << sheet.y();
@@ -82,7 +84,7 @@ protected:
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
         const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
         ASSERT_TRUE(view);
-        const QRect shown(view->shown.x, view->shown.y, view->shown.width, view->shown.height);
+        const QRect shown = Rect(view->shown);
         QRect pane;
         EXPECT_TRUE(Eventually(
             [&] {
@@ -132,6 +134,7 @@ protected:
         return QPoint(place->whole.x + int(x * (place->whole.width - 1)),
                       place->whole.y + int(y * (place->whole.height - 1)));
     }
+    static QRect Rect(const WidgetPlace::Box& box) { return QRect(box.x, box.y, box.width, box.height); }
     static bool Dark(const QImage& picture, int x, int y) {
         return picture.valid(x, y) && qGray(picture.pixel(x, y)) < 100;
     }
@@ -203,9 +206,7 @@ TEST_F(QuorvelAnnotationSheetTest, TheFirstCloseOfASheetAnnotJustOpenedClosesIt)
     ASSERT_NO_FATAL_FAILURE(Start());
     for (const bool changed : {false, true}) {
         SCOPED_TRACE(changed ? "with a text box" : "as new");
-        ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
-        Press(kAnnotate);
-        ASSERT_TRUE(SheetShown());
+        ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
         if (changed) {
             AddATextBoxAt(0.3, 0.4);
             ASSERT_NO_FATAL_FAILURE(CloseTheSheetAnswering("No", "Annotation2.ano"));
@@ -227,9 +228,7 @@ TEST_F(QuorvelAnnotationSheetTest, YesToTheCloseButtonsQuestionSavesTheSheetAndC
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
     for (const bool second : {false, true}) {
-        ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
-        Press(kAnnotate);
-        ASSERT_TRUE(SheetShown());
+        ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
         if (second)
             break;
         ASSERT_NO_FATAL_FAILURE(ClickTheSheetsCloseButton());
@@ -256,9 +255,7 @@ TEST_F(QuorvelAnnotationSheetTest, YesToTheCloseButtonsQuestionSavesTheSheetAndC
 // strip's commands come on; while the sheet is in front they are grey.
 TEST_F(QuorvelAnnotationSheetTest, TheImageWindowsStripComesOnWhenItsTitleBarBringsItInFront) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
-    Press(kAnnotate);
-    ASSERT_TRUE(SheetShown());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
     Shot("strip-1-sheet-in-front");
     EXPECT_FALSE(Enabled(kSnap));
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, kImageFrame, 0.1, 0.01));
@@ -285,9 +282,7 @@ TEST_F(QuorvelAnnotationSheetTest, TheImageWindowsStripComesOnWhenItsTitleBarBri
 // press on Snap there brings the image window in front and pastes its image at once.
 TEST_F(QuorvelAnnotationSheetTest, SnapPressedInTheImageWindowBehindTheNewSheetPastesItsImageAtOnce) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
-    Press(kAnnotate);
-    ASSERT_TRUE(SheetShown());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
     const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
     const std::optional<WidgetPlace> frame = m_driver.Place(kMain, kTitle, kSheetFrame);
     ASSERT_TRUE(area && frame);
@@ -302,7 +297,7 @@ TEST_F(QuorvelAnnotationSheetTest, SnapPressedInTheImageWindowBehindTheNewSheetP
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
     const std::optional<WidgetPlace> sheet = m_driver.Place(kMain, kTitle, "#AnnotationView");
     ASSERT_TRUE(sheet);
-    const QRect shown(sheet->shown.x, sheet->shown.y, sheet->shown.width, sheet->shown.height);
+    const QRect shown = Rect(sheet->shown);
     QRect pane;
     EXPECT_TRUE(Eventually(
         [&] {
@@ -319,12 +314,10 @@ TEST_F(QuorvelAnnotationSheetTest, SnapPressedInTheImageWindowBehindTheNewSheetP
 // below it.
 TEST_F(QuorvelAnnotationSheetTest, SnapPastesTheImageBelowTheSheetsStampLine) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
-    Press(kAnnotate);
-    ASSERT_TRUE(SheetShown());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
     const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
     ASSERT_TRUE(view);
-    const QRect shown(view->shown.x, view->shown.y, view->shown.width, view->shown.height);
+    const QRect shown = Rect(view->shown);
     // The stamp's letters: the dark pixels of the page's top strip.
     const QImage before(QString::fromStdString(Shot("stamp-1-new").string()));
     QRect stamp;
@@ -365,9 +358,7 @@ TEST_F(QuorvelAnnotationSheetTest, AScanWithTheSheetInFrontGoesToTheImageWindows
     ASSERT_NO_FATAL_FAILURE(Start());
     for (const bool fromTheMenu : {false, true}) {
         SCOPED_TRACE(fromTheMenu ? "Acquire > Single scan" : "the toolbar's Single");
-        ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
-        Press(kAnnotate);
-        ASSERT_TRUE(SheetShown());
+        ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
         if (fromTheMenu)
             ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
         else
@@ -391,9 +382,7 @@ TEST_F(QuorvelAnnotationSheetTest, AScanWithTheSheetInFrontGoesToTheImageWindows
 // window the sheet was made from shows the new image, and the call's success means that it scanned.
 TEST_F(QuorvelAnnotationSheetTest, AnAutomationScanWithTheSheetInFrontGoesToTheImageWindowsExperiment) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
-    Press(kAnnotate);
-    ASSERT_TRUE(SheetShown());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
     {
         const Object scanner = CreateRoot()[u"Scanner"];
         ASSERT_NE(scanner.get(), nullptr);
@@ -427,9 +416,7 @@ TEST_F(QuorvelAnnotationSheetTest, ANewSheetLeavesSnapAndScaleInSightAtTheMainWi
 // image window, so that the sheet lies over the workspace's background too.
 TEST_F(QuorvelAnnotationSheetTest, ASheetMovedByItsTitleBarLeavesNoFragmentsBehind) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
-    Press(kAnnotate);
-    ASSERT_TRUE(SheetShown());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
     // The workflow bar's histogram application in the document area, then the View page again.
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (2 + 0.5) / 4, 0.5));
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Quantify").ok; }, 20s));
@@ -446,8 +433,8 @@ TEST_F(QuorvelAnnotationSheetTest, ASheetMovedByItsTitleBarLeavesNoFragmentsBehi
     const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
     const std::optional<WidgetPlace> before = m_driver.Place(kMain, kTitle, kSheetFrame);
     ASSERT_TRUE(area && before);
-    const QRect desk(area->whole.x, area->whole.y, area->whole.width, area->whole.height);
-    const QRect was(before->whole.x, before->whole.y, before->whole.width, before->whole.height);
+    const QRect desk = Rect(area->whole);
+    const QRect was = Rect(before->whole);
     // Left by 400 pixels, its title bar held at its middle.
     const double x = double(was.center().x() - 400 - desk.x()) / (desk.width() - 1);
     const double y = double(was.y() + 8 - desk.y()) / (desk.height() - 1);
@@ -455,7 +442,7 @@ TEST_F(QuorvelAnnotationSheetTest, ASheetMovedByItsTitleBarLeavesNoFragmentsBehi
                                 "QMdiArea", x, y));
     const std::optional<WidgetPlace> after = m_driver.Place(kMain, kTitle, kSheetFrame);
     ASSERT_TRUE(after);
-    const QRect now(after->whole.x, after->whole.y, after->whole.width, after->whole.height);
+    const QRect now = Rect(after->whole);
     ASSERT_LT(now.x(), was.x() - 200) << "the sheet did not move";
     // The part of the area the sheet left.
     const QRect left = QRect(now.right() + 1, was.y(), was.right() - now.right(), was.height()) & desk;
@@ -490,9 +477,7 @@ TEST_F(QuorvelAnnotationSheetTest, ASheetMovedByItsTitleBarLeavesNoFragmentsBehi
 // says so with its buttons grey, until Scale in the image window opens it on that window again.
 TEST_F(QuorvelAnnotationSheetTest, TheScaleBarWindowSaysWhenNoImageWindowIsInFront) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
-    Press(kAnnotate);
-    ASSERT_TRUE(SheetShown());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
     const char* tool = "Scalebar";
     const auto length = [&] { return m_driver.Text("QWidget", tool, "@2398").Field(0); };
     const auto usable = [&](const char* item) {
@@ -527,9 +512,7 @@ TEST_F(QuorvelAnnotationSheetTest, TheScaleBarWindowSaysWhenNoImageWindowIsInFro
 // next at once, and shows them.
 TEST_F(QuorvelAnnotationSheetTest, TypingOnTheSheetWritesIntoTheTextBoxItsMenuAddedOrSaysHowToAddOne) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
-    Press(kAnnotate);
-    ASSERT_TRUE(SheetShown());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, 0.5, 0.6));
     ASSERT_TRUE(m_driver.Type("Hello"));
     const std::string tip = TipShown(m_driver);
@@ -560,9 +543,7 @@ TEST_F(QuorvelAnnotationSheetTest, TypingOnTheSheetWritesIntoTheTextBoxItsMenuAd
 // usable as soon as a text box takes the letters typed, with no menu opened between.
 TEST_F(QuorvelAnnotationSheetTest, TheToolBarsSaveComesOnAsSoonAsTheSheetIsChanged) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
-    Press(kAnnotate);
-    ASSERT_TRUE(SheetShown());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
     EXPECT_TRUE(Eventually([&] { return !Enabled(kSave); }, 20s));
     AddATextBoxAt(0.3, 0.4);
     ASSERT_TRUE(m_driver.Type("note"));
@@ -575,9 +556,7 @@ TEST_F(QuorvelAnnotationSheetTest, TheToolBarsSaveComesOnAsSoonAsTheSheetIsChang
 // clicks into the experiment tree, which takes them then, the box shows no caret, blinking or still.
 TEST_F(QuorvelAnnotationSheetTest, TheTextBoxsCaretStopsBlinkingWhenAnotherWindowTakesTheKeys) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
-    Press(kAnnotate);
-    ASSERT_TRUE(SheetShown());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
     const QPoint at = AddATextBoxAt(0.3, 0.4);
     ASSERT_TRUE(m_driver.Type("Sample"));
     const QRect box(at - QPoint(4, 4), QSize(160, 60));
@@ -606,12 +585,10 @@ TEST_F(QuorvelAnnotationSheetTest, TheTextBoxsCaretStopsBlinkingWhenAnotherWindo
 // asked for: at the page's right edge it shows as many letters as the same text in the page's middle.
 TEST_F(QuorvelAnnotationSheetTest, TheTextTypedIntoANewTextBoxIsSeenWholeAlsoAtThePagesEdge) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
-    Press(kAnnotate);
-    ASSERT_TRUE(SheetShown());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
     const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
     ASSERT_TRUE(view);
-    const QRect page(view->whole.x, view->whole.y, view->whole.width, view->whole.height);
+    const QRect page = Rect(view->whole);
     constexpr const char* kTyped = " HeLa cells, 488 nm, day two";
     // A click on the page's empty left edge lets the box go, so that the letters alone remain.
     const auto typeAndLetGo = [&] {
@@ -646,9 +623,7 @@ TEST_F(QuorvelAnnotationSheetTest, TheTextTypedIntoANewTextBoxIsSeenWholeAlsoAtT
 // frame it has while it is edited runs below the last line's letters, the descender of its "g" too.
 TEST_F(QuorvelAnnotationSheetTest, TheFirstKeyTypedIntoANewTextBoxReplacesItsPlaceholder) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
-    Press(kAnnotate);
-    ASSERT_TRUE(SheetShown());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
     const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
     ASSERT_TRUE(view);
     constexpr const char* kTyped = "HeLa cells, 488 nm, gray";

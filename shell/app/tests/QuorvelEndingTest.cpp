@@ -27,7 +27,47 @@ protected:
         unsetenv("DISPLAY");
         QuorvelLaunchTest::TearDown();
     }
+    // The display server that the programs started next show on.
+    static void ShowOn(PrivateDisplay& display) {
+        ASSERT_FALSE(display.Name().empty()) << display.Problem();
+        setenv("DISPLAY", display.Name().c_str(), 1);
+    }
+    // Where a program writes its standard error.
+    fs::path Errors() const { return Root() / "errors.txt"; }
+    // Nothing that the program wrote there is a fault's report.
+    void ExpectNoFaultReported() const {
+        const std::string told = ReadText(Errors());
+        EXPECT_FALSE(HasFaultReport(told)) << told;
+    }
 };
+
+// The title of the program's save question.
+constexpr const char* kQuestion = "Quorvel - Question";
+
+// One single scan from the Acquire menu, finished.
+void ScanOnce(UiDriverClient& driver) {
+    ASSERT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s))
+        << driver.Text(kMain, kTitle, kTree);
+}
+
+// The open save question moved aside as a person moves it, then SIGTERM as often as given: each leaves
+// the question open where it was moved.
+void TerminateWhileTheMovedQuestionIsOpen(Program& program, PrivateDisplay& display, UiDriverClient& driver,
+                                          int times) {
+    ASSERT_EQ(display.MoveWindowsTitled(kQuestion, 20, 30), 1);
+    ASSERT_TRUE(Eventually([&] { return display.PlaceOfWindowTitled(kQuestion).at(0) == 20; }));
+    for (int signal = 1; signal <= times; ++signal) {
+        SCOPED_TRACE(signal);
+        program.Terminate();
+        // A question closed and asked again would be gone a moment and come back in the middle.
+        EXPECT_FALSE(driver.Gone("QDialog", kQuestion, 2s)) << "the question was closed";
+        const std::vector<int> place = display.PlaceOfWindowTitled(kQuestion);
+        ASSERT_EQ(place.size(), 4u) << driver.Windows();
+        EXPECT_EQ(place[0], 20) << "the question was asked again";
+        EXPECT_EQ(place[1], 30) << "the question was asked again";
+    }
+}
 
 struct Ending {
     const char* how;
@@ -47,15 +87,12 @@ TEST_F(QuorvelEndingTest, EndedAnyWayTheProgramTearsDownCleanly) {
     for (const Ending& ending : endings) {
         SCOPED_TRACE(ending.how);
         PrivateDisplay display;
-        ASSERT_FALSE(display.Name().empty()) << display.Problem();
-        setenv("DISPLAY", display.Name().c_str(), 1);
-        const fs::path errors = Root() / "errors.txt";
-        Program program("ending", Root(), {}, {.currentFolder = {}, .errors = errors});
+        ASSERT_NO_FATAL_FAILURE(ShowOn(display));
+        Program program("ending", Root(), {}, {.currentFolder = {}, .errors = Errors()});
         ASSERT_TRUE(program.WaitUntilShown());
         ending.end(program, display);
         EXPECT_EQ(program.ExitCode(), ending.exitCode);
-        const std::string told = ReadText(errors);
-        EXPECT_FALSE(HasFaultReport(told)) << told;
+        ExpectNoFaultReported();
         fs::remove(Root() / "ending.png");
     }
 }
@@ -64,20 +101,17 @@ TEST_F(QuorvelEndingTest, EndedAnyWayTheProgramTearsDownCleanly) {
 TEST_F(QuorvelEndingTest, SIGTERMWhileTheStartAsksItsFirstQuestionEndsTheProgram) {
     InstallStore();
     PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    const fs::path errors = Root() / "errors.txt";
+    ASSERT_NO_FATAL_FAILURE(ShowOn(display));
     UiDriverClient driver;
     Program program("asking", Root(), {},
-                    {.currentFolder = {}, .errors = errors, .recorded = false, .driver = &driver});
+                    {.currentFolder = {}, .errors = Errors(), .recorded = false, .driver = &driver});
     ASSERT_TRUE(Eventually([&] {
         const DriverAnswer label = driver.Text("QMessageBox", "Quorvel", "#qt_msgbox_label");
         return label.ok && label.Field(0).find("Initialize Stage:") != std::string::npos;
     }));
     program.Terminate();
     EXPECT_EQ(program.ExitCode(30s), 128 + SIGTERM);
-    const std::string told = ReadText(errors);
-    EXPECT_FALSE(HasFaultReport(told)) << told;
+    ExpectNoFaultReported();
 }
 
 // The entries of the overview's lower pane that the branch shows now.
@@ -181,12 +215,10 @@ TEST_F(QuorvelEndingTest, WithEveryWindowOpenedAndAScanTheProgramEndsCleanlyByEx
     for (const WindowsEnding& ending : endings) {
         SCOPED_TRACE(ending.how);
         PrivateDisplay display;
-        ASSERT_FALSE(display.Name().empty()) << display.Problem();
-        setenv("DISPLAY", display.Name().c_str(), 1);
-        const fs::path errors = Root() / "errors.txt";
+        ASSERT_NO_FATAL_FAILURE(ShowOn(display));
         UiDriverClient driver;
         Program program("windows", Root(), {},
-                        {.currentFolder = {}, .errors = errors, .recorded = false, .driver = &driver});
+                        {.currentFolder = {}, .errors = Errors(), .recorded = false, .driver = &driver});
         // The first end by the user keeps the profile: the later starts ask nothing of it.
         ASSERT_TRUE(&ending == endings ? PassFirstStart(driver) : PassLaterStart(driver));
         ASSERT_NO_FATAL_FAILURE(OpenEveryWindow(driver));
@@ -195,23 +227,21 @@ TEST_F(QuorvelEndingTest, WithEveryWindowOpenedAndAScanTheProgramEndsCleanlyByEx
         ending.end(display, driver);
         // The scan is not kept.
         if (ending.exitCode == 0) {
-            while (driver.Wait("QDialog", "Quorvel - Question", 10s))
-                ASSERT_TRUE(driver.Click("QDialog", "Quorvel - Question", "QPushButton:No"));
+            while (driver.Wait("QDialog", kQuestion, 10s))
+                ASSERT_TRUE(driver.Click("QDialog", kQuestion, "QPushButton:No"));
         }
         const int exitCode = program.ExitCode(60s);
         EXPECT_EQ(exitCode, ending.exitCode);
         // A program still up tells which of its windows are shown.
         if (exitCode == -1)
             ADD_FAILURE() << "still up with " << driver.Windows();
-        const std::string told = ReadText(errors);
-        EXPECT_FALSE(HasFaultReport(told)) << told;
+        ExpectNoFaultReported();
         fs::remove(Root() / "windows.png");
     }
 }
 
 // The experiments whose save question the program asked until it ended, each answered No.
 std::vector<std::string> AskedToSaveUntilTheEnd(UiDriverClient& driver, Program& program) {
-    constexpr const char* kQuestion = "Quorvel - Question";
     std::vector<std::string> asked;
     while (driver.Wait("QDialog", kQuestion, 10s)) {
         const std::string message = driver.Text("QDialog", kQuestion).Field(1);
@@ -237,15 +267,12 @@ TEST_F(QuorvelEndingTest, EndedWhileTheImagePropertiesShowTheProgramTearsDownCle
     for (const Ending& ending : endings) {
         SCOPED_TRACE(ending.how);
         PrivateDisplay display;
-        ASSERT_FALSE(display.Name().empty()) << display.Problem();
-        setenv("DISPLAY", display.Name().c_str(), 1);
-        const fs::path errors = Root() / "errors.txt";
+        ASSERT_NO_FATAL_FAILURE(ShowOn(display));
         UiDriverClient driver;
         Program program("properties", Root(), {},
-                        {.currentFolder = {}, .errors = errors, .recorded = false, .driver = &driver});
+                        {.currentFolder = {}, .errors = Errors(), .recorded = false, .driver = &driver});
         ASSERT_TRUE(&ending == endings ? PassFirstStart(driver) : PassLaterStart(driver));
-        ASSERT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-        ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+        ASSERT_NO_FATAL_FAILURE(ScanOnce(driver));
         std::string image;
         for (const std::string& entry : driver.Text(kMain, kTitle, kTree).fields)
             if (entry.rfind("Image", 0) == 0)
@@ -260,8 +287,7 @@ TEST_F(QuorvelEndingTest, EndedWhileTheImagePropertiesShowTheProgramTearsDownCle
             EXPECT_EQ(AskedToSaveUntilTheEnd(driver, program), std::vector<std::string>{"Experiment1.xvk"});
         }
         EXPECT_EQ(program.ExitCode(60s), ending.exitCode);
-        const std::string told = ReadText(errors);
-        EXPECT_FALSE(HasFaultReport(told)) << told;
+        ExpectNoFaultReported();
         fs::remove(Root() / "properties.png");
     }
 }
@@ -272,91 +298,56 @@ TEST_F(QuorvelEndingTest, EndedWhileTheImagePropertiesShowTheProgramTearsDownCle
 TEST_F(QuorvelEndingTest, SIGTERMWhileCustomizeRunsEndsItAndStillAsksAboutTheChangedExperiment) {
     InstallStore();
     PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    const fs::path errors = Root() / "errors.txt";
+    ASSERT_NO_FATAL_FAILURE(ShowOn(display));
     UiDriverClient driver;
     Program program("customize", Root(), {},
-                    {.currentFolder = {}, .errors = errors, .recorded = false, .driver = &driver});
+                    {.currentFolder = {}, .errors = Errors(), .recorded = false, .driver = &driver});
     ASSERT_TRUE(PassFirstStart(driver));
-    ASSERT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_NO_FATAL_FAILURE(ScanOnce(driver));
     ASSERT_TRUE(driver.Menu(kMain, kTitle, "Tools/Customize..."));
     ASSERT_TRUE(driver.Wait("QDialog", "Customize"));
     program.Terminate();
     EXPECT_EQ(AskedToSaveUntilTheEnd(driver, program), std::vector<std::string>{"Experiment1.xvk"});
     EXPECT_EQ(program.ExitCode(60s), 0);
-    const std::string told = ReadText(errors);
-    EXPECT_FALSE(HasFaultReport(told)) << told;
+    ExpectNoFaultReported();
 }
 
 // A scan, then File > Exit: SIGTERM while its question whether to save the changed experiment is open
 // leaves that question to be answered, where the person moved it, rather than closing it and asking
 // again; each SIGTERM more does the same, and the answer No ends the program cleanly.
 TEST_F(QuorvelEndingTest, SIGTERMWhileFileExitAsksToSaveLeavesItsQuestionOpenAndEndsAtTheAnswer) {
-    constexpr const char* kQuestion = "Quorvel - Question";
     InstallStore();
     PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    const fs::path errors = Root() / "errors.txt";
+    ASSERT_NO_FATAL_FAILURE(ShowOn(display));
     UiDriverClient driver;
     Program program("exit-asks", Root(), {},
-                    {.currentFolder = {}, .errors = errors, .recorded = false, .driver = &driver});
+                    {.currentFolder = {}, .errors = Errors(), .recorded = false, .driver = &driver});
     ASSERT_TRUE(PassFirstStart(driver));
-    ASSERT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_NO_FATAL_FAILURE(ScanOnce(driver));
     ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Exit"));
     ASSERT_TRUE(driver.Wait("QDialog", kQuestion));
-    ASSERT_EQ(display.MoveWindowsTitled(kQuestion, 20, 30), 1);
-    ASSERT_TRUE(Eventually([&] { return display.PlaceOfWindowTitled(kQuestion).at(0) == 20; }));
-    for (int signal = 1; signal <= 3; ++signal) {
-        SCOPED_TRACE(signal);
-        program.Terminate();
-        // A question closed and asked again would be gone a moment and come back in the middle.
-        EXPECT_FALSE(driver.Gone("QDialog", kQuestion, 2s)) << "the question was closed";
-        const std::vector<int> place = display.PlaceOfWindowTitled(kQuestion);
-        ASSERT_EQ(place.size(), 4u) << driver.Windows();
-        EXPECT_EQ(place[0], 20) << "the question was asked again";
-        EXPECT_EQ(place[1], 30) << "the question was asked again";
-    }
+    ASSERT_NO_FATAL_FAILURE(TerminateWhileTheMovedQuestionIsOpen(program, display, driver, 3));
     EXPECT_EQ(AskedToSaveUntilTheEnd(driver, program), std::vector<std::string>{"Experiment1.xvk"});
-    const std::string told = ReadText(errors);
-    EXPECT_FALSE(HasFaultReport(told)) << told;
+    ExpectNoFaultReported();
 }
 
 // A scan, then File > Close: SIGTERM while its question whether to save the changed experiment is open
 // leaves that one question where the person moved it, and its answer No closes the experiment and goes on
 // to end the program, with nothing more to ask.
 TEST_F(QuorvelEndingTest, SIGTERMWhileFileCloseAsksToSaveLeavesItsQuestionOpenAndEndsAtTheAnswer) {
-    constexpr const char* kQuestion = "Quorvel - Question";
     InstallStore();
     PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    const fs::path errors = Root() / "errors.txt";
+    ASSERT_NO_FATAL_FAILURE(ShowOn(display));
     UiDriverClient driver;
     Program program("close-asks", Root(), {},
-                    {.currentFolder = {}, .errors = errors, .recorded = false, .driver = &driver});
+                    {.currentFolder = {}, .errors = Errors(), .recorded = false, .driver = &driver});
     ASSERT_TRUE(PassFirstStart(driver));
-    ASSERT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_NO_FATAL_FAILURE(ScanOnce(driver));
     ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Close"));
     ASSERT_TRUE(driver.Wait("QDialog", kQuestion));
-    ASSERT_EQ(display.MoveWindowsTitled(kQuestion, 20, 30), 1);
-    ASSERT_TRUE(Eventually([&] { return display.PlaceOfWindowTitled(kQuestion).at(0) == 20; }));
-    for (int signal = 1; signal <= 2; ++signal) {
-        SCOPED_TRACE(signal);
-        program.Terminate();
-        EXPECT_FALSE(driver.Gone("QDialog", kQuestion, 2s)) << "the question was closed";
-        const std::vector<int> place = display.PlaceOfWindowTitled(kQuestion);
-        ASSERT_EQ(place.size(), 4u) << driver.Windows();
-        EXPECT_EQ(place[0], 20) << "the question was asked again";
-        EXPECT_EQ(place[1], 30) << "the question was asked again";
-    }
+    ASSERT_NO_FATAL_FAILURE(TerminateWhileTheMovedQuestionIsOpen(program, display, driver, 2));
     EXPECT_EQ(AskedToSaveUntilTheEnd(driver, program), std::vector<std::string>{"Experiment1.xvk"});
-    const std::string told = ReadText(errors);
-    EXPECT_FALSE(HasFaultReport(told)) << told;
+    ExpectNoFaultReported();
 }
 
 // Two changed experiments: a single scan in the one the start opens, another in one from File > New.
@@ -365,9 +356,7 @@ void ScanTwoExperiments(UiDriverClient& driver) {
         if (experiment == 2) {
             ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/New..."));
         }
-        ASSERT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-        ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s))
-            << driver.Text(kMain, kTitle, kTree);
+        ASSERT_NO_FATAL_FAILURE(ScanOnce(driver));
     }
 }
 
@@ -398,8 +387,7 @@ TEST_F(QuorvelEndingTest, FileExitAsksToSaveEveryChangedExperimentWhateverWindow
     for (const State& state : states) {
         SCOPED_TRACE(state.name);
         PrivateDisplay display;
-        ASSERT_FALSE(display.Name().empty()) << display.Problem();
-        setenv("DISPLAY", display.Name().c_str(), 1);
+        ASSERT_NO_FATAL_FAILURE(ShowOn(display));
         UiDriverClient driver;
         Program program("asks", Root(), {},
                         {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &driver});
@@ -419,7 +407,6 @@ TEST_F(QuorvelEndingTest, FileExitAsksToSaveEveryChangedExperimentWhateverWindow
 // Answers the save question that File > Exit asks next with the button; the name of the document it
 // asked about, empty when none asked.
 std::string AnswerSaveQuestion(UiDriverClient& driver, const std::string& button) {
-    constexpr const char* kQuestion = "Quorvel - Question";
     if (!driver.Wait("QDialog", kQuestion, 30s))
         return {};
     const std::string message = driver.Text("QDialog", kQuestion).Field(1);
@@ -440,12 +427,10 @@ bool TreeLists(UiDriverClient& driver, const std::string& name) {
 TEST_F(QuorvelEndingTest, ACancelAtTheSecondSaveQuestionOfFileExitKeepsBothExperimentsOpen) {
     InstallStore();
     PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    const fs::path errors = Root() / "errors.txt";
+    ASSERT_NO_FATAL_FAILURE(ShowOn(display));
     UiDriverClient driver;
     Program program("cancel", Root(), {},
-                    {.currentFolder = {}, .errors = errors, .recorded = false, .driver = &driver});
+                    {.currentFolder = {}, .errors = Errors(), .recorded = false, .driver = &driver});
     ASSERT_TRUE(PassFirstStart(driver));
     ASSERT_NO_FATAL_FAILURE(ScanTwoExperiments(driver));
     const fs::path saved = Root() / "kept";
@@ -464,7 +449,7 @@ TEST_F(QuorvelEndingTest, ACancelAtTheSecondSaveQuestionOfFileExitKeepsBothExper
         unsaved = AnswerSaveQuestion(driver, "Cancel");
         ASSERT_FALSE(unsaved.empty()) << "no second question: " << driver.Windows();
         EXPECT_NE(unsaved, answered);
-        ASSERT_TRUE(driver.Gone("QDialog", "Quorvel - Question", 10s));
+        ASSERT_TRUE(driver.Gone("QDialog", kQuestion, 10s));
         Picture(driver, kMain, kTitle, std::string("ending-cancel-after-") + first);
         EXPECT_TRUE(program.Running());
         EXPECT_TRUE(TreeLists(driver, unsaved)) << driver.Text(kMain, kTitle, kTree);
@@ -475,8 +460,7 @@ TEST_F(QuorvelEndingTest, ACancelAtTheSecondSaveQuestionOfFileExitKeepsBothExper
     // Only the experiment left unsaved asks now.
     ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Exit"));
     EXPECT_EQ(AskedToSaveUntilTheEnd(driver, program), std::vector<std::string>{unsaved});
-    const std::string told = ReadText(errors);
-    EXPECT_FALSE(HasFaultReport(told)) << told;
+    ExpectNoFaultReported();
     fs::remove(Root() / "cancel.png");
 }
 
@@ -485,8 +469,7 @@ TEST_F(QuorvelEndingTest, ACancelAtTheSecondSaveQuestionOfFileExitKeepsBothExper
 TEST_F(QuorvelEndingTest, ACancelOfFileExitLeavesInFrontTheWindowThatWasInFront) {
     InstallStore();
     PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(ShowOn(display));
     UiDriverClient driver;
     Program program("cancelfront", Root(), {},
                     {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &driver});
@@ -509,7 +492,7 @@ TEST_F(QuorvelEndingTest, ACancelOfFileExitLeavesInFrontTheWindowThatWasInFront)
     ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Exit"));
     EXPECT_EQ(AnswerSaveQuestion(driver, "No"), "Experiment1.xvk");
     EXPECT_EQ(AnswerSaveQuestion(driver, "Cancel"), "Experiment2.xvk");
-    ASSERT_TRUE(driver.Gone("QDialog", "Quorvel - Question", 10s));
+    ASSERT_TRUE(driver.Gone("QDialog", kQuestion, 10s));
     EXPECT_TRUE(Eventually([&] { return ticked(first) && !ticked(second); }, 10s))
         << "the second experiment's window stayed in front";
     Picture(driver, kMain, kTitle, "ending-cancel-in-front");
@@ -523,8 +506,7 @@ TEST_F(QuorvelEndingTest, ACancelOfFileExitLeavesInFrontTheWindowThatWasInFront)
 TEST_F(QuorvelEndingTest, ACancelAtTheSecondQuestionOfTheTreesCloseAllKeepsBothExperimentsOpen) {
     InstallStore();
     PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(ShowOn(display));
     UiDriverClient driver;
     Program program("closeall", Root(), {},
                     {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &driver});
@@ -539,7 +521,7 @@ TEST_F(QuorvelEndingTest, ACancelAtTheSecondQuestionOfTheTreesCloseAllKeepsBothE
     const std::string kept = AnswerSaveQuestion(driver, "Cancel");
     ASSERT_FALSE(kept.empty()) << "no second question: " << driver.Windows();
     EXPECT_NE(kept, answered);
-    ASSERT_TRUE(driver.Gone("QDialog", "Quorvel - Question", 10s));
+    ASSERT_TRUE(driver.Gone("QDialog", kQuestion, 10s));
     Picture(driver, kMain, kTitle, "ending-close-all-cancelled");
     EXPECT_TRUE(TreeLists(driver, answered)) << driver.Text(kMain, kTitle, kTree);
     EXPECT_TRUE(TreeLists(driver, kept)) << driver.Text(kMain, kTitle, kTree);

@@ -53,6 +53,14 @@ protected:
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Graphs"));
         ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, ":Calculate").ok; }, 20s));
     }
+    // The histogram's viewer as the screen shows it, kept as the picture of that name and loaded.
+    bool SeenInTheViewer(const std::string& name, QImage& picture) {
+        const fs::path folder = QUORVEL_ARTIFACT_DIR;
+        fs::create_directories(folder);
+        const fs::path file = folder / ("measure-" + name + ".png");
+        return m_driver.Seen(kMain, kTitle, "#QuantificationViewer", file.string()) &&
+               picture.load(QString::fromStdString(file.string()));
+    }
     void End(Program& program) {
         ASSERT_EQ(CloseActiveExperiment(), S_OK);
         program.Terminate();
@@ -657,22 +665,13 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramNeitherListsNorDrawsTheRegionsO
     ASSERT_NO_FATAL_FAILURE(ScanOnce());
     ASSERT_NO_FATAL_FAILURE(OpenTheHistogram());
     const char* viewer = "#QuantificationViewer";
-    const fs::path folder = QUORVEL_ARTIFACT_DIR;
-    fs::create_directories(folder);
     const auto outline = [&](const QImage& before, const std::string& step) {
-        const fs::path seen = folder / ("measure-closed-" + step + ".png");
         QImage after;
-        if (!m_driver.Seen(kMain, kTitle, viewer, seen.string()) ||
-            !after.load(QString::fromStdString(seen.string())))
-            return OutlineRuns{-1, -1, -1, -1};
-        return RunsOf(NewGreen(before, after));
+        return SeenInTheViewer("closed-" + step, after) ? RunsOf(NewGreen(before, after))
+                                                        : OutlineRuns{-1, -1, -1, -1};
     };
     QImage plain;
-    ASSERT_TRUE(Eventually([&] {
-        const fs::path seen = folder / "measure-closed-0-plain.png";
-        return m_driver.Seen(kMain, kTitle, viewer, seen.string()) &&
-               plain.load(QString::fromStdString(seen.string()));
-    }));
+    ASSERT_TRUE(Eventually([&] { return SeenInTheViewer("closed-0-plain", plain); }));
     // A rectangle and an ellipse, each drawn with its button.
     const std::pair<const char*, double> shapes[] = {{"#command30013", 0.3}, {"#command30014", 0.5}};
     for (const auto& [button, left] : shapes) {
@@ -744,12 +743,8 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramShowsTheRegionsOfTheChosenImage
     ASSERT_NO_FATAL_FAILURE(ScanOnce());
     ASSERT_NO_FATAL_FAILURE(OpenTheHistogram());
     const char* viewer = "#QuantificationViewer";
-    const fs::path folder = QUORVEL_ARTIFACT_DIR;
-    fs::create_directories(folder);
     const auto seen = [&](const std::string& step, QImage& picture) {
-        const fs::path path = folder / ("measure-experiments-" + step + ".png");
-        return m_driver.Seen(kMain, kTitle, viewer, path.string()) &&
-               picture.load(QString::fromStdString(path.string()));
+        return SeenInTheViewer("experiments-" + step, picture);
     };
     // Both images show the same test pattern: any new green is a region's outline, a rectangle's left
     // of the middle and an ellipse's right of it.
@@ -1067,12 +1062,8 @@ TEST_F(QuorvelMeasurementLaunchTest, SelInTheHistogramsViewerMovesARectangleByIt
     const char* viewer = "#QuantificationViewer";
     const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, viewer);
     ASSERT_TRUE(place && place->WhollyInSight());
-    const fs::path folder = QUORVEL_ARTIFACT_DIR;
-    fs::create_directories(folder);
     const auto seen = [&](const std::string& step, QImage& picture) {
-        const fs::path path = folder / ("measure-sel-" + step + ".png");
-        return m_driver.Seen(kMain, kTitle, viewer, path.string()) &&
-               picture.load(QString::fromStdString(path.string()));
+        return SeenInTheViewer("sel-" + step, picture);
     };
     QImage plain;
     ASSERT_TRUE(Eventually([&] { return seen("0-plain", plain); }));
@@ -1155,12 +1146,8 @@ TEST_F(QuorvelMeasurementLaunchTest, OnePressOfClearAllTakesAwayTheRegionsOpened
     ASSERT_NO_FATAL_FAILURE(ScanOnce());
     ASSERT_NO_FATAL_FAILURE(OpenTheHistogram());
     const char* viewer = "#QuantificationViewer";
-    const fs::path folder = QUORVEL_ARTIFACT_DIR;
-    fs::create_directories(folder);
     const auto seen = [&](const std::string& step, QImage& picture) {
-        const fs::path path = folder / ("measure-clear-all-" + step + ".png");
-        return m_driver.Seen(kMain, kTitle, viewer, path.string()) &&
-               picture.load(QString::fromStdString(path.string()));
+        return SeenInTheViewer("clear-all-" + step, picture);
     };
     QImage plain;
     ASSERT_TRUE(Eventually([&] { return seen("0-plain", plain); }));
