@@ -328,7 +328,8 @@ void TellTimeSeriesNeedsT() {
     text.Format(L"The scan mode %ls has no time: a time series is set in a mode with t (%ls).\n\nChoose "
                 L"one under Acquire > Scan mode, then Time series... again.",
                 scanner->GetScanMode().GetString(), withT.GetString());
-    ShowMessageBox(command_models::StopTheRunningScanFirst() + text.GetString(), nullptr,
+    const std::wstring stop = command_models::StopTheRunningScanFirst();
+    ShowMessageBox(stop.empty() ? std::wstring(text.GetString()) : stop + L"\n\n" + text.GetString(), nullptr,
                    SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
 }
 

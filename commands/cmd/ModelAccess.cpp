@@ -90,7 +90,7 @@ std::wstring StopTheRunningScanFirst() {
     if (!scanner || !scanner->IsScanRunning())
         return {};
     return L"A scan is running: its settings stay as they are until it ends. Stop it first (Conti again "
-           L"for the continuous scan).\n\n";
+           L"for the continuous scan).";
 }
 
 } // namespace command_models

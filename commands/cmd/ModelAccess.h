@@ -32,8 +32,8 @@ CModelScanner* FindScanner();
 CModelSignal* FindSignal();
 CModelMicroscope* FindMicroscope();
 CModelSpectrophotometer& SpectrophotometerModel();
-// The opening of a message about a setting that a running scan holds: the scan is to be stopped first.
-// Empty while no scan runs.
+// For a message about a setting that a running scan holds: the sentence that asks to stop the scan
+// first. Empty while no scan runs.
 std::wstring StopTheRunningScanFirst();
 
 } // namespace command_models

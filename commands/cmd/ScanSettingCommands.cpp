@@ -190,10 +190,12 @@ CCmdTellWhatZoomInNeeds::CCmdTellWhatZoomInNeeds() {
 }
 
 void CCmdTellWhatZoomInNeeds::Execute(bool) {
-    const std::wstring text = StopTheRunningScanFirst() +
-                              L"Z.In zooms into a detail of a square scan format in an xy scan mode, below "
-                              L"the largest zoom and while nothing is bleached.\n\nChoose a square format "
-                              L"(Format, for example 512 x 512) and an xy mode (Mode) to zoom in.";
+    // While a scan runs, that alone greys Z.In: format and mode may already be right.
+    std::wstring text = StopTheRunningScanFirst();
+    if (text.empty())
+        text = L"Z.In zooms into a detail of a square scan format in an xy scan mode, below the largest zoom "
+               L"and while nothing is bleached.\n\nChoose a square format (Format, for example 512 x 512) "
+               L"and an xy mode (Mode) to zoom in.";
     ShowMessageBox(text, nullptr, SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
 }
 

@@ -784,7 +784,8 @@ TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesInAModeWithoutTSaysWhichModesHave
 }
 
 // While the live scan runs it holds the scan's settings: the messages of Time series... and of the greyed
-// Z.In say first that it is to be stopped, where they named only a mode or format the scan already had.
+// Z.In say first that it is to be stopped, where they named only a mode or format the scan already had;
+// Z.In, greyed by the scan alone, asks for nothing else.
 TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesAndTheGreyedZoomInDuringALiveScanSayToStopItFirst) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "held-while-live");
@@ -802,6 +803,8 @@ TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesAndTheGreyedZoomInDuringALiveScan
     ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "#command35074"));
     const std::string zoomIn = AnswerOwnBox("Quorvel - Information", "OK");
     EXPECT_EQ(zoomIn.rfind(first, 0), 0u) << zoomIn;
+    // The square format and the xy mode it needs are set already: it asks for no other change.
+    EXPECT_EQ(zoomIn.find("Choose"), std::string::npos) << zoomIn;
     ClosePanel(kInstrumentPanel, "@35302");
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Continuous scan"));
