@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 
@@ -166,4 +167,14 @@ void CDialogWindow::CentreOn(const QWidget* window) {
     else if (const QScreen* screen = this->screen())
         area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void CDialogWindow::GrowToItsItems() {
+    if (!isVisible())
+        return;
+    m_grid->activate();
+    const int needed = std::max(hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height(),
+                                minimumSizeHint().height());
+    if (needed > height())
+        resize(width(), needed);
 }

@@ -55,6 +55,9 @@ protected:
     void SetItemText(UINT id, const QString& text);
     // Moves the dialog so that its centre lies on the window's centre (the parent's without one).
     void CentreOn(const QWidget* window);
+    // Makes a shown dialog as high as its items need at its width, after items were shown or hidden or
+    // their texts changed: a wrapped note would else be cut at the lower edge. It never shrinks.
+    void GrowToItsItems();
 
 private:
     UINT m_templateId;

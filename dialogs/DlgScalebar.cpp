@@ -230,8 +230,8 @@ void CDlgScalebar::ShowWindow(int command) {
     }
     if (command != CPanelModeSource::kShow)
         m_firstBarPending = false;
-    ShowWhetherItActs();
     setVisible(command == CPanelModeSource::kShow);
+    ShowWhetherItActs();
     m_placePending = command == CPanelModeSource::kShow;
     PlaceClearOfTheBar();
 }
@@ -354,6 +354,8 @@ void CDlgScalebar::ShowWhetherItActs() {
         EnableBarButtons(false);
         Item(kItemApplyTime)->setEnabled(false);
     }
+    // The note that came in may take more lines than the one that went.
+    GrowToItsItems();
 }
 
 void CDlgScalebar::ReadTimeAxis() {

@@ -582,6 +582,37 @@ TEST_F(QuorvelImagePictureLaunchTest, TheHistogramStaysInFrontOfItsImageWindowAt
     End();
 }
 
+// The scale bar's window shows, whole within it, that the image window edits its scale bars alone.
+void ExpectTheScaleBarsWindowsHintWhole(UiDriverClient& driver, const std::string& picture) {
+    const char* scalebar = "Scalebar";
+    const std::string hint =
+        "While this window is open the image window edits its scale bars: its regions, Rect, Ellip and "
+        "Hist come back at Close.";
+    EXPECT_TRUE(Eventually([&] {
+        const std::vector<std::string> shown = ShownTexts(driver, "QWidget", scalebar);
+        return std::find(shown.begin(), shown.end(), hint) != shown.end();
+    })) << ::testing::PrintToString(ShownTexts(driver, "QWidget", scalebar));
+    const DriverAnswer cut = driver.Cut("QWidget", scalebar);
+    EXPECT_TRUE(cut && cut.fields.empty()) << cut;
+    Picture(driver, "QWidget", scalebar, picture);
+}
+
+// The scale bar's window opened while the image window has no image yet: at the first scan's image it
+// says, whole, that the image window edits its scale bars, where it kept the height of its one-line
+// note and cut the longer one at its lower edge.
+TEST_F(QuorvelImagePictureLaunchTest, TheScaleBarsWindowOpenedBeforeTheFirstImageShowsItsNoteWholeAfterIt) {
+    constexpr UINT kScale = 35131;
+    StartAtTheFirstSize("scale-bar-before-image");
+    Press(kScale);
+    const char* scalebar = "Scalebar";
+    ASSERT_TRUE(m_driver.Wait("QWidget", scalebar, 20s));
+    ScanSingle(1);
+    ExpectTheScaleBarsWindowsHintWhole(m_driver, "scale-bar-before-image");
+    ASSERT_TRUE(m_driver.Click("QWidget", scalebar, "@2402"));
+    ASSERT_TRUE(m_driver.Gone("QWidget", scalebar, 20s));
+    End();
+}
+
 // While the scale bar's window is open the image window edits its scale bars alone: the window says so,
 // whole, as Rect is greyed, and at its Close Rect comes back and the histogram stays in front of its
 // image window, where it was before.
@@ -600,14 +631,7 @@ TEST_F(QuorvelImagePictureLaunchTest, TheScaleBarsWindowSaysThatTheRegionToolsCo
     const char* scalebar = "Scalebar";
     ASSERT_TRUE(m_driver.Wait("QWidget", scalebar, 20s));
     EXPECT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, rect).Field(0) == "0"; }));
-    const std::vector<std::string> shown = ShownTexts(m_driver, "QWidget", scalebar);
-    const std::string hint =
-        "While this window is open the image window edits its scale bars: its regions, Rect, Ellip and "
-        "Hist come back at Close.";
-    EXPECT_NE(std::find(shown.begin(), shown.end(), hint), shown.end()) << ::testing::PrintToString(shown);
-    const DriverAnswer cut = m_driver.Cut("QWidget", scalebar);
-    EXPECT_TRUE(cut && cut.fields.empty()) << cut;
-    Picture(m_driver, "QWidget", scalebar, "scale-bar-hint");
+    ExpectTheScaleBarsWindowsHintWhole(m_driver, "scale-bar-hint");
     ASSERT_TRUE(m_driver.Click("QWidget", scalebar, "@2402"));
     ASSERT_TRUE(m_driver.Gone("QWidget", scalebar, 20s));
     EXPECT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, rect).Field(0) == "1"; }));
