@@ -9,20 +9,25 @@
 
 namespace {
 
-// The window a modal came from: its parent's window while shown, else the program's main window.
-QWidget* WindowItCameFrom(const QWidget& modal) {
-    if (const QWidget* parent = modal.parentWidget(); parent != nullptr && parent->window()->isVisible())
-        return parent->window();
+QWidget* ShownMainWindow() {
     for (QWidget* shown : QApplication::topLevelWidgets())
         if (shown->isVisible() && qobject_cast<QMainWindow*>(shown) != nullptr)
             return shown;
     return nullptr;
 }
 
-// A modal window, or a pop-up such as a dialog's completion list, that may close after its dialog: while
-// one is open, Qt disregards a window's activation.
-bool HoldsTheKeyboard(const QWidget& window) {
-    return window.isWindow() && (window.isModal() || window.windowType() == Qt::Popup);
+// The window a closing window came from: its parent's window while shown, else the program's main window.
+QWidget* WindowItCameFrom(const QWidget& closing) {
+    if (const QWidget* parent = closing.parentWidget(); parent != nullptr && parent->window()->isVisible())
+        return parent->window();
+    return ShownMainWindow();
+}
+
+// A window that may have had the keyboard: a modal window, a panel, a tool window, or a pop-up such as a
+// dialog's completion list, that may close after its dialog (while one is open, Qt disregards a window's
+// activation). A tip or a splash screen never takes the keyboard.
+bool MayHoldTheKeyboard(const QWidget& window) {
+    return window.isWindow() && window.windowType() != Qt::ToolTip && window.windowType() != Qt::SplashScreen;
 }
 
 // Whether the window should take the keyboard: no shown window holds it (the one just hidden holds it no
@@ -35,21 +40,29 @@ bool ShouldTakeTheFocus(const QWidget& window) {
            (modal == nullptr || modal == &window) && QApplication::activePopupWidget() == nullptr;
 }
 
-} // namespace
-
-bool CModalFocusReturn::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::Hide || !watched->isWidgetType())
-        return false;
-    const auto* modal = static_cast<QWidget*>(watched);
-    if (!HoldsTheKeyboard(*modal))
-        return false;
-    QWidget* back = WindowItCameFrom(*modal);
-    if (back == nullptr)
-        return false;
-    // Once the hide has run its course: a window manager or the closing code may have chosen a window.
-    QTimer::singleShot(0, back, [guarded = QPointer<QWidget>(back)] {
+// Once the show or hide has run its course: a window manager or the program's code may have chosen a
+// window meanwhile.
+void GiveTheKeyboardSoonTo(QWidget* window) {
+    QTimer::singleShot(0, window, [guarded = QPointer<QWidget>(window)] {
         if (guarded && ShouldTakeTheFocus(*guarded))
             guarded->activateWindow();
     });
+}
+
+} // namespace
+
+bool CModalFocusReturn::eventFilter(QObject* watched, QEvent* event) {
+    if (!watched->isWidgetType())
+        return false;
+    auto* window = static_cast<QWidget*>(watched);
+    // The main window takes the keyboard at its start, which a window manager would give it.
+    if (event->type() == QEvent::Show && qobject_cast<QMainWindow*>(window) != nullptr) {
+        GiveTheKeyboardSoonTo(window);
+        return false;
+    }
+    if (event->type() != QEvent::Hide || !MayHoldTheKeyboard(*window))
+        return false;
+    if (QWidget* back = WindowItCameFrom(*window); back != nullptr && back != window)
+        GiveTheKeyboardSoonTo(back);
     return false;
 }

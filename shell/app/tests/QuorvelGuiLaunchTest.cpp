@@ -557,6 +557,60 @@ TEST_F(QuorvelGuiLaunchTest, TheShortcutsWorkAfterAModalWindowClosesOnADisplayWi
     EndDecliningToSave(m_driver, *program);
 }
 
+// On a display without a window manager nobody gives the keyboard to the main window at the start nor back
+// to the window a closed panel came from: the program does, and the shortcuts pressed on the display's own
+// keyboard reach it at once, at the first start and at a later one, and after the zoom panel, opened from
+// the instrument panel, is closed with its own button.
+TEST_F(QuorvelGuiLaunchTest, TheShortcutsWorkAtTheStartAndAfterAPanelClosesOnADisplayWithoutAWindowManager) {
+    constexpr const char* kInstrumentPanel = "Instrument Parameter Setting";
+    constexpr const char* kZoomPanel = "Zoom";
+    PrivateDisplay display;
+    // A person presses the keys once the program's window shows it has the keyboard.
+    const auto keyboardOn = [&](const std::vector<std::string>& windows) {
+        return Eventually([&] { return std::ranges::count(windows, display.FocusedWindowTitle()) > 0; }, 10s);
+    };
+    const auto opensTheOpenDialog = [&](UiDriverClient& driver) {
+        EXPECT_TRUE(keyboardOn({kTitle})) << "the focus is on '" << display.FocusedWindowTitle() << "'";
+        ASSERT_TRUE(display.PressKeys("ctrl+o"))
+            << "xdotool presses the keys (scripts/bootstrap installs it)";
+        ASSERT_TRUE(driver.Wait("QFileDialog", "Open", 10s))
+            << "the focus is on '" << display.FocusedWindowTitle() << "' " << driver.Windows();
+        ASSERT_TRUE(driver.Click("QFileDialog", "Open", "QPushButton:Cancel"));
+        ASSERT_TRUE(driver.Gone("QFileDialog", "Open"));
+    };
+    {
+        const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "start-focus");
+        ASSERT_TRUE(program);
+        opensTheOpenDialog(m_driver);
+
+        EXPECT_TRUE(keyboardOn({kTitle})) << "the focus is on '" << display.FocusedWindowTitle() << "'";
+        ASSERT_TRUE(display.PressKeys("ctrl+b"));
+        ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel, 10s)) << m_driver.Windows();
+        ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35033"));
+        ASSERT_TRUE(m_driver.Wait(kPanel, kZoomPanel));
+        ASSERT_TRUE(m_driver.Click(kPanel, kZoomPanel, "@35213"));
+        ASSERT_TRUE(m_driver.Gone(kPanel, kZoomPanel));
+        // The keyboard back on the window the zoom panel came from, Ctrl+B closes the instrument panel.
+        EXPECT_TRUE(keyboardOn({kInstrumentPanel, kTitle}))
+            << "the focus is on '" << display.FocusedWindowTitle() << "'";
+        ASSERT_TRUE(display.PressKeys("ctrl+b"));
+        EXPECT_TRUE(m_driver.Gone(kPanel, kInstrumentPanel, 10s))
+            << "the focus is on '" << display.FocusedWindowTitle() << "' " << m_driver.Windows();
+
+        // File > Exit keeps the personal profile, so the next start asks nothing of it.
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
+        while (m_driver.Wait("QDialog", "Quorvel - Question", 10s))
+            ASSERT_TRUE(m_driver.Click("QDialog", "Quorvel - Question", "QPushButton:No"));
+        ASSERT_EQ(program->ExitCode(60s), 0);
+    }
+    UiDriverClient laterDriver;
+    Program program("later-start-focus", Root(), {},
+                    {.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &laterDriver});
+    ASSERT_TRUE(PassLaterStart(laterDriver));
+    opensTheOpenDialog(laterDriver);
+    EndDecliningToSave(laterDriver, program);
+}
+
 // Two experiments, the scan into the second one leaving the first one's entry in the tree closed: the
 // main window made active again, after a dialog opened from a menu is closed or after another window of
 // the program had the keyboard, and a click back into it, leaves the tree as it was. The image windows

@@ -6,8 +6,12 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +84,30 @@ TEST_F(QuorvelSeriesLaunchTest, ThePanelNamesTheMiddleSectionWhereTheStackLeaves
     ASSERT_TRUE(m_driver.Gone(kPanel, kSeries));
     const std::string report = PropertiesOf("Series001");
     EXPECT_NE(report.find("Z Position " + named), std::string::npos) << named << " in " << report;
+    EndDecliningToSave(m_driver, *program);
+}
+
+// A triple click into the Absolute field, as a person selects a field's whole text, leaves its editor
+// open with the position selected: the typed one replaces it and Return moves the focus there.
+TEST_F(QuorvelSeriesLaunchTest, ATripleClickIntoTheAbsoluteFieldSelectsItsTextForTheTypedPosition) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "series-triple");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kSeries));
+    const std::optional<WidgetPlace> place = m_driver.Place(kPanel, kSeries, kAbsolute);
+    const std::vector<int> corner = display.PlaceOfWindowTitled(kSeries);
+    ASSERT_TRUE(place && corner.size() == 4);
+    const int x = corner[0] + place->whole.x + place->whole.width / 2;
+    const int y = corner[1] + place->whole.y + place->whole.height / 2;
+    for (int click = 0; click < 3; ++click)
+        ASSERT_TRUE(display.ClickAt(x, y));
+    // The keys from the display's keyboard, which come after its clicks.
+    ASSERT_TRUE(display.PressKeys("5")) << "xdotool presses the keys (scripts/bootstrap installs it)";
+    ASSERT_TRUE(display.PressKeys("Return"));
+    EXPECT_TRUE(Eventually(
+        [&] { return std::abs(std::strtod(Shown(kAbsolute).c_str(), nullptr) - 5.0) < 0.05; }, 10s))
+        << Shown(kAbsolute);
     EndDecliningToSave(m_driver, *program);
 }
 
