@@ -72,12 +72,13 @@ void AddButtons(const QWidget& window, std::vector<QRect>& buttons) {
             buttons.push_back(InSight(*child));
 }
 
-// The image window's parts of those names that it shows, as far as they are in sight.
+// The image window's parts of those names that it shows, as far as they are in sight: one for each of
+// its panes.
 void AddShown(const QWidget& window, std::initializer_list<const char*> names, std::vector<QRect>& parts) {
     for (const char* name : names)
-        if (const QWidget* shown = window.findChild<QWidget*>(QLatin1String(name));
-            shown != nullptr && shown->isVisible())
-            parts.push_back(InSight(*shown));
+        for (const QWidget* shown : window.findChildren<QWidget*>(QLatin1String(name)))
+            if (shown->isVisible())
+                parts.push_back(InSight(*shown));
 }
 
 // What the person watches of an image window: its picture and LUT strip.
@@ -393,11 +394,17 @@ QRect WideDocumentWindowPlace(QSize window, int widest, QSize least, const QMdiA
     // narrow, it lies over them, lower if it must, as wide up to the widest width as leaves every button
     // and the greater part of the pictures in sight, where the person draws what it measures; what is
     // still wider scrolls.
-    const qint64 pictures = Covered(room, around.reach);
+    // Each picture counts by itself: hiding one pane whole while another stays in sight leaves the
+    // person nothing to draw in there.
+    const auto hidesMostOfAPicture = [&around](const QRect& over) {
+        return std::any_of(around.reach.begin(), around.reach.end(), [&over](const QRect& picture) {
+            return 2 * Covered(over, {picture}) > qint64(picture.width()) * picture.height();
+        });
+    };
     const auto overPictures = [&](int width) -> std::optional<QRect> {
         const QRect over =
             PlaceClearOfButtons({width, window.height()}, {width, least.height()}, room, around);
-        if (Covered(over, around.panelButtons) != 0 || 2 * Covered(over, around.reach) > pictures)
+        if (Covered(over, around.panelButtons) != 0 || hidesMostOfAPicture(over))
             return std::nullopt;
         return over;
     };

@@ -422,6 +422,32 @@ TEST_F(DocumentWindowPlaceTest, AWideDocumentWindowTakesTheRoomBesideThePictureU
     }
 }
 
+// Over an image window of two panes, a wide window leaves the greater part of each pane's picture in
+// sight, not only of both together: it never hides one whole while the other stays clear.
+TEST_F(DocumentWindowPlaceTest, AWideDocumentWindowLeavesTheGreaterPartOfEachPaneInSight) {
+    QMdiArea area;
+    area.resize(900, 420);
+    area.show();
+    QMdiSubWindow* image = AddWindowWithButtons(area, QRect(0, 0, 400, 300));
+    std::vector<QWidget*> panes;
+    for (const int left : {60, 210}) {
+        auto* pane = new QWidget(image->widget());
+        pane->setObjectName(QStringLiteral("ImageView"));
+        pane->setGeometry(left, 4, 150, 196);
+        pane->show();
+        panes.push_back(pane);
+    }
+    QMdiSubWindow* added = area.addSubWindow(new QWidget);
+    QApplication::processEvents();
+    const QRect placed = WideDocumentWindowPlace({300, 150}, 800, {200, 100}, area, *added);
+    for (const QWidget* pane : panes) {
+        const QRect shown(pane->mapTo(area.viewport(), QPoint(0, 0)), pane->size());
+        const QRect hidden = placed & shown;
+        EXPECT_LE(2 * hidden.width() * hidden.height(), shown.width() * shown.height())
+            << Text(placed) << " over the pane at " << Text(shown);
+    }
+}
+
 // A window that keeps its size leaves the widgets it is given in sight before the other buttons, though a
 // place over them covered the fewest buttons, and reaches out of the area rather than shrink.
 TEST_F(DocumentWindowPlaceTest, AWindowOfItsOwnSizeLeavesTheWidgetsGivenInSightFirst) {
