@@ -641,7 +641,7 @@ TEST_F(QuorvelImagePictureLaunchTest, TheScaleBarsWindowSaysThatTheRegionToolsCo
 
 // Prof.'s profile in front of its image window, then the scale bar's window: its Close pressed with the
 // display's own pointer, as a person's hand presses it (the press takes the activation from the main
-// window, and the window takes it along as it closes), leaves the profile in front of its image window.
+// window, which gets it back as the window closes), leaves the profile in front of its image window.
 TEST_F(QuorvelImagePictureLaunchTest, TheProfileStaysInFrontOfItsImageWindowAfterTheScaleBarsCloseIsPressed) {
     constexpr UINT kProfile = 35032, kScale = 35131;
     StartAtTheFirstSize("profile-after-scale-bar");
@@ -669,8 +669,10 @@ TEST_F(QuorvelImagePictureLaunchTest, TheProfileStaysInFrontOfItsImageWindowAfte
     ASSERT_TRUE(m_driver.Wait("QWidget", scalebar, 20s));
     ASSERT_TRUE(pressWithThePointer("QWidget", scalebar, "@2402"));
     ASSERT_TRUE(m_driver.Gone("QWidget", scalebar, 20s));
-    // The press gave the scale bar's window the activation, which went with it: the program holds none.
-    ASSERT_TRUE(Eventually([&] { return m_driver.Active().fields.empty(); }, 20s)) << m_driver.Active();
+    // The press gave the scale bar's window the activation; as it closes, the keyboard goes back to the
+    // main window it came from.
+    ASSERT_TRUE(Eventually([&] { return m_driver.Active().Field(1).rfind(kTitle, 0) == 0; }, 20s))
+        << m_driver.Active();
     EXPECT_TRUE(Eventually(inFront, 5s)) << m_driver.Under(kMain, kTitle, "#QuantificationTable");
     Picture(m_driver, kMain, kTitle, "profile-after-scale-bar");
     End();
