@@ -569,6 +569,18 @@ const std::vector<Opened> kToolSettingsHelp = {
      {HoverOver(kMain, kTitle, "QTabBar:Advanced",
                 "The method by which Suggest finds each channel's threshold")},
      kMain,
+     kTitle},
+    // The Advanced page's methods, with the Lower Limit page's settings hidden behind them.
+    {"threshold-entropy",
+     {ClickOn(kMain, kTitle, "QTabBar:Advanced"),
+      HoverOver(kMain, kTitle, "QRadioButton:Entropy maximisation",
+                "Takes the threshold at which the entropies of the values")},
+     kMain,
+     kTitle},
+    {"threshold-variance",
+     {HoverOver(kMain, kTitle, "QRadioButton:Within-Group Variance minimisation",
+                "Takes the threshold at which the values below it and those")},
+     kMain,
      kTitle,
      {TreeEntry("Segmentation", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
 };
