@@ -283,6 +283,9 @@ bool CApp_Application_ImageTool_FreeProjection::CreateApplicationForms() {
     MeasureFormSize(AppFormTemplates::kSliderEditNarrow, narrow);
     // The tab control and its pages are placed in the column of forms as one form.
     auto* area = new CApp_FormView_ImageTool(0, &GetHelpTipMap());
+    // The pages' forms and tabs hand their help to the window's help map as they are made, which takes
+    // only windows that lie in the window: the area is the window's from the start.
+    area->setParent(this);
     m_tabs = new QTabBar(area->ItemWindow());
     SetDlgCtrlID(*m_tabs, kTabControlId);
     m_tabs->setGeometry(0, 0, 100, 100);

@@ -314,6 +314,9 @@ void CApp_FormView_ImageTool_Threshold_Advanced::UpdateControls() {
     CApp_FormView_ImageTool::UpdateControls();
     const int group = CreateGroup();
     BindRadioButtons<int32_t>(m_optionId, {T::kEntropy, T::kVariance}, 0);
+    SetControlValue(T::kEntropy, L"__ThresholdEntropy");
+    SetControlValue(T::kVariance, L"__ThresholdVariance");
+    SetControlValue(T::kAlgorithmGroup, L"__ThresholdAdvanced");
     Exchanger().AddToElementGroup(group, T::kAlgorithmGroup);
     for (UINT id : {T::kUnusedAlgorithm1, T::kUnusedAlgorithm2, T::kUnusedAlgorithm3})
         if (QWidget* item = GetDlgItem(*ItemWindow(), id))

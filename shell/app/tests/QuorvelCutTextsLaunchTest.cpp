@@ -569,6 +569,18 @@ const std::vector<Opened> kToolSettingsHelp = {
      {HoverOver(kMain, kTitle, "QTabBar:Advanced",
                 "The method by which Suggest finds each channel's threshold")},
      kMain,
+     kTitle},
+    // The Advanced page's methods, with the Lower Limit page's settings hidden behind them.
+    {"threshold-entropy",
+     {ClickOn(kMain, kTitle, "QTabBar:Advanced"),
+      HoverOver(kMain, kTitle, "QRadioButton:Entropy maximisation",
+                "Takes the threshold at which the entropies of the values")},
+     kMain,
+     kTitle},
+    {"threshold-variance",
+     {HoverOver(kMain, kTitle, "QRadioButton:Within-Group Variance minimisation",
+                "Takes the threshold at which the values below it and those")},
+     kMain,
      kTitle,
      {TreeEntry("Segmentation", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
 };
@@ -577,6 +589,37 @@ TEST_F(QuorvelCutTextsLaunchTest, TheToolsHeaderSaysWhatTheSettingUnderTheMouseD
     Start("cut-tool-settings-help");
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
     ExpectWholeInEach(kToolSettingsHelp);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The maximum projection's settings on a stack, each with the mouse resting on it: the header says what
+// the setting does.
+const std::vector<Opened> kProjectionSettingsHelp = {
+    {"projection-rescale",
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
+      TreeEntry("Extended Focus"), TreeEntry("Maximum Projection", ""),
+      HoverOver(kMain, kTitle, "QCheckBox:Rescale", "Stretches the projection to the largest value.")},
+     kMain,
+     kTitle},
+    {"projection-threshold",
+     {HoverOver(kMain, kTitle, "QSlider", "Values below it are left out of the projection.")},
+     kMain,
+     kTitle},
+    {"projection-eye-angle",
+     {HoverOver(kMain, kTitle, ":Eye Angle:", "The angle between the two views of the stereo pair")},
+     kMain,
+     kTitle},
+    {"projection-detection-channel",
+     {HoverOver(kMain, kTitle, ":Detection Channel:", "The channel of the stereo pair.")},
+     kMain,
+     kTitle,
+     {TreeEntry("Extended Focus", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, TheProjectionsHeaderSaysWhatTheSettingUnderTheMouseDoesAtBothSizes) {
+    Start("cut-projection-settings-help");
+    ASSERT_NO_FATAL_FAILURE(ScanStack());
+    ExpectWholeInEach(kProjectionSettingsHelp);
     EndDecliningToSave(m_driver, *m_program);
 }
 
