@@ -21,7 +21,6 @@
 #include "dialogs/PanelDialogs.h"
 #include "jobs/ModelScanner.h"
 #include "render3d/core/PrintItem.h"
-#include "shell/views/WindowManager.h"
 #include "workspace/core/BaseDlgControl.h"
 #include "workspace/core/MessageBox.h"
 #include "workspace/core/PanelDescriptors.h"
@@ -116,11 +115,6 @@ void BringInSight(CDescriptorPanelView& descriptor) {
 
 } // namespace
 
-bool InstrumentPanelsShown() {
-    const CWindowManager* manager = CWindowManager::GetWindowManager();
-    return !manager || manager->GetPanelMode(CWindowManager::kHardwareControl) == CWindowManager::kShow;
-}
-
 CGUIActionKeptPanel::CGUIActionKeptPanel(UINT ownId, UINT closedCode,
                                          std::unique_ptr<CDescriptorPanelView> descriptor)
     : m_nOwnId(ownId), m_nClosedCode(closedCode), m_pDescriptor(std::move(descriptor)) {
@@ -130,8 +124,7 @@ CGUIActionKeptPanel::CGUIActionKeptPanel(UINT ownId, UINT closedCode,
 CGUIActionKeptPanel::~CGUIActionKeptPanel() = default;
 
 bool CGUIActionKeptPanel::IsChecked(const NMHDR*) {
-    // A descriptor is visible from the start: before its windows are made the panel is not shown.
-    return m_pDescriptor && m_pDescriptor->GetFrame() != nullptr && m_pDescriptor->IsVisible();
+    return InSight(m_pDescriptor.get());
 }
 
 bool CGUIActionKeptPanel::FillCommands(CCommands*, UINT, const NMHDR* context) {
@@ -163,8 +156,12 @@ void CGUIActionKeptPanel::DestroyPanel() {
 }
 
 void CGUIActionKeptPanel::ShowPanel(bool show) {
-    m_pDescriptor->SetVisible(show);
-    m_pDescriptor->ShowFrame(show);
+    if (show) {
+        BringInSight(*m_pDescriptor);
+    } else {
+        m_pDescriptor->SetVisible(false);
+        m_pDescriptor->ShowFrame(false);
+    }
     if (auto* panel = dynamic_cast<CBaseDlgControl*>(m_pDescriptor->GetView()))
         panel->SetHelpTracking(show);
 }

@@ -45,17 +45,15 @@ constexpr UINT kPanelClosedViewerOptions = 35239;
 constexpr UINT kProgressViewShow = 35331;
 constexpr UINT kProgressViewHide = 35332;
 
-// Whether the running application lets the instrument's panels show (always without a main frame).
-bool InstrumentPanelsShown();
-
 // A panel made on its button's first latch, then only shown and hidden: on its button, on the panel's
 // close code and on the hide and show notices that name its own id. The panel's help timer runs only
 // while it is shown.
 class CGUIActionKeptPanel : public CGUIAAction {
 public:
     ~CGUIActionKeptPanel() override;
+    // While the panel is in sight: a page that keeps the panels closed may hide a shown one.
     bool IsChecked(const NMHDR*) override;
-    bool IsEnabled(const NMHDR*) override { return InstrumentPanelsShown(); }
+    bool IsEnabled(const NMHDR*) override { return true; }
     bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
 
 protected:

@@ -572,13 +572,6 @@ QString WhySavingIsGreyed() {
         .arg(name);
 }
 
-// Why a panel of the instrument is greyed: the running application (the applications' list, a tool of
-// the Process or Quantify page) keeps it closed.
-QString WhyInstrumentPanelsAreGreyed() {
-    return QStringLiteral("The page shown keeps this panel closed: choose View in the workflow bar, or a "
-                          "wizard, to open it.");
-}
-
 } // namespace
 
 void CFrameMain::CreateMenus() {
@@ -630,20 +623,16 @@ void CFrameMain::CreateMenus() {
     // The modes the scan settings offer now: the entries are made again each time the menu opens.
     m_scanModeMenu = acquire->addMenu(QStringLiteral("Scan &mode"));
     connect(m_scanModeMenu, &QMenu::aboutToShow, this, [this] { FillScanModeMenu(); });
-    acquire->setToolTipsVisible(true);
-    const auto instrumentPanel = [&](UINT action) {
-        return sayingWhyGreyed(action, &WhyInstrumentPanelsAreGreyed);
-    };
-    AddCommand(*acquire, "Scan &format...", kGuiActionOfScanFormat, instrumentPanel(kGuiActionOfScanFormat));
-    AddCommand(*acquire, "Scan s&peed...", kGuiActionOfScanSpeed, instrumentPanel(kGuiActionOfScanSpeed));
+    AddCommand(*acquire, "Scan &format...", kGuiActionOfScanFormat, GuiActionEnabled(kGuiActionOfScanFormat));
+    AddCommand(*acquire, "Scan s&peed...", kGuiActionOfScanSpeed, GuiActionEnabled(kGuiActionOfScanSpeed));
     AddCommand(*acquire, "Series scan &panel...", kGuiActionOfSeriesPanel,
-               instrumentPanel(kGuiActionOfSeriesPanel));
-    AddCommand(*acquire, "&Time series...", kGuiActionOfTimeSeries, instrumentPanel(kGuiActionOfTimeSeries));
+               GuiActionEnabled(kGuiActionOfSeriesPanel));
+    AddCommand(*acquire, "&Time series...", kGuiActionOfTimeSeries, GuiActionEnabled(kGuiActionOfTimeSeries));
     AddCommand(*acquire, "Se&quential scan...", kGuiActionOfSequential,
-               instrumentPanel(kGuiActionOfSequential));
+               GuiActionEnabled(kGuiActionOfSequential));
     // The entry opens and closes the panel as its key does, ticked while the panel is in sight.
     AddCommand(*acquire, "&Instrument panel \tCtrl+B", kGuiActionOfInstrumentPanel,
-               [greyed = instrumentPanel(kGuiActionOfInstrumentPanel),
+               [greyed = GuiActionEnabled(kGuiActionOfInstrumentPanel),
                 ticked = CheckedWhile([this] {
                     return m_dispatcher != nullptr &&
                            m_dispatcher->IsChecked(kGuiActionOfInstrumentPanel, nullptr);
@@ -651,9 +640,9 @@ void CFrameMain::CreateMenus() {
                    greyed(entry);
                    ticked(entry);
                });
-    AddCommand(*acquire, "&XY Stage...", kGuiActionOfXYStage, instrumentPanel(kGuiActionOfXYStage));
+    AddCommand(*acquire, "&XY Stage...", kGuiActionOfXYStage, GuiActionEnabled(kGuiActionOfXYStage));
     AddCommand(*acquire, "Scan Field &Rotation...", kGuiActionOfScanFieldRotation,
-               instrumentPanel(kGuiActionOfScanFieldRotation));
+               GuiActionEnabled(kGuiActionOfScanFieldRotation));
     CreateMacroMenu();
     m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
     // The titles follow the models: the entries are made again each time the menu opens.

@@ -140,22 +140,6 @@ public:
     }
 };
 
-TEST_F(PanelActionsOnStoreTest, ThePhaseButtonIsEnabledOnlyWhileHardwareControlPanelsAreShown) {
-    HardwareControlArrangement arrangement;
-    CWindowManager manager(arrangement);
-    CWindowManager::SetWindowManager(&manager);
-    const struct {
-        UINT command;
-        bool enabled;
-    } cases[] = {{CWindowManager::kShow, true}, {0, false}, {3, false}};
-    for (const auto& entry : cases) {
-        arrangement.command = entry.command;
-        EXPECT_EQ(m_dispatcher.IsEnabled(kGuiActionPhase, nullptr), entry.enabled) << entry.command;
-    }
-    CWindowManager::SetWindowManager(nullptr);
-    EXPECT_TRUE(m_dispatcher.IsEnabled(kGuiActionPhase, nullptr));
-}
-
 // Opened while the running application keeps the hardware-control panels out of sight, the
 // instrument-parameter panel stays in sight as the workspace applies its windows; once an application
 // shows the panels it is one of them again, and goes with them when the next one hides them.
@@ -193,14 +177,26 @@ TEST_F(PanelActionsOnStoreTest, APanelThatAPageTookOutOfSightComesBackWholeOnIts
     CSurfaceData data;
     CDescriptorSurface surface(&data);
     surface.Initialize();
+    // Made with the surface in place, as the main window makes them: a panel made once is kept there.
+    CCommandDispatcher dispatcher;
+    CCommandDispatcher::Register(&dispatcher);
+    dispatcher.GetCommandManager()->CreateGuiActions();
+    const auto send = [&dispatcher](UINT id, UINT code) {
+        const NMHDR notice{nullptr, id, code};
+        dispatcher.Execute(id, &notice);
+    };
     const struct {
         UINT id;
         const char* caption;
-    } panels[] = {{kGuiActionIPS, "Instrument Parameter Setting"}, {kGuiActionZoom, "Zoom"}};
+    } panels[] = {{kGuiActionIPS, "Instrument Parameter Setting"},
+                  {kGuiActionZoom, "Zoom"},
+                  {kGuiActionPhase, "Phase"},
+                  {kGuiActionPinhole, "Setting the Detection Pinhole"},
+                  {kGuiActionSequential, "Sequential Scan"}};
     for (const auto& panel : panels) {
         SCOPED_TRACE(panel.caption);
         arrangement.command = CWindowManager::kShow;
-        Send(panel.id, UINT(kButtonLatched));
+        send(panel.id, UINT(kButtonLatched));
         const QPointer<QWidget> frame = ShownPanel();
         ASSERT_FALSE(frame.isNull());
         ASSERT_EQ(frame->windowTitle(), QString::fromUtf8(panel.caption));
@@ -209,16 +205,20 @@ TEST_F(PanelActionsOnStoreTest, APanelThatAPageTookOutOfSightComesBackWholeOnIts
         arrangement.command = 0;
         surface.UpdateDescriptorWindows();
         EXPECT_FALSE(frame->isVisible());
-        EXPECT_FALSE(m_dispatcher.IsChecked(panel.id, nullptr));
-        Send(panel.id, UINT(kButtonLatched));
+        EXPECT_FALSE(dispatcher.IsChecked(panel.id, nullptr));
+        EXPECT_TRUE(dispatcher.IsEnabled(panel.id, nullptr));
+        send(panel.id, UINT(kButtonLatched));
         surface.UpdateDescriptorWindows();
         ASSERT_FALSE(frame.isNull());
         EXPECT_TRUE(frame->isVisible());
         EXPECT_TRUE(view->isVisible());
-        EXPECT_TRUE(m_dispatcher.IsChecked(panel.id, nullptr));
-        Send(panel.id, UINT(kButtonReleased));
-        EXPECT_TRUE(frame.isNull());
+        EXPECT_TRUE(dispatcher.IsChecked(panel.id, nullptr));
+        send(panel.id, UINT(kButtonReleased));
+        // A kept panel is only hidden.
+        EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+        EXPECT_FALSE(dispatcher.IsChecked(panel.id, nullptr));
     }
+    CCommandDispatcher::Register(&m_dispatcher);
     CWindowManager::SetWindowManager(nullptr);
 }
 

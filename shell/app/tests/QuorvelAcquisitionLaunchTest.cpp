@@ -1071,8 +1071,9 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheSeriesPanelKeepsEachTypedMark) {
 }
 
 // The applications' list, once a wizard was left for it, and the Quantify page keep the View page's
-// panels closed, yet Time series... opens the time series panel there with its fields, and Scan Field
-// Rotation... its dialog with its angles, each in sight until its own Close.
+// panels closed, yet Time series... opens the time series panel there with its fields, Scan Field
+// Rotation... its dialog with its angles, the instrument panel's buttons Phase and Pinhole and Sequential
+// scan... their panels, each in sight until its own Close.
 TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesAndRotationOpenWholeInTheApplicationsListAndOnQuantify) {
     // Wide enough for the wizard's column with its step buttons.
     PrivateDisplay display("1920x1200x24");
@@ -1123,6 +1124,28 @@ TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesAndRotationOpenWholeInTheApplicat
         Picture("QDialog", rotation, std::string("rotation-") + page.name);
         ASSERT_TRUE(m_driver.Click("QDialog", rotation, "QPushButton:Close"));
         ASSERT_TRUE(m_driver.Gone("QDialog", rotation));
+
+        // The panels made once and then only shown and hidden: from the instrument panel's buttons and
+        // the Acquire menu, whole, until their own Close.
+        OpenPanel("Instrument panel", kInstrumentPanel);
+        const struct {
+            const char* title;
+            std::function<bool()> open;
+        } kept[] = {
+            {"Phase", [&] { return m_driver.Click(kPanel, kInstrumentPanel, "@35059").ok; }},
+            {"Pinhole", [&] { return m_driver.Click(kPanel, kInstrumentPanel, "@35014").ok; }},
+            {"Sequential Scan",
+             [&] { return m_driver.Menu(kMain, kTitle, "Acquire/Sequential scan...").ok; }},
+        };
+        for (const auto& panel : kept) {
+            SCOPED_TRACE(panel.title);
+            ASSERT_TRUE(panel.open());
+            ASSERT_TRUE(m_driver.Wait(kPanel, panel.title));
+            EXPECT_GT(ShownTexts(m_driver, kPanel, panel.title).size(), 1u);
+            Picture(kPanel, panel.title, std::string(panel.title) + "-" + page.name);
+            ClosePanel(panel.title, ":Close");
+        }
+        ClosePanel(kInstrumentPanel, ":Close");
     }
     EndDecliningToSave(m_driver, *program);
 }
