@@ -135,6 +135,12 @@ protected:
     void Press(UINT command) {
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command" + std::to_string(command))) << command;
     }
+    // Hist, whose window measures the whole 512 x 512 image while no region is drawn.
+    void PressHistOverTheWholeImage() {
+        Press(35060);
+        ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s))
+            << PixelCount(m_driver);
+    }
     // Whether an annotation sheet shows in the document area.
     bool SheetShown() {
         return Eventually([&] { return m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s);
@@ -302,8 +308,7 @@ TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseDrawnWithTheMouseAreMeasuredI
 
     // Without regions the histogram counts the whole test pattern: 512 x 512 pixels, every value of a
     // byte equally often.
-    Press(35060);
-    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
     EXPECT_EQ(Statistic(m_driver, "Mean"), "127.50");
     EXPECT_EQ(Statistic(m_driver, "Variance"), "5461.27");
 
@@ -481,8 +486,7 @@ TEST_F(QuorvelRoiLaunchTest, ARegionDrawnWithTheMouseIsShownAtOnceInBothPanes) {
 
     // The histogram opens in front of the image window that fills the document area: a click on the part
     // of the picture in sight brings the image window in front again, to draw the histogram's regions.
-    Press(35060);
-    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
     Picture("histogram-in-front");
     ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, kImage));
     const struct {
@@ -530,8 +534,7 @@ TEST_F(QuorvelRoiLaunchTest, TheHistogramsRegionsComeBackWithHistAfterItsWindowW
     // Hist is greyed until the scan has brought its image.
     ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
     ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
-    Press(35060);
-    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
     ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, kImage));
     for (const auto& [shape, top, bottom] :
          {std::tuple{kRectangle, 0.2, 0.45}, std::tuple{kEllipse, 0.55, 0.8}}) {
@@ -605,8 +608,7 @@ TEST_F(QuorvelRoiLaunchTest, ARegionStaysWithItsImageWhenTheWindowShowsAnotherOn
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
     ASSERT_TRUE(Eventually([&] { return scanned("Image002"); }, 60s))
         << m_driver.Text(kMain, kTitle, "QTreeWidget");
-    Press(35060);
-    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
     Press(kRectangle);
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.6));
     ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }, 20s))
@@ -849,8 +851,7 @@ TEST_F(QuorvelRoiLaunchTest, RegionsSavedUnderABareNameGoHomeAndTheDialogsOpenWh
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
     ASSERT_TRUE(program);
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
-    Press(35060);
-    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
     Press(kRectangle);
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.6));
     ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }, 20s))
@@ -1272,8 +1273,7 @@ TEST_F(QuorvelRoiMoveTest, SelTakesARegionByItsOutlineAndADragMovesItInEitherPan
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
     ASSERT_TRUE(program);
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
-    Press(35060);
-    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
     // The histogram opened in front: a click on the picture in sight brings the image window back.
     ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, kImage));
     const DrawnRegion regions[] = {{"rectangle", kRectangle, 0.1, 0.3, 0.3, 0.6},
@@ -1649,8 +1649,7 @@ TEST_F(QuorvelRoiMoveTest, RegionsOnTheWindowOfALiveScanInAFlatterFormatAreDrawn
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
     ASSERT_TRUE(program);
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
-    Press(35060);
-    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
     ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, kImage));
     // Across the lower edge of the middle lines that the flatter format keeps of the field.
     ASSERT_TRUE(Draw({"rectangle", kRectangle, 0.08, 0.5, 0.25, 0.7}, 1));
@@ -1759,8 +1758,7 @@ TEST_F(QuorvelRoiLaunchTest,
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
     const ImageField field = ImageField::OfTheScannedImage();
     ASSERT_NE(field.xLength, 0.0);
-    Press(35060);
-    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
     Press(kRectangle);
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.6));
     ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }, 20s))

@@ -197,6 +197,14 @@ protected:
         queue->Drain();
         return dynamic_cast<CFrameMirellViewer*>(frame->GetDescriptorSurface()->GetActiveViewFrame());
     }
+    // Scale pressed on the viewer frame: the scale-bar window its action shows, null without one.
+    CDlgScalebar* PressScale(CFrameMirellViewer* viewerFrame) {
+        SendNotify(frame.get(), viewerFrame, kGuiActionScaleBar, UINT(kButtonLatched));
+        const NMHDR pressed{nullptr, kGuiActionScaleBar, UINT(kButtonLatched)};
+        auto* action = dynamic_cast<CGUIActionScaleBar*>(
+            frame->GetCommandDispatcher()->GetCommandManager()->FindAction(kGuiActionScaleBar, &pressed));
+        return action ? action->GetDialog() : nullptr;
+    }
     int32_t ImageCount() {
         CModelExperiment* experiment = app->GetExperiments()->GetExperiment(0);
         return experiment != nullptr ? experiment->GetImageCollection()->GetCount() : 0;
@@ -1104,12 +1112,7 @@ TEST_F(FrameOnInstrumentTest, TheScaleBarButtonShowsTheToolWindowOnTheScannedIma
     queue->Drain();
     const QImage without = viewerFrame->grab().toImage();
 
-    SendNotify(frame.get(), viewerFrame, kGuiActionScaleBar, UINT(kButtonLatched));
-    const NMHDR pressed{nullptr, kGuiActionScaleBar, UINT(kButtonLatched)};
-    auto* action = dynamic_cast<CGUIActionScaleBar*>(
-        frame->GetCommandDispatcher()->GetCommandManager()->FindAction(kGuiActionScaleBar, &pressed));
-    ASSERT_NE(action, nullptr);
-    CDlgScalebar* dialog = action->GetDialog();
+    CDlgScalebar* dialog = PressScale(viewerFrame);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
     queue->Drain();
@@ -1196,8 +1199,7 @@ TEST_F(FrameOnInstrumentTest, TheScaleBarButtonShowsTheToolWindowOnTheScannedIma
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(bars.HasSelection());
     EXPECT_FALSE(viewer.IsScaleBarMode());
-    SendNotify(frame.get(), viewerFrame, kGuiActionScaleBar, UINT(kButtonLatched));
-    EXPECT_EQ(action->GetDialog(), dialog);
+    EXPECT_EQ(PressScale(viewerFrame), dialog);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(bars.GetROICount(), 1);
     EXPECT_EQ(dialog->GetCurrentBar(), &bar);
@@ -1362,12 +1364,7 @@ TEST_F(FrameOnInstrumentTest, TheScaleBarWindowsNewSaysWhyItAddsNoBarWhenNoImage
     CFrameMirellViewer* viewerFrame = ScannedViewerFrame();
     ASSERT_NE(viewerFrame, nullptr);
     CROIContainer& bars = *viewerFrame->GetImageViewerModel()->GetROISet(e_ROISET_SCALEBAR)->GetContainer();
-    SendNotify(frame.get(), viewerFrame, kGuiActionScaleBar, UINT(kButtonLatched));
-    const NMHDR pressed{nullptr, kGuiActionScaleBar, UINT(kButtonLatched)};
-    CDlgScalebar* dialog =
-        dynamic_cast<CGUIActionScaleBar*>(
-            frame->GetCommandDispatcher()->GetCommandManager()->FindAction(kGuiActionScaleBar, &pressed))
-            ->GetDialog();
+    CDlgScalebar* dialog = PressScale(viewerFrame);
     ASSERT_TRUE(dialog && dialog->isVisible());
     ASSERT_TRUE(GetDlgItem(*dialog, CDlgScalebar::kItemNew)->isEnabled());
     ASSERT_EQ(bars.GetROICount(), 1);
@@ -1386,12 +1383,7 @@ TEST_F(FrameOnInstrumentTest, TheScaleBarWindowFollowsTheImagesTimeAxisAndSample
     CFrameMirellViewer* viewerFrame = ScannedViewerFrame();
     ASSERT_NE(viewerFrame, nullptr);
     CModelImageViewer& viewer = *viewerFrame->GetImageViewerModel();
-    SendNotify(frame.get(), viewerFrame, kGuiActionScaleBar, UINT(kButtonLatched));
-    const NMHDR pressed{nullptr, kGuiActionScaleBar, UINT(kButtonLatched)};
-    CDlgScalebar* dialog =
-        dynamic_cast<CGUIActionScaleBar*>(
-            frame->GetCommandDispatcher()->GetCommandManager()->FindAction(kGuiActionScaleBar, &pressed))
-            ->GetDialog();
+    CDlgScalebar* dialog = PressScale(viewerFrame);
     ASSERT_TRUE(dialog && dialog->isVisible());
     CNDImageDescription& description = *viewer.GetImage()->GetDescription();
     const auto update = [this] {
