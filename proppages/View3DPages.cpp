@@ -153,8 +153,8 @@ void CPropPage25DMesh::LoadControls() {
     ShowNumber(*m_clipLow, m_clipLowValue, 3);
     ShowNumber(*m_clipHigh, m_clipHighValue, 3);
     m_clipping->setChecked(m_clippingEnabled);
-    if (!m_heightUnit.IsEmpty())
-        SetControlText(kItemUnit, m_heightUnit.Str());
+    // An intensity height has no unit: the label then stays empty rather than showing a length unit.
+    SetControlText(kItemUnit, m_heightUnit.Str());
     if (MeshViewer())
         UpdateEnabledStates();
 }

@@ -27,6 +27,7 @@
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "render3d/core/GridData.h"
 #include "viewer/core/TargetFinder.h"
 #include "workspace/core/DockDescriptors.h"
 
@@ -724,6 +725,19 @@ TEST_F(ViewerOptionsSheetTest, TheMeshPageAppliesTheStretchOnceTheOperatorStopsT
         EXPECT_EQ(m_boxes.Shown().back().text, L"Please enter a number between 0.001 and 100.");
     }
     (void)flat;
+}
+
+TEST_F(ViewerOptionsSheetTest, TheIsolineIntervalOfAnIntensityHeightShowsNoLengthUnit) {
+    CModelImageViewer& viewer = ActiveViewer(kZStack);
+    viewer.GetState().SetRenderingMethod(eRender25D);
+    auto grid = std::make_unique<C3DGridData>();
+    ASSERT_TRUE(grid->Load(viewer.GetShownImage()));
+    viewer.GetContext().GetMeshContext().AddGridData(std::move(grid));
+    CPropPage25DMesh page;
+    Shown(page);
+    EXPECT_EQ(Find<QLineEdit>(page, CPropPage25DMesh::kItemInterval)->text().toStdString(), "25.600")
+        << "a tenth of the samples' range";
+    EXPECT_EQ(Find<QLabel>(page, CPropPage25DMesh::kItemUnit)->text().toStdString(), "");
 }
 
 TEST_F(ViewerOptionsSheetTest, TheNavigationPageKeepsTheWholeTurnsAndSwapsYAndZ) {
