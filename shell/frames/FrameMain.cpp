@@ -1710,8 +1710,10 @@ bool CFrameMain::eventFilter(QObject* watched, QEvent* event) {
                 // A panel that gave way has its new width once the pending layout is done.
                 if (layout() != nullptr)
                     layout()->activate();
-                FitDocumentWindows(*m_mdiArea, std::exchange(m_documentAreaBefore, QSize()),
-                                   GetRoomForWindows());
+                m_windowsAside.Follow([this] {
+                    FitDocumentWindows(*m_mdiArea, std::exchange(m_documentAreaBefore, QSize()),
+                                       GetRoomForWindows());
+                });
                 // The windows that the fit left of a page's controls go beside them, kept to be put back.
                 MoveWindowsBesideTheControls();
             });

@@ -3087,9 +3087,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The image window stays beside the page's form when the main window, maximised as the page opened, is
 // given its first size again: narrowed as far as its strips allow, it lies whole in the document area and
-// leaves Start in reach.
-TEST_F(QuorvelAnalysisToolsLaunchTest, ThePhysiologyPagesImageWindowStaysBesideItsFormWhenTheMainWindowShrinks) {
-    ASSERT_NO_FATAL_FAILURE(OpenPhysiology("1680x1050x24", true));
+// leaves Start in reach. Leaving the page then by View puts it back where it was before the page.
+TEST_F(QuorvelAnalysisToolsLaunchTest,
+       ThePhysiologyPagesImageWindowStaysBesideItsFormWhenTheMainWindowShrinksAndGoesBackAsThePageIsLeft) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::optional<WidgetPlace> before = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+    ASSERT_TRUE(before);
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
     ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1120, 700), 1);
     ASSERT_TRUE(Eventually([&] {
         const std::optional<WidgetPlace> bar = m_driver.Place(kMain, kTitle, "QMenuBar");
@@ -3101,6 +3106,19 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, ThePhysiologyPagesImageWindowStaysBesideI
         << m_driver.Geometry(kMain, kTitle, "QMdiArea");
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "physiology-page-shrunk-window"));
     Picture(kMain, kTitle, "shrunk", "physiology-page");
+
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
+    const auto isBack = [&] {
+        const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+        return window && window->whole.x == before->whole.x && window->whole.y == before->whole.y &&
+               window->whole.width == before->whole.width && window->whole.height == before->whole.height;
+    };
+    const bool back = Eventually(isBack, 20s);
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "physiology-page-shrunk-left-window"));
+    Picture(kMain, kTitle, "shrunk-left", "physiology-page");
+    EXPECT_TRUE(back) << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow") << ", not back at "
+                      << before->whole.x << "," << before->whole.y << " " << before->whole.width << "x"
+                      << before->whole.height;
     Finish();
 }
 
