@@ -106,7 +106,8 @@ QRect FittedAtLeastSize(const QMdiSubWindow& window, const QRect& place, const Q
 
 // The document windows that lay whole in the document area stay in the room it leaves them when it gets
 // smaller: they move in and, where they must, shrink; those that gave way take back their places as it
-// grows. A window that a person left reaching out stays where it is. The fit works on the area scrolled
+// grows. A window that a person left reaching out stays where it is, and one left of the room is the
+// page's to move beside its controls, which puts it back when it goes. The fit works on the area scrolled
 // back to its origin, where the places given and fitted were taken, so that a person's scrolling since
 // leaves them valid.
 void FitDocumentWindows(QMdiArea& area, QSize before, const QRect& is) {
@@ -120,7 +121,7 @@ void FitDocumentWindows(QMdiArea& area, QSize before, const QRect& is) {
         QRect given;
         if (window->property(kFittedPlace).toRect() == place)
             given = window->property(kGivenPlace).toRect();
-        else if (was.contains(place) && !is.contains(place))
+        else if (was.contains(place) && !is.contains(place) && place.left() >= is.left())
             given = place;
         else
             continue;
@@ -1709,8 +1710,12 @@ bool CFrameMain::eventFilter(QObject* watched, QEvent* event) {
                 // A panel that gave way has its new width once the pending layout is done.
                 if (layout() != nullptr)
                     layout()->activate();
-                FitDocumentWindows(*m_mdiArea, std::exchange(m_documentAreaBefore, QSize()),
-                                   GetRoomForWindows());
+                m_windowsAside.Follow([this] {
+                    FitDocumentWindows(*m_mdiArea, std::exchange(m_documentAreaBefore, QSize()),
+                                       GetRoomForWindows());
+                });
+                // The windows that the fit left of a page's controls go beside them, kept to be put back.
+                MoveWindowsBesideTheControls();
             });
         }
     }

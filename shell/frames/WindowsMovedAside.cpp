@@ -26,9 +26,24 @@ void CWindowsMovedAside::MoveAside(
     }
 }
 
+void CWindowsMovedAside::Follow(const std::function<void()>& move) {
+    std::vector<SMove*> unmoved;
+    for (SMove& moved : m_moves)
+        if (IsWhereItWasMoved(moved))
+            unmoved.push_back(&moved);
+    move();
+    for (SMove* moved : unmoved)
+        if (moved->window)
+            moved->to = moved->window->geometry();
+}
+
 void CWindowsMovedAside::PutBack() {
     for (const SMove& move : m_moves)
-        if (move.window && move.window->geometry() == move.to)
+        if (IsWhereItWasMoved(move))
             move.window->setGeometry(move.from);
     m_moves.clear();
+}
+
+bool CWindowsMovedAside::IsWhereItWasMoved(const SMove& move) {
+    return move.window && move.window->geometry() == move.to;
 }

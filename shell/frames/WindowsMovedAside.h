@@ -19,6 +19,9 @@ public:
     // first), so that it can lay each below the other's title.
     void MoveAside(QMdiArea& area, const QRect& room,
                    const std::function<QRect(const QMdiSubWindow&, const QRect* before)>& beside);
+    // Runs `move`, which may give the windows other places in the room (as a smaller document area does):
+    // those it moves from where they were moved aside are still put back.
+    void Follow(const std::function<void()>& move);
     void PutBack();
 
 private:
@@ -27,5 +30,7 @@ private:
         QRect from;
         QRect to;
     };
+    // Not moved by the person since.
+    static bool IsWhereItWasMoved(const SMove& move);
     std::vector<SMove> m_moves;
 };

@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -132,10 +133,13 @@ protected:
                 return entry;
         return {};
     }
-    // Chooses the workflow bar's mode and opens the operation down the path of its overview branch, each
-    // group opened on the way.
+    // Chooses the workflow bar's mode and opens the operation down the path of its overview branch.
     void OpenOperation(int mode, const std::vector<std::string>& path) {
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / 4, 0.5));
+        ASSERT_NO_FATAL_FAILURE(OpenTreePath(path));
+    }
+    // Clicks the entries of the overview's branch down the path, each group opened on the way.
+    void OpenTreePath(const std::vector<std::string>& path) {
         for (size_t step = 0; step < path.size(); ++step) {
             const std::string item = kTree + (":" + path[step]);
             // An entry below the overview's lower edge is scrolled into sight first.
@@ -2983,16 +2987,23 @@ INSTANTIATE_TEST_SUITE_P(Screens, QuorvelPhysiologyPageLaunchTest,
                          });
 
 // A way of leaving the physiology page: the widget of the main window pressed and where, as fractions of
-// its width and height.
+// its width and height; and the application's page the tree was left for the physiology page from, none
+// where the Applications list opened it.
 struct SLeavingThePhysiologyPage {
     const char* name;
     const char* widget;
     double x;
     double y;
+    const char* reachedFrom = nullptr;
 };
 
+std::string NameOf(const SLeavingThePhysiologyPage& way) {
+    return way.reachedFrom == nullptr ? std::string(way.name)
+                                      : std::string(way.reachedFrom) + "Then" + way.name;
+}
+
 void PrintTo(const SLeavingThePhysiologyPage& way, std::ostream* out) {
-    *out << way.name;
+    *out << NameOf(way);
 }
 
 class QuorvelPhysiologyPageLeftLaunchTest : public QuorvelAnalysisToolsLaunchTest,
@@ -3025,14 +3036,29 @@ TEST_P(QuorvelPhysiologyPageLeftLaunchTest, ShowsBothImageWindowsBesideItsFormAn
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/New Window"));
     ASSERT_TRUE(Eventually([&] { return WindowPlaces().size() == 2; }, 20s));
     const std::vector<std::array<int, 4>> before = WindowPlaces();
-    const std::string topic = std::string("physiology-left-by-") + way.name;
-    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
+    const std::string topic = "physiology-left-by-" + NameOf(way);
+    if (way.reachedFrom != nullptr) {
+        ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", way.reachedFrom}));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+        Picture(kMain, kTitle, "0-first-page", topic);
+        ASSERT_NO_FATAL_FAILURE(OpenTreePath({"Physiology"}));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
+    }
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
     ASSERT_TRUE(Eventually([&] { return WindowPlaces() != before; }, 20s)) << "the page left the windows";
     Picture(kMain, kTitle, "1-page", topic);
     const std::string first = TitleReached("QMdiSubWindow"), second = TitleReached("QMdiSubWindow[2]");
     EXPECT_NE(first, second) << "one image window hides the other's title: " << first;
     EXPECT_FALSE(first.empty() || second.empty()) << first << " / " << second;
+    // Beside the form, the lower one a title bar below the other.
+    const std::vector<std::array<int, 4>> beside = WindowPlaces();
+    ASSERT_EQ(beside.size(), 2U);
+    const std::optional<WidgetPlace> form = m_driver.Place(kMain, kTitle, "QCheckBox:Chart View");
+    ASSERT_TRUE(form);
+    EXPECT_GT(std::min(beside[0][0], beside[1][0]), form->whole.x + form->whole.width);
+    const int titleBar = std::abs(beside[1][1] - beside[0][1]);
+    EXPECT_TRUE(titleBar >= 16 && titleBar <= 40) << "the windows lie " << titleBar << " apart";
 
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, way.widget, way.x, way.y));
     const bool back = Eventually([&] { return WindowPlaces() == before; }, 20s);
@@ -3043,24 +3069,32 @@ TEST_P(QuorvelPhysiologyPageLeftLaunchTest, ShowsBothImageWindowsBesideItsFormAn
     Finish();
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, QuorvelPhysiologyPageLeftLaunchTest,
-                         testing::Values(SLeavingThePhysiologyPage{"Back", "#command36900", 0.5, 0.5},
-                                         SLeavingThePhysiologyPage{"View", "#WorkflowBar", 0.5 / 4, 0.5},
-                                         SLeavingThePhysiologyPage{"Process", "#WorkflowBar", 1.5 / 4, 0.5},
-                                         SLeavingThePhysiologyPage{"Quantify", "#WorkflowBar", 2.5 / 4, 0.5},
-                                         SLeavingThePhysiologyPage{"Tree", "QTreeWidget:Applications", 0.5,
-                                                                   0.5}),
-                         [](const testing::TestParamInfo<SLeavingThePhysiologyPage>& way) {
-                             return std::string(way.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, QuorvelPhysiologyPageLeftLaunchTest,
+    testing::Values(SLeavingThePhysiologyPage{"Back", "#command36900", 0.5, 0.5},
+                    SLeavingThePhysiologyPage{"View", "#WorkflowBar", 0.5 / 4, 0.5},
+                    SLeavingThePhysiologyPage{"Process", "#WorkflowBar", 1.5 / 4, 0.5},
+                    SLeavingThePhysiologyPage{"Quantify", "#WorkflowBar", 2.5 / 4, 0.5},
+                    SLeavingThePhysiologyPage{"Tree", "QTreeWidget:Applications", 0.5, 0.5},
+                    SLeavingThePhysiologyPage{"Back", "#command36900", 0.5, 0.5, "FRAP"},
+                    SLeavingThePhysiologyPage{"View", "#WorkflowBar", 0.5 / 4, 0.5, "FRAP"},
+                    SLeavingThePhysiologyPage{"Tree", "QTreeWidget:Applications", 0.5, 0.5, "FRAP"},
+                    SLeavingThePhysiologyPage{"TreeToFrap", "QTreeWidget:FRAP", 0.5, 0.5},
+                    SLeavingThePhysiologyPage{"TreeToFrap", "QTreeWidget:FRAP", 0.5, 0.5, "FRAP"}),
+    [](const testing::TestParamInfo<SLeavingThePhysiologyPage>& way) { return NameOf(way.param); });
 
 } // namespace
 
 // The image window stays beside the page's form when the main window, maximised as the page opened, is
 // given its first size again: narrowed as far as its strips allow, it lies whole in the document area and
-// leaves Start in reach.
-TEST_F(QuorvelAnalysisToolsLaunchTest, ThePhysiologyPagesImageWindowStaysBesideItsFormWhenTheMainWindowShrinks) {
-    ASSERT_NO_FATAL_FAILURE(OpenPhysiology("1680x1050x24", true));
+// leaves Start in reach. Leaving the page then by View puts it back where it was before the page.
+TEST_F(QuorvelAnalysisToolsLaunchTest,
+       ThePhysiologyPagesImageWindowStaysBesideItsFormWhenTheMainWindowShrinksAndGoesBackAsThePageIsLeft) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::optional<WidgetPlace> before = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+    ASSERT_TRUE(before);
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
     ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1120, 700), 1);
     ASSERT_TRUE(Eventually([&] {
         const std::optional<WidgetPlace> bar = m_driver.Place(kMain, kTitle, "QMenuBar");
@@ -3072,6 +3106,19 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, ThePhysiologyPagesImageWindowStaysBesideI
         << m_driver.Geometry(kMain, kTitle, "QMdiArea");
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "physiology-page-shrunk-window"));
     Picture(kMain, kTitle, "shrunk", "physiology-page");
+
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
+    const auto isBack = [&] {
+        const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+        return window && window->whole.x == before->whole.x && window->whole.y == before->whole.y &&
+               window->whole.width == before->whole.width && window->whole.height == before->whole.height;
+    };
+    const bool back = Eventually(isBack, 20s);
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "physiology-page-shrunk-left-window"));
+    Picture(kMain, kTitle, "shrunk-left", "physiology-page");
+    EXPECT_TRUE(back) << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow") << ", not back at "
+                      << before->whole.x << "," << before->whole.y << " " << before->whole.width << "x"
+                      << before->whole.height;
     Finish();
 }
 
