@@ -3040,6 +3040,40 @@ INSTANTIATE_TEST_SUITE_P(Screens, QuorvelPhysiologyPageLaunchTest,
                                     std::to_string(std::stoi(screen.param.screen));
                          });
 
+// A measurement with the main window maximised on a wide screen: with the image window moved off the
+// page's viewer and a region drawn on that viewer, Start asks nothing, and the chart plots a point for
+// each frame the form counts.
+TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyMaximisedChartsAPointForEachFrameItCounts) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology("1680x1050x24", true));
+    const std::string topic = "physiology-run-maximised";
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#1", 0.3, 0.4, 0.7, 0.6));
+    TypeInto(kMain, kTitle, "@2276", "1");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Chart View"));
+    const char* chart = "Intensity Time Graph";
+    ASSERT_TRUE(m_driver.Wait("QWidget", chart));
+    const fs::path chartPicture = fs::path(QUORVEL_ARTIFACT_DIR) / (topic + "-chart.png");
+    const auto chartPoints = [&] {
+        QImage picture;
+        return m_driver.Screenshot("QWidget", chart, chartPicture.string()) &&
+                       picture.load(QString::fromStdString(chartPicture.string()))
+                   ? MarkedPoints(picture)
+                   : -1;
+    };
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    EXPECT_TRUE(Eventually([&] { return PhysiologyFrames() >= 3 && chartPoints() >= 3; }, 60s))
+        << PhysiologyFrames() << " frames counted, " << chartPoints() << " points charted; "
+        << m_driver.Windows();
+    Picture(kMain, kTitle, "running", topic);
+    ASSERT_NO_FATAL_FAILURE(StopPhysiology());
+    EXPECT_TRUE(Eventually([&] { return chartPoints() == PhysiologyFrames(); }, 20s))
+        << chartPoints() << " of " << PhysiologyFrames();
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+    Finish();
+}
+
 // A way of leaving the physiology page: the widget of the main window pressed and where, as fractions of
 // its width and height.
 struct SLeavingThePhysiologyPage {
