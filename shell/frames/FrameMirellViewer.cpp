@@ -571,6 +571,10 @@ void CFrameMirellViewer::OnGripperPressed(int barId, POINT screen) {
 }
 
 void CFrameMirellViewer::OnSizeMoveStep() {
+    // A size or place taken while no mouse button is held is the program's own placement, not a person's
+    // drag of the edge or title: the picture stays.
+    if (!m_sizingOrMoving && QGuiApplication::mouseButtons() == Qt::NoButton)
+        return;
     if (!m_sizingOrMoving) {
         m_sizingOrMoving = true;
         WindowProc(WM_SIZING, 0, 0);

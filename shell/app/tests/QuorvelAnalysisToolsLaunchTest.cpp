@@ -2853,6 +2853,64 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyPageLeftByBackPutsTheImageWindo
     Finish();
 }
 
+// Whether the picture is the black panel with "Resize" at its top left in grey that an image view shows
+// while a person drags its window's edge or title: black but for grey letters in the corner.
+bool ShowsTheResizePanel(const QImage& shown) {
+    const QImage picture = shown.convertToFormat(QImage::Format_RGB32);
+    bool letters = false;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            const int least = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+            const int most = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+            const bool corner = x < 60 && y < 20;
+            if (most - least > 20 || (!corner && most > 30))
+                return false;
+            letters = letters || (corner && least >= 50);
+        }
+    return letters;
+}
+
+// The page places the scan's image window beside its form as it opens: the window shows its picture all
+// the while, as no person sizes it, rather than the black panel with "Resize" that a drag of its edge
+// shows.
+TEST_F(QuorvelAnalysisToolsLaunchTest, ThePhysiologyPagesImageWindowShowsItsPictureAsThePagePlacesIt) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24"));
+    const std::string topic = "physiology-placed";
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const auto place = [&] {
+        const std::optional<WidgetPlace> shown = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+        return shown ? std::array<int, 4>{shown->whole.x, shown->whole.y, shown->whole.width,
+                                          shown->whole.height}
+                     : std::array<int, 4>{};
+    };
+    const std::array<int, 4> before = place();
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
+    // The view watched from the press on the page's entry until the window has left its place and shows
+    // the scanned pattern.
+    const fs::path file = folder / (topic + "-view.png");
+    int panels = 0;
+    const bool placed = Eventually(
+        [&] {
+            QImage picture;
+            if (!m_driver.Seen(kMain, kTitle, "#ImageView", file.string()) ||
+                !picture.load(QString::fromStdString(file.string())))
+                return false;
+            if (ShowsTheResizePanel(picture)) {
+                ++panels;
+                picture.save(QString::fromStdString((folder / (topic + "-panel.png")).string()));
+            }
+            return place() != before && PatternMismatch(picture, {}).empty();
+        },
+        20s);
+    EXPECT_TRUE(placed) << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow");
+    EXPECT_EQ(panels, 0) << "the image window showed the Resize panel as the page placed it";
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
+    Picture(kMain, kTitle, "page", topic);
+    Finish();
+}
+
 // The physiology page at the program's first size and maximised on a wide screen; whether the room beside
 // its form holds the image window.
 struct SPhysiologyScreen {
@@ -2986,6 +3044,40 @@ INSTANTIATE_TEST_SUITE_P(Screens, QuorvelPhysiologyPageLaunchTest,
                                     std::to_string(std::stoi(screen.param.screen));
                          });
 
+// A measurement with the main window maximised on a wide screen: with the image window moved off the
+// page's viewer and a region drawn on that viewer, Start asks nothing, and the chart plots a point for
+// each frame the form counts.
+TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyMaximisedChartsAPointForEachFrameItCounts) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology("1680x1050x24", true));
+    const std::string topic = "physiology-run-maximised";
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#1", 0.3, 0.4, 0.7, 0.6));
+    TypeInto(kMain, kTitle, "@2276", "1");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Chart View"));
+    const char* chart = "Intensity Time Graph";
+    ASSERT_TRUE(m_driver.Wait("QWidget", chart));
+    const fs::path chartPicture = fs::path(QUORVEL_ARTIFACT_DIR) / (topic + "-chart.png");
+    const auto chartPoints = [&] {
+        QImage picture;
+        return m_driver.Screenshot("QWidget", chart, chartPicture.string()) &&
+                       picture.load(QString::fromStdString(chartPicture.string()))
+                   ? MarkedPoints(picture)
+                   : -1;
+    };
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    EXPECT_TRUE(Eventually([&] { return PhysiologyFrames() >= 3 && chartPoints() >= 3; }, 60s))
+        << PhysiologyFrames() << " frames counted, " << chartPoints() << " points charted; "
+        << m_driver.Windows();
+    Picture(kMain, kTitle, "running", topic);
+    ASSERT_NO_FATAL_FAILURE(StopPhysiology());
+    EXPECT_TRUE(Eventually([&] { return chartPoints() == PhysiologyFrames(); }, 20s))
+        << chartPoints() << " of " << PhysiologyFrames();
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+    Finish();
+}
+
 // A way of leaving the physiology page: the widget of the main window pressed and where, as fractions of
 // its width and height; and the application's page the tree was left for the physiology page from, none
 // where the Applications list opened it.
@@ -3061,6 +3153,9 @@ TEST_P(QuorvelPhysiologyPageLeftLaunchTest, ShowsBothImageWindowsBesideItsFormAn
     EXPECT_TRUE(titleBar >= 16 && titleBar <= 40) << "the windows lie " << titleBar << " apart";
 
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, way.widget, way.x, way.y));
+    // A chooser of operations that the way leads to shows no image window: View brings them in sight.
+    ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
     const bool back = Eventually([&] { return WindowPlaces() == before; }, 20s);
     Picture(kMain, kTitle, "2-left", topic);
     EXPECT_TRUE(back) << "the windows stay at x " << WindowPlaces().front()[0] << " and "

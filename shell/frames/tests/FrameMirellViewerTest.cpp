@@ -384,7 +384,18 @@ TEST_F(FrameMirellViewerTest, SizingShowsTheResizePanelAndAModelInErrorItsMessag
     CViewViewer& view = *frame.GetImageView();
     const QRgb text = qRgb(90, 90, 90);
 
+    // The program's own placement keeps the picture.
+    frame.resize(frame.width() + 20, frame.height());
+    EXPECT_EQ(view.GetDrawingEnabled(), 1);
+    EXPECT_FALSE(CornerHas(Painted(view), text));
+
+    // A person's drag of the edge holds a mouse button while the window sizes.
+    QWidget handle;
+    handle.resize(20, 20);
+    handle.show();
+    QTest::mousePress(&handle, Qt::LeftButton, {}, QPoint(10, 10));
     frame.resize(frame.width() + 40, frame.height());
+    QTest::mouseRelease(&handle, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(view.GetDrawingEnabled(), 0);
     EXPECT_FALSE(window.IsDrawingEnabled());
     QImage painted = Painted(view);
