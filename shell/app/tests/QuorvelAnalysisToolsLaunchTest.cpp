@@ -3101,6 +3101,13 @@ void PrintTo(const SLeavingThePhysiologyPage& way, std::ostream* out) {
 class QuorvelPhysiologyPageLeftLaunchTest : public QuorvelAnalysisToolsLaunchTest,
                                             public testing::WithParamInterface<SLeavingThePhysiologyPage> {
 protected:
+    // The left edges of the places below, for a failure's message.
+    static std::string Lefts(const std::vector<std::array<int, 4>>& places) {
+        std::string lefts;
+        for (const std::array<int, 4>& place : places)
+            lefts += (lefts.empty() ? "" : " and ") + std::to_string(place[0]);
+        return lefts.empty() ? "none" : lefts;
+    }
     // The places of the image windows, in an order that does not change as they are brought in front.
     std::vector<std::array<int, 4>> WindowPlaces() {
         std::vector<std::array<int, 4>> places;
@@ -3158,9 +3165,7 @@ TEST_P(QuorvelPhysiologyPageLeftLaunchTest, ShowsBothImageWindowsBesideItsFormAn
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
     const bool back = Eventually([&] { return WindowPlaces() == before; }, 20s);
     Picture(kMain, kTitle, "2-left", topic);
-    EXPECT_TRUE(back) << "the windows stay at x " << WindowPlaces().front()[0] << " and "
-                      << WindowPlaces().back()[0] << ", not back at " << before.front()[0] << " and "
-                      << before.back()[0];
+    EXPECT_TRUE(back) << "the windows stay at x " << Lefts(WindowPlaces()) << ", not back at " << Lefts(before);
     Finish();
 }
 
