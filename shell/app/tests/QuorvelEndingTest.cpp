@@ -385,8 +385,7 @@ TEST_F(QuorvelEndingTest, FileExitAsksToSaveEveryChangedExperimentWhateverWindow
         PrivateDisplay display;
         ASSERT_NO_FATAL_FAILURE(ShowOn(display));
         UiDriverClient driver;
-        Program program("asks", Root(), {},
-                        {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &driver});
+        Program program("asks", Root(), {}, DrivenBy(driver));
         ASSERT_TRUE(&state == states ? PassFirstStart(driver) : PassLaterStart(driver));
         ASSERT_NO_FATAL_FAILURE(ScanTwoExperiments(driver));
         ASSERT_NO_FATAL_FAILURE(state.take(driver));
@@ -466,8 +465,7 @@ TEST_F(QuorvelEndingTest, ACancelOfFileExitLeavesInFrontTheWindowThatWasInFront)
     PrivateDisplay display;
     ASSERT_NO_FATAL_FAILURE(ShowOn(display));
     UiDriverClient driver;
-    Program program("cancelfront", Root(), {},
-                    {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &driver});
+    Program program("cancelfront", Root(), {}, DrivenBy(driver));
     ASSERT_TRUE(PassFirstStart(driver));
     ASSERT_NO_FATAL_FAILURE(ScanTwoExperiments(driver));
     // The Window menu ticks the window in front.
@@ -503,8 +501,7 @@ TEST_F(QuorvelEndingTest, ACancelAtTheSecondQuestionOfTheTreesCloseAllKeepsBothE
     PrivateDisplay display;
     ASSERT_NO_FATAL_FAILURE(ShowOn(display));
     UiDriverClient driver;
-    Program program("closeall", Root(), {},
-                    {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &driver});
+    Program program("closeall", Root(), {}, DrivenBy(driver));
     ASSERT_TRUE(PassFirstStart(driver));
     ASSERT_NO_FATAL_FAILURE(ScanTwoExperiments(driver));
     // The tree's menu below its entries, above its sideways scroll bar.
