@@ -21,6 +21,8 @@ using platform::testing::PrivateDisplay;
 
 constexpr const char* kInstrumentPanel = "Instrument Parameter Setting";
 constexpr const char* kZoomPanel = "Zoom";
+constexpr const char* kZoomIn = "#command35074";
+constexpr const char* kTimeSeriesPanel = "T Configuration";
 constexpr LONG kX = 1, kY = 2, kZ = 3, kTime = 4, kChannels = 5;
 // The visible AOTF's kind and its 488 nm line, counted from one.
 constexpr LONG kVisibleAotf = 10, k488 = 3;
@@ -68,10 +70,26 @@ protected:
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/" + entry)) << entry;
         ASSERT_TRUE(m_driver.Wait(kPanel, title)) << title;
     }
-    // The zoom panel, from the instrument panel's Zoom button, and closed with its own button.
-    void OpenZoomPanel() {
+    // The time series panel of the xyt mode, chosen first.
+    void OpenTheTimeSeriesPanelInXyt() {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+        OpenPanel("Time series...", kTimeSeriesPanel);
+    }
+    // The instrument panel, by its shortcut.
+    void OpenInstrumentPanel() {
         ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
         ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+    }
+    // A single scan from the Acquire menu, then the instrument panel with its Z.In.
+    void ScanOnceAndOpenInstrumentPanel() {
+        ASSERT_NO_FATAL_FAILURE(ScanThroughMenu("Single scan", 1));
+        ASSERT_NO_FATAL_FAILURE(OpenInstrumentPanel());
+    }
+    // Whether the instrument panel's Z.In shows latched: "1" or "0".
+    std::string ZoomInLatched() { return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0); }
+    // The zoom panel, from the instrument panel's Zoom button, and closed with its own button.
+    void OpenZoomPanel() {
+        ASSERT_NO_FATAL_FAILURE(OpenInstrumentPanel());
         ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35033"));
         ASSERT_TRUE(m_driver.Wait(kPanel, kZoomPanel));
     }
@@ -253,13 +271,11 @@ TEST_F(QuorvelAcquisitionLaunchTest, AFormatAZStackATimeSeriesAndALiveScanAreTak
     ASSERT_TRUE(m_driver.Key({"Escape"}));
     ASSERT_TRUE(m_driver.Key({"Escape"}));
     ASSERT_TRUE(m_driver.Gone("QMenu", ""));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
-    const char* timing = "T Configuration";
-    OpenPanel("Time series...", timing);
-    TypeInto(timing, "@2004", "3");
-    ASSERT_TRUE(m_driver.Click(kPanel, timing, "@35224"));
-    Picture(kPanel, timing, "4-time-panel");
-    ClosePanel(timing, "@35225");
+    OpenTheTimeSeriesPanelInXyt();
+    TypeInto(kTimeSeriesPanel, "@2004", "3");
+    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
+    Picture(kPanel, kTimeSeriesPanel, "4-time-panel");
+    ClosePanel(kTimeSeriesPanel, "@35225");
     ScanThroughMenu("Series scan", 2);
     ASSERT_EQ(ImageSizes(2), (std::vector<LONG>{1024, 1024, 1, 3}));
     Picture(kMain, kTitle, "5-time-series");
@@ -285,10 +301,8 @@ TEST_F(QuorvelAcquisitionLaunchTest, AFormatAZStackATimeSeriesAndALiveScanAreTak
     Picture(kMain, kTitle, "9-opened");
 
     // The pinhole to one Airy unit, from the instrument panel's Pinh button.
-    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
-    const char* instrument = "Instrument Parameter Setting";
-    ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
-    Picture(kPanel, instrument, "10-instrument");
+    ASSERT_NO_FATAL_FAILURE(OpenInstrumentPanel());
+    Picture(kPanel, kInstrumentPanel, "10-instrument");
     // The 488 nm line's intensity from its slider (the UV lines' sliders come first): a click above the
     // thumb raises it one page, End takes it back to the bottom.
     const auto lineLabels = [](const char* shown) {
@@ -296,16 +310,16 @@ TEST_F(QuorvelAcquisitionLaunchTest, AFormatAZStackATimeSeriesAndALiveScanAreTak
         labels[4] = shown;
         return labels;
     };
-    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35452"));
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35452"));
     ASSERT_TRUE(Eventually([&] { return VisibleLineIntensity(k488) > 0.0; }));
     EXPECT_NEAR(VisibleLineIntensity(k488), 10.0, 0.5);
-    EXPECT_EQ(Percentages(kPanel, instrument), lineLabels("10%"));
-    Picture(kPanel, instrument, "11-488-nm-10-percent");
+    EXPECT_EQ(Percentages(kPanel, kInstrumentPanel), lineLabels("10%"));
+    Picture(kPanel, kInstrumentPanel, "11-488-nm-10-percent");
     ASSERT_TRUE(m_driver.Key({"End"}));
     ASSERT_TRUE(Eventually([&] { return VisibleLineIntensity(k488) == 0.0; }));
-    EXPECT_EQ(Percentages(kPanel, instrument), lineLabels("0%"));
+    EXPECT_EQ(Percentages(kPanel, kInstrumentPanel), lineLabels("0%"));
     const char* pinhole = "Pinhole";
-    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35014"));
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35014"));
     ASSERT_TRUE(m_driver.Wait(kPanel, pinhole));
     ASSERT_TRUE(m_driver.Click(kPanel, pinhole, "QComboBox"));
     ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
@@ -327,11 +341,10 @@ TEST_F(QuorvelAcquisitionLaunchTest, SettingsThatDependOnOthersSaySoAndShowTheVa
     ASSERT_TRUE(program);
 
     // The zoom panel, from the instrument panel's Zoom button; both closed with their own buttons.
-    const char* instrument = "Instrument Parameter Setting";
     const char* zoom = "Zoom";
     const auto closeZoom = [&] {
         CloseZoomPanel();
-        ClosePanel(instrument, "@35302");
+        ClosePanel(kInstrumentPanel, "@35302");
     };
     OpenZoomPanel();
     TypeInto(zoom, "@1115", "2");
@@ -374,26 +387,24 @@ TEST_F(QuorvelAcquisitionLaunchTest, SettingsThatDependOnOthersSaySoAndShowTheVa
         << TableTexts(kMain, kTitle);
 
     // A time-series period shorter than a scan: the panel says which period is used.
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
-    const char* timing = "T Configuration";
-    OpenPanel("Time series...", timing);
+    OpenTheTimeSeriesPanelInXyt();
     // Return would apply each field on its own: the four are filled, then applied together.
     for (const auto& [field, value] :
          {std::pair{"@2000", "0"}, {"@2001", "0"}, {"@2002", "1"}, {"@2003", "0"}}) {
-        ASSERT_TRUE(m_driver.Click(kPanel, timing, field)) << field;
+        ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, field)) << field;
         ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
         ASSERT_TRUE(m_driver.Type(value));
         ASSERT_TRUE(m_driver.Key({"Tab"}));
     }
-    ASSERT_TRUE(m_driver.Click(kPanel, timing, "@35224"));
-    const std::string note = m_driver.Text(kPanel, timing, "@2014").Field(0);
+    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
+    const std::string note = m_driver.Text(kPanel, kTimeSeriesPanel, "@2014").Field(0);
     const std::string notePrefix = "Delta T 1.000 s is shorter than one scan takes: ";
     ASSERT_EQ(note.rfind(notePrefix, 0), 0u) << note;
     const double used = Number(note.substr(notePrefix.size()));
     EXPECT_GT(used, 1.0) << note;
-    EXPECT_EQ(Number(m_driver.Text(kPanel, timing, "@2002").Field(0)), std::floor(used));
-    Picture(kPanel, timing, "period-raised-to-the-scan-time");
-    ClosePanel(timing, "@35225");
+    EXPECT_EQ(Number(m_driver.Text(kPanel, kTimeSeriesPanel, "@2002").Field(0)), std::floor(used));
+    Picture(kPanel, kTimeSeriesPanel, "period-raised-to-the-scan-time");
+    ClosePanel(kTimeSeriesPanel, "@35225");
     EndDecliningToSave(m_driver, *program);
 }
 
@@ -624,9 +635,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheTimeSeriesPanelSaysWhatEachRadioButtonCo
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "time-series-help");
     ASSERT_TRUE(program);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
-    const char* timing = "T Configuration";
-    OpenPanel("Time series...", timing);
+    OpenTheTimeSeriesPanelInXyt();
     const struct {
         const char* widget;
         const char* said;
@@ -638,19 +647,19 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheTimeSeriesPanelSaysWhatEachRadioButtonCo
     };
     for (const auto& [widget, said] : helped) {
         SCOPED_TRACE(widget);
-        ASSERT_TRUE(m_driver.Hover(kPanel, timing, widget));
+        ASSERT_TRUE(m_driver.Hover(kPanel, kTimeSeriesPanel, widget));
         EXPECT_TRUE(Eventually(
             [&] {
-                const std::vector<std::string> shown = ShownTexts(m_driver, kPanel, timing);
+                const std::vector<std::string> shown = ShownTexts(m_driver, kPanel, kTimeSeriesPanel);
                 return std::find(shown.begin(), shown.end(), said) != shown.end();
             },
             10s))
-            << Joined(ShownTexts(m_driver, kPanel, timing));
-        const DriverAnswer cut = m_driver.Cut(kPanel, timing);
+            << Joined(ShownTexts(m_driver, kPanel, kTimeSeriesPanel));
+        const DriverAnswer cut = m_driver.Cut(kPanel, kTimeSeriesPanel);
         EXPECT_TRUE(cut && cut.fields.empty()) << cut;
     }
-    Picture(kPanel, timing, "time-series-help");
-    ClosePanel(timing, "@35225");
+    Picture(kPanel, kTimeSeriesPanel, "time-series-help");
+    ClosePanel(kTimeSeriesPanel, "@35225");
     EndDecliningToSave(m_driver, *program);
 }
 
@@ -658,39 +667,41 @@ TEST_F(QuorvelAcquisitionLaunchTest, FramesComputedFromATypedCompleteTimeAreTheF
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "frames-computed");
     ASSERT_TRUE(program);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
-    const char* timing = "T Configuration";
-    OpenPanel("Time series...", timing);
+    OpenTheTimeSeriesPanelInXyt();
     // Return would apply each field on its own: the fields are filled, then applied together.
     const auto fill = [&](std::initializer_list<std::pair<const char*, const char*>> values) {
         for (const auto& [field, value] : values) {
-            ASSERT_TRUE(m_driver.Click(kPanel, timing, field)) << field;
+            ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, field)) << field;
             ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
             ASSERT_TRUE(m_driver.Type(value));
             ASSERT_TRUE(m_driver.Key({"Tab"}));
         }
     };
-    const auto shown = [&](const char* field) { return m_driver.Text(kPanel, timing, field).Field(0); };
-    const auto framesComputed = [&] { return m_driver.Checked(kPanel, timing, "@2007").Field(0) == "1"; };
+    const auto shown = [&](const char* field) {
+        return m_driver.Text(kPanel, kTimeSeriesPanel, field).Field(0);
+    };
+    const auto framesComputed = [&] {
+        return m_driver.Checked(kPanel, kTimeSeriesPanel, "@2007").Field(0) == "1";
+    };
     fill({{"@2000", "0"}, {"@2001", "0"}, {"@2002", "3"}, {"@2003", "663"}});
 
     // With the frames computed, their field takes no typing.
-    ASSERT_TRUE(m_driver.Click(kPanel, timing, "@2007"));
+    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@2007"));
     fill({{"@2004", "5"}});
     EXPECT_EQ(shown("@2004"), "1");
 
     // Four periods of 3.663 s, 14.652 s, whose ratio to the period in seconds is just below four.
     fill({{"@2009", "0"}, {"@2010", "0"}, {"@2011", "14"}, {"@2012", "652"}});
-    ASSERT_TRUE(m_driver.Click(kPanel, timing, "@35224"));
+    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
     EXPECT_TRUE(Eventually([&] { return shown("@2004") == "5"; })) << shown("@2004");
     EXPECT_TRUE(framesComputed());
-    Picture(kPanel, timing, "frames-computed");
+    Picture(kPanel, kTimeSeriesPanel, "frames-computed");
     // Close applies the fields once more; the panel opens again as it was left.
-    ClosePanel(timing, "@35225");
-    OpenPanel("Time series...", timing);
+    ClosePanel(kTimeSeriesPanel, "@35225");
+    OpenPanel("Time series...", kTimeSeriesPanel);
     EXPECT_EQ(shown("@2004"), "5");
     EXPECT_TRUE(framesComputed());
-    ClosePanel(timing, "@35225");
+    ClosePanel(kTimeSeriesPanel, "@35225");
     const LONG before = ImageCount();
     ScanThroughMenu("Series scan", before + 1);
     EXPECT_EQ(ImageSizes(before + 1).back(), 5);
@@ -704,17 +715,15 @@ TEST_F(QuorvelAcquisitionLaunchTest, AWizardLeftGivesBackTheScanModeAndTimeSerie
     PrivateDisplay display("1920x1200x24");
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "wizard-left");
     ASSERT_TRUE(program);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
-    const char* timing = "T Configuration";
     const char* frames = "@2004";
-    OpenPanel("Time series...", timing);
-    ASSERT_TRUE(m_driver.Click(kPanel, timing, frames));
+    OpenTheTimeSeriesPanelInXyt();
+    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, frames));
     ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
     ASSERT_TRUE(m_driver.Type("10"));
     ASSERT_TRUE(m_driver.Key({"Tab"}));
-    ASSERT_TRUE(m_driver.Click(kPanel, timing, "@35224"));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kPanel, timing, frames).Field(0) == "10"; }));
-    ClosePanel(timing, "@35225");
+    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kPanel, kTimeSeriesPanel, frames).Field(0) == "10"; }));
+    ClosePanel(kTimeSeriesPanel, "@35225");
     // The bleaching wizard goes on only with an image window to draw its regions in.
     ScanThroughMenu("Single scan", 1);
 
@@ -777,9 +786,8 @@ TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesInAModeWithoutTSaysWhichModesHave
         << told;
 
     // In a mode with t the panel opens.
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
-    OpenPanel("Time series...", "T Configuration");
-    ClosePanel("T Configuration", "@35225");
+    OpenTheTimeSeriesPanelInXyt();
+    ClosePanel(kTimeSeriesPanel, "@35225");
     EndDecliningToSave(m_driver, *program);
 }
 
@@ -798,9 +806,8 @@ TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesAndTheGreyedZoomInDuringALiveScan
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Time series..."));
     const std::string series = AnswerOwnBox("Quorvel - Information", "OK");
     EXPECT_EQ(series.rfind(first, 0), 0u) << series;
-    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
-    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
-    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "#command35074"));
+    ASSERT_NO_FATAL_FAILURE(OpenInstrumentPanel());
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
     const std::string zoomIn = AnswerOwnBox("Quorvel - Information", "OK");
     EXPECT_EQ(zoomIn.rfind(first, 0), 0u) << zoomIn;
     // The square format and the xy mode it needs are set already: it asks for no other change.
@@ -899,13 +906,12 @@ TEST_F(QuorvelAcquisitionLaunchTest, ZoomInMeasuresTheRectangleAgainstTheImageIt
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "zoom-in");
     ASSERT_TRUE(program);
-    const char* instrument = "Instrument Parameter Setting";
     const char* zoom = "Zoom";
     // An image at zoom 1, then zoom 3 set in the zoom panel.
     OpenZoomPanel();
     ASSERT_EQ(m_driver.Text(kPanel, zoom, "@1115").Field(0), "1.00");
     CloseZoomPanel();
-    ClosePanel(instrument, "@35302");
+    ClosePanel(kInstrumentPanel, "@35302");
     ScanThroughMenu("Single scan", 1);
     // The image window fills the document area, so that its strips are in reach.
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
@@ -915,12 +921,10 @@ TEST_F(QuorvelAcquisitionLaunchTest, ZoomInMeasuresTheRectangleAgainstTheImageIt
     CloseZoomPanel();
 
     // Z.In stays latched until the zoom-in is made.
-    const char* zoomIn = "#command35074";
-    ASSERT_TRUE(m_driver.Click(kPanel, instrument, zoomIn));
-    EXPECT_TRUE(Eventually([&] { return m_driver.Checked(kPanel, instrument, zoomIn).Field(0) == "1"; }))
-        << m_driver.Checked(kPanel, instrument, zoomIn);
-    Picture(kPanel, instrument, "zoom-in-latched");
-    ClosePanel(instrument, "@35302");
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+    EXPECT_TRUE(Eventually([&] { return ZoomInLatched() == "1"; })) << ZoomInLatched();
+    Picture(kPanel, kInstrumentPanel, "zoom-in-latched");
+    ClosePanel(kInstrumentPanel, "@35302");
 
     // A rectangle on the image scanned at zoom 1: the new zoom makes its larger side fill the field.
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
@@ -936,7 +940,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, ZoomInMeasuresTheRectangleAgainstTheImageIt
     EXPECT_NEAR(Number(zoomed), expected, 0.05 * expected)
         << zoomed << " for a rectangle of " << drawn.first << " x " << drawn.second;
     CloseZoomPanel();
-    ClosePanel(instrument, "@35302");
+    ClosePanel(kInstrumentPanel, "@35302");
     EndDecliningToSave(m_driver, *program);
 }
 
@@ -952,14 +956,11 @@ TEST_F(QuorvelAcquisitionLaunchTest, AClickOnTheGreyedZoomInAfterAWideScanSaysWh
     ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
     ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:512 * 64"));
     ClosePanel(format, "@35263");
-    ScanThroughMenu("Single scan", 1);
-    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
-    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
-    const char* zoomIn = "#command35074";
-    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, zoomIn));
+    ASSERT_NO_FATAL_FAILURE(ScanOnceAndOpenInstrumentPanel());
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
     EXPECT_NE(AnswerOwnBox("Quorvel - Information", "OK").find("square scan format in an xy scan mode"),
               std::string::npos);
-    EXPECT_EQ(m_driver.Checked(kPanel, kInstrumentPanel, zoomIn).Field(0), "0");
+    EXPECT_EQ(ZoomInLatched(), "0");
     ClosePanel(kInstrumentPanel, "@35302");
     EndDecliningToSave(m_driver, *program);
 }
@@ -970,17 +971,14 @@ TEST_F(QuorvelAcquisitionLaunchTest, ADragWhileZoomInWaitsWithoutRectSaysToChoos
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "zoom-in-without-rect");
     ASSERT_TRUE(program);
-    ScanThroughMenu("Single scan", 1);
-    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
-    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
-    const char* zoomIn = "#command35074";
-    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, zoomIn));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Checked(kPanel, kInstrumentPanel, zoomIn).Field(0) == "1"; }));
+    ASSERT_NO_FATAL_FAILURE(ScanOnceAndOpenInstrumentPanel());
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+    ASSERT_TRUE(Eventually([&] { return ZoomInLatched() == "1"; }));
 
     ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#ImageView", 0.6, 0.3, 0.8, 0.6));
     const std::string told = AnswerOwnBox("Quorvel - Information", "OK");
     EXPECT_NE(told.find("choose Rect"), std::string::npos) << told;
-    EXPECT_EQ(m_driver.Checked(kPanel, kInstrumentPanel, zoomIn).Field(0), "1");
+    EXPECT_EQ(ZoomInLatched(), "1");
     EXPECT_EQ(ZoomInRectangleSize().first, 0.0);
 
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
@@ -998,11 +996,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, ASecondPressOnZoomInLetsItGo) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "zoom-in-twice");
     ASSERT_TRUE(program);
-    ScanThroughMenu("Single scan", 1);
-    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
-    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
-    const char* zoomIn = "#command35074";
-    const auto latched = [&] { return m_driver.Checked(kPanel, kInstrumentPanel, zoomIn).Field(0); };
+    ASSERT_NO_FATAL_FAILURE(ScanOnceAndOpenInstrumentPanel());
     const auto showPage = [&](double place, const std::string& page) {
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", place / 4, 0.5));
         ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == page; }));
@@ -1023,18 +1017,17 @@ TEST_F(QuorvelAcquisitionLaunchTest, ASecondPressOnZoomInLetsItGo) {
              showPage(2.5, "Quantify");
              showPage(0.5, "View");
              if (!m_driver.Wait(kPanel, kInstrumentPanel, 2s)) {
-                 ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
-                 ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+                 ASSERT_NO_FATAL_FAILURE(OpenInstrumentPanel());
              }
          }},
     };
     for (const auto& step : cases) {
         SCOPED_TRACE(step.name);
-        ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, zoomIn));
-        ASSERT_TRUE(Eventually([&] { return latched() == "1"; })) << "the first press latches";
+        ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+        ASSERT_TRUE(Eventually([&] { return ZoomInLatched() == "1"; })) << "the first press latches";
         ASSERT_NO_FATAL_FAILURE(step.between());
-        ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, zoomIn));
-        EXPECT_TRUE(Eventually([&] { return latched() == "0"; })) << "the second press lets go";
+        ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+        EXPECT_TRUE(Eventually([&] { return ZoomInLatched() == "0"; })) << "the second press lets go";
         Picture(kPanel, kInstrumentPanel, std::string("zoom-in-let-go-") + step.name);
     }
     ClosePanel(kInstrumentPanel, "@35302");
@@ -1102,18 +1095,17 @@ TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesAndRotationOpenWholeInTheApplicat
                  [&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == "Quantify"; }));
          }},
     };
-    const char* timing = "T Configuration";
     const char* rotation = "Scan Field Rotation";
     for (const auto& page : pages) {
         SCOPED_TRACE(page.name);
         ASSERT_NO_FATAL_FAILURE(page.show());
-        OpenPanel("Time series...", timing);
-        const std::vector<std::string> fields = ShownTexts(m_driver, kPanel, timing);
+        OpenPanel("Time series...", kTimeSeriesPanel);
+        const std::vector<std::string> fields = ShownTexts(m_driver, kPanel, kTimeSeriesPanel);
         for (const char* text : {"Delta T:", "Frames:", "Complete time:", "Apply"})
             EXPECT_NE(std::find(fields.begin(), fields.end(), text), fields.end())
                 << text << " in " << Joined(fields);
-        Picture(kPanel, timing, std::string("time-series-") + page.name);
-        ClosePanel(timing, "@35225");
+        Picture(kPanel, kTimeSeriesPanel, std::string("time-series-") + page.name);
+        ClosePanel(kTimeSeriesPanel, "@35225");
 
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, std::string("Acquire/") + rotation + "..."));
         ASSERT_TRUE(m_driver.Wait("QDialog", rotation, 10s));

@@ -161,6 +161,10 @@ protected:
     // Scans once on a display of the screen size and opens the physiology application.
     void OpenPhysiology(const std::string& screen = "1920x1200x24", bool maximised = false) {
         ASSERT_NO_FATAL_FAILURE(StartAndScan(1, screen, maximised));
+        ASSERT_NO_FATAL_FAILURE(OpenThePhysiologyPage());
+    }
+    // The physiology application from the overview, once its form is there.
+    void OpenThePhysiologyPage() {
         ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
         ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
     }
@@ -175,6 +179,33 @@ protected:
         return under.fields == std::vector<std::string>{"QPushButton", "", button, ""}
                    ? testing::AssertionSuccess()
                    : testing::AssertionFailure() << "a click on " << button << " reaches " << under;
+    }
+    // Moves the image window beside the form, draws a rectangle on its picture with the form's Rect and
+    // asks for a frame every second.
+    void DrawAPhysiologyRegionAtAFrameASecond() {
+        ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
+        ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#1", 0.3, 0.4, 0.7, 0.6));
+        TypeInto(kMain, kTitle, "@2276", "1");
+    }
+    // The same, then the form's Start.
+    void StartPhysiologyOnARegion() {
+        ASSERT_NO_FATAL_FAILURE(DrawAPhysiologyRegionAtAFrameASecond());
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    }
+    // The text of the program's information box, which its OK closes, its picture kept for the topic;
+    // empty, the test failed, when none comes.
+    std::string InformationTold(const std::string& step, const std::string& topic) {
+        const char* box = "Quorvel - Information";
+        if (!m_driver.Wait("QDialog", box, 20s)) {
+            ADD_FAILURE() << "nothing said: " << m_driver.Windows();
+            return {};
+        }
+        Picture("QDialog", box, step, topic);
+        const std::string told = m_driver.Text("QDialog", box).Field(1);
+        EXPECT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
+        EXPECT_TRUE(m_driver.Gone("QDialog", box));
+        return told;
     }
     // Stops the physiology measurement with the form's Stop and waits until its Start is offered again.
     void StopPhysiology() {
@@ -1095,12 +1126,8 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheExtendedFocusMaximumProjectionIsAStere
 // The share of the slider's groove that its fill, the part left of the thumb, takes, as the screen shows it;
 // negative when the slider cannot be seen.
 double FilledShareOfTheSlider(UiDriverClient& driver, const std::string& slider, const std::string& step) {
-    const fs::path folder = QUORVEL_ARTIFACT_DIR;
-    fs::create_directories(folder);
-    const fs::path file = folder / ("threshold-slider-" + step + ".png");
-    QImage picture;
-    if (!driver.Seen(kMain, kTitle, slider, file.string()) ||
-        !picture.load(QString::fromStdString(file.string())))
+    const QImage picture = SeenPicture(driver, slider, "threshold-slider-" + step);
+    if (picture.isNull())
         return -1;
     // The fill is drawn in the highlight colour, a blue that the groove has only on its outline: the row
     // through the groove's inside holds the fill and the outline's two ends.
@@ -1294,14 +1321,7 @@ protected:
     // null when it cannot be taken.
     QImage SeenImageView(const std::string& topic, const std::string& step,
                          const std::string& view = "#ImageView") {
-        const fs::path folder = QUORVEL_ARTIFACT_DIR;
-        fs::create_directories(folder);
-        const fs::path file = folder / (topic + "-" + step + ".png");
-        QImage picture;
-        return m_driver.Seen(kMain, kTitle, view, file.string()) &&
-                       picture.load(QString::fromStdString(file.string()))
-                   ? picture
-                   : QImage();
+        return SeenPicture(m_driver, view, topic + "-" + step);
     }
     // The bleach region: a rectangle drawn with the wizard's Rect button in the image beside it. The
     // first rectangle drawn is taken as the bleach region.
@@ -2701,21 +2721,12 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyChartsARegionsMeanForEachFrameO
 // Asked for a frame every second, the simulated scan needs longer for one: the form says at what pace
 // the frames come. At Stop the clock keeps the time it ran to, later than the last frame's.
 TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAskedAndItsClockStaysAtStop) {
-    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1920x1200x24"));
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology());
     const std::string topic = "physiology-pace";
-    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
-    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
-    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#1", 0.3, 0.4, 0.7, 0.6));
-    TypeInto(kMain, kTitle, "@2276", "1");
+    ASSERT_NO_FATAL_FAILURE(DrawAPhysiologyRegionAtAFrameASecond());
     const auto note = [&] { return m_driver.Text(kMain, kTitle, "@2297").Field(0); };
     EXPECT_EQ(note(), "");
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
-    const auto counted = [&] {
-        const std::string text = m_driver.Text(kMain, kTitle, "@2298").Field(0);
-        return text.empty() ? -1 : std::stoi(text);
-    };
     // The clock's "hh:mm:ss:cc" in seconds.
     const auto clock = [&] {
         int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
@@ -2724,11 +2735,11 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAsk
                    ? hours * 3600.0 + minutes * 60.0 + seconds + hundredths / 100.0
                    : -1.0;
     };
-    ASSERT_TRUE(Eventually([&] { return counted() >= 1; }, 30s)) << counted();
+    ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 1; }, 30s)) << PhysiologyFrames();
     // The live image's window opens over the application: moved aside, it leaves the form in sight.
     ASSERT_TRUE(
         m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
-    ASSERT_TRUE(Eventually([&] { return counted() >= 3; }, 60s)) << counted();
+    ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 3; }, 60s)) << PhysiologyFrames();
     EXPECT_TRUE(Eventually([&] { return note().rfind("Frames come every ", 0) == 0; }, 20s)) << note();
     EXPECT_NE(note().find(", not every 1.0 s"), std::string::npos) << note();
     Picture(kMain, kTitle, "1-running", topic);
@@ -2753,11 +2764,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAsk
 TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyRunRefusesTheToolBarsSeriesAndKeepsOneLiveImage) {
     ASSERT_NO_FATAL_FAILURE(OpenPhysiology());
     const std::string topic = "physiology-series";
-    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
-    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#1", 0.3, 0.4, 0.7, 0.6));
-    TypeInto(kMain, kTitle, "@2276", "1");
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    ASSERT_NO_FATAL_FAILURE(StartPhysiologyOnARegion());
     ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 1; }, 30s)) << PhysiologyFrames();
     // The live image's window goes aside, so that the form stays in sight.
     ASSERT_TRUE(
@@ -2766,18 +2773,9 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyRunRefusesTheToolBarsSeriesAndK
     const char* series = "#command36401";
     EXPECT_EQ(m_driver.Enabled(kMain, kTitle, series).Field(0), "1");
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, series));
-    const char* box = "Quorvel - Information";
-    const bool said = m_driver.Wait("QDialog", box, 20s).ok;
-    EXPECT_TRUE(said) << "nothing said: " << m_driver.Windows();
-    if (said) {
-        Picture("QDialog", box, "1-refused", topic);
-        EXPECT_EQ(m_driver.Text("QDialog", box).Field(1),
-                  "A physiology measurement is running: its frames go into its live image until it is "
-                  "stopped, and no other scan starts or stops meanwhile.  End it with Stop on the "
-                  "Physiology page first.");
-        ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
-        ASSERT_TRUE(m_driver.Gone("QDialog", box));
-    }
+    EXPECT_EQ(InformationTold("1-refused", topic),
+              "A physiology measurement is running: its frames go into its live image until it is stopped, "
+              "and no other scan starts or stops meanwhile.  End it with Stop on the Physiology page first.");
     // The measurement goes on past the press.
     const int pressed = PhysiologyFrames();
     EXPECT_TRUE(Eventually([&] { return PhysiologyFrames() >= pressed + 2; }, 60s)) << PhysiologyFrames();
@@ -2801,24 +2799,12 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyRunRefusesTheToolBarsSeriesAndK
 TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyPageLeftByBackSaysItStoppedTheMeasurementAndKeepsItsFrames) {
     ASSERT_NO_FATAL_FAILURE(OpenPhysiology());
     const std::string topic = "physiology-back";
-    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
-    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#1", 0.3, 0.4, 0.7, 0.6));
-    TypeInto(kMain, kTitle, "@2276", "1");
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    ASSERT_NO_FATAL_FAILURE(StartPhysiologyOnARegion());
     ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 2; }, 60s)) << PhysiologyFrames();
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36900"));
-    const char* box = "Quorvel - Information";
-    const bool said = m_driver.Wait("QDialog", box, 20s).ok;
-    EXPECT_TRUE(said) << "nothing said: " << m_driver.Windows();
-    if (said) {
-        Picture("QDialog", box, "1-said", topic);
-        EXPECT_EQ(m_driver.Text("QDialog", box).Field(1),
-                  "Leaving the Physiology page has stopped its measurement.  The frames recorded up to "
-                  "then are kept in its live image.");
-        ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
-        ASSERT_TRUE(m_driver.Gone("QDialog", box));
-    }
+    EXPECT_EQ(InformationTold("1-said", topic),
+              "Leaving the Physiology page has stopped its measurement.  The frames recorded up to then are "
+              "kept in its live image.");
     // Back went back: Forward leads to the page again.
     EXPECT_EQ(m_driver.Enabled(kMain, kTitle, "#command36901").Field(0), "1");
     std::vector<std::string> live;
@@ -2841,8 +2827,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyPageLeftByBackPutsTheImageWindo
     };
     const std::optional<std::pair<int, int>> before = windowPlace();
     ASSERT_TRUE(before);
-    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(OpenThePhysiologyPage());
     ASSERT_TRUE(Eventually([&] { return windowPlace() != before; }, 20s)) << "the page left the window";
     Picture(kMain, kTitle, "1-page", topic);
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36900"));
@@ -3141,10 +3126,10 @@ TEST_P(QuorvelPhysiologyPageLeftLaunchTest, ShowsBothImageWindowsBesideItsFormAn
         ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
         Picture(kMain, kTitle, "0-first-page", topic);
         ASSERT_NO_FATAL_FAILURE(OpenTreePath({"Physiology"}));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
     } else {
-        ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
+        ASSERT_NO_FATAL_FAILURE(OpenThePhysiologyPage());
     }
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
     ASSERT_TRUE(Eventually([&] { return WindowPlaces() != before; }, 20s)) << "the page left the windows";
     Picture(kMain, kTitle, "1-page", topic);
     const std::string first = TitleReached("QMdiSubWindow"), second = TitleReached("QMdiSubWindow[2]");
@@ -3225,10 +3210,8 @@ TEST_F(QuorvelAnalysisToolsLaunchTest,
 // Start with no region drawn says so before anything starts: Cancel leaves no new experiment and the
 // counter at 0, so that the regions can be drawn; OK charts the square the measurement takes instead.
 TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyStartWithoutARegionSaysSoBeforeItStarts) {
-    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1920x1200x24"));
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology());
     const std::string topic = "physiology-no-region";
-    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
     ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
     TypeInto(kMain, kTitle, "@2276", "1");
     const auto counted = [&] { return m_driver.Text(kMain, kTitle, "@2298").Field(0); };
@@ -3357,17 +3340,14 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheThresholdHistogramOfAOneChannelScanSho
     ASSERT_TRUE(m_driver.Gone(kPanel, panel));
     ASSERT_NO_FATAL_FAILURE(ScanSingle(1));
     OpenOperation(kProcessMode, {"Process", "Segmentation", "Threshold"});
-    const fs::path folder = QUORVEL_ARTIFACT_DIR;
-    fs::create_directories(folder);
-    const fs::path seen = folder / "tools-threshold-histogram.png";
+    const std::string seen = "tools-threshold-histogram";
     // The widest green run of a row above the chart's frame at the bottom: the counts' line, which the
     // marks, upright lines, are not.
     int widest = 0, width = 0;
     EXPECT_TRUE(Eventually(
         [&] {
-            QImage chart;
-            if (!m_driver.Seen(kMain, kTitle, "#ThresholdHistogram", seen.string()) ||
-                !chart.load(QString::fromStdString(seen.string())))
+            const QImage chart = SeenPicture(m_driver, "#ThresholdHistogram", seen);
+            if (chart.isNull())
                 return false;
             width = chart.width();
             widest = 0;
@@ -3381,7 +3361,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheThresholdHistogramOfAOneChannelScanSho
             return widest > width / 2;
         },
         20s))
-        << "a green run of " << widest << " of " << width << " pixels, in " << seen.string();
+        << "a green run of " << widest << " of " << width << " pixels, in " << seen << ".png";
     Finish();
 }
 

@@ -44,6 +44,19 @@ protected:
         ASSERT_TRUE(m_program);
         ASSERT_NO_FATAL_FAILURE(ScanSingle());
     }
+    // Whether the scan ends with the first experiment's window, the only image window, showing the image.
+    testing::AssertionResult ScanEndsInTheOnlyWindow(const std::string& image) {
+        const std::string window = "Experiment: Experiment1.xvk  (" + image + ")";
+        std::vector<std::string> titles;
+        if (Eventually(
+                [&] {
+                    titles = WindowTitles();
+                    return ScannerState() == eScanIdle && titles == std::vector<std::string>{window};
+                },
+                60s))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << Joined(titles);
+    }
     // A scanned image snapped onto a new sheet, the sheet in front.
     void StartWithASnapshotOnASheet() {
         ASSERT_NO_FATAL_FAILURE(Start());
@@ -363,16 +376,7 @@ TEST_F(QuorvelAnnotationSheetTest, AScanWithTheSheetInFrontGoesToTheImageWindows
             ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
         else
             ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36400"));
-        const std::string scanned = fromTheMenu ? "Image003" : "Image002";
-        const std::string window = "Experiment: Experiment1.xvk  (" + scanned + ")";
-        std::vector<std::string> titles;
-        EXPECT_TRUE(Eventually(
-            [&] {
-                titles = WindowTitles();
-                return ScannerState() == eScanIdle && titles == std::vector<std::string>{window};
-            },
-            60s))
-            << Joined(titles);
+        EXPECT_TRUE(ScanEndsInTheOnlyWindow(fromTheMenu ? "Image003" : "Image002"));
         Shot(std::string("scanned-") + (fromTheMenu ? "from-the-menu" : "from-the-toolbar"));
     }
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet("Image003"));
@@ -390,15 +394,7 @@ TEST_F(QuorvelAnnotationSheetTest, AnAutomationScanWithTheSheetInFrontGoesToTheI
             CallByName(scanner.get(), u"StartSingleScan", DISPATCH_METHOD, {COleVariant(LONG(-1))});
         ASSERT_EQ(scanned.hr, S_OK) << Narrow(scanned.description);
     }
-    const std::string window = "Experiment: Experiment1.xvk  (Image002)";
-    std::vector<std::string> titles;
-    EXPECT_TRUE(Eventually(
-        [&] {
-            titles = WindowTitles();
-            return ScannerState() == eScanIdle && titles == std::vector<std::string>{window};
-        },
-        60s))
-        << Joined(titles);
+    EXPECT_TRUE(ScanEndsInTheOnlyWindow("Image002"));
     Shot("scanned-by-automation");
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet("Image002"));
 }

@@ -70,15 +70,30 @@ inline std::string TipShown(UiDriverClient& driver) {
     return said;
 }
 
-// The mean grey of the widget as the screen shows it, its picture kept among the artifacts; -1 without
-// a picture.
-inline double MeanGreySeen(UiDriverClient& driver, const std::string& widget, const std::string& name) {
+// The box as "x,y width x height".
+inline std::string Describe(const QRect& box) {
+    return std::to_string(box.x()) + "," + std::to_string(box.y()) + " " + std::to_string(box.width()) +
+           " x " + std::to_string(box.height());
+}
+
+// The main window's widget as the screen shows it, kept as <name>.png among the build's artifacts; a null
+// picture when none came.
+inline QImage SeenPicture(UiDriverClient& driver, const std::string& widget, const std::string& name) {
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
     fs::create_directories(folder);
     const fs::path file = folder / (name + ".png");
     QImage picture;
-    if (!driver.Seen(kMain, kTitle, widget, file.string()) ||
-        !picture.load(QString::fromStdString(file.string())))
+    return driver.Seen(kMain, kTitle, widget, file.string()) &&
+                   picture.load(QString::fromStdString(file.string()))
+               ? picture
+               : QImage();
+}
+
+// The mean grey of the widget as the screen shows it, its picture kept among the artifacts; -1 without
+// a picture.
+inline double MeanGreySeen(UiDriverClient& driver, const std::string& widget, const std::string& name) {
+    const QImage picture = SeenPicture(driver, widget, name);
+    if (picture.isNull())
         return -1.0;
     double sum = 0.0;
     for (int y = 0; y < picture.height(); ++y)
@@ -559,6 +574,18 @@ protected:
         }
         setenv("DISPLAY", display.Name().c_str(), 1);
         return StartWithAnExperiment(name, errors);
+    }
+    // The same with the main window laid over the whole screen of the width; none, and the test failed,
+    // when the main window did not take the width.
+    std::unique_ptr<Program>
+    StartMaximizedWithAnExperimentOn(const platform::testing::PrivateDisplay& display,
+                                     const std::string& name, int screenWidth) {
+        std::unique_ptr<Program> program = StartWithAnExperimentOn(display, name);
+        if (program && !MaximizeTheMainWindow(display, m_driver, screenWidth)) {
+            ADD_FAILURE() << "the main window did not take the screen's width " << screenWidth;
+            return nullptr;
+        }
+        return program;
     }
 
     // The titles of the image windows, as the Window menu lists them.

@@ -34,6 +34,11 @@ protected:
     }
     // Where a program writes its standard error.
     fs::path Errors() const { return Root() / "errors.txt"; }
+    // A program operated through the driver, its standard error into Errors().
+    Surroundings DrivenBy(UiDriverClient& driver) const {
+        return {.currentFolder = {}, .errors = Errors(), .recorded = false, .driver = &driver};
+    }
+    void TerminateWhileTheSaveQuestionIsOpen(const std::string& name, const std::string& entry, int times);
     // Nothing that the program wrote there is a fault's report.
     void ExpectNoFaultReported() const {
         const std::string told = ReadText(Errors());
@@ -103,8 +108,7 @@ TEST_F(QuorvelEndingTest, SIGTERMWhileTheStartAsksItsFirstQuestionEndsTheProgram
     PrivateDisplay display;
     ASSERT_NO_FATAL_FAILURE(ShowOn(display));
     UiDriverClient driver;
-    Program program("asking", Root(), {},
-                    {.currentFolder = {}, .errors = Errors(), .recorded = false, .driver = &driver});
+    Program program("asking", Root(), {}, DrivenBy(driver));
     ASSERT_TRUE(Eventually([&] {
         const DriverAnswer label = driver.Text("QMessageBox", "Quorvel", "#qt_msgbox_label");
         return label.ok && label.Field(0).find("Initialize Stage:") != std::string::npos;
@@ -217,8 +221,7 @@ TEST_F(QuorvelEndingTest, WithEveryWindowOpenedAndAScanTheProgramEndsCleanlyByEx
         PrivateDisplay display;
         ASSERT_NO_FATAL_FAILURE(ShowOn(display));
         UiDriverClient driver;
-        Program program("windows", Root(), {},
-                        {.currentFolder = {}, .errors = Errors(), .recorded = false, .driver = &driver});
+        Program program("windows", Root(), {}, DrivenBy(driver));
         // The first end by the user keeps the profile: the later starts ask nothing of it.
         ASSERT_TRUE(&ending == endings ? PassFirstStart(driver) : PassLaterStart(driver));
         ASSERT_NO_FATAL_FAILURE(OpenEveryWindow(driver));
@@ -269,8 +272,7 @@ TEST_F(QuorvelEndingTest, EndedWhileTheImagePropertiesShowTheProgramTearsDownCle
         PrivateDisplay display;
         ASSERT_NO_FATAL_FAILURE(ShowOn(display));
         UiDriverClient driver;
-        Program program("properties", Root(), {},
-                        {.currentFolder = {}, .errors = Errors(), .recorded = false, .driver = &driver});
+        Program program("properties", Root(), {}, DrivenBy(driver));
         ASSERT_TRUE(&ending == endings ? PassFirstStart(driver) : PassLaterStart(driver));
         ASSERT_NO_FATAL_FAILURE(ScanOnce(driver));
         std::string image;
@@ -300,8 +302,7 @@ TEST_F(QuorvelEndingTest, SIGTERMWhileCustomizeRunsEndsItAndStillAsksAboutTheCha
     PrivateDisplay display;
     ASSERT_NO_FATAL_FAILURE(ShowOn(display));
     UiDriverClient driver;
-    Program program("customize", Root(), {},
-                    {.currentFolder = {}, .errors = Errors(), .recorded = false, .driver = &driver});
+    Program program("customize", Root(), {}, DrivenBy(driver));
     ASSERT_TRUE(PassFirstStart(driver));
     ASSERT_NO_FATAL_FAILURE(ScanOnce(driver));
     ASSERT_TRUE(driver.Menu(kMain, kTitle, "Tools/Customize..."));
@@ -312,42 +313,37 @@ TEST_F(QuorvelEndingTest, SIGTERMWhileCustomizeRunsEndsItAndStillAsksAboutTheCha
     ExpectNoFaultReported();
 }
 
-// A scan, then File > Exit: SIGTERM while its question whether to save the changed experiment is open
-// leaves that question to be answered, where the person moved it, rather than closing it and asking
-// again; each SIGTERM more does the same, and the answer No ends the program cleanly.
-TEST_F(QuorvelEndingTest, SIGTERMWhileFileExitAsksToSaveLeavesItsQuestionOpenAndEndsAtTheAnswer) {
+// A scan, then the menu's entry, whose question whether to save the changed experiment is moved aside and
+// left open through SIGTERM as often as given: its answer No ends the program, having asked about that one
+// experiment.
+void QuorvelEndingTest::TerminateWhileTheSaveQuestionIsOpen(const std::string& name, const std::string& entry,
+                                                            int times) {
     InstallStore();
     PrivateDisplay display;
     ASSERT_NO_FATAL_FAILURE(ShowOn(display));
     UiDriverClient driver;
-    Program program("exit-asks", Root(), {},
-                    {.currentFolder = {}, .errors = Errors(), .recorded = false, .driver = &driver});
+    Program program(name, Root(), {}, DrivenBy(driver));
     ASSERT_TRUE(PassFirstStart(driver));
     ASSERT_NO_FATAL_FAILURE(ScanOnce(driver));
-    ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Exit"));
+    ASSERT_TRUE(driver.Menu(kMain, kTitle, entry));
     ASSERT_TRUE(driver.Wait("QDialog", kQuestion));
-    ASSERT_NO_FATAL_FAILURE(TerminateWhileTheMovedQuestionIsOpen(program, display, driver, 3));
+    ASSERT_NO_FATAL_FAILURE(TerminateWhileTheMovedQuestionIsOpen(program, display, driver, times));
     EXPECT_EQ(AskedToSaveUntilTheEnd(driver, program), std::vector<std::string>{"Experiment1.xvk"});
     ExpectNoFaultReported();
+}
+
+// A scan, then File > Exit: SIGTERM while its question whether to save the changed experiment is open
+// leaves that question to be answered, where the person moved it, rather than closing it and asking
+// again; each SIGTERM more does the same, and the answer No ends the program cleanly.
+TEST_F(QuorvelEndingTest, SIGTERMWhileFileExitAsksToSaveLeavesItsQuestionOpenAndEndsAtTheAnswer) {
+    TerminateWhileTheSaveQuestionIsOpen("exit-asks", "File/Exit", 3);
 }
 
 // A scan, then File > Close: SIGTERM while its question whether to save the changed experiment is open
 // leaves that one question where the person moved it, and its answer No closes the experiment and goes on
 // to end the program, with nothing more to ask.
 TEST_F(QuorvelEndingTest, SIGTERMWhileFileCloseAsksToSaveLeavesItsQuestionOpenAndEndsAtTheAnswer) {
-    InstallStore();
-    PrivateDisplay display;
-    ASSERT_NO_FATAL_FAILURE(ShowOn(display));
-    UiDriverClient driver;
-    Program program("close-asks", Root(), {},
-                    {.currentFolder = {}, .errors = Errors(), .recorded = false, .driver = &driver});
-    ASSERT_TRUE(PassFirstStart(driver));
-    ASSERT_NO_FATAL_FAILURE(ScanOnce(driver));
-    ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Close"));
-    ASSERT_TRUE(driver.Wait("QDialog", kQuestion));
-    ASSERT_NO_FATAL_FAILURE(TerminateWhileTheMovedQuestionIsOpen(program, display, driver, 2));
-    EXPECT_EQ(AskedToSaveUntilTheEnd(driver, program), std::vector<std::string>{"Experiment1.xvk"});
-    ExpectNoFaultReported();
+    TerminateWhileTheSaveQuestionIsOpen("close-asks", "File/Close", 2);
 }
 
 // Two changed experiments: a single scan in the one the start opens, another in one from File > New.
@@ -389,8 +385,7 @@ TEST_F(QuorvelEndingTest, FileExitAsksToSaveEveryChangedExperimentWhateverWindow
         PrivateDisplay display;
         ASSERT_NO_FATAL_FAILURE(ShowOn(display));
         UiDriverClient driver;
-        Program program("asks", Root(), {},
-                        {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &driver});
+        Program program("asks", Root(), {}, DrivenBy(driver));
         ASSERT_TRUE(&state == states ? PassFirstStart(driver) : PassLaterStart(driver));
         ASSERT_NO_FATAL_FAILURE(ScanTwoExperiments(driver));
         ASSERT_NO_FATAL_FAILURE(state.take(driver));
@@ -429,8 +424,7 @@ TEST_F(QuorvelEndingTest, ACancelAtTheSecondSaveQuestionOfFileExitKeepsBothExper
     PrivateDisplay display;
     ASSERT_NO_FATAL_FAILURE(ShowOn(display));
     UiDriverClient driver;
-    Program program("cancel", Root(), {},
-                    {.currentFolder = {}, .errors = Errors(), .recorded = false, .driver = &driver});
+    Program program("cancel", Root(), {}, DrivenBy(driver));
     ASSERT_TRUE(PassFirstStart(driver));
     ASSERT_NO_FATAL_FAILURE(ScanTwoExperiments(driver));
     const fs::path saved = Root() / "kept";
@@ -471,8 +465,7 @@ TEST_F(QuorvelEndingTest, ACancelOfFileExitLeavesInFrontTheWindowThatWasInFront)
     PrivateDisplay display;
     ASSERT_NO_FATAL_FAILURE(ShowOn(display));
     UiDriverClient driver;
-    Program program("cancelfront", Root(), {},
-                    {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &driver});
+    Program program("cancelfront", Root(), {}, DrivenBy(driver));
     ASSERT_TRUE(PassFirstStart(driver));
     ASSERT_NO_FATAL_FAILURE(ScanTwoExperiments(driver));
     // The Window menu ticks the window in front.
@@ -508,8 +501,7 @@ TEST_F(QuorvelEndingTest, ACancelAtTheSecondQuestionOfTheTreesCloseAllKeepsBothE
     PrivateDisplay display;
     ASSERT_NO_FATAL_FAILURE(ShowOn(display));
     UiDriverClient driver;
-    Program program("closeall", Root(), {},
-                    {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &driver});
+    Program program("closeall", Root(), {}, DrivenBy(driver));
     ASSERT_TRUE(PassFirstStart(driver));
     ASSERT_NO_FATAL_FAILURE(ScanTwoExperiments(driver));
     // The tree's menu below its entries, above its sideways scroll bar.

@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -38,11 +39,7 @@ protected:
     }
     void StartMaximized(const std::string& name) {
         ASSERT_NO_FATAL_FAILURE(StartAtTheFirstSize(name));
-        ASSERT_EQ(m_display->MaximizeWindowsTitled(kTitle), 1);
-        ASSERT_TRUE(Eventually([&] {
-            const std::optional<WidgetPlace> bar = m_driver.Place(kMain, kTitle, "QMenuBar");
-            return bar && bar->whole.width == 1680;
-        }));
+        ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
     }
     // Presses the image window's button as a person does.
     void Press(UINT command) {
@@ -154,10 +151,11 @@ TEST_F(QuorvelImagePictureLaunchTest, EveryLayoutRegionAndSeriesOfTheImageWindow
 
 // The first channel's cells of the gallery that show the pattern on the screen while the scanner reports
 // the series; 0 once it reports none.
-size_t CellsDrawnWhileTheSeriesRuns(UiDriverClient& driver, const fs::path& seen) {
-    QImage picture;
-    if (ScannerState() != eScanSeries || !driver.Seen(kMain, kTitle, "#ImageView", seen.string()) ||
-        !picture.load(QString::fromStdString(seen.string())) || ScannerState() != eScanSeries)
+size_t CellsDrawnWhileTheSeriesRuns(UiDriverClient& driver, const std::string& name) {
+    if (ScannerState() != eScanSeries)
+        return 0;
+    const QImage picture = SeenPicture(driver, "#ImageView", name);
+    if (picture.isNull() || ScannerState() != eScanSeries)
         return 0;
     const QImage shown = picture.convertToFormat(QImage::Format_RGB32);
     size_t drawn = 0;
@@ -165,6 +163,21 @@ size_t CellsDrawnWhileTheSeriesRuns(UiDriverClient& driver, const fs::path& seen
         drawn += PaneMismatch(shown, cell, 0, {}, {true}).empty() ||
                  PaneMismatch(shown, cell, 0, {}, {false}).empty();
     return drawn;
+}
+
+// The most cells of the first channel that the gallery showed while the series ran, until it ended with
+// the experiment holding the images; none when it did not end.
+std::optional<size_t> MostCellsDrawnUntilTheSeriesEnds(UiDriverClient& driver, const std::string& name,
+                                                       LONG images) {
+    size_t mostDrawn = 0;
+    if (!Eventually(
+            [&] {
+                mostDrawn = std::max(mostDrawn, CellsDrawnWhileTheSeriesRuns(driver, name));
+                return ImageCount() >= images && ScannerState() == eScanIdle;
+            },
+            120s))
+        return std::nullopt;
+    return mostDrawn;
 }
 
 // The gallery latched before a time series: the cells of each channel's frames are drawn as the series
@@ -178,16 +191,11 @@ TEST_F(QuorvelImagePictureLaunchTest, TheGalleryDrawsEveryFrameOfATimeSeriesAsIt
     SetTimeSeries(std::to_string(kFrames));
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSeriesScanButton));
-    const fs::path seen = fs::path(QUORVEL_ARTIFACT_DIR) / "gallery-series-running.png";
-    size_t mostDrawn = 0;
-    ASSERT_TRUE(Eventually(
-        [&] {
-            mostDrawn = std::max(mostDrawn, CellsDrawnWhileTheSeriesRuns(m_driver, seen));
-            return ImageCount() >= 2 && ScannerState() == eScanIdle;
-        },
-        120s));
+    const std::optional<size_t> mostDrawn =
+        MostCellsDrawnUntilTheSeriesEnds(m_driver, "gallery-series-running", 2);
+    ASSERT_TRUE(mostDrawn) << "the series did not end";
     // The first two frames are on the screen while the last ones are still being scanned.
-    EXPECT_GE(mostDrawn, 2u) << "the most cells of the first channel drawn while the series ran";
+    EXPECT_GE(*mostDrawn, 2u) << "the most cells of the first channel drawn while the series ran";
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "gallery-series-ended",
                              PatternLook{.panesPerChannel = kFrames}));
     End();
@@ -205,15 +213,10 @@ TEST_F(QuorvelImagePictureLaunchTest, GallPressedDuringAnXztSeriesShowsItsFrames
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
     ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanSeries; }, 60s));
     Press(kGallery);
-    const fs::path seen = fs::path(QUORVEL_ARTIFACT_DIR) / "gallery-xzt-running.png";
-    size_t mostDrawn = 0;
-    ASSERT_TRUE(Eventually(
-        [&] {
-            mostDrawn = std::max(mostDrawn, CellsDrawnWhileTheSeriesRuns(m_driver, seen));
-            return ImageCount() >= 1 && ScannerState() == eScanIdle;
-        },
-        120s));
-    EXPECT_GE(mostDrawn, 2u) << "the most cells of the first channel drawn while the series ran";
+    const std::optional<size_t> mostDrawn =
+        MostCellsDrawnUntilTheSeriesEnds(m_driver, "gallery-xzt-running", 1);
+    ASSERT_TRUE(mostDrawn) << "the series did not end";
+    EXPECT_GE(*mostDrawn, 2u) << "the most cells of the first channel drawn while the series ran";
     EXPECT_TRUE(
         ShowsPattern(m_driver, kMain, kTitle, "gallery-xzt-ended", PatternLook{.panesPerChannel = kFrames}));
     End();
@@ -506,8 +509,7 @@ TEST_F(QuorvelImagePictureLaunchTest, ARectangleDraggedInEitherTiledPaneIsMeasur
 
 // The share of the picture's pixels in the light grey of the statistics table's cells that name no
 // region.
-double TableGreyShare(const fs::path& picture) {
-    const QImage image(QString::fromStdString(picture.string()));
+double TableGreyShare(const QImage& image) {
     int64_t grey = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -523,17 +525,12 @@ TEST_F(QuorvelImagePictureLaunchTest, TheHistogramOpensInSightBesideTheImageWind
     ScanSingle(1);
     Press(kHistogram);
     ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
-    const fs::path folder = QUORVEL_ARTIFACT_DIR;
-    fs::create_directories(folder);
-    const fs::path table = folder / "histogram-in-sight-table.png";
+    const std::string table = "histogram-in-sight-table";
     double share = 0.0;
     EXPECT_TRUE(Eventually(
-        [&] {
-            return m_driver.Seen(kMain, kTitle, "#QuantificationTable", table.string()) &&
-                   (share = TableGreyShare(table)) > 0.2;
-        },
+        [&] { return (share = TableGreyShare(SeenPicture(m_driver, "#QuantificationTable", table))) > 0.2; },
         20s))
-        << share << " of the table's place in its grey (the picture: " << table.string() << ")";
+        << share << " of the table's place in its grey (the picture: " << table << ".png)";
     Picture(m_driver, kMain, kTitle, "histogram-in-sight");
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "histogram-in-sight-image"));
     End();

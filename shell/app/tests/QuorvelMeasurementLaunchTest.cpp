@@ -55,11 +55,8 @@ protected:
     }
     // The histogram's viewer as the screen shows it, kept as the picture of that name and loaded.
     bool SeenInTheViewer(const std::string& name, QImage& picture) {
-        const fs::path folder = QUORVEL_ARTIFACT_DIR;
-        fs::create_directories(folder);
-        const fs::path file = folder / ("measure-" + name + ".png");
-        return m_driver.Seen(kMain, kTitle, "#QuantificationViewer", file.string()) &&
-               picture.load(QString::fromStdString(file.string()));
+        picture = SeenPicture(m_driver, "#QuantificationViewer", "measure-" + name);
+        return !picture.isNull();
     }
     void End(Program& program) {
         ASSERT_EQ(CloseActiveExperiment(), S_OK);
@@ -198,11 +195,10 @@ std::vector<std::string> Shown(UiDriverClient& driver, const std::string& name) 
 // "Scanner.ScanBit = 16" sets.
 TEST_F(QuorvelMeasurementLaunchTest, A16BitStackScannedFromTheSeriesPanelIsMeasuredInItsOwnRange) {
     PrivateDisplay display;
-    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "measure");
-    ASSERT_TRUE(program);
     // Laid over the whole screen, the main window gives the histogram window room for every row of its
     // table.
-    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1280));
+    const std::unique_ptr<Program> program = StartMaximizedWithAnExperimentOn(display, "measure", 1280);
+    ASSERT_TRUE(program);
     {
         const Object scanner = CreateRoot()[u"Scanner"];
         ASSERT_NE(scanner.get(), nullptr);
@@ -377,9 +373,8 @@ std::vector<std::vector<double>> DataRows(const std::string& text, const std::st
 // export lists beside the channels' intensities.
 TEST_F(QuorvelMeasurementLaunchTest, CalculateOnAProfileMakesARatioOfTheLinesIntensities) {
     PrivateDisplay display("1680x1050x24");
-    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "calculate");
+    const std::unique_ptr<Program> program = StartMaximizedWithAnExperimentOn(display, "calculate", 1680);
     ASSERT_TRUE(program);
-    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
     ASSERT_NO_FATAL_FAILURE(GraphAProfileLine("calculate"));
     // The channels' charts are on the screen at once: most of the page is their white.
     const fs::path graphs = fs::path(QUORVEL_ARTIFACT_DIR) / "measure-calculate-2-graphs.png";
@@ -988,9 +983,8 @@ double ColouredShare(const QImage& picture) {
 // frame the viewer showed: the single image has no frames to choose from.
 TEST_F(QuorvelMeasurementLaunchTest, TheHistogramsGraphsOfAnImageChosenAfterATimeSeriesDrawItsCurves) {
     PrivateDisplay display("1680x1050x24");
-    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "graphs");
+    const std::unique_ptr<Program> program = StartMaximizedWithAnExperimentOn(display, "graphs", 1680);
     ASSERT_TRUE(program);
-    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
     ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
@@ -1009,21 +1003,14 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramsGraphsOfAnImageChosenAfterATim
     Picture(kMain, kTitle, "graphs-1-series");
     ASSERT_NO_FATAL_FAILURE(choose("Image002"));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Graphs"));
-    const fs::path folder = QUORVEL_ARTIFACT_DIR;
-    fs::create_directories(folder);
-    const fs::path graphs = folder / "measure-graphs-2-image.png";
+    const std::string graphs = "measure-graphs-2-image";
     double coloured = 0;
     EXPECT_TRUE(Eventually(
         [&] {
-            QImage seen;
-            if (!m_driver.Seen(kMain, kTitle, "#QuantificationGraphs", graphs.string()) ||
-                !seen.load(QString::fromStdString(graphs.string())))
-                return false;
-            coloured = ColouredShare(seen);
-            return coloured > 0.001;
+            return (coloured = ColouredShare(SeenPicture(m_driver, "#QuantificationGraphs", graphs))) > 0.001;
         },
         20s))
-        << coloured << " of the graphs in colour, in " << graphs.string();
+        << coloured << " of the graphs in colour, in " << graphs << ".png";
     End(*program);
 }
 
@@ -1052,9 +1039,8 @@ QRect NewGreenLinesBox(const QImage& before, const QImage& after, const QRect& w
 // regions were drawn on another.
 TEST_F(QuorvelMeasurementLaunchTest, SelInTheHistogramsViewerMovesARectangleByItsOutlineAndResizesItByItsCorner) {
     PrivateDisplay display("1680x1050x24");
-    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "sel");
+    const std::unique_ptr<Program> program = StartMaximizedWithAnExperimentOn(display, "sel", 1680);
     ASSERT_TRUE(program);
-    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
     ASSERT_NO_FATAL_FAILURE(ScanOnce());
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanIdle; }, 120s));
@@ -1090,9 +1076,13 @@ TEST_F(QuorvelMeasurementLaunchTest, SelInTheHistogramsViewerMovesARectangleByIt
     // A fraction of the viewer that the driver takes for the pixel.
     const auto across = [&](int x) { return (x + 0.5) / (plain.width() - 1); };
     const auto down = [&](int y) { return (y + 0.5) / (plain.height() - 1); };
+    // A drag in the viewer from the pixel by the pixels given.
+    const auto dragBy = [&](const QPoint& from, const QPoint& by) {
+        return m_driver.Drag(kMain, kTitle, viewer, across(from.x()), down(from.y()),
+                             across(from.x() + by.x()), down(from.y() + by.y()));
+    };
     const QPoint way(30, 20);
-    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, viewer, across(drawn.left()), down(drawn.center().y()),
-                              across(drawn.left() + way.x()), down(drawn.center().y() + way.y())));
+    ASSERT_TRUE(dragBy({drawn.left(), drawn.center().y()}, way));
     QRect moved;
     EXPECT_TRUE(Eventually(
         [&] {
@@ -1101,12 +1091,10 @@ TEST_F(QuorvelMeasurementLaunchTest, SelInTheHistogramsViewerMovesARectangleByIt
                    std::abs(moved.width() - drawn.width()) <= 3;
         },
         20s))
-        << "from " << drawn.x() << "," << drawn.y() << " " << drawn.width() << " x " << drawn.height() << " to "
-        << moved.x() << "," << moved.y() << " " << moved.width() << " x " << moved.height();
+        << "from " << Describe(drawn) << " to " << Describe(moved);
     // The corner's handle lies on the outline's corner.
     const QPoint grow(30, 20);
-    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, viewer, across(moved.right() - 1), down(moved.bottom() - 1),
-                              across(moved.right() - 1 + grow.x()), down(moved.bottom() - 1 + grow.y())));
+    ASSERT_TRUE(dragBy(moved.bottomRight() - QPoint(1, 1), grow));
     QRect resized;
     EXPECT_TRUE(Eventually(
         [&] {
@@ -1116,12 +1104,10 @@ TEST_F(QuorvelMeasurementLaunchTest, SelInTheHistogramsViewerMovesARectangleByIt
                    std::abs(resized.height() - moved.height() - grow.y()) <= 4;
         },
         20s))
-        << "from " << moved.x() << "," << moved.y() << " " << moved.width() << " x " << moved.height() << " to "
-        << resized.x() << "," << resized.y() << " " << resized.width() << " x " << resized.height();
+        << "from " << Describe(moved) << " to " << Describe(resized);
     // The opposite corner's handle, the way up and to the left.
     const QPoint shrink(20, 15);
-    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, viewer, across(resized.left() + 1), down(resized.top() + 1),
-                              across(resized.left() + 1 + shrink.x()), down(resized.top() + 1 + shrink.y())));
+    ASSERT_TRUE(dragBy(resized.topLeft() + QPoint(1, 1), shrink));
     QRect again;
     EXPECT_TRUE(Eventually(
         [&] {
@@ -1131,8 +1117,7 @@ TEST_F(QuorvelMeasurementLaunchTest, SelInTheHistogramsViewerMovesARectangleByIt
                    std::abs(resized.height() - again.height() - shrink.y()) <= 4;
         },
         20s))
-        << "from " << resized.x() << "," << resized.y() << " " << resized.width() << " x " << resized.height()
-        << " to " << again.x() << "," << again.y() << " " << again.width() << " x " << again.height();
+        << "from " << Describe(resized) << " to " << Describe(again);
     End(*program);
 }
 

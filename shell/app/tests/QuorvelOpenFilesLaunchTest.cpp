@@ -52,6 +52,17 @@ protected:
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
         ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
     }
+    // File > Save As, the path typed into its dialog.
+    void SaveAs(const fs::path& path) {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+        ASSERT_NO_FATAL_FAILURE(ChooseInTheFileDialog("Save As", path));
+    }
+    // File > New..., and a single scan into the new experiment.
+    void ScanIntoANewExperiment() {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+        ASSERT_TRUE(Eventually([&] { return ImageCount() == 0; }));
+        ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    }
     // A single scan saved through File > Save As under the name run1, which puts it in a folder of that
     // name; it stays open.
     void ScanAndSave() {
@@ -59,8 +70,7 @@ protected:
         ASSERT_TRUE(m_program);
         fs::create_directories(Saved().parent_path().parent_path());
         ASSERT_NO_FATAL_FAILURE(ScanSingle());
-        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
-        ASSERT_NO_FATAL_FAILURE(ChooseInTheFileDialog("Save As", Saved().parent_path()));
+        ASSERT_NO_FATAL_FAILURE(SaveAs(Saved().parent_path()));
         ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
         ASSERT_TRUE(Eventually([&] { return fs::exists(Saved()); }));
         ASSERT_TRUE(Eventually([&] { return TreeEntries("run1.xvk").size() == 1; }));
@@ -127,11 +137,8 @@ TEST_F(QuorvelOpenFilesLaunchTest, SavingANewExperimentOverTheFileOfAnOpenOneIsR
     const std::map<fs::path, std::string> before = FolderContent(Saved().parent_path());
     ASSERT_EQ(before.count("run1_Image001_ch00.tif"), 1u);
 
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
-    ASSERT_TRUE(Eventually([&] { return ImageCount() == 0; }));
-    ASSERT_NO_FATAL_FAILURE(ScanSingle());
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
-    ASSERT_NO_FATAL_FAILURE(ChooseInTheFileDialog("Save As", Saved()));
+    ASSERT_NO_FATAL_FAILURE(ScanIntoANewExperiment());
+    ASSERT_NO_FATAL_FAILURE(SaveAs(Saved()));
     ASSERT_NO_FATAL_FAILURE(ConfirmReplacing(Saved()));
 
     EXPECT_TRUE(
@@ -156,11 +163,8 @@ TEST_F(QuorvelOpenFilesLaunchTest, SavingANewExperimentUnderAnotherNameBesideAnO
     const std::map<fs::path, std::string> before = FolderContent(Saved().parent_path());
     ASSERT_EQ(before.count("run1_Image001_ch00.tif"), 1u);
 
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
-    ASSERT_TRUE(Eventually([&] { return ImageCount() == 0; }));
-    ASSERT_NO_FATAL_FAILURE(ScanSingle());
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
-    ASSERT_NO_FATAL_FAILURE(ChooseInTheFileDialog("Save As", Saved().parent_path() / "run1_Image001.xvk"));
+    ASSERT_NO_FATAL_FAILURE(ScanIntoANewExperiment());
+    ASSERT_NO_FATAL_FAILURE(SaveAs(Saved().parent_path() / "run1_Image001.xvk"));
     ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
 
     const fs::path other = Saved().parent_path() / "run1_Image001" / "run1_Image001.xvk";
@@ -181,9 +185,7 @@ TEST_F(QuorvelOpenFilesLaunchTest, SavingASingleImageFileOverAPlaneFileOfAnOpenE
     const std::map<fs::path, std::string> before = FolderContent(Saved().parent_path());
     ASSERT_EQ(before.count(plane.filename()), 1u);
 
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
-    ASSERT_TRUE(Eventually([&] { return ImageCount() == 0; }));
-    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ASSERT_NO_FATAL_FAILURE(ScanIntoANewExperiment());
     ASSERT_NO_FATAL_FAILURE(SaveAsTaggedImageFile(plane));
     ASSERT_NO_FATAL_FAILURE(ConfirmReplacing(plane));
 

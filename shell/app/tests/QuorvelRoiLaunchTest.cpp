@@ -35,6 +35,8 @@ constexpr LONG kHistogramSet = 10, kZProfileSet = 9;
 // The image window's buttons that draw the histogram's regions.
 constexpr UINT kRectangle = 35062, kEllipse = 35063;
 constexpr UINT kZProfile = 35027;
+// The scale-bar window's title.
+constexpr const char* kScaleBar = "Scalebar";
 
 // The number of sections of the active experiment's first image, 0 while there is none or a scan runs.
 LONG ScannedSections() {
@@ -140,6 +142,22 @@ protected:
         Press(35060);
         ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s))
             << PixelCount(m_driver);
+    }
+    // The scale-bar window, from the image window's Scale, and closed with its own Close.
+    void OpenTheScaleBarWindow() {
+        Press(35131);
+        ASSERT_TRUE(m_driver.Wait("QWidget", kScaleBar, 20s));
+    }
+    // The length typed into the scale-bar window's field, in micrometres, and applied.
+    void ApplyTheBarLength(const std::string& length) {
+        ASSERT_TRUE(m_driver.Click("QWidget", kScaleBar, "@2398"));
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(length));
+        ASSERT_TRUE(m_driver.Click("QWidget", kScaleBar, "@2399"));
+    }
+    void CloseTheScaleBarWindow() {
+        ASSERT_TRUE(m_driver.Click("QWidget", kScaleBar, "@2402"));
+        ASSERT_TRUE(m_driver.Gone("QWidget", kScaleBar, 20s));
     }
     // Whether an annotation sheet shows in the document area.
     bool SheetShown() {
@@ -296,11 +314,10 @@ std::ostream& operator<<(std::ostream& out, const RegionStatistics& statistics) 
 
 TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseDrawnWithTheMouseAreMeasuredInTheHistogramWindow) {
     PrivateDisplay display;
-    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
-    ASSERT_TRUE(program);
     // Laid over the whole screen, the main window gives the histogram window room for every row of its
     // table.
-    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1280));
+    const std::unique_ptr<Program> program = StartMaximizedWithAnExperimentOn(display, "roi", 1280);
+    ASSERT_TRUE(program);
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
     const ImageField field = ImageField::OfTheScannedImage();
     ASSERT_NE(field.xLength, 0.0);
@@ -525,11 +542,10 @@ TEST_F(QuorvelRoiLaunchTest, ARegionDrawnWithTheMouseIsShownAtOnceInBothPanes) {
 // and Hist shows them again on the picture, measured together in the table; none of them is lost.
 TEST_F(QuorvelRoiLaunchTest, TheHistogramsRegionsComeBackWithHistAfterItsWindowWasClosedAndProcessVisited) {
     PrivateDisplay display;
-    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
-    ASSERT_TRUE(program);
     // Laid over the whole screen, the main window leaves the histogram window room beside the picture;
     // the image window at the size it opens in, so that the histogram window stays one of its own.
-    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1280));
+    const std::unique_ptr<Program> program = StartMaximizedWithAnExperimentOn(display, "roi", 1280);
+    ASSERT_TRUE(program);
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     // Hist is greyed until the scan has brought its image.
     ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
@@ -890,18 +906,9 @@ TEST_F(QuorvelRoiLaunchTest, AutoRescaleKeepsABarsLengthThroughAScanAtAnotherZoo
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
     ASSERT_TRUE(program);
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
-    const char* tool = "Scalebar";
-    const auto field = [&](const char* item) { return m_driver.Text("QWidget", tool, item).Field(0); };
-    const auto openTool = [&] {
-        Press(35131);
-        ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
-    };
-    const auto closeTool = [&] {
-        ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
-        ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
-    };
+    const auto field = [&](const char* item) { return m_driver.Text("QWidget", kScaleBar, item).Field(0); };
     // A click on the box, which stands at the right end of its row after its text.
-    const auto tick = [&] { ASSERT_TRUE(m_driver.ClickAt("QWidget", tool, "@2403", 0.97, 0.5)); };
+    const auto tick = [&] { ASSERT_TRUE(m_driver.ClickAt("QWidget", kScaleBar, "@2403", 0.97, 0.5)); };
     // The zoom typed into the instrument's zoom panel, then a single scan into the same image window.
     LONG images = 1;
     const auto scanAtZoom = [&](const std::string& zoom) {
@@ -924,29 +931,26 @@ TEST_F(QuorvelRoiLaunchTest, AutoRescaleKeepsABarsLengthThroughAScanAtAnotherZoo
     };
 
     // The window's bar, Auto-Rescale ticked, 100 µm long.
-    ASSERT_NO_FATAL_FAILURE(openTool());
+    ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
     EXPECT_NE(field("@2414").find("Auto-Rescale ticked"), std::string::npos)
-        << m_driver.Texts("QWidget", tool);
+        << m_driver.Texts("QWidget", kScaleBar);
     ASSERT_NO_FATAL_FAILURE(tick());
-    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2398"));
-    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
-    ASSERT_TRUE(m_driver.Type("100"));
-    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2399"));
-    ASSERT_NO_FATAL_FAILURE(closeTool());
+    ASSERT_NO_FATAL_FAILURE(ApplyTheBarLength("100"));
+    ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
 
     ASSERT_NO_FATAL_FAILURE(scanAtZoom("3"));
-    ASSERT_NO_FATAL_FAILURE(openTool());
+    ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
     EXPECT_TRUE(Eventually([&] { return field("@2398") == "100.000"; }, 20s)) << field("@2398");
-    EXPECT_EQ(m_driver.Checked("QWidget", tool, "@2403").Field(0), "1");
+    EXPECT_EQ(m_driver.Checked("QWidget", kScaleBar, "@2403").Field(0), "1");
 
     // Unticked, the bar follows the field of the next scan, three times as wide at zoom 1.
     ASSERT_NO_FATAL_FAILURE(tick());
-    ASSERT_NO_FATAL_FAILURE(closeTool());
+    ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
     ASSERT_NO_FATAL_FAILURE(scanAtZoom("1"));
-    ASSERT_NO_FATAL_FAILURE(openTool());
+    ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
     EXPECT_TRUE(Eventually([&] { return std::abs(std::stod("0" + field("@2398")) - 300.0) < 3.0; }, 20s))
         << field("@2398");
-    ASSERT_NO_FATAL_FAILURE(closeTool());
+    ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
     End(*program);
 }
 
@@ -964,17 +968,12 @@ TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowsNewAndApplyDrawTheBarsInTheImageW
     const fs::path plain = shot("scalebar-0-plain");
 
     // The tool window makes the first bar, which the image window draws.
-    const char* tool = "Scalebar";
-    Press(35131);
-    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
+    ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
     EXPECT_TRUE(Eventually([&] { return DifferingPixels(plain, shot("scalebar-1-first")) > 100; }, 20s));
 
     // A typed length applied draws the bar anew.
     const fs::path first = folder / "scalebar-1-first.png";
-    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2398"));
-    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
-    ASSERT_TRUE(m_driver.Type("100"));
-    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2399"));
+    ASSERT_NO_FATAL_FAILURE(ApplyTheBarLength("100"));
     EXPECT_TRUE(Eventually([&] { return DifferingPixels(first, shot("scalebar-2-applied")) > 100; }, 20s));
 
     // New adds a second bar of that length above the first one, not over it: about as many pixels turn
@@ -982,13 +981,12 @@ TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowsNewAndApplyDrawTheBarsInTheImageW
     const fs::path applied = folder / "scalebar-2-applied.png";
     const size_t bar = WhitePixels(applied, plain);
     ASSERT_GT(bar, 100u);
-    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2400"));
+    ASSERT_TRUE(m_driver.Click("QWidget", kScaleBar, "@2400"));
     EXPECT_TRUE(Eventually([&] { return WhitePixels(shot("scalebar"), applied) > bar / 2; }, 20s))
         << WhitePixels(folder / "scalebar.png", applied) << " pixels more than the " << bar << " of one bar";
 
     // Closed, the tool window leaves the bars in the image.
-    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
-    EXPECT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+    ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
     EXPECT_TRUE(Eventually([&] { return WhitePixels(shot("scalebar-3-closed"), plain) > bar / 2; }, 20s))
         << WhitePixels(folder / "scalebar-3-closed.png", plain) << " white pixels";
     End(*program);
@@ -1003,15 +1001,13 @@ TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowOpenedBeforeTheImageSaysSoAndMakes
     ASSERT_TRUE(program);
     ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; })) << "no image window";
     ASSERT_EQ(ImageCount(), 0);
-    const char* tool = "Scalebar";
-    const auto shown = [&](const char* item) { return m_driver.Text("QWidget", tool, item).Field(0); };
+    const auto shown = [&](const char* item) { return m_driver.Text("QWidget", kScaleBar, item).Field(0); };
     const auto usable = [&](const char* item) {
-        return m_driver.Enabled("QWidget", tool, item).Field(0) == "1";
+        return m_driver.Enabled("QWidget", kScaleBar, item).Field(0) == "1";
     };
-    Press(35131);
-    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
+    ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
     EXPECT_TRUE(Eventually([&] { return shown("@2412") == "The image window in front has no image yet."; }))
-        << m_driver.Texts("QWidget", tool);
+        << m_driver.Texts("QWidget", kScaleBar);
     EXPECT_FALSE(usable("@2400")) << "New is usable without an image";
     // The picture as the screen shows it: white there is a bar or its label.
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
@@ -1025,20 +1021,17 @@ TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowOpenedBeforeTheImageSaysSoAndMakes
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
     EXPECT_TRUE(Eventually([&] { return shown("@2398") == "200.000" && usable("@2400"); }, 20s))
-        << m_driver.Texts("QWidget", tool);
-    EXPECT_FALSE(m_driver.Text("QWidget", tool, "@2412").ok) << "the note stays";
-    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
-    ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+        << m_driver.Texts("QWidget", kScaleBar);
+    EXPECT_FALSE(m_driver.Text("QWidget", kScaleBar, "@2412").ok) << "the note stays";
+    ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
     const fs::path first = seen("scalebar-made-once-the-image-came");
     const size_t bar = WhitePixels(first, before);
     EXPECT_GT(bar, 100u);
 
     // New, on the window opened again, adds a second bar.
-    Press(35131);
-    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
-    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2400"));
-    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
-    ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+    ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
+    ASSERT_TRUE(m_driver.Click("QWidget", kScaleBar, "@2400"));
+    ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
     EXPECT_TRUE(
         Eventually([&] { return WhitePixels(seen("scalebar-new-after-the-image"), first) > bar / 2; }, 20s));
     End(*program);
@@ -1142,11 +1135,6 @@ QRect YellowBox(const fs::path& picture, const QRect& within) {
                 box |= QRect(x, y, 1, 1);
         }
     return box;
-}
-
-std::string Describe(const QRect& box) {
-    return std::to_string(box.x()) + "," + std::to_string(box.y()) + " " + std::to_string(box.width()) +
-           " x " + std::to_string(box.height());
 }
 
 // A region drawn with a shape button from one corner of its box to the other, as fractions of the
@@ -1312,15 +1300,9 @@ TEST_F(QuorvelRoiMoveTest, ARegionDraggedWithSelInEitherTiledPaneBesideScaleBars
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
     ASSERT_TRUE(program);
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
-    const char* tool = "Scalebar";
-    Press(35131);
-    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
-    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2398"));
-    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
-    ASSERT_TRUE(m_driver.Type("200"));
-    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2399"));
-    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
-    ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+    ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
+    ASSERT_NO_FATAL_FAILURE(ApplyTheBarLength("200"));
+    ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
     for (const UINT layout : {35038u, 35039u, 35060u})
         Press(layout);
     ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
@@ -1456,23 +1438,14 @@ TEST_F(QuorvelRoiMoveTest, TheImageWindowsButtonsAndToolWindowsStayLiveThroughAR
         for (const UINT command : {35060u, 35032u})
             EXPECT_TRUE(Eventually([&] { return enabled(command); }, 20s)) << command << " after " << after;
     };
-    const char* tool = "Scalebar";
     const auto field = [&](UINT item) {
-        return m_driver.Text("QWidget", tool, "@" + std::to_string(item)).Field(0);
-    };
-    const auto closeTool = [&] {
-        ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
-        ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+        return m_driver.Text("QWidget", kScaleBar, "@" + std::to_string(item)).Field(0);
     };
 
     // A bar of 200 µm, the tool window closed.
-    Press(35131);
-    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
-    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2398"));
-    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
-    ASSERT_TRUE(m_driver.Type("200"));
-    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2399"));
-    ASSERT_NO_FATAL_FAILURE(closeTool());
+    ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
+    ASSERT_NO_FATAL_FAILURE(ApplyTheBarLength("200"));
+    ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
     expectQuantificationLive("the first scale bar");
 
     // A second scan, tiled, with its histogram; a rectangle and an ellipse, the rectangle moved by its
@@ -1497,15 +1470,14 @@ TEST_F(QuorvelRoiMoveTest, TheImageWindowsButtonsAndToolWindowsStayLiveThroughAR
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, image));
 
     // The tool window shows the bar it made and New adds another one above it.
-    Press(35131);
-    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
+    ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
     EXPECT_TRUE(Eventually([&] { return field(2398) == "200.000"; }, 20s)) << field(2398);
     EXPECT_EQ(field(2404).rfind("ARIAL  ", 0), 0u) << field(2404);
     const fs::path before = shot("before-new");
-    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2400"));
+    ASSERT_TRUE(m_driver.Click("QWidget", kScaleBar, "@2400"));
     EXPECT_TRUE(Eventually([&] { return WhitePixels(shot("new-bar"), before) > 100; }, 20s))
         << WhitePixels(folder / "long-run-new-bar.png", before) << " pixels turned white";
-    ASSERT_NO_FATAL_FAILURE(closeTool());
+    ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
     expectQuantificationLive("the tool window's second close");
 
     // A new sheet; Snap comes on in the image window once it is the active one again and pastes the image.
@@ -1752,9 +1724,8 @@ TEST_F(QuorvelRoiMoveTest, RegionsOnTheWindowOfALiveScanInAFlatterFormatAreDrawn
 TEST_F(QuorvelRoiLaunchTest,
        ARegionPlacedWhollyBeyondTheImageThroughItsPropertiesHasNoMeanInTheHistogramWindow) {
     PrivateDisplay display;
-    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    const std::unique_ptr<Program> program = StartMaximizedWithAnExperimentOn(display, "roi", 1280);
     ASSERT_TRUE(program);
-    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1280));
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
     const ImageField field = ImageField::OfTheScannedImage();
     ASSERT_NE(field.xLength, 0.0);
@@ -1841,14 +1812,11 @@ TEST_F(QuorvelRoiLaunchTest, ANewScaleBarsLabelStaysClearOfTheBarUnderIt) {
     ASSERT_TRUE(program);
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
-    const char* tool = "Scalebar";
-    Press(35131);
-    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
+    ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
     EXPECT_TRUE(
-        Eventually([&] { return m_driver.Text("QWidget", tool, "@2398").Field(0) == "200.000"; }, 20s));
-    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2400"));
-    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
-    ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+        Eventually([&] { return m_driver.Text("QWidget", kScaleBar, "@2398").Field(0) == "200.000"; }, 20s));
+    ASSERT_TRUE(m_driver.Click("QWidget", kScaleBar, "@2400"));
+    ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
 
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
     fs::create_directories(folder);
@@ -1881,15 +1849,13 @@ TEST_F(QuorvelRoiLaunchTest, ANewScaleBarsLabelStaysClearOfTheBarUnderIt) {
 // window filling the document area.
 TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowOpensClearOfTheBarItEdits) {
     PrivateDisplay display("1680x1050x24");
-    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    const std::unique_ptr<Program> program = StartMaximizedWithAnExperimentOn(display, "roi", 1680);
     ASSERT_TRUE(program);
-    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
     Press(35039);
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
     fs::create_directories(folder);
-    const char* tool = "Scalebar";
     const std::vector<int> main = display.PlaceOfWindowTitled(kTitle);
     ASSERT_EQ(main.size(), 4u);
     // Where the bars and their labels are in the picture.
@@ -1905,9 +1871,9 @@ TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowOpensClearOfTheBarItEdits) {
     // that window's strips and of the workflow bar's modes, and, once closed, of the bars it showed over.
     const auto openClear = [&](const std::string& step, QRect& window) {
         Press(35131);
-        ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s)) << step;
+        ASSERT_TRUE(m_driver.Wait("QWidget", kScaleBar, 20s)) << step;
         std::vector<int> box;
-        ASSERT_TRUE(Eventually([&] { return (box = display.PlaceOfWindowTitled(tool)).size() == 4; }))
+        ASSERT_TRUE(Eventually([&] { return (box = display.PlaceOfWindowTitled(kScaleBar)).size() == 4; }))
             << step;
         window = QRect(box[0], box[1], box[2], box[3]);
         EXPECT_TRUE(QRect(0, 0, 1680, 1050).contains(window)) << step << ": " << Describe(window);
@@ -1920,8 +1886,7 @@ TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowOpensClearOfTheBarItEdits) {
             EXPECT_FALSE(window.intersects(onScreen)) << step << ": the window at " << Describe(window)
                                                       << " over " << kept << " at " << Describe(onScreen);
         }
-        ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
-        ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+        ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
         const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kImage);
         ASSERT_TRUE(view) << step;
         const fs::path drawn = folder / ("scalebar-clear-bar-" + step + ".png");
@@ -1945,11 +1910,9 @@ TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowOpensClearOfTheBarItEdits) {
     ASSERT_NO_FATAL_FAILURE(openClear("one-image-window", window));
     // Left at the screen's lower right corner, over the workflow bar, as an earlier opening may leave it:
     // it opens there no more.
-    ASSERT_NO_FATAL_FAILURE(Press(35131));
-    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
-    ASSERT_EQ(display.MoveWindowsTitled(tool, 1680 - window.width(), 1050 - window.height()), 1);
-    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
-    ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+    ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
+    ASSERT_EQ(display.MoveWindowsTitled(kScaleBar, 1680 - window.width(), 1050 - window.height()), 1);
+    ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
 
     // A second window of the image, in front over the first one, where Scale opens it again.
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/New Window"));

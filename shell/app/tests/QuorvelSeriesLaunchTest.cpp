@@ -23,6 +23,10 @@ constexpr const char *kAbsolute = "@3461", *kBegin = "@3463", *kEnd = "@3464", *
 
 class QuorvelSeriesLaunchTest : public QuorvelDesktopTest {
 protected:
+    void OpenTheSeriesPanel() {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+        ASSERT_TRUE(m_driver.Wait(kPanel, kSeries));
+    }
     // Types the value into the panel's field as a person does: a click into it, the text, Return.
     void TypeInto(const std::string& field, const std::string& value) {
         ASSERT_TRUE(m_driver.Click(kPanel, kSeries, field)) << field;
@@ -65,8 +69,7 @@ TEST_F(QuorvelSeriesLaunchTest, ThePanelNamesTheMiddleSectionWhereTheStackLeaves
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "series-middle");
     ASSERT_TRUE(program);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
-    ASSERT_TRUE(m_driver.Wait(kPanel, kSeries));
+    ASSERT_NO_FATAL_FAILURE(OpenTheSeriesPanel());
     TypeInto(kBegin, "0");
     TypeInto(kEnd, "8");
     ASSERT_TRUE(Eventually([&] { return Shown("@3473") == "Sections: 5 ..."; }, 10s)) << Shown("@3473");
@@ -93,8 +96,7 @@ TEST_F(QuorvelSeriesLaunchTest, ATripleClickIntoTheAbsoluteFieldSelectsItsTextFo
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "series-triple");
     ASSERT_TRUE(program);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
-    ASSERT_TRUE(m_driver.Wait(kPanel, kSeries));
+    ASSERT_NO_FATAL_FAILURE(OpenTheSeriesPanel());
     const std::optional<WidgetPlace> place = m_driver.Place(kPanel, kSeries, kAbsolute);
     const std::vector<int> corner = display.PlaceOfWindowTitled(kSeries);
     ASSERT_TRUE(place && corner.size() == 4);

@@ -38,6 +38,14 @@ constexpr LONG kImageX = 1, kImageY = 2;
 
 class QuorvelStageLaunchTest : public QuorvelLaunchTest {
 protected:
+    // A program operated through the driver.
+    Surroundings Driven() {
+        return {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &m_driver};
+    }
+    void OpenTheStagePanel() {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/XY Stage..."));
+        ASSERT_TRUE(m_driver.Wait(kPanel, kStagePanel));
+    }
     // What the panel shows of the stage position, as "X: ... Y: ...".
     std::string ShownPosition() { return m_driver.Text(kPanel, kStagePanel, kMap).Field(0); }
     // Types the position into the Set Position dialog, in the panel's unit, and confirms it.
@@ -128,13 +136,11 @@ protected:
 
 TEST_F(QuorvelStageLaunchTest, ThePanelMovesTheStageVisitsMarkedPositionsAndScansATileMap) {
     InstallStore();
-    Program program("stage", Root(), {},
-                    {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &m_driver});
+    Program program("stage", Root(), {}, Driven());
     ASSERT_TRUE(PassFirstStart(m_driver));
 
     // The panel opens on the stage at its origin, without a word about a missing stage.
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/XY Stage..."));
-    ASSERT_TRUE(m_driver.Wait(kPanel, kStagePanel));
+    ASSERT_NO_FATAL_FAILURE(OpenTheStagePanel());
     EXPECT_FALSE(m_driver.Wait("QDialog", "Stage", 0ms));
     EXPECT_EQ(ShownPosition(), "X: 0.000 mm Y: 0.000 mm");
 
@@ -230,11 +236,9 @@ TEST_F(QuorvelStageLaunchTest, ThePanelMovesTheStageVisitsMarkedPositionsAndScan
 // After a Mark and Find series the experiment tree highlights the image that the image window shows.
 TEST_F(QuorvelStageLaunchTest, AfterAMarkAndFindSeriesTheTreeHighlightsTheShownImage) {
     InstallStore();
-    Program program("stage-tree", Root(), {},
-                    {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &m_driver});
+    Program program("stage-tree", Root(), {}, Driven());
     ASSERT_TRUE(PassFirstStart(m_driver));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/XY Stage..."));
-    ASSERT_TRUE(m_driver.Wait(kPanel, kStagePanel));
+    ASSERT_NO_FATAL_FAILURE(OpenTheStagePanel());
     ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kMarkAndFind));
     ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kMark));
     SetPosition("2", "0.5");
@@ -265,11 +269,9 @@ TEST_F(QuorvelStageLaunchTest, AfterAMarkAndFindSeriesTheTreeHighlightsTheShownI
 
 TEST_F(QuorvelStageLaunchTest, AShortClickOnAnArrowMovesOnlyItsOwnAxis) {
     InstallStore();
-    Program program("stage-arrows", Root(), {},
-                    {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &m_driver});
+    Program program("stage-arrows", Root(), {}, Driven());
     ASSERT_TRUE(PassFirstStart(m_driver));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/XY Stage..."));
-    ASSERT_TRUE(m_driver.Wait(kPanel, kStagePanel));
+    ASSERT_NO_FATAL_FAILURE(OpenTheStagePanel());
     // From a position that lies between two pixels of the map on both axes.
     SetPosition("0.013", "-0.011");
     ASSERT_TRUE(Eventually([&] { return Near(StageMicrons(), 13.0, -11.0); })) << ShownPosition();
@@ -300,11 +302,9 @@ TEST_F(QuorvelStageLaunchTest, AShortClickOnAnArrowMovesOnlyItsOwnAxis) {
 // and Find page's position list, and no other text of the panel is cut.
 TEST_F(QuorvelStageLaunchTest, APositionMarkedNearTheTravelsCornerReadsWholeInThePositionList) {
     InstallStore();
-    Program program("stage-far-mark", Root(), {},
-                    {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &m_driver});
+    Program program("stage-far-mark", Root(), {}, Driven());
     ASSERT_TRUE(PassFirstStart(m_driver));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/XY Stage..."));
-    ASSERT_TRUE(m_driver.Wait(kPanel, kStagePanel));
+    ASSERT_NO_FATAL_FAILURE(OpenTheStagePanel());
     SetPosition("-2.4", "2.4");
     ASSERT_TRUE(Eventually([&] { return Near(StageMicrons(), -2400.0, 2400.0); })) << ShownPosition();
     ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kMarkAndFind));
@@ -323,8 +323,7 @@ TEST_F(QuorvelStageLaunchTest, APositionMarkedNearTheTravelsCornerReadsWholeInTh
 
 TEST_F(QuorvelStageLaunchTest, ThePanelOffersToInitializeAStageDeclinedAtStart) {
     InstallStore();
-    Program program("stage-declined", Root(), {},
-                    {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &m_driver});
+    Program program("stage-declined", Root(), {}, Driven());
     ASSERT_TRUE(AnswerBox(m_driver, "Initialize Stage:", "No"));
     ASSERT_TRUE(m_driver.Wait("QDialog", "Profile loading error"));
     ASSERT_TRUE(m_driver.Click("QDialog", "Profile loading error", "QPushButton:OK"));
@@ -368,11 +367,9 @@ TEST_F(QuorvelStageLaunchTest, ThePanelOffersToInitializeAStageDeclinedAtStart) 
 
 TEST_F(QuorvelStageLaunchTest, TheSeriesScansTheMapOfTheTileScanPage) {
     InstallStore();
-    Program program("stage-series-tiles", Root(), {},
-                    {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &m_driver});
+    Program program("stage-series-tiles", Root(), {}, Driven());
     ASSERT_TRUE(PassFirstStart(m_driver));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/XY Stage..."));
-    ASSERT_TRUE(m_driver.Wait(kPanel, kStagePanel));
+    ASSERT_NO_FATAL_FAILURE(OpenTheStagePanel());
     ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kTileScan));
     TypeInto(kMapX, "2");
     TypeInto(kMapY, "2");

@@ -330,6 +330,34 @@ QMdiSubWindow* AddWindowWithButtons(QMdiArea& area, const QRect& place) {
     return sub;
 }
 
+// The window whose place is asked for: added last, once the others are laid out.
+QMdiSubWindow* AddWindowToPlace(QMdiArea& area) {
+    QMdiSubWindow* added = area.addSubWindow(new QWidget);
+    QApplication::processEvents();
+    return added;
+}
+
+// A pane that shows the window's image, at the place in its widget.
+QWidget* AddPicture(QMdiSubWindow& window, const QRect& place) {
+    auto* picture = new QWidget(window.widget());
+    picture->setObjectName(QStringLiteral("ImageView"));
+    picture->setGeometry(place);
+    picture->show();
+    return picture;
+}
+
+// The widget's place in the area's viewport.
+QRect ShownIn(const QMdiArea& area, const QWidget& widget) {
+    return QRect(widget.mapTo(area.viewport(), QPoint(0, 0)), widget.size());
+}
+
+void ExpectClearOfTheButtons(const QRect& placed, const QMdiSubWindow& window, const QMdiArea& area) {
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+        const QRect shown = ShownIn(area, *button);
+        EXPECT_FALSE(placed.intersects(shown)) << Text(placed) << " over " << Text(shown);
+    }
+}
+
 // Over a window that fills the document area, a new window opens whole clear of that window's buttons:
 // those of a window behind it, which nobody sees, do not keep it from there.
 TEST_F(DocumentWindowPlaceTest, ANewDocumentWindowStaysClearOfTheButtonsInSightAndOnlyOfThose) {
@@ -339,16 +367,12 @@ TEST_F(DocumentWindowPlaceTest, ANewDocumentWindowStaysClearOfTheButtonsInSightA
     AddWindowWithButtons(area, QRect(300, 100, 300, 300));
     QMdiSubWindow* front = AddWindowWithButtons(area, QRect(0, 0, 300, 300));
     front->showMaximized();
-    QMdiSubWindow* added = area.addSubWindow(new QWidget);
-    QApplication::processEvents();
+    QMdiSubWindow* added = AddWindowToPlace(area);
     const QSize window(300, 150);
     const QRect placed = DocumentWindowPlace(window, {200, 100}, area, *added);
     EXPECT_EQ(placed.size(), window) << Text(placed);
     EXPECT_TRUE(area.viewport()->rect().contains(placed)) << Text(placed);
-    for (const QPushButton* button : front->findChildren<QPushButton*>()) {
-        const QRect shown(button->mapTo(area.viewport(), QPoint(0, 0)), button->size());
-        EXPECT_FALSE(placed.intersects(shown)) << Text(placed) << " over " << Text(shown);
-    }
+    ExpectClearOfTheButtons(placed, *front, area);
 }
 
 // Over an image window that fills the document area, a new window clear of its buttons opens where it
@@ -358,20 +382,13 @@ TEST_F(DocumentWindowPlaceTest, ANewDocumentWindowClearOfTheButtonsHidesTheLeast
     area.resize(700, 420);
     area.show();
     QMdiSubWindow* image = AddWindowWithButtons(area, QRect(0, 0, 700, 300));
-    auto* picture = new QWidget(image->widget());
-    picture->setObjectName(QStringLiteral("ImageView"));
-    picture->setGeometry(380, 4, 300, 196);
-    picture->show();
+    const QWidget* picture = AddPicture(*image, QRect(380, 4, 300, 196));
     image->showMaximized();
-    QMdiSubWindow* added = area.addSubWindow(new QWidget);
-    QApplication::processEvents();
+    QMdiSubWindow* added = AddWindowToPlace(area);
     const QRect placed = DocumentWindowPlace({300, 150}, {200, 100}, area, *added);
-    const QRect shown(picture->mapTo(area.viewport(), QPoint(0, 0)), picture->size());
+    const QRect shown = ShownIn(area, *picture);
     EXPECT_FALSE(placed.intersects(shown)) << Text(placed) << " over the picture at " << Text(shown);
-    for (const QPushButton* button : image->findChildren<QPushButton*>()) {
-        const QRect at(button->mapTo(area.viewport(), QPoint(0, 0)), button->size());
-        EXPECT_FALSE(placed.intersects(at)) << Text(placed) << " over " << Text(at);
-    }
+    ExpectClearOfTheButtons(placed, *image, area);
 }
 
 // A window that shows more when wider takes the room beside an image window's picture and buttons up to
@@ -382,13 +399,8 @@ TEST_F(DocumentWindowPlaceTest, AWideDocumentWindowTakesTheRoomBesideThePictureU
     area.resize(900, 420);
     area.show();
     QMdiSubWindow* image = AddWindowWithButtons(area, QRect(0, 0, 400, 300));
-    auto* picture = new QWidget(image->widget());
-    picture->setObjectName(QStringLiteral("ImageView"));
-    picture->setGeometry(60, 4, 300, 196);
-    picture->show();
-    QMdiSubWindow* added = area.addSubWindow(new QWidget);
-    QApplication::processEvents();
-    const QRect shown(picture->mapTo(area.viewport(), QPoint(0, 0)), picture->size());
+    const QRect shown = ShownIn(area, *AddPicture(*image, QRect(60, 4, 300, 196)));
+    QMdiSubWindow* added = AddWindowToPlace(area);
     // The widest room clear of them lies below the picture, right of the foot's last button.
     int buttonsRight = 0;
     for (const QPushButton* button : image->findChildren<QPushButton*>())
@@ -415,10 +427,7 @@ TEST_F(DocumentWindowPlaceTest, AWideDocumentWindowTakesTheRoomBesideThePictureU
             EXPECT_EQ(placed.size(), QSize(c.widest, 150)) << Text(placed);
             EXPECT_TRUE(hidden.isEmpty()) << Text(placed) << " over the picture at " << Text(shown);
         }
-        for (const QPushButton* button : image->findChildren<QPushButton*>()) {
-            const QRect at(button->mapTo(area.viewport(), QPoint(0, 0)), button->size());
-            EXPECT_FALSE(placed.intersects(at)) << Text(placed) << " over " << Text(at);
-        }
+        ExpectClearOfTheButtons(placed, *image, area);
     }
 }
 
@@ -430,18 +439,12 @@ TEST_F(DocumentWindowPlaceTest, AWideDocumentWindowLeavesTheGreaterPartOfEachPan
     area.show();
     QMdiSubWindow* image = AddWindowWithButtons(area, QRect(0, 0, 400, 300));
     std::vector<QWidget*> panes;
-    for (const int left : {60, 210}) {
-        auto* pane = new QWidget(image->widget());
-        pane->setObjectName(QStringLiteral("ImageView"));
-        pane->setGeometry(left, 4, 150, 196);
-        pane->show();
-        panes.push_back(pane);
-    }
-    QMdiSubWindow* added = area.addSubWindow(new QWidget);
-    QApplication::processEvents();
+    for (const int left : {60, 210})
+        panes.push_back(AddPicture(*image, QRect(left, 4, 150, 196)));
+    QMdiSubWindow* added = AddWindowToPlace(area);
     const QRect placed = WideDocumentWindowPlace({300, 150}, 800, {200, 100}, area, *added);
     for (const QWidget* pane : panes) {
-        const QRect shown(pane->mapTo(area.viewport(), QPoint(0, 0)), pane->size());
+        const QRect shown = ShownIn(area, *pane);
         const QRect hidden = placed & shown;
         EXPECT_LE(2 * hidden.width() * hidden.height(), shown.width() * shown.height())
             << Text(placed) << " over the pane at " << Text(shown);
@@ -459,10 +462,9 @@ TEST_F(DocumentWindowPlaceTest, AWindowOfItsOwnSizeLeavesTheWidgetsGivenInSightF
     kept->setGeometry(440, 204, 48, 48);
     kept->show();
     image->showMaximized();
-    QMdiSubWindow* added = area.addSubWindow(new QWidget);
-    QApplication::processEvents();
+    QMdiSubWindow* added = AddWindowToPlace(area);
     const QSize window(300, 400);
-    const QRect at(kept->mapTo(area.viewport(), QPoint(0, 0)), kept->size());
+    const QRect at = ShownIn(area, *kept);
     const QRect placed(DocumentWindowCorner(window, area, *added, {kept}), window);
     EXPECT_FALSE(placed.intersects(at)) << Text(placed) << " over " << Text(at);
     const QRect unkept(DocumentWindowCorner(window, area, *added, {}), window);
