@@ -6,6 +6,10 @@
 #include "workspace/core/DockDescriptors.h"
 #include "workspace/core/DockLegende.h"
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -66,10 +70,21 @@ bool IsPushButton(const QWidget& widget) {
     return dynamic_cast<const CLButton*>(&widget) != nullptr || qobject_cast<const QPushButton*>(&widget);
 }
 
-void AddButtons(const QWidget& window, std::vector<QRect>& buttons) {
+// What the person sets a value by: a slider, a field or a list.
+bool IsValueControl(const QWidget& widget) {
+    return qobject_cast<const QAbstractSlider*>(&widget) || qobject_cast<const QLineEdit*>(&widget) ||
+           qobject_cast<const QComboBox*>(&widget) || qobject_cast<const QAbstractSpinBox*>(&widget);
+}
+
+// The window's shown widgets of the kind, as far as they are in sight.
+void AddShownOfKind(const QWidget& window, bool (*isOfKind)(const QWidget&), std::vector<QRect>& parts) {
     for (const QWidget* child : window.findChildren<QWidget*>())
-        if (child->isVisible() && IsPushButton(*child))
-            buttons.push_back(InSight(*child));
+        if (child->isVisible() && isOfKind(*child))
+            parts.push_back(InSight(*child));
+}
+
+void AddButtons(const QWidget& window, std::vector<QRect>& buttons) {
+    AddShownOfKind(window, &IsPushButton, buttons);
 }
 
 // The image window's parts of those names that it shows, as far as they are in sight: one for each of
@@ -91,14 +106,16 @@ void AddMeasuredPictures(const QWidget& window, std::vector<QRect>& pictures) {
     AddShown(window, {"ImageView"}, pictures);
 }
 
-void AddOpenPanels(const CDescriptorSurface& surface, SPanelSurroundings& around) {
-    for (const CDescriptorBaseClass* descriptor : surface.GetDescriptors()) {
-        const QWidget* frame =
-            dynamic_cast<const CDescriptorPanelView*>(descriptor) ? descriptor->GetFrame() : nullptr;
+// The panels open as windows of their own, whichever list holds their descriptors, with their buttons
+// and what the person still sets in them.
+void AddOpenPanels(SPanelSurroundings& around) {
+    for (const CDescriptorPanelView* descriptor : CDescriptorPanelView::GetAll()) {
+        const QWidget* frame = descriptor->GetFrame();
         if (frame == nullptr || !frame->isWindow() || !frame->isVisible())
             continue;
         around.panels.push_back(frame->frameGeometry());
         AddButtons(*frame, around.panelButtons);
+        AddShownOfKind(*frame, &IsValueControl, around.reach);
     }
 }
 
@@ -125,6 +142,7 @@ SPanelSurroundings Surroundings(const QWidget& main) {
     // of a layout not shown counts for nothing.
     for (const QWidget* bar : main.findChildren<QWidget*>(QStringLiteral("WorkflowBar")))
         around.panelButtons.push_back(ShownBar(bar));
+    AddOpenPanels(around);
     const CDescriptorSurface* surface = CDescriptorSurface::Get();
     if (surface == nullptr)
         return around;
@@ -152,7 +170,6 @@ SPanelSurroundings Surroundings(const QWidget& main) {
                     around.reach.push_back(InSight(*tree));
     }
     AddShownPageParts(*surface, around.reach);
-    AddOpenPanels(*surface, around);
     DropEmpty(around);
     return around;
 }

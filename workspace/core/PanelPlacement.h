@@ -28,8 +28,9 @@ struct SPanelSurroundings {
     // The experiment overview, looked at least while the person works in a panel.
     std::vector<QRect> overview;
     // What the person must still see and reach while a panel is open: the overview's tree, the image
-    // windows' pictures with their LUT strips, the active image window's buttons and the parts of the
-    // page in the document area. Each but the page's parts lies in a rectangle of the kinds above too.
+    // windows' pictures with their LUT strips, the active image window's buttons, the parts of the page
+    // in the document area and the sliders, fields and lists of the open panels. Each but the page's
+    // parts lies in a rectangle of the kinds above too.
     std::vector<QRect> reach;
     // What the new window must leave in sight before all of the above: the buttons that act on it.
     std::vector<QRect> kept;

@@ -20,6 +20,7 @@ using platform::testing::PrivateDisplay;
 
 // The workflow bar's modes, left to right.
 const std::vector<std::string> kModes{"View", "Process", "Quantify", "Applications"};
+const char* const kInstrumentPanel = "Instrument Parameter Setting";
 
 std::string Text(const QRect& rect) {
     return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) +
@@ -244,6 +245,42 @@ protected:
         for (const std::string& button : buttons)
             EXPECT_TRUE(BroughtIntoReach(button)) << button;
         Picture(m_driver, kMain, kTitle, picture);
+    }
+    // Where the screen shows the panel's widget; empty while it shows none.
+    QRect OnScreenInPanel(const std::string& title, const std::string& widget) {
+        const QRect part = WholePlace(m_driver, kPanel, title, widget);
+        return part.isEmpty() ? part : part.translated(OnScreen(title).topLeft());
+    }
+    // Presses the instrument panel's button and waits until the screen shows the panel it opens.
+    QRect OpenFromTheInstrumentPanel(const std::string& button, const std::string& title) {
+        QRect placed;
+        EXPECT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, button)) << button;
+        EXPECT_TRUE(m_driver.Wait(kPanel, title)) << title;
+        EXPECT_TRUE(Eventually([&] { return !(placed = OnScreen(title)).isEmpty(); })) << title;
+        return placed;
+    }
+    // The instrument panel opened by Ctrl+B, its Phase opens the phase panel, then its Pinh. the pinhole
+    // panel, which leaves the phase panel's Close in sight; the instrument panel closed and opened again
+    // by Ctrl+B leaves both panels' Close in sight.
+    void OpenThePhaseThenThePinholePanelThenTheInstrumentPanelAgain(const std::string& name) {
+        ASSERT_FALSE(OpenTheInstrumentPanel().isEmpty());
+        const QRect phase = OpenFromTheInstrumentPanel("@35059", "Phase");
+        const QRect phaseClose = OnScreenInPanel("Phase", ":Close");
+        ASSERT_FALSE(phaseClose.isEmpty());
+        const QRect pinhole = OpenFromTheInstrumentPanel("@35014", "Pinhole");
+        Picture(m_driver, kMain, kTitle, name + "-pinhole");
+        EXPECT_FALSE(pinhole.intersects(phaseClose)) << Text(pinhole) << " over Close of the phase panel at "
+                                                     << Text(phaseClose) << " in " << Text(phase);
+        const QRect pinholeClose = OnScreenInPanel("Pinhole", ":Close");
+        ASSERT_FALSE(pinholeClose.isEmpty());
+        ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+        ASSERT_TRUE(m_driver.Gone(kPanel, kInstrumentPanel, 10s));
+        const QRect placed = OpenTheInstrumentPanel();
+        Picture(m_driver, kMain, kTitle, name + "-instrument-again");
+        for (const auto& [panel, close] :
+             {std::pair{"phase", phaseClose}, std::pair{"pinhole", pinholeClose}})
+            EXPECT_FALSE(placed.intersects(close))
+                << Text(placed) << " over Close of the " << panel << " panel at " << Text(close);
     }
     // Opens the panel from the Acquire menu and waits until the screen shows it.
     QRect OpenPanel(const std::string& entry, const std::string& title) {
@@ -963,6 +1000,16 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeavesTheImageWindowsRectInSig
         ASSERT_FALSE(shown.isEmpty()) << button;
         EXPECT_FALSE(placed.intersects(shown)) << Text(placed) << " over " << button << " at " << Text(shown);
     }
+    End();
+}
+
+// With the main window over the whole screen the pinhole panel opened after the phase panel, and the
+// instrument panel opened again, leave the Close of the panels open before them in sight.
+TEST_F(QuorvelLayoutLaunchTest, ASecondPanelFromTheInstrumentPanelLeavesTheFirstOnesCloseInSightMaximised) {
+    Start("second-panel-maximised");
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    ScanSingle();
+    OpenThePhaseThenThePinholePanelThenTheInstrumentPanelAgain("second-panel-maximised");
     End();
 }
 

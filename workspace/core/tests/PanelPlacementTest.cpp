@@ -1,8 +1,10 @@
 #include "workspace/core/PanelPlacement.h"
 
 #include "platform/testing/QtTestApp.h"
+#include "workspace/core/DescriptorBaseClass.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -467,6 +469,26 @@ TEST_F(DocumentWindowPlaceTest, AWindowOfItsOwnSizeLeavesTheWidgetsGivenInSightF
     EXPECT_FALSE(placed.intersects(at)) << Text(placed) << " over " << Text(at);
     const QRect unkept(DocumentWindowCorner(window, area, *added, {}), window);
     EXPECT_TRUE(unkept.intersects(at)) << Text(unkept);
+}
+
+using OpenPanelsTest = platform::testing::WidgetsTest;
+
+// A panel opens clear of the Close of a panel open before it, also of one whose descriptor the workspace
+// lists nowhere: a command that keeps its panel makes the descriptor before the workspace exists.
+TEST_F(OpenPanelsTest, ASecondPanelOpensClearOfTheCloseOfAPanelNoWorkspaceLists) {
+    QMainWindow main;
+    main.setCentralWidget(new QWidget);
+    main.setGeometry(0, 0, 700, 500);
+    main.show();
+    CDescriptorPanelView first(QStringLiteral("First"), QSize(200, 250));
+    ASSERT_TRUE(first.CreateWindows(&main));
+    auto* close = new QPushButton(QStringLiteral("Close"), first.GetView());
+    close->setGeometry(140, 190, 48, 48);
+    first.ShowFrame(true);
+    const QRect closeOnScreen(close->mapToGlobal(QPoint(0, 0)), close->size());
+    const QRect second(PanelCornerInMainWindow(QSize(250, 250), main), QSize(250, 250));
+    EXPECT_FALSE(second.intersects(closeOnScreen))
+        << Text(second) << " over Close at " << Text(closeOnScreen);
 }
 
 } // namespace
