@@ -316,6 +316,22 @@ TEST(PanelPlacementTest, AWindowOverAnotherCoversNoneOfItsButtonsSmallerWhereItM
         << Text(crowded);
 }
 
+// A panel too high to clear the workflow bar covers as few of its modes as the room allows, each mode
+// counting once however little of it the panel covers, even where covering more of them would hide less
+// of what the person must reach: here one mode, not two.
+TEST(PanelPlacementTest, APanelThatCannotClearTheWorkflowBarCoversTheFewestOfItsModes) {
+    const QRect room(0, 0, 1000, 700);
+    SPanelSurroundings around;
+    for (int mode = 0; mode < 4; ++mode) {
+        around.panelButtons.push_back(QRect(250 * mode, 650, 250, 40));
+        around.reach.push_back(QRect(250 * mode + 50, 0, 150, 30));
+    }
+    const QRect placed(LeastCoveringCorner({200, 680}, {room}, around), QSize(200, 680));
+    const auto covered = std::count_if(around.panelButtons.begin(), around.panelButtons.end(),
+                                       [&placed](const QRect& mode) { return placed.intersects(mode); });
+    EXPECT_EQ(covered, 1) << Text(placed);
+}
+
 using DocumentWindowPlaceTest = platform::testing::WidgetsTest;
 
 // A document window with buttons as an image window's strips hold them: a column along its left and a
