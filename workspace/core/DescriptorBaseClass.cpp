@@ -147,12 +147,32 @@ void CDescriptorBaseClass::ApplyVisibility() {
 
 namespace {
 
+// Never destroyed: descriptors may go while the program's static objects are destroyed.
+std::vector<const CDescriptorPanelView*>& AllPanelViews() {
+    static auto& all = *new std::vector<const CDescriptorPanelView*>();
+    return all;
+}
+
 std::map<std::string, CDescriptorPanelView::WindowsCreator>& WindowsCreators() {
     static std::map<std::string, CDescriptorPanelView::WindowsCreator> creators;
     return creators;
 }
 
 } // namespace
+
+CDescriptorPanelView::CDescriptorPanelView(QString caption, QSize size, std::string kind)
+    : m_caption(std::move(caption)), m_size(size), m_kind(std::move(kind)) {
+    AllPanelViews().push_back(this);
+}
+
+CDescriptorPanelView::~CDescriptorPanelView() {
+    std::erase(AllPanelViews(), this);
+    DeleteWindows();
+}
+
+const std::vector<const CDescriptorPanelView*>& CDescriptorPanelView::GetAll() {
+    return AllPanelViews();
+}
 
 CDescriptorPanelView::WindowsCreator CDescriptorPanelView::SetWindowsCreator(const std::string& kind,
                                                                              WindowsCreator creator) {

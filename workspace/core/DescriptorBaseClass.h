@@ -136,14 +136,16 @@ public:
     using WindowsCreator =
         std::function<SWindows(CDescriptorPanelView& descriptor, QWidget* parent, const RECT& rect)>;
 
-    CDescriptorPanelView(QString caption, QSize size, std::string kind = {})
-        : m_caption(std::move(caption)), m_size(size), m_kind(std::move(kind)) {}
+    CDescriptorPanelView(QString caption, QSize size, std::string kind = {});
     // Only deletes the windows: a kind with cleanup of its own runs it from its own destructor, where
     // its OnDestroyingWindows is still reached.
-    ~CDescriptorPanelView() override { DeleteWindows(); }
+    ~CDescriptorPanelView() override;
 
     // The maker of the windows of the descriptors of the kind (their class name); returns the previous one.
     static WindowsCreator SetWindowsCreator(const std::string& kind, WindowsCreator creator);
+    // Every panel descriptor alive, also those that the commands keeping their panels made before the
+    // workspace existed and that its lists therefore lack: a new panel's place counts their open frames.
+    static const std::vector<const CDescriptorPanelView*>& GetAll();
 
     const std::string& GetWindowsKind() const { return m_kind; }
     const QString& GetCaption() const { return m_caption; }

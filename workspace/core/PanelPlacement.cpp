@@ -1,14 +1,20 @@
 #include "workspace/core/PanelPlacement.h"
 
 #include "controls/Button.h"
+#include "controls/bars/ArrowBar.h"
 #include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DockDescriptors.h"
 #include "workspace/core/DockLegende.h"
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
@@ -33,6 +39,12 @@ qint64 Covered(const QRect& panel, const std::vector<QRect>& rects) {
         covered += both.isEmpty() ? 0 : qint64(both.width()) * both.height();
     }
     return covered;
+}
+
+// How many of the rectangles the panel covers some of.
+size_t CoveredCount(const QRect& panel, const std::vector<QRect>& rects) {
+    return size_t(
+        std::count_if(rects.begin(), rects.end(), [&panel](const QRect& r) { return panel.intersects(r); }));
 }
 
 void AppendOnce(std::vector<int>& values, int value) {
@@ -66,10 +78,54 @@ bool IsPushButton(const QWidget& widget) {
     return dynamic_cast<const CLButton*>(&widget) != nullptr || qobject_cast<const QPushButton*>(&widget);
 }
 
-void AddButtons(const QWidget& window, std::vector<QRect>& buttons) {
+// What the person sets a value by: a slider, a field or a list.
+bool IsValueControl(const QWidget& widget) {
+    return qobject_cast<const QAbstractSlider*>(&widget) || qobject_cast<const QLineEdit*>(&widget) ||
+           qobject_cast<const QComboBox*>(&widget) || qobject_cast<const QAbstractSpinBox*>(&widget);
+}
+
+// The window's shown widgets of the kind, as far as they are in sight.
+void AddShownOfKind(const QWidget& window, bool (*isOfKind)(const QWidget&), std::vector<QRect>& parts) {
     for (const QWidget* child : window.findChildren<QWidget*>())
-        if (child->isVisible() && IsPushButton(*child))
-            buttons.push_back(InSight(*child));
+        if (child->isVisible() && isOfKind(*child))
+            parts.push_back(InSight(*child));
+}
+
+void AddButtons(const QWidget& window, std::vector<QRect>& buttons) {
+    AddShownOfKind(window, &IsPushButton, buttons);
+}
+
+// The workflow bar's modes, each by itself, as far as the screen shows them; none while the bar is hidden.
+void AddModes(const QWidget& bar, std::vector<QRect>& modes) {
+    const auto* arrows = dynamic_cast<const CLArrowBar*>(&bar);
+    if (arrows == nullptr || !bar.isVisible())
+        return;
+    const QRect shown = InSight(bar);
+    for (int mode = 0; mode < arrows->Painter()->GetArrowCount(); ++mode) {
+        const RECT& r = arrows->Painter()->Arrow(mode)->GetRect();
+        modes.push_back(shown & QRect(r.left, r.top, r.right - r.left, r.bottom - r.top)
+                                    .translated(bar.mapToGlobal(QPoint(0, 0))));
+    }
+}
+
+// The entries of the main window's menu bar and the buttons of its bars above the page, each by itself,
+// as far as the screen shows them.
+void AddBarButtons(const QWidget& main, int barsBottom, std::vector<QRect>& buttons) {
+    for (const QWidget* child : main.findChildren<QWidget*>()) {
+        if (child->window() != &main || !child->isVisible())
+            continue;
+        const QRect shown = InSight(*child);
+        if (shown.isEmpty() || shown.bottom() >= barsBottom)
+            continue;
+        if (const auto* menu = qobject_cast<const QMenuBar*>(child)) {
+            for (QAction* entry : menu->actions())
+                if (entry->isVisible())
+                    buttons.push_back(
+                        shown & menu->actionGeometry(entry).translated(menu->mapToGlobal(QPoint(0, 0))));
+        } else if (IsPushButton(*child)) {
+            buttons.push_back(shown);
+        }
+    }
 }
 
 // The image window's parts of those names that it shows, as far as they are in sight: one for each of
@@ -91,14 +147,16 @@ void AddMeasuredPictures(const QWidget& window, std::vector<QRect>& pictures) {
     AddShown(window, {"ImageView"}, pictures);
 }
 
-void AddOpenPanels(const CDescriptorSurface& surface, SPanelSurroundings& around) {
-    for (const CDescriptorBaseClass* descriptor : surface.GetDescriptors()) {
-        const QWidget* frame =
-            dynamic_cast<const CDescriptorPanelView*>(descriptor) ? descriptor->GetFrame() : nullptr;
+// The panels open as windows of their own, whichever list holds their descriptors, with their buttons
+// and what the person still sets in them.
+void AddOpenPanels(SPanelSurroundings& around) {
+    for (const CDescriptorPanelView* descriptor : CDescriptorPanelView::GetAll()) {
+        const QWidget* frame = descriptor->GetFrame();
         if (frame == nullptr || !frame->isWindow() || !frame->isVisible())
             continue;
         around.panels.push_back(frame->frameGeometry());
         AddButtons(*frame, around.panelButtons);
+        AddShownOfKind(*frame, &IsValueControl, around.reach);
     }
 }
 
@@ -124,7 +182,8 @@ SPanelSurroundings Surroundings(const QWidget& main) {
     // The workflow bar's modes are the buttons by which the person goes on from the panel's work; a bar
     // of a layout not shown counts for nothing.
     for (const QWidget* bar : main.findChildren<QWidget*>(QStringLiteral("WorkflowBar")))
-        around.panelButtons.push_back(ShownBar(bar));
+        AddModes(*bar, around.panelButtons);
+    AddOpenPanels(around);
     const CDescriptorSurface* surface = CDescriptorSurface::Get();
     if (surface == nullptr)
         return around;
@@ -152,7 +211,6 @@ SPanelSurroundings Surroundings(const QWidget& main) {
                     around.reach.push_back(InSight(*tree));
     }
     AddShownPageParts(*surface, around.reach);
-    AddOpenPanels(*surface, around);
     DropEmpty(around);
     return around;
 }
@@ -244,14 +302,14 @@ QPoint LeastCoveringCorner(QSize panel, const std::vector<QRect>& rooms, const S
     std::vector<QRect> tried{found != rooms.end() ? *found : rooms.back()};
     if (found != rooms.end() && found != rooms.begin())
         std::copy_if(found + 1, rooms.end(), std::back_inserter(tried), fits);
-    // Whether the place hides any of what it must keep in sight, of the open panels' buttons, then of what
-    // the person must reach; then how much of each, how far out it lies and how much it covers of each
-    // kind.
+    // How much the place hides of what it must keep in sight, how many of the buttons around, whether it
+    // hides any of what the person must reach; then how much of those, how far out it lies and how much it
+    // covers of each kind.
     const auto cost = [&](const QPoint& corner, size_t room) {
         const QRect place(corner, panel);
         const qint64 buttons = Covered(place, around.panelButtons), hidden = Covered(place, around.reach);
-        return std::tuple(Covered(place, around.kept), buttons > 0, hidden > 0, buttons, hidden, room,
-                          around.CoveredBy(place));
+        return std::tuple(Covered(place, around.kept), CoveredCount(place, around.panelButtons), hidden > 0,
+                          buttons, hidden, room, around.CoveredBy(place));
     };
     QPoint best;
     std::optional<decltype(cost(best, 0))> least;
@@ -286,9 +344,8 @@ std::pair<std::vector<QRect>, SPanelSurroundings> MainWindowRooms(const QWidget&
     SPanelSurroundings around = Surroundings(main);
     // The menu and the bars above the page (Back, Up, Reset, Help) are, like the workflow bar's modes,
     // how the person goes on: a panel too high for the room below them lies clear of them where it can.
-    if (const QRect bars = QRect(whole.left(), whole.top(), whole.width(), barsBottom - whole.top()) & screen;
-        !bars.isEmpty())
-        around.panelButtons.push_back(bars);
+    AddBarButtons(main, barsBottom, around.panelButtons);
+    DropEmpty(around);
     return {PanelRooms(whole, barsBottom, screen, FrameMargins(main)), std::move(around)};
 }
 

@@ -17,9 +17,9 @@ class QWidget;
 // covers less of an earlier kind is better, whatever it covers of the later ones. All in one coordinate
 // system.
 struct SPanelSurroundings {
-    // The buttons of the open panels, the workflow bar's modes and the main window's menu and tool bars,
-    // or for a document window those of the other document windows: a window over them hides how the
-    // person ends or applies his work there.
+    // The buttons of the open panels, the workflow bar's modes and the entries and buttons of the main
+    // window's menu and tool bars, each by itself, or for a document window those of the other document
+    // windows: a window over them hides how the person ends or applies his work there.
     std::vector<QRect> panelButtons;
     // The open panels.
     std::vector<QRect> panels;
@@ -28,8 +28,9 @@ struct SPanelSurroundings {
     // The experiment overview, looked at least while the person works in a panel.
     std::vector<QRect> overview;
     // What the person must still see and reach while a panel is open: the overview's tree, the image
-    // windows' pictures with their LUT strips, the active image window's buttons and the parts of the
-    // page in the document area. Each but the page's parts lies in a rectangle of the kinds above too.
+    // windows' pictures with their LUT strips, the active image window's buttons, the parts of the page
+    // in the document area and the sliders, fields and lists of the open panels. Each but the page's
+    // parts lies in a rectangle of the kinds above too.
     std::vector<QRect> reach;
     // What the new window must leave in sight before all of the above: the buttons that act on it.
     std::vector<QRect> kept;
@@ -39,13 +40,14 @@ struct SPanelSurroundings {
 };
 
 // The top-left corner for a panel of the size in the first room that holds it whole (the last room when
-// none does, its top-left part in it): a place that hides none of the open panels' buttons, then none of
-// what the person must reach, is better; among equals, the one that hides least of those buttons, then of
-// what the person must reach, then covers least of the surroundings; among equally good places the first
-// of: beside the first watched rectangle, then beside the others, the overview, the panels and what the
-// person must reach, then the room's corners from the top right. A panel too large for the first room
-// covers the main window's bars anyway: it lies in a later room that holds it where only there it leaves
-// those buttons, or what the person must reach, in sight.
+// none does, its top-left part in it): a place that hides fewer of the buttons around, a button counting
+// once however much of it the place hides, then none of what the person must reach, is better; among
+// equals, the one that hides least of those buttons, then of what the person must reach, then covers
+// least of the surroundings; among equally good places the first of: beside the first watched rectangle,
+// then beside the others, the overview, the panels and what the person must reach, then the room's corners
+// from the top right. A panel too large for the first room covers the main window's bars anyway: it lies
+// in a later room that holds it where only there it leaves more of those buttons, or what the person must
+// reach, in sight.
 QPoint LeastCoveringCorner(QSize panel, const std::vector<QRect>& rooms, const SPanelSurroundings& around);
 
 // The rooms for the inner rectangle of a panel whose window system frame has the margins: the main window
@@ -54,8 +56,9 @@ std::vector<QRect> PanelRooms(const QRect& mainWindow, int barsBottom, const QRe
 
 // The same on the screen for a panel of the main window, the window given or the one it lies in, among
 // the shown document windows and the active one's buttons, the hardware legend, the experiment overview,
-// the page's parts in the document area, the open panels, the workflow bar and the main window's bars
-// above its page as far as they are in sight; the panel's frame is taken to be like the main window's.
+// the page's parts in the document area, the open panels, the workflow bar's modes and the entries and
+// buttons of the main window's bars above its page as far as they are in sight; the panel's frame is
+// taken to be like the main window's.
 QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow);
 
 // The top-left corner for a tool window of the main window that works on the active image window: where

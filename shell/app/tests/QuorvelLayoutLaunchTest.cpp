@@ -20,6 +20,7 @@ using platform::testing::PrivateDisplay;
 
 // The workflow bar's modes, left to right.
 const std::vector<std::string> kModes{"View", "Process", "Quantify", "Applications"};
+const char* const kInstrumentPanel = "Instrument Parameter Setting";
 
 std::string Text(const QRect& rect) {
     return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) +
@@ -58,6 +59,40 @@ protected:
         return place ? QRect(place->shown.x, place->shown.y, place->shown.width, place->shown.height)
                            .translated(main.topLeft())
                      : QRect();
+    }
+    // Where the screen shows the workflow bar's modes, left to right, as a person presses them: each a
+    // quarter of the bar, whose arrows leave a margin of 5 px along its top and bottom edges.
+    std::vector<QRect> ModesOnScreen() {
+        const QRect arrows = OnScreenInMain("#WorkflowBar").adjusted(0, 5, 0, -5);
+        std::vector<QRect> modes;
+        for (int mode = 0; mode < 4 && !arrows.isEmpty(); ++mode)
+            modes.push_back(QRect(arrows.left() + mode * arrows.width() / 4, arrows.top(), arrows.width() / 4,
+                                  arrows.height()));
+        return modes;
+    }
+    // The names of the command buttons that the main window shows in the widget.
+    std::vector<std::string> ButtonsIn(const std::string& widget) {
+        const QRect outer = Whole(widget);
+        const DriverAnswer widgets = m_driver.Widgets(kMain, kTitle);
+        std::vector<std::string> buttons;
+        for (size_t field = 1; field + 1 < widgets.fields.size(); field += 3)
+            if (const std::string name = "#" + widgets.fields[field];
+                name.rfind("#command", 0) == 0 && outer.contains(Whole(name)))
+                buttons.push_back(name);
+        return buttons;
+    }
+    // Whether the place leaves every mode of the workflow bar in sight.
+    ::testing::AssertionResult ClearOfTheModes(const QRect& placed) {
+        const std::vector<QRect> modes = ModesOnScreen();
+        if (modes.empty())
+            return ::testing::AssertionFailure() << "no workflow bar in sight";
+        std::string covered;
+        for (size_t mode = 0; mode < modes.size(); ++mode)
+            if (placed.intersects(modes[mode]))
+                covered += " " + kModes[mode] + " at " + Text(modes[mode]);
+        if (!covered.empty())
+            return ::testing::AssertionFailure() << Text(placed) << " over" << covered;
+        return ::testing::AssertionSuccess();
     }
     // Whether the place leaves the overview's tree and the image window's picture and LUT strip, where the
     // screen shows them, in sight.
@@ -117,15 +152,12 @@ protected:
             std::vector<QRect> buttons;
         };
         std::vector<Opened> opened;
-        const QRect workflow = OnScreenInMain("#WorkflowBar");
-        ASSERT_FALSE(workflow.isEmpty());
         for (const Panel& panel : panels) {
             SCOPED_TRACE(panel.title);
             const QRect placed = OpenPanel(panel.entry, panel.title), main = OnScreen(kTitle);
             const bool roomBeside = opened.size() < besideEachOther;
             if (roomBeside) {
-                EXPECT_FALSE(placed.intersects(workflow))
-                    << Text(placed) << " over the workflow bar's modes at " << Text(workflow);
+                EXPECT_TRUE(ClearOfTheModes(placed));
             }
             EXPECT_TRUE(screen.contains(placed)) << Text(placed);
             if (placed.height() <= main.bottom() + 1 - OnScreenInMain("QMdiArea").top())
@@ -244,6 +276,42 @@ protected:
         for (const std::string& button : buttons)
             EXPECT_TRUE(BroughtIntoReach(button)) << button;
         Picture(m_driver, kMain, kTitle, picture);
+    }
+    // Where the screen shows the panel's widget; empty while it shows none.
+    QRect OnScreenInPanel(const std::string& title, const std::string& widget) {
+        const QRect part = WholePlace(m_driver, kPanel, title, widget);
+        return part.isEmpty() ? part : part.translated(OnScreen(title).topLeft());
+    }
+    // Presses the instrument panel's button and waits until the screen shows the panel it opens.
+    QRect OpenFromTheInstrumentPanel(const std::string& button, const std::string& title) {
+        QRect placed;
+        EXPECT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, button)) << button;
+        EXPECT_TRUE(m_driver.Wait(kPanel, title)) << title;
+        EXPECT_TRUE(Eventually([&] { return !(placed = OnScreen(title)).isEmpty(); })) << title;
+        return placed;
+    }
+    // The instrument panel opened by Ctrl+B, its Phase opens the phase panel, then its Pinh. the pinhole
+    // panel, which leaves the phase panel's Close in sight; the instrument panel closed and opened again
+    // by Ctrl+B leaves both panels' Close in sight.
+    void OpenThePhaseThenThePinholePanelThenTheInstrumentPanelAgain(const std::string& name) {
+        ASSERT_FALSE(OpenTheInstrumentPanel().isEmpty());
+        const QRect phase = OpenFromTheInstrumentPanel("@35059", "Phase");
+        const QRect phaseClose = OnScreenInPanel("Phase", ":Close");
+        ASSERT_FALSE(phaseClose.isEmpty());
+        const QRect pinhole = OpenFromTheInstrumentPanel("@35014", "Pinhole");
+        Picture(m_driver, kMain, kTitle, name + "-pinhole");
+        EXPECT_FALSE(pinhole.intersects(phaseClose)) << Text(pinhole) << " over Close of the phase panel at "
+                                                     << Text(phaseClose) << " in " << Text(phase);
+        const QRect pinholeClose = OnScreenInPanel("Pinhole", ":Close");
+        ASSERT_FALSE(pinholeClose.isEmpty());
+        ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+        ASSERT_TRUE(m_driver.Gone(kPanel, kInstrumentPanel, 10s));
+        const QRect placed = OpenTheInstrumentPanel();
+        Picture(m_driver, kMain, kTitle, name + "-instrument-again");
+        for (const auto& [panel, close] :
+             {std::pair{"phase", phaseClose}, std::pair{"pinhole", pinholeClose}})
+            EXPECT_FALSE(placed.intersects(close))
+                << Text(placed) << " over Close of the " << panel << " panel at " << Text(close);
     }
     // Opens the panel from the Acquire menu and waits until the screen shows it.
     QRect OpenPanel(const std::string& entry, const std::string& title) {
@@ -614,12 +682,13 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelOpensAboveTheWorkflowBarMaximi
     ScanSingle();
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
     ASSERT_TRUE(Eventually([&] { return m_driver.Place(kMain, kTitle, "#HardwareLegend").has_value(); }));
-    const QRect workflow = OnScreenInMain("#WorkflowBar"), tree = OnScreenInMain("QTreeWidget");
-    ASSERT_FALSE(workflow.isEmpty());
+    const std::vector<QRect> modes = ModesOnScreen();
+    const QRect tree = OnScreenInMain("QTreeWidget");
+    ASSERT_FALSE(modes.empty());
     ASSERT_FALSE(tree.isEmpty());
     const QRect placed = OpenPanel("Instrument panel", "Instrument Parameter Setting");
     EXPECT_TRUE(OnScreen(kTitle).contains(placed)) << Text(placed);
-    EXPECT_EQ(placed.bottom() + 1, workflow.top()) << Text(placed) << " above " << Text(workflow);
+    EXPECT_EQ(placed.bottom() + 1, modes.front().top()) << Text(placed) << " above " << Text(modes.front());
     EXPECT_FALSE(placed.intersects(tree)) << Text(placed) << " over the tree at " << Text(tree);
     const QRect picture = OnScreenInMain("#ImageView"), hidden = placed & picture;
     EXPECT_LE(qint64(hidden.width()) * hidden.height(), qint64(picture.width()) * picture.height() / 20)
@@ -714,9 +783,9 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelNeverMovedOpensAgainAtAPlaceOf
     ASSERT_FALSE(rect.isEmpty());
     EXPECT_FALSE(placed.intersects(rect)) << Text(placed) << " over Rect at " << Text(rect) << ", first at "
                                           << Text(first);
-    for (const char* clear : {"QTreeWidget", "#WorkflowBar"})
-        EXPECT_FALSE(placed.intersects(OnScreenInMain(clear)))
-            << Text(placed) << " over " << clear << " at " << Text(OnScreenInMain(clear));
+    EXPECT_FALSE(placed.intersects(OnScreenInMain("QTreeWidget")))
+        << Text(placed) << " over the tree at " << Text(OnScreenInMain("QTreeWidget"));
+    EXPECT_TRUE(ClearOfTheModes(placed));
     const QRect picture = OnScreenInMain("#ImageView"), hidden = placed & picture;
     EXPECT_LE(qint64(hidden.width()) * hidden.height(), qint64(picture.width()) * picture.height() / 20)
         << Text(placed) << " over the picture at " << Text(picture);
@@ -963,6 +1032,45 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeavesTheImageWindowsRectInSig
         ASSERT_FALSE(shown.isEmpty()) << button;
         EXPECT_FALSE(placed.intersects(shown)) << Text(placed) << " over " << button << " at " << Text(shown);
     }
+    End();
+}
+
+// At the main window's first size, in the middle of the screen where a window manager puts it, the
+// pinhole panel opened after the phase panel, and the instrument panel opened again, leave the Close of
+// the panels open before them in sight.
+TEST_F(QuorvelLayoutLaunchTest,
+       ASecondPanelFromTheInstrumentPanelLeavesTheFirstOnesCloseInSightAtTheFirstSize) {
+    Start("second-panel");
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 280, 175, 1120, 700), 1);
+    ScanSingle();
+    OpenThePhaseThenThePinholePanelThenTheInstrumentPanelAgain("second-panel");
+    End();
+}
+
+// The same with the main window over the whole screen.
+TEST_F(QuorvelLayoutLaunchTest, ASecondPanelFromTheInstrumentPanelLeavesTheFirstOnesCloseInSightMaximised) {
+    Start("second-panel-maximised");
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    ScanSingle();
+    OpenThePhaseThenThePinholePanelThenTheInstrumentPanelAgain("second-panel-maximised");
+    End();
+}
+
+// At the main window's first size no place on the screen for the instrument panel clears both the
+// workflow bar and the overview's tree and picture: Ctrl+B opens it over none of the bar's modes, which
+// the person presses to go on, Applications too, but over the empty part of the menu bar and of the bar
+// below it, whose buttons stay in reach as well.
+TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeavesEveryModeOfTheWorkflowBarInReachAtTheFirstSize) {
+    Start("instrument-modes");
+    ScanSingle();
+    const QRect placed = OpenTheInstrumentPanel();
+    Picture(m_driver, kMain, kTitle, "instrument-modes");
+    EXPECT_TRUE(ClearOfTheModes(placed));
+    const std::vector<std::string> buttons = ButtonsIn("#BrowserBar");
+    EXPECT_FALSE(buttons.empty());
+    for (const std::string& button : buttons)
+        EXPECT_FALSE(placed.intersects(OnScreenInMain(button)))
+            << Text(placed) << " over " << button << " at " << Text(OnScreenInMain(button));
     End();
 }
 

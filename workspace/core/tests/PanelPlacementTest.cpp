@@ -1,8 +1,10 @@
 #include "workspace/core/PanelPlacement.h"
 
 #include "platform/testing/QtTestApp.h"
+#include "workspace/core/DescriptorBaseClass.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -314,6 +316,22 @@ TEST(PanelPlacementTest, AWindowOverAnotherCoversNoneOfItsButtonsSmallerWhereItM
         << Text(crowded);
 }
 
+// A panel too high to clear the workflow bar covers as few of its modes as the room allows, each mode
+// counting once however little of it the panel covers, even where covering more of them would hide less
+// of what the person must reach: here one mode, not two.
+TEST(PanelPlacementTest, APanelThatCannotClearTheWorkflowBarCoversTheFewestOfItsModes) {
+    const QRect room(0, 0, 1000, 700);
+    SPanelSurroundings around;
+    for (int mode = 0; mode < 4; ++mode) {
+        around.panelButtons.push_back(QRect(250 * mode, 650, 250, 40));
+        around.reach.push_back(QRect(250 * mode + 50, 0, 150, 30));
+    }
+    const QRect placed(LeastCoveringCorner({200, 680}, {room}, around), QSize(200, 680));
+    const auto covered = std::count_if(around.panelButtons.begin(), around.panelButtons.end(),
+                                       [&placed](const QRect& mode) { return placed.intersects(mode); });
+    EXPECT_EQ(covered, 1) << Text(placed);
+}
+
 using DocumentWindowPlaceTest = platform::testing::WidgetsTest;
 
 // A document window with buttons as an image window's strips hold them: a column along its left and a
@@ -469,6 +487,26 @@ TEST_F(DocumentWindowPlaceTest, AWindowOfItsOwnSizeLeavesTheWidgetsGivenInSightF
     EXPECT_FALSE(placed.intersects(at)) << Text(placed) << " over " << Text(at);
     const QRect unkept(DocumentWindowCorner(window, area, *added, {}), window);
     EXPECT_TRUE(unkept.intersects(at)) << Text(unkept);
+}
+
+using OpenPanelsTest = platform::testing::WidgetsTest;
+
+// A panel opens clear of the Close of a panel open before it, also of one whose descriptor the workspace
+// lists nowhere: a command that keeps its panel makes the descriptor before the workspace exists.
+TEST_F(OpenPanelsTest, ASecondPanelOpensClearOfTheCloseOfAPanelNoWorkspaceLists) {
+    QMainWindow main;
+    main.setCentralWidget(new QWidget);
+    main.setGeometry(0, 0, 700, 500);
+    main.show();
+    CDescriptorPanelView first(QStringLiteral("First"), QSize(200, 250));
+    ASSERT_TRUE(first.CreateWindows(&main));
+    auto* close = new QPushButton(QStringLiteral("Close"), first.GetView());
+    close->setGeometry(140, 190, 48, 48);
+    first.ShowFrame(true);
+    const QRect closeOnScreen(close->mapToGlobal(QPoint(0, 0)), close->size());
+    const QRect second(PanelCornerInMainWindow(QSize(250, 250), main), QSize(250, 250));
+    EXPECT_FALSE(second.intersects(closeOnScreen))
+        << Text(second) << " over Close at " << Text(closeOnScreen);
 }
 
 } // namespace
