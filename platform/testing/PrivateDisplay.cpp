@@ -135,11 +135,13 @@ static_assert(sizeof(FakeInputRequest) == 36);
 xcb_extension_t g_xtest{"XTEST", 0};
 constexpr uint8_t kFakeInput = 2;
 
+// The server holds the event back by the delay after the one before, by its own clock.
 xcb_void_cookie_t FakeInput(xcb_connection_t* connection, uint8_t type, uint8_t detail, xcb_window_t root,
-                            int x, int y) {
+                            int x, int y, uint32_t delayMs = 0) {
     static const xcb_protocol_request_t kRequest{2, &g_xtest, kFakeInput, 1};
     FakeInputRequest request{};
     request.type = type;
+    request.time = delayMs;
     request.detail = detail;
     request.root = root;
     request.rootX = int16_t(x);
@@ -310,7 +312,7 @@ std::vector<int> PrivateDisplay::PlaceOfWindowTitled(const std::string& text) co
     return {corner->dst_x, corner->dst_y, geometry->width, geometry->height};
 }
 
-bool PrivateDisplay::ClickAt(int x, int y) const {
+bool PrivateDisplay::ClickAt(int x, int y, int clicks) const {
     const Connection connection(xcb_connect(m_name.c_str(), nullptr), &xcb_disconnect);
     if (xcb_connection_has_error(connection.get()))
         return false;
@@ -319,16 +321,17 @@ bool PrivateDisplay::ClickAt(int x, int y) const {
         return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
     constexpr uint8_t kLeftButton = 1;
-    const std::pair<uint8_t, uint8_t> steps[] = {
-        {XCB_MOTION_NOTIFY, 0}, {XCB_BUTTON_PRESS, kLeftButton}, {XCB_BUTTON_RELEASE, kLeftButton}};
-    for (const auto& [type, detail] : steps) {
-        const Owned<xcb_generic_error_t> error(
-            xcb_request_check(connection.get(), FakeInput(connection.get(), type, detail, root, x, y)),
-            &std::free);
-        if (error)
-            return false;
-    }
-    return true;
+    // All the steps go out before any answer is awaited and the server spaces them by its own clock, as
+    // a hand's quick clicks, however busy this process is: a double or triple click stays one.
+    constexpr uint32_t kBetweenSteps = 40;
+    std::vector<xcb_void_cookie_t> sent{FakeInput(connection.get(), XCB_MOTION_NOTIFY, 0, root, x, y)};
+    for (int click = 0; click < clicks; ++click)
+        for (const uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE})
+            sent.push_back(FakeInput(connection.get(), type, kLeftButton, root, x, y, kBetweenSteps));
+    bool taken = true;
+    for (const xcb_void_cookie_t cookie : sent)
+        taken = !Owned<xcb_generic_error_t>(xcb_request_check(connection.get(), cookie), &std::free) && taken;
+    return taken;
 }
 
 std::string PrivateDisplay::FocusedWindowTitle() const {

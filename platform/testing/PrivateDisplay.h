@@ -51,8 +51,9 @@ public:
 
     // Moves the display's pointer to the point of the screen and clicks its left button there, as a
     // person's hand does: the server delivers the press and the release to the window under the pointer,
-    // which a program takes as real input (a press activates its window). False when the server refused.
-    bool ClickAt(int x, int y) const;
+    // which a program takes as real input (a press activates its window). More clicks than one come as a
+    // double or triple click. False when the server refused.
+    bool ClickAt(int x, int y, int clicks = 1) const;
 
     // The title of the top-level window that holds the keyboard focus; empty when none holds it.
     std::string FocusedWindowTitle() const;

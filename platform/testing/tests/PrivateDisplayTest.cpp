@@ -199,6 +199,12 @@ TEST_F(PrivateDisplayTest, AClickAtAPointReachesTheWindowThereAsThePointersPress
     EXPECT_EQ(m_program->Presses(), (std::vector<std::string>{"press 1 at 30,20", "release 1 at 30,20"}));
     ASSERT_TRUE(m_display.ClickAt(300, 200));
     EXPECT_TRUE(m_program->Presses().empty());
+    // A triple click: three presses and releases in turn.
+    ASSERT_TRUE(m_display.ClickAt(30, 20, 3));
+    std::vector<std::string> three;
+    for (int click = 0; click < 3; ++click)
+        three.insert(three.end(), {"press 1 at 30,20", "release 1 at 30,20"});
+    EXPECT_EQ(m_program->Presses(), three);
 }
 
 // Keys pressed on the display's keyboard go to the window that holds the focus, as a person's typing does;

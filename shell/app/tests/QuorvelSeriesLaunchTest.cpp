@@ -102,8 +102,7 @@ TEST_F(QuorvelSeriesLaunchTest, ATripleClickIntoTheAbsoluteFieldSelectsItsTextFo
     ASSERT_TRUE(place && corner.size() == 4);
     const int x = corner[0] + place->whole.x + place->whole.width / 2;
     const int y = corner[1] + place->whole.y + place->whole.height / 2;
-    for (int click = 0; click < 3; ++click)
-        ASSERT_TRUE(display.ClickAt(x, y));
+    ASSERT_TRUE(display.ClickAt(x, y, 3));
     // The keys from the display's keyboard, which come after its clicks.
     ASSERT_TRUE(display.PressKeys("5")) << "xdotool presses the keys (scripts/bootstrap installs it)";
     ASSERT_TRUE(display.PressKeys("Return"));
