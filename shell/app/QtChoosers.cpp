@@ -2,6 +2,7 @@
 
 #include "automation/core/UserEnvironment.h"
 #include "commands/core/MainWindow.h"
+#include "foundation/gui/DocumentArea.h"
 #include "platform/dc/WindowHandles.h"
 
 #include <QAction>
@@ -55,13 +56,9 @@ void CentreOnParentWindow(QDialog& dialog) {
     const QWidget& window = *parent->window();
     QRect place(QPoint(0, 0), dialog.size());
     place.moveCenter(QRect(window.mapToGlobal(QPoint(0, 0)), window.size()).center());
-    if (const QScreen* screen = window.screen()) {
-        const QRect room = screen->availableGeometry();
-        place.moveLeft(
-            std::clamp(place.left(), room.left(), std::max(room.left(), room.right() + 1 - place.width())));
-        place.moveTop(
-            std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() + 1 - place.height())));
-    }
+    if (const QScreen* screen = window.screen())
+        place = FittedInto(place, screen->availableGeometry());
+    dialog.resize(place.size());
     dialog.move(place.topLeft());
 }
 
