@@ -290,7 +290,23 @@ void CLButton::OnLeftButtonDown() {
     m_previousLook = m_look;
     m_look = LookPressed;
     repaint();
+    const bool heldAtThePress = LeftButtonHeld();
+    const QPointer<CLButton> alive(this);
     Notify(CLBN_PRESSED);
+    // The parent's work on the press may run a dialog or a menu, which takes the release: once it returns
+    // with the mouse button let go and no release came here, none will, and the button comes up as it was.
+    if (alive && m_systemPressed && heldAtThePress && !LeftButtonHeld())
+        TakeBackPress();
+}
+
+bool CLButton::LeftButtonHeld() {
+    return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+}
+
+void CLButton::TakeBackPress() {
+    m_systemPressed = false;
+    SetState(m_previousLook & ~int32_t(LookHoverBit), true);
+    m_previousLook = m_look;
 }
 
 void CLButton::OnLeftButtonUp(const QPoint& point) {

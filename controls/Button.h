@@ -128,6 +128,10 @@ private:
     // The system button's part: a release inside after a press is a click command to the parent.
     void DefaultPress();
     void DefaultRelease(const QPoint& point);
+    // The left button as the window system last reported it.
+    static bool LeftButtonHeld();
+    // A press whose release went to another window: the look from before it, and no click.
+    void TakeBackPress();
 
     std::unique_ptr<CLButtonDrawStrategy> m_painter;
     QWidget* m_notify = nullptr;

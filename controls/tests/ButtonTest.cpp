@@ -2,6 +2,9 @@
 #include "controls/tests/ControlsTest.h"
 
 #include <QCursor>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -128,6 +131,39 @@ TEST_F(ButtonTest, AButtonThatItsClickOrReleaseDestroysTouchesNothingAfterwards)
         Press(widget, kInside);
         Release(widget, kInside);
         EXPECT_EQ(button, nullptr) << message;
+    }
+}
+
+// Runs a modal dialog on its button's press notice, as a command run on the press shows its message: the
+// window system's release, the mouse let go while the dialog is open, reaches the dialog.
+class ModalOnPressParent : public RecordingParent {
+protected:
+    bool event(QEvent* event) override {
+        const bool handled = RecordingParent::event(event);
+        if (event->type() == CWindowMessageEvent::EventType() &&
+            static_cast<CWindowMessageEvent&>(*event).Message() == WM_NOTIFY &&
+            codes.back() == CLButton::CLBN_PRESSED) {
+            QDialog dialog(this);
+            QTimer::singleShot(0, &dialog, [&dialog] {
+                QTest::mouseRelease(dialog.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+                dialog.accept();
+            });
+            dialog.exec();
+        }
+        return handled;
+    }
+};
+
+TEST_F(ButtonTest, APressWhoseReleaseADialogTookComesUpWithoutAClick) {
+    for (const int32_t type : {CLButton::TypePush, CLButton::TypeToggle}) {
+        SCOPED_TRACE(type);
+        ModalOnPressParent parent;
+        CLButton button;
+        ASSERT_TRUE(button.CreateAtPoint(kStyle, 1, 10, 10, type, ImageNone, &parent, kId));
+        QTest::mousePress(parent.windowHandle(), Qt::LeftButton, {}, button.mapTo(&parent, kInside));
+        EXPECT_EQ(parent.codes, std::vector<UINT>{CLButton::CLBN_PRESSED});
+        EXPECT_EQ(button.GetLook() & ~int32_t(LookHoverBit), LookNormal);
+        EXPECT_TRUE(parent.commands.empty());
     }
 }
 

@@ -847,8 +847,15 @@ void CUiDriver::Run(const QStringList& fields) {
         const std::optional<Target> target = FindTarget(*found, field(3));
         if (!target)
             return Answer(Error(QStringLiteral("no '%1' in the %2").arg(field(3), windowName)));
+        QPoint at = target->point;
+        if (fields.size() > 4) {
+            const std::optional<QPoint> point = PointIn(*target, field(4), field(5));
+            if (!point)
+                return Answer(Error(QStringLiteral("no point at '%1' '%2'").arg(field(4), field(5))));
+            at = *point;
+        }
         const QPointer<QWidget> widget = target->widget;
-        return DeliverFocused(*found, [widget, at = target->point] {
+        return DeliverFocused(*found, [widget, at] {
             if (widget)
                 Hover(*widget, at);
         });

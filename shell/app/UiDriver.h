@@ -30,7 +30,8 @@
 //                                      pressed at the first point, the mouse moved with it to the second
 //                                      and released there (fractions); the second point of the other
 //                                      window's widget when one is named
-//   hover <class> <title> <widget>     the mouse moved over the widget's centre, no button held
+//   hover <class> <title> <widget> [<x> <y>]   the mouse moved over the widget's centre, or over the
+//                                      point (fractions), no button held
 //   wheel <class> <title> <widget> <x> <y> <notches>   the mouse wheel turned over the point (fractions)
 //                                      by whole notches, positive away from the person
 //   menu <class> <title> <path>        the window's menu bar: its title, then each entry of "File/Save As..."

@@ -11,12 +11,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -589,6 +591,44 @@ TEST_F(QuorvelCutTextsLaunchTest, TheToolsHeaderSaysWhatTheSettingUnderTheMouseD
     Start("cut-tool-settings-help");
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
     ExpectWholeInEach(kToolSettingsHelp);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The crosstalk tool's header, the mouse resting on a setting with help and then where there is none, on a
+// label without help and on the plain form between two settings: the header goes back to the source
+// image rather than keep the help of the setting the mouse left.
+TEST_F(QuorvelCutTextsLaunchTest, TheToolsHeaderLetsGoOfASettingsHelpWhereTheMouseRestsOnNone) {
+    Start("tool-header-without-help");
+    ScanSingle();
+    for (const Step& step : {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
+                             TreeEntry("Multicolour"), TreeEntry("Crosstalk", "")})
+        ASSERT_NO_FATAL_FAILURE(Do(step));
+    const char* help = "Traces the dyes' spectra from weak signals";
+    const char* group = "QGroupBox:Tracing Method";
+    const std::optional<WidgetPlace> box = m_driver.Place(kMain, kTitle, group),
+                                     strong = m_driver.Place(kMain, kTitle, "QRadioButton:Strong"),
+                                     weak = m_driver.Place(kMain, kTitle, "QRadioButton:Weak");
+    ASSERT_TRUE(box && strong && weak);
+    // Halfway from Strong's right edge to Weak's left one, at their middle.
+    const double gapX = (strong->whole.x + strong->whole.width + weak->whole.x) / 2.0,
+                 gapY = strong->whole.y + strong->whole.height / 2.0;
+    const std::pair<const char*, std::function<DriverAnswer()>> rests[] = {
+        {"the dyes' label", [&] { return m_driver.Hover(kMain, kTitle, "QLabel:Flourescent Dyes"); }},
+        {"between Strong and Weak",
+         [&] {
+             return m_driver.HoverAt(kMain, kTitle, group, (gapX - box->whole.x) / box->whole.width,
+                                     (gapY - box->whole.y) / box->whole.height);
+         }},
+    };
+    for (const auto& [rest, hover] : rests) {
+        SCOPED_TRACE(rest);
+        ASSERT_NO_FATAL_FAILURE(Do(HoverOver(kMain, kTitle, "QRadioButton:Weak", help)));
+        ASSERT_TRUE(hover());
+        EXPECT_TRUE(Eventually(
+            [&] { return Paints(kMain, kTitle, "Source Image:") && !Paints(kMain, kTitle, help); }, 10s))
+            << m_driver.Painted(kMain, kTitle);
+    }
+    Picture(m_driver, kMain, kTitle, "tool-header-without-help");
     EndDecliningToSave(m_driver, *m_program);
 }
 

@@ -8,6 +8,7 @@
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -553,6 +554,61 @@ TEST_F(QuorvelGuiLaunchTest, TheShortcutsWorkAfterAModalWindowClosesOnADisplayWi
         if (std::string(modal.opensClass) == "QFileDialog") {
             EXPECT_TRUE(m_driver.Click(modal.opensClass, modal.opensTitle, "QPushButton:Cancel"));
         }
+    }
+    EndDecliningToSave(m_driver, *program);
+}
+
+// The main tool bar's buttons that open a dialog, clicked with the display's own pointer, come up once the
+// dialog is closed, as the screen shows them: Open and All with their file dialogs, and Print, whose press
+// opens the warning that no printer is installed before the button is let go, so that the release goes
+// to the warning.
+TEST_F(QuorvelGuiLaunchTest, TheMainToolBarsButtonsComeUpOnceTheDialogTheyOpenedIsClosed) {
+    struct Case {
+        const char* button;
+        const char* windowClass;
+        const char* title;
+        const char* close;
+    };
+    const Case cases[] = {
+        {"#command35010", "QFileDialog", "Open", "Cancel"},
+        {"#command35024", "QFileDialog", "Save As", "Cancel"},
+        {"#command35043", "QDialog", "Quorvel - Warning", "OK"},
+    };
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "bar-buttons-up");
+    ASSERT_TRUE(program);
+    // An image to save and to print.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    // A click at the widget's middle with the display's pointer, which then stays there.
+    const auto clickWithThePointer = [&](const std::string& windowClass, const std::string& title,
+                                         const std::string& widget) {
+        const std::optional<WidgetPlace> place = m_driver.Place(windowClass, title, widget);
+        const std::vector<int> window = display.PlaceOfWindowTitled(title);
+        return place && place->MiddleInSight() && window.size() == 4 &&
+               display.ClickAt(window[0] + place->whole.x + place->whole.width / 2,
+                               window[1] + place->whole.y + place->whole.height / 2);
+    };
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.title);
+        const std::string name = std::string("gui-bar-button-") + tried.button;
+        const double upGrey = MeanGreySeen(m_driver, tried.button, name + "-before");
+        ASSERT_TRUE(clickWithThePointer(kMain, kTitle, tried.button));
+        ASSERT_TRUE(m_driver.Wait(tried.windowClass, tried.title, 30s)) << m_driver.Windows();
+        ASSERT_TRUE(
+            clickWithThePointer(tried.windowClass, tried.title, std::string("QPushButton:") + tried.close));
+        ASSERT_TRUE(m_driver.Gone(tried.windowClass, tried.title));
+        EXPECT_TRUE(
+            Eventually([&] { return m_driver.Checked(kMain, kTitle, tried.button).Field(0) == "0"; }, 10s))
+            << "still down";
+        double grey = -1;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                grey = MeanGreySeen(m_driver, tried.button, name + "-after");
+                return std::abs(grey - upGrey) < 10;
+            },
+            10s))
+            << "a mean grey of " << grey << " where the button up showed " << upGrey;
     }
     EndDecliningToSave(m_driver, *program);
 }

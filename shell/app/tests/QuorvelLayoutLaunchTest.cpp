@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -373,6 +374,29 @@ TEST_F(QuorvelLayoutLaunchTest, PanelsOpenInsideTheMainWindowAtItsFirstSize) {
         << Text(placed) << " over the legend at " << Text(table);
     ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
     EXPECT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
+    End();
+}
+
+// At the main window's first size File > Save As... and File > Open... open their dialogs centred on the
+// main window, wholly inside it.
+TEST_F(QuorvelLayoutLaunchTest, FileDialogsOpenCentredInsideTheMainWindowAtItsFirstSize) {
+    Start("file-dialogs-first-size");
+    ScanSingle();
+    const QRect main = OnScreen(kTitle);
+    for (const auto& [entry, title] :
+         {std::pair{"File/Save As...", "Save As"}, std::pair{"File/Open...", "Open"}}) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, entry));
+        ASSERT_TRUE(m_driver.Wait("QFileDialog", title));
+        QRect placed;
+        ASSERT_TRUE(Eventually([&] { return !(placed = OnScreen(title)).isEmpty(); }));
+        Picture(m_driver, "QFileDialog", title, std::string("file-dialogs-first-size-") + title);
+        EXPECT_TRUE(main.contains(placed)) << Text(placed) << " in " << Text(main);
+        EXPECT_LE((placed.center() - main.center()).manhattanLength(), 2)
+            << Text(placed) << " centred on " << Text(main);
+        ASSERT_TRUE(m_driver.Key({"Escape"}));
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", title));
+    }
     End();
 }
 

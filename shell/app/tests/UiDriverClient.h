@@ -172,6 +172,11 @@ public:
     DriverAnswer Hover(const std::string& windowClass, const std::string& title, const std::string& widget) {
         return Ask({"hover", windowClass, title, widget}, kAnswerLimit);
     }
+    // Over the point given as fractions of the widget's width and height.
+    DriverAnswer HoverAt(const std::string& windowClass, const std::string& title, const std::string& widget,
+                         double x, double y) {
+        return Ask({"hover", windowClass, title, widget, std::to_string(x), std::to_string(y)}, kAnswerLimit);
+    }
     DriverAnswer Wheel(const std::string& windowClass, const std::string& title, const std::string& widget,
                        double x, double y, int notches) {
         return Ask({"wheel", windowClass, title, widget, std::to_string(x), std::to_string(y),

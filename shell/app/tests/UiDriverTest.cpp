@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -133,14 +134,20 @@ TEST_F(UiDriverTest, MenusAndAModalDialogAreOperatedAsAPersonOperatesThem) {
 // Keeps where the mouse was pressed, dragged with the left button held, and released.
 class MouseTrail : public QWidget {
 public:
-    explicit MouseTrail(QWidget* parent) : QWidget(parent) { setObjectName("trail"); }
-    std::vector<QPoint> presses, moves, releases;
+    explicit MouseTrail(QWidget* parent) : QWidget(parent) {
+        setObjectName("trail");
+        setMouseTracking(true);
+    }
+    // The moves with the left button held, and those with none.
+    std::vector<QPoint> presses, moves, releases, hovers;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override { presses.push_back(event->position().toPoint()); }
     void mouseMoveEvent(QMouseEvent* event) override {
         if (event->buttons() & Qt::LeftButton)
             moves.push_back(event->position().toPoint());
+        else if (event->buttons() == Qt::NoButton)
+            hovers.push_back(event->position().toPoint());
     }
     void mouseReleaseEvent(QMouseEvent* event) override { releases.push_back(event->position().toPoint()); }
 };
@@ -167,6 +174,22 @@ TEST_F(UiDriverTest, AClickLandsAtTheGivenPointAndADragMovesWithTheButtonHeld) {
     EXPECT_TRUE(std::is_sorted(trail->moves.begin(), trail->moves.end(),
                                [](QPoint a, QPoint b) { return a.x() < b.x(); }));
     EXPECT_EQ(trail->releases.back(), QPoint(right, bottom));
+}
+
+TEST_F(UiDriverTest, AHoverRestsTheMouseAtTheGivenPointWithNoButtonHeld) {
+    auto* trail = new MouseTrail(m_window.get());
+    trail->setGeometry(10, 60, 201, 121);
+    trail->show();
+    Drive([](UiDriverClient& driver) {
+        EXPECT_TRUE(driver.HoverAt("QMainWindow", "Main", "#trail", 0.25, 0.5));
+        const DriverAnswer outside = driver.HoverAt("QMainWindow", "Main", "#trail", 0.5, 2);
+        EXPECT_NE(outside.error.find("no point"), std::string::npos) << outside;
+    });
+    ASSERT_FALSE(trail->hovers.empty());
+    const QPoint point((trail->width() - 1) / 4, (trail->height() - 1) / 2);
+    EXPECT_EQ(trail->hovers.back(), point);
+    EXPECT_EQ(trail->mapFromGlobal(QCursor::pos()), point);
+    EXPECT_TRUE(trail->presses.empty());
 }
 
 // Paints itself in the colour it is given, when it is asked to paint.
