@@ -13,6 +13,8 @@ public:
     virtual ~CApplicationHost() = default;
     // Shows the window, hiding the one shown before.
     virtual void SetHostedWindow(QWidget* window) = 0;
+    // The extent the hosted window needs to show whole, which the host scrolls; a window that scrolls
+    // itself across the host's width tells its height alone, with a width of 0.
     virtual void SetHostedExtent(SIZE extent) = 0;
     virtual void ReleaseHostedWindow(bool repaint) = 0;
     virtual QWidget* GetHostedWindow() const = 0;

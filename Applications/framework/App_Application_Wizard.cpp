@@ -153,14 +153,16 @@ std::vector<CApp_Application::SPagePart> CApp_Application_Wizard::GetPageParts()
     auto* self = const_cast<CApp_Application_Wizard*>(this);
     // The page is the column of its forms from the window's top, whole: the help box and the step's title
     // over it, its margins and the ground between them, so that no window shows through a gap. Beside it
-    // lie the hints, where the document windows open and stay in sight over the page's ground.
+    // lie the hints, where the document windows open and stay in sight over the page's ground. The column
+    // reaches down to the step's extent: the margin below the forms, in sight once a page taller than the
+    // area is scrolled to its end, is the page's too.
     QRect forms;
     for (const QWidget* window : {static_cast<QWidget*>(m_pages.get()), static_cast<QWidget*>(m_stepButtons)})
         if (window != nullptr && window->isVisible())
             forms |= QRect(window->mapTo(self, QPoint(0, 0)), window->size());
     if (forms.isEmpty())
         return {};
-    const QRect column(QPoint(0, 0), forms.bottomRight());
+    const QRect column(QPoint(0, 0), QPoint(forms.right(), std::max<int>(forms.bottom(), m_extent.cy - 1)));
     std::vector<SPagePart> parts;
     const auto add = [&](QWidget* window, const QRect& area) {
         const QRect inColumn = area & column.translated(-window->mapTo(self, QPoint(0, 0)));

@@ -158,6 +158,7 @@ bool CApp_Application_ImageToolSelection::CreateAppWindow() {
     GetOwnChangeManager().AddObserver(m_preview.get());
     m_preview->Create(this, QRect());
     SetDlgCtrlID(*m_preview, kPreviewControlId);
+    m_preview->SetLaidOutHandler([this] { TellPageHeight(); });
     LayoutPreview();
     return true;
 }
@@ -265,4 +266,15 @@ void CApp_Application_ImageToolSelection::resizeEvent(QResizeEvent* event) {
 void CApp_Application_ImageToolSelection::LayoutPreview() {
     if (m_preview)
         m_preview->setGeometry(0, kHelpTipHeight, width(), std::max(0, height() - kHelpTipHeight));
+}
+
+void CApp_Application_ImageToolSelection::TellPageHeight() {
+    CApp_ApplicationManager* manager = GetManager();
+    const int rows = m_preview ? m_preview->HeightShowingEveryLine() : 0;
+    const int height = rows > 0 ? kHelpTipHeight + rows : 0;
+    // A list on its way out leaves the area to the page that follows it.
+    if (manager == nullptr || !isVisible() || height == m_toldHeight)
+        return;
+    m_toldHeight = height;
+    manager->SetApplicationSize(SIZE{0, height});
 }

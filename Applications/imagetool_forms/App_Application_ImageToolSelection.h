@@ -93,8 +93,12 @@ private:
     // Moves the manager's tree path into the current entry (and its sub-path for 1126).
     void Navigate(UINT command, LPARAM code);
     void LayoutPreview();
+    // The height that shows the header and every row of tiles, told to the manager as it changes: the
+    // list scrolls itself across the area's width, and the room around the area gives way to it.
+    void TellPageHeight();
 
     std::unique_ptr<CWnd_ImagePreView_ToolPreview> m_preview;
     uint32_t m_sourceImageId;
     uint32_t m_selectionListId;
+    int m_toldHeight = 0;
 };

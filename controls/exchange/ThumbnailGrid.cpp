@@ -117,6 +117,18 @@ void CScrollView_Thumbnails::Refresh() {
         m_vertical->hide();
     }
     update();
+    if (m_onLaidOut)
+        m_onLaidOut();
+}
+
+int CScrollView_Thumbnails::HeightShowingEveryLine() const {
+    SThumbnailLayout layout = m_layout;
+    layout.itemCount = GetItemCount();
+    if (layout.itemCount == 0)
+        return 0;
+    layout.availableWidth = width();
+    // A grid exactly as high as its lines takes room for a bar all the same.
+    return SThumbnailGrid::Compute(layout).secondary.used + 1;
 }
 
 QPoint CScrollView_Thumbnails::CellOrigin(int column, int line, int primaryOffset,

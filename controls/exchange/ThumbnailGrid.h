@@ -8,6 +8,8 @@
 
 #include <QColor>
 #include <QWidget>
+#include <functional>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -57,6 +59,11 @@ public:
 
     // Lays the grid out anew and draws it.
     void Refresh();
+    // Called after each layout of the grid: a resize, a new set of items, a scroll.
+    void SetLaidOutHandler(std::function<void()> handler) { m_onLaidOut = std::move(handler); }
+    // The least height at which a grid whose lines run along x shows all of them at its width, no bar
+    // taking room; 0 without items.
+    int HeightShowingEveryLine() const;
     // SB_ codes: a line or a page is one pitch of the axis; the thumb's track position is taken as is.
     void OnScroll(bool vertical, UINT code, int trackPosition);
 
@@ -84,6 +91,7 @@ private:
     COLORREF m_background;
     QScrollBar* m_horizontal;
     QScrollBar* m_vertical;
+    std::function<void()> m_onLaidOut;
 };
 
 class CScrollView_ThumbnailWnds : public CScrollView_Thumbnails {

@@ -1710,12 +1710,13 @@ bool CFrameMain::eventFilter(QObject* watched, QEvent* event) {
                 // A panel that gave way has its new width once the pending layout is done.
                 if (layout() != nullptr)
                     layout()->activate();
+                // A page that came in since sets the windows aside first, so that it knows where they
+                // were when it goes: fitted into its room before, they would stay there.
+                MoveWindowsBesideTheControls();
                 m_windowsAside.Follow([this] {
                     FitDocumentWindows(*m_mdiArea, std::exchange(m_documentAreaBefore, QSize()),
                                        GetRoomForWindows());
                 });
-                // The windows that the fit left of a page's controls go beside them, kept to be put back.
-                MoveWindowsBesideTheControls();
             });
         }
     }

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -54,6 +55,31 @@ TEST_F(PageContainersTest, GridFitsWholeCellsPerLineAndCountsTheLines) {
         EXPECT_EQ(grid.primary.used, used);
         EXPECT_EQ(grid.lineCount, lines);
     }
+}
+
+// A grid of seven cells, three to a line at its width, shows its three lines without a bar from the height
+// it tells on; a pixel less takes room for the bar, which leaves two to a line. Each layout is told.
+TEST_F(PageContainersTest, GridTellsTheLeastHeightThatShowsEveryLineAndEachOfItsLayouts) {
+    class CountedGrid : public CScrollView_Thumbnails {
+    public:
+        using CScrollView_Thumbnails::CScrollView_Thumbnails;
+        int GetItemCount() const override { return count; }
+        int count = 7;
+    };
+    CountedGrid grid(&parent());
+    grid.SetLayout(100, 50, 10, 5, true);
+    int layouts = 0;
+    grid.SetLaidOutHandler([&] { ++layouts; });
+    grid.resize(350, 100);
+    EXPECT_EQ(grid.HeightShowingEveryLine(), 3 * 55 + 5 + 1);
+    for (const auto& [height, bar] : {std::pair{171, false}, std::pair{170, true}}) {
+        grid.resize(350, height);
+        grid.Refresh();
+        EXPECT_EQ(grid.VerticalBar().isVisibleTo(&grid), bar) << height;
+    }
+    EXPECT_EQ(layouts, 2);
+    grid.count = 0;
+    EXPECT_EQ(grid.HeightShowingEveryLine(), 0);
 }
 
 TEST_F(PageContainersTest, RemovingTheCurrentLastPageSelectsThePageBefore) {

@@ -6,6 +6,7 @@
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
 #include <QImage>
+#include <QRect>
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -892,6 +893,66 @@ TEST_P(QuorvelWizardPageLaunchTest, TheWheelOverThePageInFrontOfTwoImageWindowsL
     }
     Picture(kMain, kTitle, name + "-2-turned");
     EXPECT_EQ(pageTop(), top) << "the page did not scroll back";
+    EndDecliningToSave(m_driver, *program);
+}
+
+// The page pressed in front of the image window that opened over it and a second one from the Window menu,
+// then turned by the wheel to its end: below Back and Next the screen shows the page down to the area's
+// lower edge, its ground, its frame's line and the window's margin, as at its left edge in those rows,
+// and nothing of the image windows behind it.
+TEST_P(QuorvelWizardPageLaunchTest, ThePageTurnedToItsEndShowsItselfBelowBackAndNextOverTwoImageWindows) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "page-end");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizard(display, false));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/New Window"));
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }));
+    const std::string name = "page-end-" + GetParam();
+    Picture(kMain, kTitle, name + "-1-two-image-windows");
+    // The page's header, in sight above the image windows.
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "#ApplicationWindow", 0.3, 0.02));
+    ASSERT_TRUE(HeaderInFront()) << HelpBoxReached() << " / " << StepTitleReached();
+    const auto stepButtons = [&] { return m_driver.Place(kMain, kTitle, "#WizardStepButtons"); };
+    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "#WizardPage", 0.02, 0.5, -10));
+    ASSERT_TRUE(Eventually([&] {
+        const std::optional<WidgetPlace> steps = stepButtons();
+        return steps && steps->WhollyInSight();
+    }));
+    const std::optional<WidgetPlace> steps = stepButtons(),
+                                     window = m_driver.Place(kMain, kTitle, "#ApplicationWindow"),
+                                     page = m_driver.Place(kMain, kTitle, "#WizardPage");
+    ASSERT_TRUE(steps && window && page);
+    // The page is at its end: its lower edge is the area's.
+    ASSERT_EQ(window->whole.y + window->whole.height, window->shown.y + window->shown.height);
+    const int buttonsBottom = steps->whole.y + steps->whole.height;
+    const QRect below(steps->whole.x, buttonsBottom, steps->whole.width,
+                      window->shown.y + window->shown.height - buttonsBottom);
+    ASSERT_FALSE(below.isEmpty());
+    bool behind = false;
+    for (const char* image : {"QMdiSubWindow", "QMdiSubWindow[2]"})
+        if (const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, image))
+            behind |= below.intersects(
+                QRect(place->whole.x, place->whole.y, place->whole.width, place->whole.height));
+    ASSERT_TRUE(behind) << "no image window behind the page below its step buttons";
+    const fs::path seen = fs::path(QUORVEL_ARTIFACT_DIR) / ("analysis-" + name + "-seen.png");
+    // The pixels below the buttons other than the page's just inside its frame's left line in their row.
+    const int inside = page->whole.x + 2;
+    const auto otherThanThePage = [&] {
+        QImage screen;
+        if (!m_driver.Seen(kMain, kTitle, "#ApplicationWindow", seen.string()) ||
+            !screen.load(QString::fromStdString(seen.string())))
+            return -1;
+        const QPoint origin(window->shown.x, window->shown.y);
+        int other = 0;
+        for (int y = below.top(); y <= below.bottom(); ++y)
+            for (int x = below.left(); x <= below.right(); ++x)
+                other += screen.pixel(QPoint(x, y) - origin) != screen.pixel(QPoint(inside, y) - origin);
+        return other;
+    };
+    int other = -1;
+    EXPECT_TRUE(Eventually([&] { return (other = otherThanThePage()) == 0; }, 10s))
+        << other << " pixels below Back and Next are not the page's: " << seen;
+    Picture(kMain, kTitle, name + "-2-turned-to-the-end");
     EndDecliningToSave(m_driver, *program);
 }
 

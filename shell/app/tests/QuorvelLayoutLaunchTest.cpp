@@ -877,14 +877,17 @@ TEST_F(QuorvelLayoutLaunchTest,
 
 // In a main window as short as 640 x 480 the menu's dock keeps no empty room above the workflow bar's
 // modes, on the first page and after the person chose others: the document area takes it. At the first
-// size again the menu has the room of its first page back.
+// size again the menu has the room of its first page back, and on the Applications list the room that
+// the list leaves it there.
 TEST_F(QuorvelLayoutLaunchTest, TheMenuKeepsNoEmptyRoomAboveTheWorkflowBarInAShortMainWindow) {
     Start("menu-short");
     ScanSingle();
     const QRect first = Whole("#MirellMenu");
     ASSERT_FALSE(first.isEmpty());
-    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 640, 480), 1);
-    ASSERT_TRUE(MainWindowWidthIs(640));
+    const auto resize = [&](int width, int height) {
+        ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, width, height), 1);
+        ASSERT_TRUE(MainWindowWidthIs(width));
+    };
     const auto expectNoRoomAboveTheModes = [&](const std::string& picture) {
         QRect dock, modes;
         EXPECT_TRUE(Eventually([&] {
@@ -896,17 +899,26 @@ TEST_F(QuorvelLayoutLaunchTest, TheMenuKeepsNoEmptyRoomAboveTheWorkflowBarInASho
         EXPECT_TRUE(WhollyInSight("#WorkflowBar"));
         Picture(m_driver, kMain, kTitle, picture);
     };
+    const auto expectTheMenuBack = [&](const QRect& place) {
+        EXPECT_TRUE(Eventually([&] { return Whole("#MirellMenu") == place; }))
+            << Text(Whole("#MirellMenu")) << " instead of " << Text(place);
+    };
+    ASSERT_NO_FATAL_FAILURE(resize(640, 480));
     expectNoRoomAboveTheModes("menu-short");
+    ASSERT_NO_FATAL_FAILURE(resize(1120, 700));
+    expectTheMenuBack(first);
+
+    ASSERT_NO_FATAL_FAILURE(ShowTheApplicationsList());
+    ASSERT_TRUE(Eventually([&] { return WhollyInSight("QWidget:Spectrometer"); }));
+    const QRect besideTheList = Whole("#MirellMenu");
+    ASSERT_NO_FATAL_FAILURE(resize(640, 480));
     for (const int mode : {0, 3}) {
         SCOPED_TRACE(kModes[size_t(mode)]);
         ASSERT_NO_FATAL_FAILURE(ChooseMode(mode));
         expectNoRoomAboveTheModes("menu-short-" + kModes[size_t(mode)]);
     }
-
-    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1120, 700), 1);
-    ASSERT_TRUE(MainWindowWidthIs(1120));
-    EXPECT_TRUE(Eventually([&] { return Whole("#MirellMenu") == first; }))
-        << Text(Whole("#MirellMenu")) << " instead of " << Text(first);
+    ASSERT_NO_FATAL_FAILURE(resize(1120, 700));
+    expectTheMenuBack(besideTheList);
     End();
 }
 
@@ -1224,6 +1236,23 @@ TEST_F(QuorvelLayoutLaunchTest, TheFrapPageShowsItsBackAndNextWholeAboveTheWorkf
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":Applications"));
     EXPECT_TRUE(Eventually([&] { return RoomAboveTheModes() == listsRoom; }))
         << RoomAboveTheModes() << " px above the modes, " << listsRoom << " before the FRAP page";
+    End();
+}
+
+// At the main window's first size the Applications list shows its second row of tiles whole, without a
+// turn of the wheel: the room that the menu keeps above the workflow bar's modes gives way to the list,
+// the modes staying whole in sight.
+TEST_F(QuorvelLayoutLaunchTest, TheApplicationsListShowsItsSecondRowOfTilesWholeAtTheFirstSize) {
+    Start("list-rows");
+    ASSERT_NO_FATAL_FAILURE(ShowTheApplicationsList());
+    for (const char* tile : {"QWidget:FCS", "QWidget:Demonstration", "QWidget:Camera", "QWidget:Physiology",
+                             "QWidget:Spectrometer"}) {
+        EXPECT_TRUE(Eventually([&] { return WhollyInSight(tile); }))
+            << tile << " " << m_driver.Geometry(kMain, kTitle, tile) << ", " << RoomAboveTheModes()
+            << " px above the modes";
+    }
+    EXPECT_TRUE(WhollyInSight("#WorkflowBar"));
+    Picture(m_driver, kMain, kTitle, "list-rows");
     End();
 }
 
