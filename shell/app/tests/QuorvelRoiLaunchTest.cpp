@@ -35,6 +35,10 @@ constexpr LONG kHistogramSet = 10, kZProfileSet = 9;
 // The image window's buttons that draw the histogram's regions.
 constexpr UINT kRectangle = 35062, kEllipse = 35063;
 constexpr UINT kZProfile = 35027;
+// The instrument panel's Z.In and the set of the rectangle it zooms into.
+constexpr const char* kInstrumentPanel = "Instrument Parameter Setting";
+constexpr const char* kZoomIn = "#command35074";
+constexpr LONG kZoomInSet = 14;
 
 // The number of sections of the active experiment's first image, 0 while there is none or a scan runs.
 LONG ScannedSections() {
@@ -681,10 +685,10 @@ TEST_F(QuorvelRoiLaunchTest,
     End(*program);
 }
 
-// The pictures of the first channel in the picture: the separate, roughly square areas of its green
-// and black that are mostly green. The pane's background and the gaps between a gallery's cells are
-// grey, the second channel is red and the colour bar beside the panes is narrow.
-int32_t GreenPictures(const fs::path& picture) {
+// The boxes of the pictures of the first channel in the picture, row by row: the separate, roughly
+// square areas of its green and black that are mostly green. The pane's background and the gaps between
+// a gallery's cells are grey, the second channel is red and the colour bar beside the panes is narrow.
+std::vector<QRect> GreenPictureBoxes(const fs::path& picture) {
     const QImage image =
         QImage(QString::fromStdString(picture.string())).convertToFormat(QImage::Format_RGB32);
     const auto channel = [&](int x, int y) {
@@ -692,7 +696,7 @@ int32_t GreenPictures(const fs::path& picture) {
         return colour.red() < 8 && colour.blue() < 8;
     };
     std::vector<bool> seen(size_t(image.width()) * size_t(image.height()));
-    int32_t pictures = 0;
+    std::vector<QRect> pictures;
     for (int y0 = 0; y0 < image.height(); ++y0)
         for (int x0 = 0; x0 < image.width(); ++x0) {
             if (seen[size_t(y0) * size_t(image.width()) + size_t(x0)] || !channel(x0, y0))
@@ -721,9 +725,14 @@ int32_t GreenPictures(const fs::path& picture) {
                 }
             }
             const double aspect = double(right - left + 1) / double(bottom - top + 1);
-            pictures += area >= 1000 && aspect > 0.5 && aspect < 2.0 && green * 10 >= area * 3;
+            if (area >= 1000 && aspect > 0.5 && aspect < 2.0 && green * 10 >= area * 3)
+                pictures.push_back(QRect(QPoint(left, top), QPoint(right, bottom)));
         }
     return pictures;
+}
+
+int32_t GreenPictures(const fs::path& picture) {
+    return int32_t(GreenPictureBoxes(picture).size());
 }
 
 TEST_F(QuorvelRoiLaunchTest, TheGalleryOfAScannedStackShowsEverySectionInACellOfItsOwn) {
@@ -754,6 +763,76 @@ TEST_F(QuorvelRoiLaunchTest, TheGalleryOfAScannedStackShowsEverySectionInACellOf
         },
         20s));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Series001)"));
+    End(*program);
+}
+
+// Z.In's rectangle dragged over most of one frame of a stack's gallery lies where it was dragged, on
+// that frame: it is measured against the frame's picture, which shows the whole image plane, and the
+// next scan zooms so that its larger side fills the field.
+TEST_F(QuorvelRoiLaunchTest, AZoomInRectangleDrawnOnAGalleryFrameIsMeasuredAgainstThatFrame) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanAStack());
+    const LONG sections = ScannedSections();
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const fs::path gallery = folder / "roi-zoom-in-gallery.png",
+                   drawn = folder / "roi-zoom-in-on-a-frame.png";
+    Press(35037);
+    std::vector<QRect> frames;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            frames = m_driver.Seen(kMain, kTitle, kImage, gallery.string()) ? GreenPictureBoxes(gallery)
+                                                                            : std::vector<QRect>{};
+            return LONG(frames.size()) == sections;
+        },
+        20s))
+        << frames.size() << " frames of " << sections << " sections";
+
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0) == "1"; }));
+    Press(kRectangle);
+    const QImage before(QString::fromStdString(gallery.string()));
+    const QRect frame = frames.front();
+    const QRectF share(QPointF(0.15, 0.15), QPointF(0.85, 0.85));
+    const QRect dragged(QPoint(frame.left() + int(share.left() * frame.width()),
+                               frame.top() + int(share.top() * frame.height())),
+                        QPoint(frame.left() + int(share.right() * frame.width()),
+                               frame.top() + int(share.bottom() * frame.height())));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, double(dragged.left()) / before.width(),
+                              double(dragged.top()) / before.height(),
+                              double(dragged.right()) / before.width(),
+                              double(dragged.bottom()) / before.height()));
+    std::optional<RegionPlace> place;
+    ASSERT_TRUE(Eventually([&] { return (place = PlaceOfRegion(kZoomInSet, 1)).has_value(); })) << place;
+    EXPECT_NEAR(place->width, 0.7 * 512, 0.05 * 512) << place;
+    EXPECT_NEAR(place->height, 0.7 * 512, 0.05 * 512) << place;
+    // The outline is seen along the dragged rectangle's edges.
+    size_t changed = 0, edge = 0;
+    ASSERT_TRUE(m_driver.Seen(kMain, kTitle, kImage, drawn.string()));
+    const QImage after(QString::fromStdString(drawn.string()));
+    for (int x = dragged.left() + 4; x <= dragged.right() - 4; ++x)
+        for (const int y : {dragged.top(), dragged.bottom()}) {
+            ++edge;
+            bool differs = false;
+            for (int dy = -2; dy <= 2; ++dy)
+                differs = differs || before.pixel(x, y + dy) != after.pixel(x, y + dy);
+            changed += differs;
+        }
+    EXPECT_GT(changed * 2, edge) << changed << " of " << edge << " points of the dragged edges changed";
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return ImageCount() >= 2 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35033"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, "Zoom"));
+    const std::string zoom = m_driver.Text(kPanel, "Zoom", "@1115").Field(0);
+    EXPECT_NEAR(std::stod(zoom), 1.0 / share.width(), 0.07) << zoom;
+    EXPECT_TRUE(m_driver.Click(kPanel, "Zoom", "@35213"));
+    EXPECT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35302"));
     End(*program);
 }
 
