@@ -38,7 +38,7 @@ constexpr UINT kZProfile = 35027;
 // The instrument panel's Z.In and the set of the rectangle it zooms into.
 constexpr const char* kInstrumentPanel = "Instrument Parameter Setting";
 constexpr const char* kZoomIn = "#command35074";
-constexpr LONG kZoomInSet = 14;
+constexpr LONG kZoomInSet = 14, kScaleBarSet = 20;
 
 // The number of sections of the active experiment's first image, 0 while there is none or a scan runs.
 LONG ScannedSections() {
@@ -862,6 +862,56 @@ size_t WhitePixels(const fs::path& picture, const fs::path& before, double fromS
         for (int x = 0; x < image.width(); ++x)
             count += white(image, x, y) && !(other.valid(x, y) && white(other, x, y));
     return count;
+}
+
+// Scale, pressed while Z.In waits for its rectangle, takes the picture: it draws its first bar at once
+// and another at New, and a drag on the picture is its own, not one that Z.In asks a rectangle of.
+// Closing the instrument panel lets Z.In go: opened again, the panel shows it released.
+TEST_F(QuorvelRoiLaunchTest, ScaleDrawsItsBarsWhileZoomInWaitsAndClosingTheInstrumentPanelLetsZoomInGo) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    const auto shot = [&](const std::string& name) {
+        quorvel_testing::Picture(m_driver, kMain, kTitle, "roi-zoom-in-scale-" + name);
+        return folder / ("roi-zoom-in-scale-" + name + ".png");
+    };
+    const auto zoomInLatched = [&] { return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0); };
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+    ASSERT_TRUE(Eventually([&] { return zoomInLatched() == "1"; }));
+    const fs::path plain = shot("0-plain");
+
+    const char* tool = "Scalebar";
+    Press(35131);
+    ASSERT_TRUE(m_driver.Wait(kPanel, tool, 20s));
+    EXPECT_TRUE(Eventually([&] { return WhitePixels(shot("1-first-bar"), plain) > 100; }, 20s))
+        << "no bar drawn";
+    const LONG bars = RegionCount(kScaleBarSet);
+    EXPECT_GE(bars, 1);
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, kImage, 0.2, 0.3, 0.5, 0.3));
+    const bool told = m_driver.Wait("QDialog", "Quorvel - Information", 2s).ok;
+    EXPECT_FALSE(told) << m_driver.Text("QDialog", "Quorvel - Information").Field(1);
+    if (told) {
+        ASSERT_TRUE(m_driver.Click("QDialog", "Quorvel - Information", "QPushButton:OK"));
+    }
+    shot("2-dragged");
+    ASSERT_TRUE(m_driver.Click(kPanel, tool, "@2400"));
+    EXPECT_TRUE(Eventually([&] { return RegionCount(kScaleBarSet) == bars + 1; }))
+        << RegionCount(kScaleBarSet) << " bars after " << bars;
+    EXPECT_GT(WhitePixels(shot("3-new-bar"), folder / "roi-zoom-in-scale-2-dragged.png"), 50u);
+    ASSERT_TRUE(m_driver.Click(kPanel, tool, "@2402"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, tool, 20s));
+
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, kInstrumentPanel));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+    EXPECT_EQ(zoomInLatched(), "0");
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35302"));
+    End(*program);
 }
 
 // With the viewer options' Coordinates on, the image window writes the z position of the section it
