@@ -12,6 +12,7 @@
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/SizerBar.h"
 #include "jobs/ModelScanner.h"
+#include "jobs/core/ScannerViewFace.h"
 #include "panels/core/IPSViewFaces.h"
 #include "platform/classlib/RuntimeClass.h"
 #include "scanning/core/ScanMessages.h"
@@ -104,6 +105,10 @@ CViewIPS::CViewIPS() {
 
 CViewIPS::~CViewIPS() {
     UnsubscribeAll(*this, kMessages);
+    // Z.In is this panel's: closed, the panel lets it go, so that a drag on a picture goes to the tool
+    // open there.
+    if (CScannerViewFace* scanner = CScannerViewFace::Get())
+        scanner->EnableZoomIn(false);
     // Its sequential-scan panel closes with it.
     if (m_sequentialPanel)
         NotifyParent(kSequentialPanelId, kSequentialCloseCode);

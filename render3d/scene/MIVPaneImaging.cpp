@@ -304,6 +304,23 @@ bool CMIVPaneImaging::PrepareROIContext(CROIContext& roiContext, RECT* display) 
     return true;
 }
 
+bool CMIVPaneImaging::PrepareROIContextAt(CROIContext& roiContext, POINT point) const {
+    if (!PrepareROIContext(roiContext))
+        return false;
+    const std::vector<RECT> places =
+        PanePlanePlaces(*GetContext(), GetInnerRect(), *PaneImage(*GetContext(), *this));
+    if (places.size() < 2)
+        return true;
+    const auto under = std::find_if(places.begin(), places.end(), [&](const RECT& place) {
+        return point.x >= place.left && point.x < place.right && point.y >= place.top &&
+               point.y < place.bottom;
+    });
+    const RECT& place = under != places.end() ? *under : places.front();
+    roiContext.displayRect = {double(place.left), double(place.top), double(place.right),
+                              double(place.bottom)};
+    return true;
+}
+
 bool CMIVPaneImaging::UsesDisplayBuffer(const CDC& dc) const {
     const CMIVState* state = GetState();
     if (dc.IsPrinting() || !state)

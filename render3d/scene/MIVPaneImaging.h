@@ -39,6 +39,10 @@ public:
     // The ROI context of the pane's image as the pane shows it, and where it lies (when asked); false
     // without an image or while the pane has no extent.
     bool PrepareROIContext(CROIContext& roiContext, RECT* display = nullptr) const;
+    // The same for the plane under the point: each plane of a gallery shows the whole image plane, so
+    // that a region drawn on one is measured against that plane's place (the first plane's where the
+    // point is on none).
+    bool PrepareROIContextAt(CROIContext& roiContext, POINT point) const;
     // Rendered through the 3-D renderer: 2½-D, 3-D or the 3-D cytofluorogram.
     bool Is3D() const;
     // The bitmap a 3-D pane of the size is printed through: at most 2000 pixels a side and 3,000,000

@@ -2,6 +2,7 @@
 
 #include "automation/core/Model.h"
 #include "render3d/core/MIVContext.h"
+#include "render3d/core/MIVPane.h"
 #include "roi/core/ROIs.h"
 #include "viewer/miv/MIVInteractionModel.h"
 #include "viewer/miv/MIVPaneInteractor.h"
@@ -84,8 +85,14 @@ bool CMIVInteractor::DragLeftTheZoomInFieldUnmarked(POINT released) const {
     if (!m_model || !m_model->IsZoomInEnabled() ||
         std::max(std::abs(released.x - m_pressedAt.x), std::abs(released.y - m_pressedAt.y)) < kLeastDrag)
         return false;
+    // A pane that edits another tool's regions (the scale bars) gave the drag to that tool.
+    CMIVContext& context = m_model->GetContext();
+    const int32_t current = m_model->GetState().GetCurrentPane();
+    if (!context.IsValidPaneIndex(current) ||
+        context.GetPane(current).GetAuxiliaryViewKind() != e_ROISET_ZOOMIN)
+        return false;
     const int32_t mode = m_model->GetState().GetViewOptions().roiInteractionMode;
-    CMIVROISet* zoomIn = m_model->GetContext().GetROISet(e_ROISET_ZOOMIN);
+    CMIVROISet* zoomIn = context.GetROISet(e_ROISET_ZOOMIN);
     return (mode == kSelectMove || mode == kSelectRotate) && zoomIn && zoomIn->GetContainer() &&
            !zoomIn->GetContainer()->HasROIs();
 }

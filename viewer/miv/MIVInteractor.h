@@ -23,8 +23,8 @@ public:
     // A click outside the current pane chooses the pane under it and is used up.
     bool OnLButtonDown(QWidget* window, const RECT& rect, UINT flags, POINT point) override;
     bool OnLButtonDblClk(QWidget* window, const RECT& rect, UINT flags, POINT point) override;
-    // A drag that leaves the zoom-in set empty while Z.In waits, no region tool chosen, says how the
-    // field is marked instead of doing nothing.
+    // A drag on a pane that edits the zoom-in field, leaving its set empty while Z.In waits and no
+    // region tool is chosen, says how the field is marked instead of doing nothing.
     bool OnLButtonUp(QWidget* window, const RECT& rect, UINT flags, POINT point) override;
     // Chooses the pane under the point, then passes the press on.
     bool OnRButtonDown(QWidget* window, const RECT& rect, UINT flags, POINT point) override;

@@ -1,5 +1,6 @@
 #include "viewer/miv/MIVPaneInteractor.h"
 
+#include "platform/dc/MouseKeys.h"
 #include "render3d/core/3DInteractor.h"
 #include "render3d/core/MIVContext.h"
 #include "render3d/scene/MIVPaneImaging.h"
@@ -37,10 +38,10 @@ std::unique_ptr<CMIVROIInteractor2> NewROIInteractor(CMIVInteractionModel* model
     return interactor;
 }
 
-// Binds the interactor's translator to the set of the window; false when the pane's image gives no ROI
-// context.
-bool BindToSet(CMIVROIInteractor2& interactor, CMIVInteractionModel& model, int32_t set,
-               const CMIVPane& pane) {
+// Binds the interactor's translator to the set of the window, measured against the plane under the
+// point; false when the pane's image gives no ROI context.
+bool BindToSet(CMIVROIInteractor2& interactor, CMIVInteractionModel& model, int32_t set, const CMIVPane& pane,
+               POINT point) {
     auto* translator = dynamic_cast<CInteractionTranslatorCmdROI*>(interactor.GetTranslator());
     if (!translator)
         return false;
@@ -49,7 +50,7 @@ bool BindToSet(CMIVROIInteractor2& interactor, CMIVInteractionModel& model, int3
     interactor.SetModel(&model);
     CROIContext context;
     const auto* imaging = dynamic_cast<const CMIVPaneImaging*>(&pane);
-    if (!imaging || !imaging->PrepareROIContext(context))
+    if (!imaging || !imaging->PrepareROIContextAt(context, point))
         return false;
     translator->SetContext(context);
     return true;
@@ -61,7 +62,7 @@ CMIVROIInteractor2* CMIVPaneInteractor::MaskInteractor(std::unique_ptr<CMIVROIIn
                                                        int32_t set, const CMIVPane& pane) {
     if (!interactor)
         interactor = NewROIInteractor(m_model, false);
-    return BindToSet(*interactor, *m_model, set, pane) ? interactor.get() : nullptr;
+    return BindToSet(*interactor, *m_model, set, pane, m_planePoint) ? interactor.get() : nullptr;
 }
 
 CMIVROIInteractor2* CMIVPaneInteractor::ImagePaneInteractor(const CMIVPane& pane) {
@@ -77,7 +78,7 @@ CMIVROIInteractor2* CMIVPaneInteractor::ImagePaneInteractor(const CMIVPane& pane
     m_imageROI->SetROIMode(state.GetViewOptions().roiInteractionMode);
     m_imageROI->SetImage(PaneImage(context, pane));
     // A pane whose image cannot be placed still edits its set, without an image context.
-    BindToSet(*m_imageROI, *m_model, pane.GetAuxiliaryViewKind(), pane);
+    BindToSet(*m_imageROI, *m_model, pane.GetAuxiliaryViewKind(), pane, m_planePoint);
     return m_imageROI.get();
 }
 
@@ -147,12 +148,14 @@ template <class Call> bool CMIVPaneInteractor::Forward(const RECT& rect, Call&& 
 }
 
 bool CMIVPaneInteractor::OnLButtonDown(QWidget* window, const RECT&, UINT flags, POINT point) {
+    m_planePoint = point;
     return Forward(PaneRect(), [&](CInteractor& to, const RECT& rect) {
         return to.OnLButtonDown(window, rect, flags, point);
     });
 }
 
 bool CMIVPaneInteractor::OnLButtonDblClk(QWidget* window, const RECT&, UINT flags, POINT point) {
+    m_planePoint = point;
     return Forward(PaneRect(), [&](CInteractor& to, const RECT& rect) {
         return to.OnLButtonDblClk(window, rect, flags, point);
     });
@@ -165,6 +168,7 @@ bool CMIVPaneInteractor::OnLButtonUp(QWidget* window, const RECT&, UINT flags, P
 }
 
 bool CMIVPaneInteractor::OnRButtonDown(QWidget* window, const RECT&, UINT flags, POINT point) {
+    m_planePoint = point;
     return Forward(PaneRect(), [&](CInteractor& to, const RECT& rect) {
         return to.OnRButtonDown(window, rect, flags, point);
     });
@@ -183,6 +187,8 @@ bool CMIVPaneInteractor::OnSetCursor(QWidget* window, const RECT&, UINT hitTest,
 }
 
 bool CMIVPaneInteractor::OnMouseMove(QWidget* window, const RECT&, UINT flags, POINT point) {
+    if (!(flags & (MK_LBUTTON | MK_RBUTTON)))
+        m_planePoint = point;
     return Forward(PaneRect(), [&](CInteractor& to, const RECT& rect) {
         return to.OnMouseMove(window, rect, flags, point);
     });

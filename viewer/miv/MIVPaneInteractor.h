@@ -69,4 +69,7 @@ private:
     // The 3-D interactor's target; the interactor holds the reference.
     CInteractionTranslatorCmd3D* m_3DTranslator = nullptr;
     CMIVInteractionModel* m_model = nullptr;
+    // Where the regions are measured in a gallery, whose planes each show the whole image plane: the
+    // plane of the last press all through its drag, between drags the plane under the mouse.
+    POINT m_planePoint{0, 0};
 };

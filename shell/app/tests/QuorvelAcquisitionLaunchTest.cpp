@@ -920,11 +920,10 @@ TEST_F(QuorvelAcquisitionLaunchTest, ZoomInMeasuresTheRectangleAgainstTheImageIt
     ASSERT_EQ(m_driver.Text(kPanel, zoom, "@1115").Field(0), "3.00");
     CloseZoomPanel();
 
-    // Z.In stays latched until the zoom-in is made.
+    // Z.In stays latched, while its panel is open, until the zoom-in is made.
     ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
     EXPECT_TRUE(Eventually([&] { return ZoomInLatched() == "1"; })) << ZoomInLatched();
     Picture(kPanel, kInstrumentPanel, "zoom-in-latched");
-    ClosePanel(kInstrumentPanel, "@35302");
 
     // A rectangle on the image scanned at zoom 1: the new zoom makes its larger side fill the field.
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
@@ -935,7 +934,8 @@ TEST_F(QuorvelAcquisitionLaunchTest, ZoomInMeasuresTheRectangleAgainstTheImageIt
     ASSERT_LT(expected, 3.0) << drawn.first << " x " << drawn.second;
     Picture(kMain, kTitle, "zoom-in-rectangle");
     ScanThroughMenu("Single scan", 2);
-    OpenZoomPanel();
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35033"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kZoomPanel));
     const std::string zoomed = m_driver.Text(kPanel, zoom, "@1115").Field(0);
     EXPECT_NEAR(Number(zoomed), expected, 0.05 * expected)
         << zoomed << " for a rectangle of " << drawn.first << " x " << drawn.second;

@@ -960,15 +960,15 @@ TEST_F(QuorvelLayoutLaunchTest, TheOverviewsSplitStaysWhereItIsWhenTheMainWindow
 }
 
 // The instrument panel that a person opens on the Quantify or the Applications page, which keep the
-// panels of the View page out of sight, stays in sight while he works in it: its Z.In latches (and,
-// zoom-in being on from the page before, releases on the next page), and the panel is still there until
-// its own Close closes it.
+// panels of the View page out of sight, stays in sight while he works in it: its Z.In latches (and, the
+// panel's Close having let it go, latches again on the next page), and the panel is still there until its
+// own Close closes it.
 TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelOpenedOnAPageWithoutPanelsStaysInSightWhenItsZInIsPressed) {
     Start("panel-on-page");
     ScanSingle();
     const char* instrument = "Instrument Parameter Setting";
     const char* zoomIn = "#command35074";
-    for (const auto& [mode, latched] : {std::pair{2, "1"}, std::pair{3, "0"}}) {
+    for (const auto& [mode, latched] : {std::pair{2, "1"}, std::pair{3, "1"}}) {
         SCOPED_TRACE(kModes[size_t(mode)]);
         ASSERT_NO_FATAL_FAILURE(ChooseMode(mode));
         ASSERT_FALSE(OpenTheInstrumentPanel().isEmpty());

@@ -65,6 +65,8 @@ constexpr const char* kNewImages = "new in the overview";
 constexpr const char* kNeedsAStack = "greyed: it works on a series of images; the scan is one image";
 constexpr const char* kNeedsAThreeDGraph = "greyed: it moves a 3-D graph, which needs OpenGL";
 constexpr const char* kNeedsQuantification = "greyed: it works in a quantification window; none is open";
+constexpr const char* kNeedsARegionTool =
+    "greyed: it takes regions while a tool that takes them is on; none is";
 constexpr const char* kLatchedThenLetGo = "no window, latched / no window, let go";
 // A pool entry that no action of the command table answers is drawn unavailable wherever it stands.
 constexpr const char* kNoCommand = "greyed: no command answers it, anywhere";
@@ -95,9 +97,7 @@ const SPoolPress kPoolPresses[] = {
     {35098, kNeedsQuantification},
     {35099, kNeedsQuantification},
     {35100, kNeedsQuantification},
-    // Its press and its release both choose the rotation of regions, which stays chosen until another
-    // tool is.
-    {35104, "no window, latched / no window, latched"},
+    {35104, kNeedsARegionTool},
     {35111, "greyed: the scan has two channels; the simulated instrument has four detectors"},
     {35112, "greyed: the scan has two channels; the simulated instrument has four detectors"},
     {35113, "greyed: the scan has two channels; the simulated instrument has four detectors"},
@@ -176,16 +176,18 @@ const SPoolPress kBarPresses[] = {
     {35066, "main window now 'Quorvel'"},
     {35067, "greyed: it snaps onto an annotation sheet; none is open yet"},
     // The zoom-in marks a field on the image for the next scan: its press is judged by such a scan
-    // below (its button stays down whether the mode took or not).
+    // below (its button stays down whether the mode took or not). The instrument panel's Close lets it go.
     {35074, "no window"},
-    {35079, kNeedsAStack},
+    // The section view of a single plane shows the plane with its profiles; it stays on, in the single
+    // view, until another calculation is chosen.
+    {35079, "no window, latched / no window, latched"},
     {35083, kNeedsAThreeDGraph},
     {35084, kNeedsAThreeDGraph},
     {35088, "no window, let go / no window, let go"},
     {35089, "no window, let go / no window, let go"},
     // The first press asks for the button to explain, the second (the same button) is explained.
     {35093, "no window, latched / 'Quorvel Help'"},
-    {35095, "no window, latched / no window, latched"},
+    {35095, kNeedsARegionTool},
     {35126, "greyed: it undoes a zoom-in scan; none was made"},
     {35131, "'Scalebar'"},
 };
@@ -234,9 +236,10 @@ constexpr SContextPress kRegionWizard = {
 // fifth to eighth channel stay unavailable.
 constexpr const char* kWithFourChannels = "with a scan of all four detectors";
 constexpr const char* kFourDetectors = "greyed: the simulated instrument has four detectors";
+// The single view, which the section view left, shows one channel: each press shows channel 4 alone.
 const SContextPress kChannelPresses[] = {
-    {35046, "no window, let go / no window, latched"},
-    {35047, "no window, let go / no window, latched"},
+    {35046, "no window, latched / no window, latched"},
+    {35047, "no window, latched / no window, latched"},
     {35076, kFourDetectors},
     {35111, kFourDetectors},
     {35112, kFourDetectors},
@@ -1090,12 +1093,12 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
         reach[kTopography.id].againResult += "; Origi" + Latch(kMain, kTitle, kOriginal, ", let go");
     }
 
-    // A zoom-in: Z.In latched, a rectangle drawn on the image, a scan of the field it marks. UndoZ. then
-    // takes the zoom back, as the zoom panel shows.
-    OpenInstrumentPanel();
-    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, Button(kZoomIn)));
+    // A zoom-in: Z.In latched, a rectangle drawn on the image while its panel is open (closed, the panel
+    // lets Z.In go), a scan of the field it marks. UndoZ. then takes the zoom back, as the zoom panel shows.
     CloseInstrumentPanel();
     ASSERT_TRUE(ShowImageWindow(ActiveWindowEntry()));
+    OpenInstrumentPanel();
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, Button(kZoomIn)));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, Button(kRectangle)));
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.3, 0.3, 0.5, 0.5));
     ASSERT_TRUE(ScanAndShow("Single scan"));

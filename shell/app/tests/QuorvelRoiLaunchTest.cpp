@@ -37,6 +37,10 @@ constexpr UINT kRectangle = 35062, kEllipse = 35063;
 constexpr UINT kZProfile = 35027;
 // The scale-bar window's title.
 constexpr const char* kScaleBar = "Scalebar";
+// The instrument panel's Z.In and the set of the rectangle it zooms into.
+constexpr const char* kInstrumentPanel = "Instrument Parameter Setting";
+constexpr const char* kZoomIn = "#command35074";
+constexpr LONG kZoomInSet = 14, kScaleBarSet = 20;
 
 // The number of sections of the active experiment's first image, 0 while there is none or a scan runs.
 LONG ScannedSections() {
@@ -697,10 +701,10 @@ TEST_F(QuorvelRoiLaunchTest,
     End(*program);
 }
 
-// The pictures of the first channel in the picture: the separate, roughly square areas of its green
-// and black that are mostly green. The pane's background and the gaps between a gallery's cells are
-// grey, the second channel is red and the colour bar beside the panes is narrow.
-int32_t GreenPictures(const fs::path& picture) {
+// The boxes of the pictures of the first channel in the picture, row by row: the separate, roughly
+// square areas of its green and black that are mostly green. The pane's background and the gaps between
+// a gallery's cells are grey, the second channel is red and the colour bar beside the panes is narrow.
+std::vector<QRect> GreenPictureBoxes(const fs::path& picture) {
     const QImage image =
         QImage(QString::fromStdString(picture.string())).convertToFormat(QImage::Format_RGB32);
     const auto channel = [&](int x, int y) {
@@ -708,7 +712,7 @@ int32_t GreenPictures(const fs::path& picture) {
         return colour.red() < 8 && colour.blue() < 8;
     };
     std::vector<bool> seen(size_t(image.width()) * size_t(image.height()));
-    int32_t pictures = 0;
+    std::vector<QRect> pictures;
     for (int y0 = 0; y0 < image.height(); ++y0)
         for (int x0 = 0; x0 < image.width(); ++x0) {
             if (seen[size_t(y0) * size_t(image.width()) + size_t(x0)] || !channel(x0, y0))
@@ -737,9 +741,14 @@ int32_t GreenPictures(const fs::path& picture) {
                 }
             }
             const double aspect = double(right - left + 1) / double(bottom - top + 1);
-            pictures += area >= 1000 && aspect > 0.5 && aspect < 2.0 && green * 10 >= area * 3;
+            if (area >= 1000 && aspect > 0.5 && aspect < 2.0 && green * 10 >= area * 3)
+                pictures.push_back(QRect(QPoint(left, top), QPoint(right, bottom)));
         }
     return pictures;
+}
+
+int32_t GreenPictures(const fs::path& picture) {
+    return int32_t(GreenPictureBoxes(picture).size());
 }
 
 TEST_F(QuorvelRoiLaunchTest, TheGalleryOfAScannedStackShowsEverySectionInACellOfItsOwn) {
@@ -773,6 +782,76 @@ TEST_F(QuorvelRoiLaunchTest, TheGalleryOfAScannedStackShowsEverySectionInACellOf
     End(*program);
 }
 
+// Z.In's rectangle dragged over most of one frame of a stack's gallery lies where it was dragged, on
+// that frame: it is measured against the frame's picture, which shows the whole image plane, and the
+// next scan zooms so that its larger side fills the field.
+TEST_F(QuorvelRoiLaunchTest, AZoomInRectangleDrawnOnAGalleryFrameIsMeasuredAgainstThatFrame) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanAStack());
+    const LONG sections = ScannedSections();
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const fs::path gallery = folder / "roi-zoom-in-gallery.png",
+                   drawn = folder / "roi-zoom-in-on-a-frame.png";
+    Press(35037);
+    std::vector<QRect> frames;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            frames = m_driver.Seen(kMain, kTitle, kImage, gallery.string()) ? GreenPictureBoxes(gallery)
+                                                                            : std::vector<QRect>{};
+            return LONG(frames.size()) == sections;
+        },
+        20s))
+        << frames.size() << " frames of " << sections << " sections";
+
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0) == "1"; }));
+    Press(kRectangle);
+    const QImage before(QString::fromStdString(gallery.string()));
+    const QRect frame = frames.front();
+    const QRectF share(QPointF(0.15, 0.15), QPointF(0.85, 0.85));
+    const QRect dragged(QPoint(frame.left() + int(share.left() * frame.width()),
+                               frame.top() + int(share.top() * frame.height())),
+                        QPoint(frame.left() + int(share.right() * frame.width()),
+                               frame.top() + int(share.bottom() * frame.height())));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, double(dragged.left()) / before.width(),
+                              double(dragged.top()) / before.height(),
+                              double(dragged.right()) / before.width(),
+                              double(dragged.bottom()) / before.height()));
+    std::optional<RegionPlace> place;
+    ASSERT_TRUE(Eventually([&] { return (place = PlaceOfRegion(kZoomInSet, 1)).has_value(); })) << place;
+    EXPECT_NEAR(place->width, 0.7 * 512, 0.05 * 512) << place;
+    EXPECT_NEAR(place->height, 0.7 * 512, 0.05 * 512) << place;
+    // The outline is seen along the dragged rectangle's edges.
+    size_t changed = 0, edge = 0;
+    ASSERT_TRUE(m_driver.Seen(kMain, kTitle, kImage, drawn.string()));
+    const QImage after(QString::fromStdString(drawn.string()));
+    for (int x = dragged.left() + 4; x <= dragged.right() - 4; ++x)
+        for (const int y : {dragged.top(), dragged.bottom()}) {
+            ++edge;
+            bool differs = false;
+            for (int dy = -2; dy <= 2; ++dy)
+                differs = differs || before.pixel(x, y + dy) != after.pixel(x, y + dy);
+            changed += differs;
+        }
+    EXPECT_GT(changed * 2, edge) << changed << " of " << edge << " points of the dragged edges changed";
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return ImageCount() >= 2 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35033"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, "Zoom"));
+    const std::string zoom = m_driver.Text(kPanel, "Zoom", "@1115").Field(0);
+    EXPECT_NEAR(std::stod(zoom), 1.0 / share.width(), 0.07) << zoom;
+    EXPECT_TRUE(m_driver.Click(kPanel, "Zoom", "@35213"));
+    EXPECT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35302"));
+    End(*program);
+}
+
 // The pixels in which two pictures differ; all of them when their sizes differ.
 size_t DifferingPixels(const fs::path& first, const fs::path& second) {
     const QImage a(QString::fromStdString(first.string())), b(QString::fromStdString(second.string()));
@@ -799,6 +878,53 @@ size_t WhitePixels(const fs::path& picture, const fs::path& before, double fromS
         for (int x = 0; x < image.width(); ++x)
             count += white(image, x, y) && !(other.valid(x, y) && white(other, x, y));
     return count;
+}
+
+// Scale, pressed while Z.In waits for its rectangle, takes the picture: it draws its first bar at once
+// and another at New, and a drag on the picture is its own, not one that Z.In asks a rectangle of.
+// Closing the instrument panel lets Z.In go: opened again, the panel shows it released.
+TEST_F(QuorvelRoiLaunchTest, ScaleDrawsItsBarsWhileZoomInWaitsAndClosingTheInstrumentPanelLetsZoomInGo) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    const auto shot = [&](const std::string& name) {
+        quorvel_testing::Picture(m_driver, kMain, kTitle, "roi-zoom-in-scale-" + name);
+        return folder / ("roi-zoom-in-scale-" + name + ".png");
+    };
+    const auto zoomInLatched = [&] { return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0); };
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+    ASSERT_TRUE(Eventually([&] { return zoomInLatched() == "1"; }));
+    const fs::path plain = shot("0-plain");
+
+    ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
+    EXPECT_TRUE(Eventually([&] { return WhitePixels(shot("1-first-bar"), plain) > 100; }, 20s))
+        << "no bar drawn";
+    const LONG bars = RegionCount(kScaleBarSet);
+    EXPECT_GE(bars, 1);
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, kImage, 0.2, 0.3, 0.5, 0.3));
+    const bool told = m_driver.Wait("QDialog", "Quorvel - Information", 2s).ok;
+    EXPECT_FALSE(told) << m_driver.Text("QDialog", "Quorvel - Information").Field(1);
+    if (told) {
+        ASSERT_TRUE(m_driver.Click("QDialog", "Quorvel - Information", "QPushButton:OK"));
+    }
+    shot("2-dragged");
+    ASSERT_TRUE(m_driver.Click("QWidget", kScaleBar, "@2400"));
+    EXPECT_TRUE(Eventually([&] { return RegionCount(kScaleBarSet) == bars + 1; }))
+        << RegionCount(kScaleBarSet) << " bars after " << bars;
+    EXPECT_GT(WhitePixels(shot("3-new-bar"), folder / "roi-zoom-in-scale-2-dragged.png"), 50u);
+    ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
+
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, kInstrumentPanel));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+    EXPECT_EQ(zoomInLatched(), "0");
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35302"));
+    End(*program);
 }
 
 // With the viewer options' Coordinates on, the image window writes the z position of the section it

@@ -66,11 +66,14 @@ TEST_F(MIVInteractorTest, ARightPressChoosesThePaneAndStillLetsTheContextMenuSho
 }
 
 // A drag that draws nothing while Z.In waits, the select mode on, says how the field is marked; a click, a
-// drag with a region tool, a drag over a marked field or one without Z.In says nothing.
+// drag with a region tool, a drag over a marked field, one without Z.In or one on a pane that edits the
+// scale bars says nothing.
 TEST_F(MIVInteractorTest, ADragThatLeavesTheZoomInFieldUnmarkedSaysHowToMarkIt) {
     constexpr int32_t kSelectMove = 0, kRectangle = 3;
     m_window.SetPanes(1);
     m_window.m_state.SetCurrentPane(0);
+    CMIVPane& pane = m_window.m_context.GetPane(0);
+    pane.SetAuxiliaryViewKind(e_ROISET_ZOOMIN);
     const auto drag = [&](POINT to) {
         m_interactor.OnLButtonDown(nullptr, m_client, 0, POINT{20, 20});
         m_interactor.OnLButtonUp(nullptr, m_client, 0, to);
@@ -78,6 +81,9 @@ TEST_F(MIVInteractorTest, ADragThatLeavesTheZoomInFieldUnmarkedSaysHowToMarkIt) 
     };
     EXPECT_EQ(drag(POINT{80, 60}), 0) << "without Z.In";
     m_window.m_zoomIn = true;
+    pane.SetAuxiliaryViewKind(e_ROISET_SCALEBAR);
+    EXPECT_EQ(drag(POINT{80, 60}), 0) << "on the scale bars";
+    pane.SetAuxiliaryViewKind(e_ROISET_ZOOMIN);
     EXPECT_EQ(drag(POINT{80, 60}), 1);
     EXPECT_EQ(drag(POINT{21, 22}), 1) << "a click";
     m_window.m_state.GetViewOptions().roiInteractionMode = kRectangle;
