@@ -5,6 +5,7 @@
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DockDescriptors.h"
 #include "workspace/core/DockLegende.h"
+#include "workspace/core/PanedPictures.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
@@ -33,6 +34,14 @@ qint64 Covered(const QRect& panel, const std::vector<QRect>& rects) {
         covered += both.isEmpty() ? 0 : qint64(both.width()) * both.height();
     }
     return covered;
+}
+
+// Each picture counts by itself: hiding one pane whole while another stays in sight leaves the person
+// nothing to work on there.
+bool HidesMostOfAPicture(const QRect& over, const std::vector<QRect>& pictures) {
+    return std::any_of(pictures.begin(), pictures.end(), [&over](const QRect& picture) {
+        return 2 * Covered(over, {picture}) >= qint64(picture.width()) * picture.height();
+    });
 }
 
 void AppendOnce(std::vector<int>& values, int value) {
@@ -72,13 +81,21 @@ void AddButtons(const QWidget& window, std::vector<QRect>& buttons) {
             buttons.push_back(InSight(*child));
 }
 
-// The image window's parts of those names that it shows, as far as they are in sight: one for each of
-// its panes.
+// The image window's parts of those names that it shows, as far as they are in sight: one for each
+// picture that a view draws in panes of its own, else one for the whole part.
 void AddShown(const QWidget& window, std::initializer_list<const char*> names, std::vector<QRect>& parts) {
     for (const char* name : names)
-        for (const QWidget* shown : window.findChildren<QWidget*>(QLatin1String(name)))
-            if (shown->isVisible())
-                parts.push_back(InSight(*shown));
+        for (const QWidget* shown : window.findChildren<QWidget*>(QLatin1String(name))) {
+            if (!shown->isVisible())
+                continue;
+            const QRect seen = InSight(*shown);
+            const auto* paned = dynamic_cast<const IPanedPictures*>(shown);
+            const std::vector<QRect> pictures = paned ? paned->PicturePlaces() : std::vector<QRect>{};
+            if (pictures.empty())
+                parts.push_back(seen);
+            for (const QRect& picture : pictures)
+                parts.push_back(seen & picture.translated(shown->mapToGlobal(QPoint(0, 0))));
+        }
 }
 
 // What the person watches of an image window: its picture and LUT strip.
@@ -392,34 +409,35 @@ QRect WideDocumentWindowPlace(QSize window, int widest, QSize least, const QMdiA
     }
     // What the window shows beyond its width would be cut: where the room beside the pictures is too
     // narrow, it lies over them, lower if it must, as wide up to the widest width as leaves every button
-    // and the greater part of the pictures in sight, where the person draws what it measures; what is
+    // and the greater part of each picture in sight, where the person draws what it measures; what is
     // still wider scrolls.
-    // Each picture counts by itself: hiding one pane whole while another stays in sight leaves the
-    // person nothing to draw in there.
-    const auto hidesMostOfAPicture = [&around](const QRect& over) {
-        return std::any_of(around.reach.begin(), around.reach.end(), [&over](const QRect& picture) {
-            return 2 * Covered(over, {picture}) > qint64(picture.width()) * picture.height();
-        });
-    };
     const auto overPictures = [&](int width) -> std::optional<QRect> {
         const QRect over =
             PlaceClearOfButtons({width, window.height()}, {width, least.height()}, room, around);
-        if (Covered(over, around.panelButtons) != 0 || hidesMostOfAPicture(over))
+        if (Covered(over, around.panelButtons) != 0 || HidesMostOfAPicture(over, around.reach))
             return std::nullopt;
         return over;
     };
-    std::optional<QRect> widestOver;
-    for (int narrow = window.width(), wide = std::min(widest, room.width()); narrow < wide;) {
-        const int width = narrow + (wide - narrow + 1) / 2;
-        if (const std::optional<QRect> over = overPictures(width)) {
-            widestOver = over;
-            narrow = width;
-        } else {
-            wide = width - 1;
+    // The widest place over the pictures above the narrow width up to the wide one.
+    const auto widestOver = [&](int narrow, int wide) {
+        std::optional<QRect> found;
+        while (narrow < wide) {
+            const int width = narrow + (wide - narrow + 1) / 2;
+            if (const std::optional<QRect> place = overPictures(width)) {
+                found = place;
+                narrow = width;
+            } else {
+                wide = width - 1;
+            }
         }
-    }
-    if (widestOver)
-        return inViewport(*widestOver);
+        return found;
+    };
+    // Narrower than its size, down to the least, rather than over the greater part of a picture.
+    std::optional<QRect> over = widestOver(window.width() - 1, std::min(widest, room.width()));
+    if (!over)
+        over = widestOver(std::min(least.width(), window.width()) - 1, window.width() - 1);
+    if (over)
+        return inViewport(*over);
     return inViewport(PlaceClearOfButtons(window, least, room, around));
 }
 

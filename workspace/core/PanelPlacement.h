@@ -72,13 +72,15 @@ QRect PlaceClearOfButtons(QSize window, QSize least, const QRect& room, const SP
 // The same in the document area for a new document window, frame and all, in the coordinates of the
 // area's viewport: clear of the buttons of the other document windows, then hiding least of their
 // pictures, then covering least of those windows, the active one counting first; each as far as the
-// windows higher in the stack leave it in sight.
+// windows higher in the stack leave it in sight. Each picture a pane shows counts by itself, and the
+// window is narrower than its size, down to the least, rather than hide the greater part of one.
 QRect DocumentWindowPlace(QSize window, QSize least, const QMdiArea& area, const QWidget& newWindow);
 
 // The same for a window that shows more up to the widest width: that wide beside the other windows'
 // buttons and pictures where the room there allows; else as wide up to it as a place over the pictures
-// allows that stays clear of the buttons and leaves the greater part of the pictures in sight, lower where
-// it must but no lower than the least size; else as much wider as the room beside them allows.
+// allows that stays clear of the buttons and leaves the greater part of each picture in sight, lower where
+// it must but no lower than the least size, narrower than its size where only that does; else as much
+// wider as the room beside them allows.
 QRect WideDocumentWindowPlace(QSize window, int widest, QSize least, const QMdiArea& area,
                               const QWidget& newWindow);
 
