@@ -423,17 +423,26 @@ std::string SubWindowWhere(UiDriverClient& driver,
     }
 }
 
-// The document window that holds the widget; empty when none does.
+// The document window that holds the widget: the smallest whose rectangle holds it, since a window that
+// lies over a larger one lies within its rectangle too; empty when none does.
 std::string SubWindowHolding(UiDriverClient& driver, const std::string& widget) {
     const std::optional<WidgetPlace> held = driver.Place(kMain, kTitle, widget);
     if (!held)
         return {};
     const WidgetPlace::Box& inner = held->whole;
-    return SubWindowWhere(driver, [&](const std::string&, const WidgetPlace& place) {
+    std::string holding;
+    long smallest = 0;
+    SubWindowWhere(driver, [&](const std::string& window, const WidgetPlace& place) {
         const WidgetPlace::Box& outer = place.whole;
-        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-               inner.y + inner.height <= outer.y + outer.height;
+        const long area = long(outer.width) * outer.height;
+        if (inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+            inner.y + inner.height <= outer.y + outer.height && (holding.empty() || area < smallest)) {
+            holding = window;
+            smallest = area;
+        }
+        return false;
     });
+    return holding;
 }
 
 // Where the document window in front lies; none without one.
