@@ -14,6 +14,8 @@
 #include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTreeWidget>
 #include <algorithm>
 #include <optional>
@@ -79,6 +81,29 @@ void AddButtons(const QWidget& window, std::vector<QRect>& buttons) {
     for (const QWidget* child : window.findChildren<QWidget*>())
         if (child->isVisible() && IsPushButton(*child))
             buttons.push_back(InSight(*child));
+}
+
+// The buttons in the title bar of the document window, as far as they are in sight; none while it is
+// maximised, when the menu bar holds them.
+void AddTitleBarButtons(const QWidget& window, std::vector<QRect>& buttons) {
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(&window);
+    if (sub == nullptr || sub->isMaximized())
+        return;
+    QStyleOptionTitleBar title;
+    title.initFrom(sub);
+    title.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, sub));
+    title.titleBarFlags = sub->windowFlags();
+    title.titleBarState = int(sub->windowState());
+    title.subControls = QStyle::SC_All;
+    const QRect shown = InSight(*sub);
+    const QPoint origin = sub->mapToGlobal(QPoint(0, 0));
+    for (const QStyle::SubControl button :
+         {QStyle::SC_TitleBarMinButton, QStyle::SC_TitleBarNormalButton, QStyle::SC_TitleBarMaxButton,
+          QStyle::SC_TitleBarCloseButton, QStyle::SC_TitleBarContextHelpButton,
+          QStyle::SC_TitleBarShadeButton})
+        buttons.push_back(
+            shown &
+            sub->style()->subControlRect(QStyle::CC_TitleBar, &title, button, sub).translated(origin));
 }
 
 // The image window's parts of those names that it shows, as far as they are in sight: one for each
@@ -319,14 +344,28 @@ QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow) {
 QPoint ToolWindowCorner(const QRect& window, const QWidget& mainWindow, const std::vector<QRect>& kept) {
     auto [rooms, around] = MainWindowRooms(mainWindow);
     around.kept = kept;
-    // The active image window's buttons are how the person goes on from the tool's work there.
+    // The active image window's buttons, in its strips and its title bar, are how the person goes on from
+    // the tool's work there; its panes are what the tool works on.
+    std::vector<QRect> panes;
     if (const CDescriptorSurface* surface = CDescriptorSurface::Get())
-        if (const QWidget* active = surface->GetActiveDocumentWindow(); active && active->isVisible())
+        if (const QWidget* active = surface->GetActiveDocumentWindow(); active && active->isVisible()) {
             AddButtons(*active, around.kept);
+            AddTitleBarButtons(DocumentWindow(*active), around.kept);
+            AddMeasuredPictures(*active, panes);
+        }
     DropEmpty(around);
-    if (Covered(window, around.kept) == 0 && Covered(window, around.panelButtons) == 0)
+    const auto leavesAllInSight = [&](const QRect& place) {
+        return Covered(place, around.kept) == 0 && Covered(place, around.panelButtons) == 0 &&
+               !HidesMostOfAPicture(place, panes);
+    };
+    if (leavesAllInSight(window))
         return window.topLeft();
-    return LeastCoveringCorner(window.size(), rooms, around);
+    const QPoint inMainWindow = LeastCoveringCorner(window.size(), rooms, around);
+    if (leavesAllInSight(QRect(inMainWindow, window.size())))
+        return inMainWindow;
+    // Where the main window has no such place, the screen beside it may have one.
+    const QPoint onScreen = LeastCoveringCorner(window.size(), {rooms.back()}, around);
+    return leavesAllInSight(QRect(onScreen, window.size())) ? onScreen : inMainWindow;
 }
 
 QRect PlaceClearOfButtons(QSize window, QSize least, const QRect& room, const SPanelSurroundings& around) {

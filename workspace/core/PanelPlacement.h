@@ -59,8 +59,10 @@ std::vector<QRect> PanelRooms(const QRect& mainWindow, int barsBottom, const QRe
 QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow);
 
 // The top-left corner for a tool window of the main window that works on the active image window: where
-// it stands when it hides nothing of the rectangles given, of that window's buttons, of the workflow bar
-// and of the main window's bars; else, weighed as above, where it leaves those first in sight.
+// it stands when it hides nothing of the rectangles given, of that window's buttons in its strips and its
+// title bar, of the workflow bar and of the main window's bars, nor the greater part of a pane of that
+// window; else, weighed as above, where it leaves all of those in sight, in the main window or else on the
+// screen beside it; else where it leaves the first of them in sight in the main window.
 QPoint ToolWindowCorner(const QRect& window, const QWidget& mainWindow, const std::vector<QRect>& kept);
 
 // The place in the room for a window of the size, or as much of it as the room holds, that covers none of
