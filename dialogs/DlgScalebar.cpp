@@ -233,6 +233,7 @@ void CDlgScalebar::ShowWindow(int command) {
     setVisible(command == CPanelModeSource::kShow);
     ShowWhetherItActs();
     m_placePending = command == CPanelModeSource::kShow;
+    m_placedBeforeTheBar = false;
     PlaceClearOfTheBar();
 }
 
@@ -267,10 +268,12 @@ std::vector<QRect> CDlgScalebar::BarOnScreen() const {
 void CDlgScalebar::PlaceClearOfTheBar() {
     if (!m_placePending || !isVisible())
         return;
+    // Until the view draws a bar the window lies clear of the rest, and once more where it comes.
     const std::vector<QRect> bars = BarOnScreen();
-    if (bars.empty())
+    if (bars.empty() && m_placedBeforeTheBar)
         return;
-    m_placePending = false;
+    m_placedBeforeTheBar = true;
+    m_placePending = bars.empty();
     const QWidget* owner = parentWidget() ? parentWidget() : GetMainWnd();
     if (!owner)
         return;

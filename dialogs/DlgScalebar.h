@@ -83,8 +83,8 @@ private:
     // The bar the window makes on opening, when the image it waited for is there; whether it made it.
     bool MakeAWaitingFirstBar();
     // Moves the window where it hides neither the current bar nor its label, nor the image window's buttons
-    // and the workflow bar, beside the picture where the screen has room; a window already clear of them
-    // keeps its place.
+    // and the workflow bar, nor the greater part of a pane, beside the main window where the screen has
+    // room and the main window has none; a window already clear of them keeps its place.
     void PlaceClearOfTheBar();
     // The active viewer's picture window; null before it was painted.
     QWidget* View() const;
@@ -110,8 +110,10 @@ private:
     bool m_closedByPanelMode = false;
     // Shown on a viewer without a bar, the window still has to make its first one.
     bool m_firstBarPending = false;
-    // Shown, the window still has to be laid clear of its bar once the view has drawn it.
+    // Shown, the window still has to be laid clear of its bar once the view has drawn it; before that it
+    // is laid clear of the rest once.
     bool m_placePending = false;
+    bool m_placedBeforeTheBar = false;
     COLORREF m_colour = 0xFFFFFF;
     LOGFONTW m_font{};
     std::vector<QWidget*> m_timeControls;

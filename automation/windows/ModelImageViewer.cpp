@@ -296,6 +296,10 @@ bool CModelImageViewer::PaintView(CDC& dc, const RECT& area, HWND window) {
 
 bool CModelImageViewer::Draw(HWND window, CDC& dc, const RECT& area, bool serialized) {
     const int state = dc.SaveDC();
+    // The view lays its black under the panes; a picture drawn apart from it, a snapshot, gets the
+    // background around and between them all the same.
+    if (!window && !dc.IsPrinting())
+        dc.FillSolidRect(area, m_context.GetBackgroundColorRef());
     const std::lock_guard drawing(m_drawingLock);
     m_drawing = true;
     PrepareRendering();

@@ -145,7 +145,9 @@ void CMIVPane::Draw(const CNDGenericRange* /*updateRange*/, CIToolCtrl_Progress*
 }
 
 void CMIVPane::DrawSelectionFrame() {
-    if (!m_dc || m_dc->IsPrinting() || !IsCurrentPane())
+    // The frame marks the current pane in the view it lies in: a picture drawn apart from any view, as
+    // Snap and the snapshots draw theirs, shows the panes without it.
+    if (!m_dc || !m_parent || m_dc->IsPrinting() || !IsCurrentPane())
         return;
     const int saved = m_dc->SaveDC();
     m_dc->ExcludeClipRect(GetInnerRect());

@@ -72,8 +72,8 @@ public:
     // Fills the full rectangle with the context's background (its foreground when printing) and
     // completes the progress; the update range names the part of the image that changed, null for all.
     virtual void Draw(const CNDGenericRange* updateRange, CIToolCtrl_Progress* progress);
-    // The 2-pixel frame around the current pane (the state's, else the context's); nothing when
-    // printing.
+    // The 2-pixel frame around the current pane (the state's, else the context's) in the viewer window;
+    // nothing when printing or without a window.
     void DrawSelectionFrame();
     // Draws the pane without its window into the area of another context (a printer's, a bitmap's), the
     // area taking the place of the inner rectangle; the pane's rectangle and target stay. Called under

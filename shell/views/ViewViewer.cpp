@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <cmath>
 #include <mutex>
 
 namespace {
@@ -108,6 +109,15 @@ CInteractor* CViewViewer::GetInteractor() const {
     if (auto* viewer = dynamic_cast<CMIVInteractor*>(model->GetInteractor()))
         viewer->SetModel(static_cast<CMIVInteractionModel*>(model));
     return model->GetInteractor();
+}
+
+std::vector<QRect> CViewViewer::PicturePlaces() const {
+    std::vector<QRect> places;
+    if (CModelImageViewer* model = GetImageViewerModel())
+        for (const SROIRect& place : model->ImagePlacesInPanes())
+            places.emplace_back(QPoint(int(std::floor(place.left)), int(std::floor(place.top))),
+                                QPoint(int(std::ceil(place.right)) - 1, int(std::ceil(place.bottom)) - 1));
+    return places;
 }
 
 CViewerPaintModel* CViewViewer::GetPaintModel() {

@@ -8,6 +8,7 @@
 #include "roi/interaction/ROIContextMenu.h"
 #include "shell/views/ClientRectAnswer.h"
 #include "shell/views/ViewerView.h"
+#include "workspace/core/PanedPictures.h"
 
 #include <memory>
 
@@ -16,7 +17,7 @@ class CModelImageViewer;
 class CROI;
 class CROIInteractor;
 
-class CViewViewer : public CViewerView {
+class CViewViewer : public CViewerView, public IPanedPictures {
 public:
     // The commands of the view that the frame carries out as its system commands (the id less 20).
     static constexpr UINT kFirstFrameCommand = 36120;
@@ -58,6 +59,8 @@ public:
     // micrometres back to pixels; (0, 0) without an image.
     SROIPoint PixelsToRealWorld(double x, double y) const;
     SROIPoint MicronsToPixels(double x, double y) const;
+    // Where each of the model's panes shows the image.
+    std::vector<QRect> PicturePlaces() const override;
 
     // A command of the view's menus: its Send To menu, the frame's commands and the ROI menu.
     void OnCommand(UINT id);

@@ -6,6 +6,7 @@
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DockDescriptors.h"
 #include "workspace/core/DockLegende.h"
+#include "workspace/core/PanedPictures.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -19,6 +20,8 @@
 #include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTreeWidget>
 #include <algorithm>
 #include <optional>
@@ -45,6 +48,14 @@ qint64 Covered(const QRect& panel, const std::vector<QRect>& rects) {
 size_t CoveredCount(const QRect& panel, const std::vector<QRect>& rects) {
     return size_t(
         std::count_if(rects.begin(), rects.end(), [&panel](const QRect& r) { return panel.intersects(r); }));
+}
+
+// Each picture counts by itself: hiding one pane whole while another stays in sight leaves the person
+// nothing to work on there.
+bool HidesMostOfAPicture(const QRect& over, const std::vector<QRect>& pictures) {
+    return std::any_of(pictures.begin(), pictures.end(), [&over](const QRect& picture) {
+        return 2 * Covered(over, {picture}) >= qint64(picture.width()) * picture.height();
+    });
 }
 
 void AppendOnce(std::vector<int>& values, int value) {
@@ -128,13 +139,44 @@ void AddBarButtons(const QWidget& main, int barsBottom, std::vector<QRect>& butt
     }
 }
 
-// The image window's parts of those names that it shows, as far as they are in sight: one for each of
-// its panes.
+// The buttons in the title bar of the document window, as far as they are in sight; none while it is
+// maximised, when the menu bar holds them.
+void AddTitleBarButtons(const QWidget& window, std::vector<QRect>& buttons) {
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(&window);
+    if (sub == nullptr || sub->isMaximized())
+        return;
+    QStyleOptionTitleBar title;
+    title.initFrom(sub);
+    title.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, sub));
+    title.titleBarFlags = sub->windowFlags();
+    title.titleBarState = int(sub->windowState());
+    title.subControls = QStyle::SC_All;
+    const QRect shown = InSight(*sub);
+    const QPoint origin = sub->mapToGlobal(QPoint(0, 0));
+    for (const QStyle::SubControl button :
+         {QStyle::SC_TitleBarMinButton, QStyle::SC_TitleBarNormalButton, QStyle::SC_TitleBarMaxButton,
+          QStyle::SC_TitleBarCloseButton, QStyle::SC_TitleBarContextHelpButton,
+          QStyle::SC_TitleBarShadeButton})
+        buttons.push_back(
+            shown &
+            sub->style()->subControlRect(QStyle::CC_TitleBar, &title, button, sub).translated(origin));
+}
+
+// The image window's parts of those names that it shows, as far as they are in sight: one for each
+// picture that a view draws in panes of its own, else one for the whole part.
 void AddShown(const QWidget& window, std::initializer_list<const char*> names, std::vector<QRect>& parts) {
     for (const char* name : names)
-        for (const QWidget* shown : window.findChildren<QWidget*>(QLatin1String(name)))
-            if (shown->isVisible())
-                parts.push_back(InSight(*shown));
+        for (const QWidget* shown : window.findChildren<QWidget*>(QLatin1String(name))) {
+            if (!shown->isVisible())
+                continue;
+            const QRect seen = InSight(*shown);
+            const auto* paned = dynamic_cast<const IPanedPictures*>(shown);
+            const std::vector<QRect> pictures = paned ? paned->PicturePlaces() : std::vector<QRect>{};
+            if (pictures.empty())
+                parts.push_back(seen);
+            for (const QRect& picture : pictures)
+                parts.push_back(seen & picture.translated(shown->mapToGlobal(QPoint(0, 0))));
+        }
 }
 
 // What the person watches of an image window: its picture and LUT strip.
@@ -359,14 +401,28 @@ QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow) {
 QPoint ToolWindowCorner(const QRect& window, const QWidget& mainWindow, const std::vector<QRect>& kept) {
     auto [rooms, around] = MainWindowRooms(mainWindow);
     around.kept = kept;
-    // The active image window's buttons are how the person goes on from the tool's work there.
+    // The active image window's buttons, in its strips and its title bar, are how the person goes on from
+    // the tool's work there; its panes are what the tool works on.
+    std::vector<QRect> panes;
     if (const CDescriptorSurface* surface = CDescriptorSurface::Get())
-        if (const QWidget* active = surface->GetActiveDocumentWindow(); active && active->isVisible())
+        if (const QWidget* active = surface->GetActiveDocumentWindow(); active && active->isVisible()) {
             AddButtons(*active, around.kept);
+            AddTitleBarButtons(DocumentWindow(*active), around.kept);
+            AddMeasuredPictures(*active, panes);
+        }
     DropEmpty(around);
-    if (Covered(window, around.kept) == 0 && Covered(window, around.panelButtons) == 0)
+    const auto leavesAllInSight = [&](const QRect& place) {
+        return Covered(place, around.kept) == 0 && Covered(place, around.panelButtons) == 0 &&
+               !HidesMostOfAPicture(place, panes);
+    };
+    if (leavesAllInSight(window))
         return window.topLeft();
-    return LeastCoveringCorner(window.size(), rooms, around);
+    const QPoint inMainWindow = LeastCoveringCorner(window.size(), rooms, around);
+    if (leavesAllInSight(QRect(inMainWindow, window.size())))
+        return inMainWindow;
+    // Where the main window has no such place, the screen beside it may have one.
+    const QPoint onScreen = LeastCoveringCorner(window.size(), {rooms.back()}, around);
+    return leavesAllInSight(QRect(onScreen, window.size())) ? onScreen : inMainWindow;
 }
 
 QRect PlaceClearOfButtons(QSize window, QSize least, const QRect& room, const SPanelSurroundings& around) {
@@ -449,34 +505,35 @@ QRect WideDocumentWindowPlace(QSize window, int widest, QSize least, const QMdiA
     }
     // What the window shows beyond its width would be cut: where the room beside the pictures is too
     // narrow, it lies over them, lower if it must, as wide up to the widest width as leaves every button
-    // and the greater part of the pictures in sight, where the person draws what it measures; what is
+    // and the greater part of each picture in sight, where the person draws what it measures; what is
     // still wider scrolls.
-    // Each picture counts by itself: hiding one pane whole while another stays in sight leaves the
-    // person nothing to draw in there.
-    const auto hidesMostOfAPicture = [&around](const QRect& over) {
-        return std::any_of(around.reach.begin(), around.reach.end(), [&over](const QRect& picture) {
-            return 2 * Covered(over, {picture}) > qint64(picture.width()) * picture.height();
-        });
-    };
     const auto overPictures = [&](int width) -> std::optional<QRect> {
         const QRect over =
             PlaceClearOfButtons({width, window.height()}, {width, least.height()}, room, around);
-        if (Covered(over, around.panelButtons) != 0 || hidesMostOfAPicture(over))
+        if (Covered(over, around.panelButtons) != 0 || HidesMostOfAPicture(over, around.reach))
             return std::nullopt;
         return over;
     };
-    std::optional<QRect> widestOver;
-    for (int narrow = window.width(), wide = std::min(widest, room.width()); narrow < wide;) {
-        const int width = narrow + (wide - narrow + 1) / 2;
-        if (const std::optional<QRect> over = overPictures(width)) {
-            widestOver = over;
-            narrow = width;
-        } else {
-            wide = width - 1;
+    // The widest place over the pictures above the narrow width up to the wide one.
+    const auto widestOver = [&](int narrow, int wide) {
+        std::optional<QRect> found;
+        while (narrow < wide) {
+            const int width = narrow + (wide - narrow + 1) / 2;
+            if (const std::optional<QRect> place = overPictures(width)) {
+                found = place;
+                narrow = width;
+            } else {
+                wide = width - 1;
+            }
         }
-    }
-    if (widestOver)
-        return inViewport(*widestOver);
+        return found;
+    };
+    // Narrower than its size, down to the least, rather than over the greater part of a picture.
+    std::optional<QRect> over = widestOver(window.width() - 1, std::min(widest, room.width()));
+    if (!over)
+        over = widestOver(std::min(least.width(), window.width()) - 1, window.width() - 1);
+    if (over)
+        return inViewport(*over);
     return inViewport(PlaceClearOfButtons(window, least, room, around));
 }
 

@@ -62,8 +62,10 @@ std::vector<QRect> PanelRooms(const QRect& mainWindow, int barsBottom, const QRe
 QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow);
 
 // The top-left corner for a tool window of the main window that works on the active image window: where
-// it stands when it hides nothing of the rectangles given, of that window's buttons, of the workflow bar
-// and of the main window's bars; else, weighed as above, where it leaves those first in sight.
+// it stands when it hides nothing of the rectangles given, of that window's buttons in its strips and its
+// title bar, of the workflow bar and of the main window's bars, nor the greater part of a pane of that
+// window; else, weighed as above, where it leaves all of those in sight, in the main window or else on the
+// screen beside it; else where it leaves the first of them in sight in the main window.
 QPoint ToolWindowCorner(const QRect& window, const QWidget& mainWindow, const std::vector<QRect>& kept);
 
 // The place in the room for a window of the size, or as much of it as the room holds, that covers none of
@@ -75,13 +77,15 @@ QRect PlaceClearOfButtons(QSize window, QSize least, const QRect& room, const SP
 // The same in the document area for a new document window, frame and all, in the coordinates of the
 // area's viewport: clear of the buttons of the other document windows, then hiding least of their
 // pictures, then covering least of those windows, the active one counting first; each as far as the
-// windows higher in the stack leave it in sight.
+// windows higher in the stack leave it in sight. Each picture a pane shows counts by itself, and the
+// window is narrower than its size, down to the least, rather than hide the greater part of one.
 QRect DocumentWindowPlace(QSize window, QSize least, const QMdiArea& area, const QWidget& newWindow);
 
 // The same for a window that shows more up to the widest width: that wide beside the other windows'
 // buttons and pictures where the room there allows; else as wide up to it as a place over the pictures
-// allows that stays clear of the buttons and leaves the greater part of the pictures in sight, lower where
-// it must but no lower than the least size; else as much wider as the room beside them allows.
+// allows that stays clear of the buttons and leaves the greater part of each picture in sight, lower where
+// it must but no lower than the least size, narrower than its size where only that does; else as much
+// wider as the room beside them allows.
 QRect WideDocumentWindowPlace(QSize window, int widest, QSize least, const QMdiArea& area,
                               const QWidget& newWindow);
 

@@ -55,10 +55,10 @@ TEST(MIVPaneTest, TheInnerRectangleLiesTwoPixelsInsideAndTakesTheHits) {
     EXPECT_EQ(pane.GetRect().right, 110) << "a new description keeps the rectangle";
 }
 
-class MIVPaneDrawingTest : public platform::testing::GuiTest {
+class MIVPaneDrawingTest : public platform::testing::WidgetsTest {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
+        WidgetsTest::SetUp();
         m_context.SetPaneDescrs({CMIVPaneDescr{0}, CMIVPaneDescr{1}});
         m_context.GetPane(0).SetRect({0, 0, 40, 40});
         m_context.GetPane(1).SetRect({40, 0, 80, 40});
@@ -69,18 +69,29 @@ protected:
     QImage m_picture{80, 40, QImage::Format_RGB32};
 };
 
+// On the screen, in the viewer window, the current pane alone is framed; on paper, and in a picture drawn
+// apart from any window (a snapshot), no pane is.
 TEST_F(MIVPaneDrawingTest, TheSelectionFrameSurroundsOnlyTheCurrentPaneOnScreen) {
-    for (const bool printing : {false, true}) {
+    QWidget view;
+    struct Case {
+        const char* name;
+        QWidget* window;
+        bool printing;
+    };
+    for (const Case& c : {Case{"on the screen", &view, false}, Case{"printing", &view, true},
+                          Case{"apart from any window", nullptr, false}}) {
+        SCOPED_TRACE(c.name);
         m_picture.fill(Qt::black);
         CDC dc(m_picture);
-        dc.SetPrinting(printing);
+        dc.SetPrinting(c.printing);
         m_context.SelectPane(&m_context.GetPane(1));
         for (int32_t p = 0; p < 2; ++p) {
-            m_context.GetPane(p).SetTarget(nullptr, &dc);
+            m_context.GetPane(p).SetTarget(c.window, &dc);
             m_context.GetPane(p).DrawSelectionFrame();
+            m_context.GetPane(p).SetTarget(nullptr, nullptr);
         }
         const QRgb none = qRgb(0, 0, 0);
-        if (printing) {
+        if (c.printing || !c.window) {
             EXPECT_EQ(m_picture.pixel(40, 20), none);
             EXPECT_EQ(m_picture.pixel(41, 20), none);
             continue;

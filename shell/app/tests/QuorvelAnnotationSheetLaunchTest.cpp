@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -361,6 +362,65 @@ TEST_F(QuorvelAnnotationSheetTest, SnapPastesTheImageBelowTheSheetsStampLine) {
         << " pixels of the stamp's user and date changed";
     EXPECT_GT(pane.top(), stamp.bottom()) << "the picture's top at " << pane.top() << ", the stamp down to "
                                           << stamp.bottom();
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// The grey values from the pixel next to the pane's picture outwards, above it and below it at its middle,
+// as far as the pasted snapshot reaches on the white sheet.
+std::vector<int> AboveAndBelow(const QImage& sheet, const QRect& pane) {
+    std::vector<int> greys;
+    const int x = pane.center().x();
+    for (const auto& [from, step] : {std::pair{pane.top() - 1, -1}, std::pair{pane.bottom() + 1, 1}})
+        for (int y = from; sheet.valid(x, y) && qGray(sheet.pixel(x, y)) < 200; y += step)
+            greys.push_back(qGray(sheet.pixel(x, y)));
+    return greys;
+}
+
+// Snap pastes the image window's panes without the dashed frame that marks its current pane on the
+// screen: on the sheet the first channel's pane, the current one, shows above and below its picture the
+// same dark as the second channel's pane beside it.
+TEST_F(QuorvelAnnotationSheetTest, SnapPastesThePanesWithoutTheFrameOfTheCurrentPane) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // The frame's dots and the shade between them, around the green pane in the view.
+    const auto frameGrey = [](QRgb pixel) {
+        return qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel) &&
+               (qRed(pixel) == 0x37 || qRed(pixel) == 0x40);
+    };
+    const fs::path viewed = fs::path(QUORVEL_ARTIFACT_DIR) / "sheet-frame-in-the-view.png";
+    ASSERT_TRUE(Eventually(
+        [&] {
+            QImage view;
+            if (!m_driver.Seen(kMain, kTitle, "#ImageView", viewed.string()) ||
+                !view.load(QString::fromStdString(viewed.string())))
+                return false;
+            QRect frame;
+            for (int y = 0; y < view.height(); ++y)
+                for (int x = 0; x < view.width(); ++x)
+                    if (frameGrey(view.pixel(x, y)))
+                        frame |= QRect(x, y, 1, 1);
+            const QRect picture = GreenBox(viewed, view.rect());
+            return picture.width() > 50 && frame.contains(picture);
+        },
+        20s))
+        << "no frame around the green pane in " << viewed;
+    ASSERT_NO_FATAL_FAILURE(SnapOntoASheet());
+    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
+    ASSERT_TRUE(view);
+    QImage sheet;
+    std::vector<QRect> green, red;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            sheet = QImage(QString::fromStdString(Shot("frame-pasted").string()))
+                        .copy(Rect(view->shown))
+                        .convertToFormat(QImage::Format_RGB32);
+            green = PanesOfColour(sheet, qRgb(0, 255, 0));
+            red = PanesOfColour(sheet, qRgb(255, 0, 0));
+            return green.size() == 1 && red.size() == 1;
+        },
+        20s))
+        << green.size() << " green and " << red.size() << " red panes on the sheet";
+    EXPECT_EQ(AboveAndBelow(sheet, green.front()), AboveAndBelow(sheet, red.front()))
+        << "above and below the green pane, then the red one, on the sheet";
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 

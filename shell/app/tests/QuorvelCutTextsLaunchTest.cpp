@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -108,6 +109,14 @@ TableInSight HistogramTableInSight(UiDriverClient& driver) {
     });
     return seen;
 }
+
+// An image window's layout: its button and the panes it shows of a scan of two channels.
+struct ImageLayout {
+    const char* button;
+    size_t panes;
+};
+constexpr ImageLayout kSingleLayout{"#command35038", 1};
+constexpr ImageLayout kTiledLayout{"#command35039", 2};
 
 class QuorvelCutTextsLaunchTest : public QuorvelOnScreenTest {
 protected:
@@ -208,9 +217,13 @@ protected:
     // A rectangle and an ellipse drawn on a single scan with the image window's buttons once Hist is on, in
     // the layout its button gives; the histogram window, measuring them, brought to the front by the Window
     // menu, its texts read whole; its picture kept under the name.
-    void OpenTheHistogramOfTwoRegions(const std::string& layout, const std::string& picture) {
+    void OpenTheHistogramOfTwoRegions(const ImageLayout& layout, const std::string& picture) {
         UiDriverClient& driver = m_driver;
-        ASSERT_TRUE(driver.Click(kMain, kTitle, layout));
+        ASSERT_TRUE(driver.Click(kMain, kTitle, layout.button));
+        std::vector<QRect> panes;
+        ASSERT_TRUE(Eventually(
+            [&] { return (panes = PanesSeen(driver, picture + "-panes")).size() == layout.panes; }, 20s))
+            << panes.size() << " panes in the view instead of " << layout.panes;
         ASSERT_TRUE(driver.Click(kMain, kTitle, "#command35060"));
         ASSERT_TRUE(Eventually([&] { return PixelCount(driver) == 262144.0; }, 30s)) << PixelCount(driver);
         for (const auto& [shape, x0, y0, x1, y1] : {std::tuple{"#command35062", 0.32, 0.1, 0.45, 0.4},
@@ -228,10 +241,12 @@ protected:
         ASSERT_TRUE(Eventually(measured, 30s)) << driver.Texts(kMain, kTitle);
         ASSERT_TRUE(driver.Menu(kMain, kTitle, "Window/Histogram"));
         ExpectWholeOnceRepainted(kMain, kTitle, picture);
+        // The regions are drawn, and measured anew, on the panes the window leaves mostly in sight.
+        EXPECT_EQ(PanesMostlyHidden(panes, WholePlace(driver, kMain, kTitle, "#QuantificationWindow")), "");
     }
     // The same, the window showing every value of its table whole and in sight, each region's area among
     // them.
-    void ExpectTheHistogramTableOfTwoRegionsWholeAtItsOpeningSize(const std::string& layout,
+    void ExpectTheHistogramTableOfTwoRegionsWholeAtItsOpeningSize(const ImageLayout& layout,
                                                                   const std::string& picture) {
         ASSERT_NO_FATAL_FAILURE(OpenTheHistogramOfTwoRegions(layout, picture));
         const TableInSight seen = HistogramTableInSight(m_driver);
@@ -1134,7 +1149,7 @@ TEST_F(QuorvelCutTextsLaunchTest, TheHistogramWindowOfARectangleShowsItsTextsWho
 TEST_F(QuorvelCutTextsLaunchTest, TheHistogramWindowOfTwoRegionsShowsItsTablesValuesWholeAtItsOpeningSize) {
     Start("cut-histogram-regions");
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
-    ExpectTheHistogramTableOfTwoRegionsWholeAtItsOpeningSize("#command35038",
+    ExpectTheHistogramTableOfTwoRegionsWholeAtItsOpeningSize(kSingleLayout,
                                                              "first-histogram-window-of-two-regions-single");
     EndDecliningToSave(m_driver, *m_program);
 }
@@ -1145,7 +1160,7 @@ TEST_F(QuorvelCutTextsLaunchTest,
     Start("cut-tiled-histogram-regions");
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
     Resize(kSizes[1].width, kSizes[1].height);
-    ExpectTheHistogramTableOfTwoRegionsWholeAtItsOpeningSize("#command35039",
+    ExpectTheHistogramTableOfTwoRegionsWholeAtItsOpeningSize(kTiledLayout,
                                                              "screen-histogram-window-of-two-regions-tiled");
     EndDecliningToSave(m_driver, *m_program);
 }
@@ -1155,10 +1170,11 @@ TEST_F(QuorvelCutTextsLaunchTest,
 // the Process page and back to View, which lets the document area reach down to the workflow bar and
 // leaves a tall narrow strip beside the buttons. (The single layout as the program starts is the test
 // above.) The single layout's channel shows whole; the tiled layout's two channels side by side would hide
-// most of the pictures the regions are drawn on: the first shows whole, the table scrolls to the second.
+// most of the panes the regions are drawn on: the window leaves the greater part of each pane in sight,
+// too narrow then for even the first channel's values, its names in sight and the table scrolling.
 struct HistogramOpening {
     const char* name;
-    const char* layout;
+    ImageLayout layout;
     bool afterTheProcessPage;
     bool scrolls;
 };
@@ -1170,7 +1186,7 @@ void PrintTo(const HistogramOpening& opening, std::ostream* out) {
 class QuorvelFirstSizeHistogramLaunchTest : public QuorvelCutTextsLaunchTest,
                                             public testing::WithParamInterface<HistogramOpening> {};
 
-TEST_P(QuorvelFirstSizeHistogramLaunchTest, TheHistogramWindowOfTwoRegionsShowsEachChannelsValuesWhole) {
+TEST_P(QuorvelFirstSizeHistogramLaunchTest, TheHistogramWindowOfTwoRegionsLeavesEachPaneMostlyInSight) {
     const HistogramOpening& opening = GetParam();
     const std::string picture = std::string("first-size-histogram-") + opening.name;
     Start("cut-" + picture);
@@ -1186,9 +1202,10 @@ TEST_P(QuorvelFirstSizeHistogramLaunchTest, TheHistogramWindowOfTwoRegionsShowsE
     } else {
         ASSERT_NO_FATAL_FAILURE(OpenTheHistogramOfTwoRegions(opening.layout, picture));
         const TableInSight seen = HistogramTableInSight(m_driver);
-        EXPECT_GE(seen.areas, 1) << "cells cut at the table's edge: "
-                                 << ::testing::PrintToString(seen.partly);
-        // The table's own sideways scroll bar, along its foot, reaches the second channel.
+        EXPECT_GE(seen.names, 1) << m_driver.Text(kMain, kTitle, "#QuantificationTable");
+        EXPECT_EQ(std::count(seen.partly.begin(), seen.partly.end(), "Area"), 0)
+            << "cells cut at the table's edge: " << ::testing::PrintToString(seen.partly);
+        // The table's own sideways scroll bar, along its foot, reaches the channels' values.
         const QRect table = WholePlace(m_driver, kMain, kTitle, "#QuantificationTable");
         bool sideways = false;
         for (int ordinal = 1; !sideways; ++ordinal) {
@@ -1206,9 +1223,9 @@ TEST_P(QuorvelFirstSizeHistogramLaunchTest, TheHistogramWindowOfTwoRegionsShowsE
 
 INSTANTIATE_TEST_SUITE_P(
     Openings, QuorvelFirstSizeHistogramLaunchTest,
-    testing::Values(HistogramOpening{"TiledAtTheStart", "#command35039", false, true},
-                    HistogramOpening{"SingleAfterTheProcessPage", "#command35038", true, false},
-                    HistogramOpening{"TiledAfterTheProcessPage", "#command35039", true, true}),
+    testing::Values(HistogramOpening{"TiledAtTheStart", kTiledLayout, false, true},
+                    HistogramOpening{"SingleAfterTheProcessPage", kSingleLayout, true, false},
+                    HistogramOpening{"TiledAfterTheProcessPage", kTiledLayout, true, true}),
     [](const testing::TestParamInfo<HistogramOpening>& info) { return std::string(info.param.name); });
 
 // The Charts page beside Prof.'s profile of a single scan, in the overview at its width, at both sizes:

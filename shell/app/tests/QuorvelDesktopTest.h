@@ -305,6 +305,39 @@ inline ::testing::AssertionResult ShowsPattern(UiDriverClient& driver, const std
     return ::testing::AssertionFailure() << name << ": " << why << "(the picture: " << file.string() << ")";
 }
 
+// The image view's panes of the test pattern, each channel's found by its colour in the view as the screen
+// shows it, in the main window; its picture is kept as <name>.png among the build's artifacts.
+inline std::vector<QRect> PanesSeen(UiDriverClient& driver, const std::string& name) {
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const fs::path file = folder / (name + ".png");
+    const std::optional<WidgetPlace> view = driver.Place(kMain, kTitle, "#ImageView");
+    QImage picture;
+    if (!view || !driver.Seen(kMain, kTitle, "#ImageView", file.string()) ||
+        !picture.load(QString::fromStdString(file.string())))
+        return {};
+    picture = picture.convertToFormat(QImage::Format_RGB32);
+    std::vector<QRect> panes;
+    for (const QRgb colour : PatternLook{}.channelColours)
+        for (const QRect& pane : PanesOfColour(picture, colour))
+            panes.push_back(pane.translated(view->whole.x, view->whole.y));
+    return panes;
+}
+
+// The panes of which the window at the place hides the greater part or half; empty when none.
+inline std::string PanesMostlyHidden(const std::vector<QRect>& panes, const QRect& window) {
+    std::ostringstream why;
+    for (const QRect& pane : panes) {
+        const QRect hidden = pane & window;
+        if (2 * qint64(hidden.width()) * hidden.height() >= qint64(pane.width()) * pane.height())
+            why << "the window at " << window.x() << "," << window.y() << " " << window.width() << " x "
+                << window.height() << " hides " << hidden.width() << " x " << hidden.height()
+                << " of the pane at " << pane.x() << "," << pane.y() << " " << pane.width() << " x "
+                << pane.height() << "; ";
+    }
+    return why.str();
+}
+
 // The points given as fractions (x, y, x, y, ...) of the part of the widget in sight, as fractions of the
 // whole widget; none when none of it is in sight.
 inline std::optional<std::vector<double>> InSight(UiDriverClient& driver, const std::string& windowClass,

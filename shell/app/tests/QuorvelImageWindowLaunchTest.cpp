@@ -426,17 +426,26 @@ std::string SubWindowWhere(UiDriverClient& driver,
     }
 }
 
-// The document window that holds the widget; empty when none does.
+// The document window that holds the widget: the smallest whose rectangle holds it, since a window that
+// lies over a larger one lies within its rectangle too; empty when none does.
 std::string SubWindowHolding(UiDriverClient& driver, const std::string& widget) {
     const std::optional<WidgetPlace> held = driver.Place(kMain, kTitle, widget);
     if (!held)
         return {};
     const WidgetPlace::Box& inner = held->whole;
-    return SubWindowWhere(driver, [&](const std::string&, const WidgetPlace& place) {
+    std::string holding;
+    long smallest = 0;
+    SubWindowWhere(driver, [&](const std::string& window, const WidgetPlace& place) {
         const WidgetPlace::Box& outer = place.whole;
-        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-               inner.y + inner.height <= outer.y + outer.height;
+        const long area = long(outer.width) * outer.height;
+        if (inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+            inner.y + inner.height <= outer.y + outer.height && (holding.empty() || area < smallest)) {
+            holding = window;
+            smallest = area;
+        }
+        return false;
     });
+    return holding;
 }
 
 // Where the document window in front lies; none without one.
@@ -1152,6 +1161,69 @@ TEST_F(QuorvelImageWindowLaunchTest, EveryNewImageWindowAtTheFirstSizeKeepsTheSi
 }
 
 // The program at the main window's first size on a display of the test's own.
+// What the scale bar's window, where the screen shows it, hides of what the person goes on with while it
+// is open: the workflow bar's modes, the image window's title-bar buttons (its title bar's right end, three
+// buttons as wide as it is high) and its strips' buttons, and the greater part or half of a pane; empty
+// when it hides none of them.
+std::string HiddenByTheScaleBarsWindow(UiDriverClient& driver, const PrivateDisplay& display,
+                                       const std::vector<QRect>& panes) {
+    const std::vector<int> at = display.PlaceOfWindowTitled("Scalebar"),
+                           main = display.PlaceOfWindowTitled(kTitle);
+    if (at.size() != 4 || main.size() != 4)
+        return "no scale bar's window or main window on the screen";
+    const QRect window(at[0], at[1], at[2], at[3]);
+    const QPoint origin(main[0], main[1]);
+    std::ostringstream why;
+    const auto clearOf = [&](const std::string& name, const QRect& part) {
+        if (window.intersects(part))
+            why << name << " at " << part.x() << "," << part.y() << " " << part.width() << " x "
+                << part.height() << "; ";
+    };
+    const auto shown = [&](const std::string& widget) {
+        const std::optional<WidgetPlace> place = driver.Place(kMain, kTitle, widget);
+        return place ? QRect(place->shown.x, place->shown.y, place->shown.width, place->shown.height)
+                           .translated(origin)
+                     : QRect();
+    };
+    clearOf("the workflow bar", shown("#WorkflowBar"));
+    const QRect image = shown(SubWindowHolding(driver, "#ImageView")), strip = shown("#LeftButtons");
+    const int titleHeight = strip.top() - image.top();
+    clearOf("the image window's title-bar buttons",
+            QRect(image.right() + 1 - 3 * titleHeight, image.top(), 3 * titleHeight, titleHeight));
+    for (const UINT id : kStripButtons)
+        if (const QRect button = shown("#command" + std::to_string(id)); !button.isEmpty())
+            clearOf("button " + std::to_string(id), button);
+    std::vector<QRect> onScreen;
+    for (const QRect& pane : panes)
+        onScreen.push_back(pane.translated(origin));
+    return why.str() + PanesMostlyHidden(onScreen, window);
+}
+
+// The scale bar's window opened at the first size while the image window has no image yet: where it opens,
+// and where it lies once the first scan's image shows its panes and bars, it leaves the workflow bar's
+// modes, the image window's title-bar and strip buttons and the greater part of each pane in sight.
+TEST_F(QuorvelImagePictureLaunchTest,
+       TheScaleBarsWindowOpenedBeforeTheFirstImageLeavesTheImageWindowInReach) {
+    constexpr UINT kScale = 35131;
+    StartAtTheFirstSize("scale-bar-place");
+    Press(kScale);
+    ASSERT_TRUE(m_driver.Wait("QWidget", "Scalebar", 20s));
+    ASSERT_TRUE(m_driver.Windows());
+    EXPECT_EQ(HiddenByTheScaleBarsWindow(m_driver, *m_display, {}), "");
+    ScanSingle(1);
+    std::vector<QRect> panes;
+    ASSERT_TRUE(Eventually([&] {
+        return (panes = PanesSeen(m_driver, "scale-bar-place-panes")).size() == 2;
+    })) << panes.size()
+        << " panes";
+    ExpectTheScaleBarsWindowsHintWhole(m_driver, "scale-bar-place");
+    std::string hidden;
+    EXPECT_TRUE(Eventually([&] {
+        return (hidden = HiddenByTheScaleBarsWindow(m_driver, *m_display, panes)).empty();
+    })) << hidden;
+    End();
+}
+
 using QuorvelImageStripsLaunchTest = QuorvelImagePictureLaunchTest;
 
 // What a click at each point, given as fractions of the widget's width and height, reaches instead of

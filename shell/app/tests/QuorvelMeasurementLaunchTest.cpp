@@ -242,6 +242,10 @@ TEST_F(QuorvelMeasurementLaunchTest, A16BitStackScannedFromTheSeriesPanelIsMeasu
     // and that or 10 in the second.
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35060"));
+    // The histogram opens clear of most of each pane, too narrow for the second channel's values: its
+    // window maximised shows them.
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "#QuantificationTable").ok; }, 30s));
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "#QuantificationWindow", 0.5, 0.02, "double"));
     const auto shows = [&](const std::string& name, const std::vector<std::string>& values) {
         return Eventually([&] { return Shown(m_driver, name) == values; }, 30s);
     };

@@ -10,6 +10,7 @@
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDGenericCoordinate.h"
 #include "jobs/core/testing/ScannerModes.h"
+#include "platform/dc/WindowHandles.h"
 #include "viewer/display/tests/DisplayImages.h"
 #include "viewer/miv/tests/StandInApplication.h"
 #include "viewer/miv/tests/StandInViewer.h"
@@ -23,6 +24,7 @@
 #include "render3d/scene/MIVPaneImaging.h"
 #include "roi/core/tests/ROIFixtures.h"
 
+#include <QWidget>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -268,9 +270,9 @@ protected:
                        place.top + int32_t((y + 0.5) * side / size));
     }
 
-    void PaintWhole() {
+    void PaintWhole(HWND window = kWindow) {
         CDC dc(m_viewer.m_window);
-        m_strategy->Paint(kWindow, dc, RECT{0, 0, m_viewer.m_window.width(), m_viewer.m_window.height()},
+        m_strategy->Paint(window, dc, RECT{0, 0, m_viewer.m_window.width(), m_viewer.m_window.height()},
                           nullptr);
     }
 
@@ -335,10 +337,13 @@ TEST_F(MIVStrategyTest, TwoChannelsShowThroughTheirTablesAndAScanBlockRepaintsOn
         QString::fromStdString(std::string(VIEWER_MIV_ARTIFACT_DIR) + "/viewer-panes.png")));
 }
 
+// In the view the panes lie in the current pane alone is framed; a picture of them drawn apart from any
+// view frames none.
 TEST_F(MIVStrategyTest, TheCurrentPaneAloneShowsItsSelectionFrame) {
     ShowImage(64, 64, 2);
     m_viewer.m_state.SetCurrentPane(1);
-    PaintWhole();
+    QWidget view;
+    PaintWhole(platform::HandleOf(&view));
     ASSERT_EQ(m_viewer.m_context.GetPaneCount(), 2);
     // The brush's colour on the ring between the inner and the full rectangle of a pane.
     const auto ringShade = [this](int32_t pane) {
@@ -348,6 +353,9 @@ TEST_F(MIVStrategyTest, TheCurrentPaneAloneShowsItsSelectionFrame) {
     };
     EXPECT_EQ(ringShade(1), qRgb(0x37, 0x37, 0x37));
     EXPECT_NE(ringShade(0), qRgb(0x37, 0x37, 0x37));
+    m_viewer.m_window.fill(Qt::black);
+    PaintWhole(HWND{});
+    EXPECT_NE(ringShade(1), qRgb(0x37, 0x37, 0x37)) << "a picture apart from the view";
     EXPECT_EQ(m_viewer.m_context.GetPane(0).GetTitle().Str(), L"Selection");
 }
 

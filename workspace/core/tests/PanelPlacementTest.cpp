@@ -1,4 +1,5 @@
 #include "workspace/core/PanelPlacement.h"
+#include "workspace/core/PanedPictures.h"
 
 #include "platform/testing/QtTestApp.h"
 #include "workspace/core/DescriptorBaseClass.h"
@@ -449,23 +450,67 @@ TEST_F(DocumentWindowPlaceTest, AWideDocumentWindowTakesTheRoomBesideThePictureU
     }
 }
 
-// Over an image window of two panes, a wide window leaves the greater part of each pane's picture in
-// sight, not only of both together: it never hides one whole while the other stays clear.
-TEST_F(DocumentWindowPlaceTest, AWideDocumentWindowLeavesTheGreaterPartOfEachPaneInSight) {
-    QMdiArea area;
-    area.resize(900, 420);
-    area.show();
-    QMdiSubWindow* image = AddWindowWithButtons(area, QRect(0, 0, 400, 300));
-    std::vector<QWidget*> panes;
-    for (const int left : {60, 210})
-        panes.push_back(AddPicture(*image, QRect(left, 4, 150, 196)));
-    QMdiSubWindow* added = AddWindowToPlace(area);
-    const QRect placed = WideDocumentWindowPlace({300, 150}, 800, {200, 100}, area, *added);
-    for (const QWidget* pane : panes) {
-        const QRect shown = ShownIn(area, *pane);
-        const QRect hidden = placed & shown;
-        EXPECT_LE(2 * hidden.width() * hidden.height(), shown.width() * shown.height())
-            << Text(placed) << " over the pane at " << Text(shown);
+// An image view that draws two pictures side by side in panes of its own.
+class CTwoPaneView : public QWidget, public IPanedPictures {
+public:
+    explicit CTwoPaneView(QWidget* parent) : QWidget(parent) {}
+    std::vector<QRect> PicturePlaces() const override {
+        return {QRect(0, 0, width() / 2, height()), QRect(width() / 2, 0, width() / 2, height())};
+    }
+};
+
+// The panes of an image window of two, as widgets of their own or as the pictures one view tells,
+// placed in it at the left.
+std::vector<QRect> AddTwoPanes(QMdiSubWindow& image, bool oneView, int left) {
+    std::vector<QRect> panes;
+    if (oneView) {
+        auto* view = new CTwoPaneView(image.widget());
+        view->setObjectName(QStringLiteral("ImageView"));
+        view->setGeometry(left, 4, 300, 196);
+        view->show();
+        for (const QRect& picture : view->PicturePlaces())
+            panes.push_back(picture.translated(view->pos()));
+    } else {
+        for (const int paneLeft : {left, left + 150})
+            panes.push_back(AddPicture(image, QRect(paneLeft, 4, 150, 196))->geometry());
+    }
+    return panes;
+}
+
+// Over an image window of two panes, a window leaves the greater part of each pane's picture in sight,
+// not only of both together: it never hides one whole while the other stays clear. A wide one is as wide
+// over them as that allows; one where the area is too narrow beside them is narrower than its size, down
+// to the least, rather than over most of a pane.
+TEST_F(DocumentWindowPlaceTest, ADocumentWindowLeavesTheGreaterPartOfEachPaneInSight) {
+    struct Case {
+        const char* name;
+        bool oneView;
+        QSize area;
+        QSize window;
+        int widest;
+    };
+    const Case cases[] = {{"panes of their own, a wide window", false, {900, 420}, {300, 150}, 800},
+                          {"panes of one view, a wide window", true, {900, 420}, {300, 150}, 800},
+                          {"panes of their own, a narrow area", false, {560, 300}, {300, 250}, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMdiArea area;
+        area.resize(c.area);
+        area.show();
+        QMdiSubWindow* image = AddWindowWithButtons(area, QRect(0, 0, 400, 300));
+        const std::vector<QRect> panes = AddTwoPanes(*image, c.oneView, 60);
+        QMdiSubWindow* added = AddWindowToPlace(area);
+        const QSize least(200, 100);
+        const QRect placed = WideDocumentWindowPlace(c.window, c.widest, least, area, *added);
+        EXPECT_GE(placed.width(), least.width()) << Text(placed);
+        EXPECT_GE(placed.height(), least.height()) << Text(placed);
+        for (const QRect& pane : panes) {
+            const QRect shown(image->widget()->mapTo(area.viewport(), pane.topLeft()), pane.size());
+            const QRect hidden = placed & shown;
+            EXPECT_LT(2 * hidden.width() * hidden.height(), shown.width() * shown.height())
+                << Text(placed) << " over the pane at " << Text(shown);
+        }
+        ExpectClearOfTheButtons(placed, *image, area);
     }
 }
 
