@@ -302,10 +302,15 @@ QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow) {
 QPoint ToolWindowCorner(const QRect& window, const QWidget& mainWindow, const std::vector<QRect>& kept) {
     auto [rooms, around] = MainWindowRooms(mainWindow);
     around.kept = kept;
-    // The active image window's buttons are how the person goes on from the tool's work there.
+    // The active image window's buttons, and those of its title bar, are how the person goes on from the
+    // tool's work there.
     if (const CDescriptorSurface* surface = CDescriptorSurface::Get())
-        if (const QWidget* active = surface->GetActiveDocumentWindow(); active && active->isVisible())
+        if (const QWidget* active = surface->GetActiveDocumentWindow(); active && active->isVisible()) {
             AddButtons(*active, around.kept);
+            if (const QWidget& window = DocumentWindow(*active); &window != active)
+                around.kept.push_back(InSight(window) & QRect(window.mapToGlobal(QPoint(0, 0)),
+                                                              QSize(window.width(), active->y())));
+        }
     DropEmpty(around);
     if (Covered(window, around.kept) == 0 && Covered(window, around.panelButtons) == 0)
         return window.topLeft();
