@@ -1844,4 +1844,33 @@ TEST_F(QuorvelWindowPlacesLaunchTest, ImagePropertiesOpenClearOfTheToolBarAndThe
     End();
 }
 
+// Window > New Window opens the second window of the image a title bar down and right of the first, whose
+// title stays in sight, at the first size of the main window and laid over the whole screen.
+class QuorvelNewWindowPlaceLaunchTest : public QuorvelWindowPlacesLaunchTest,
+                                        public testing::WithParamInterface<bool> {};
+
+TEST_P(QuorvelNewWindowPlaceLaunchTest, ANewWindowOpensCascadedFromTheOneItCopies) {
+    const std::string name = GetParam() ? "new-window-maximised" : "new-window";
+    if (GetParam())
+        ASSERT_NO_FATAL_FAILURE(StartMaximized(name));
+    else
+        ASSERT_NO_FATAL_FAILURE(StartAtTheFirstSize(name));
+    ScanSingle(1);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/New Window"));
+    std::vector<std::string> windows;
+    ASSERT_TRUE(Eventually([&] { return (windows = SubWindowsFrontLast()).size() == 2; }));
+    Picture(m_driver, kMain, kTitle, name);
+    const QRect first = OnScreen(windows[0]), second = OnScreen(windows[1]);
+    const std::string places = Text(first) + " then " + Text(second) + " in " + Text(OnScreen("QMdiArea"));
+    EXPECT_GE(second.y() - first.y(), TitleBar(first).height()) << places;
+    EXPECT_GT(second.x(), first.x()) << places;
+    EXPECT_EQ(second.size(), first.size()) << places;
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstSizeAndMaximised, QuorvelNewWindowPlaceLaunchTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Maximised" : "FirstSize";
+                         });
+
 } // namespace
