@@ -10,6 +10,7 @@
 #include "automation/windows/ImageSelector.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "commands/core/CommandDispatcher.h"
+#include "commands/core/MainWindow.h"
 #include "foundation/gui/ControlId.h"
 #include "imagemodel/NDAImage.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -20,6 +21,7 @@
 #include "platform/print/PrintTextDocument.h"
 #include "proppages/XMLImageProperties.h"
 #include "workspace/core/MessageBox.h"
+#include "workspace/core/PanelPlacement.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -180,6 +182,9 @@ void CDlgImageProperties::OnInitDialog() {
     const NMHDR header = ApplyHeader();
     Item(kItemApply)->setEnabled(dispatcher && dispatcher->IsEnabled(kApplyAction, &header));
     Item(kItemPrint)->setEnabled(!m_reportPath.empty());
+    // Centred on its owner it would hide the tool bar and the image window's title bar.
+    if (const QWidget* main = GetMainWnd())
+        move(ToolWindowCorner(frameGeometry(), *main, {}));
     const int32_t bits = BitsOf(m_image);
     Item(kItemConvert)->setEnabled(bits != 0);
     static_cast<QPushButton*>(Item(kItemConvert))

@@ -3,6 +3,7 @@
 #include "automation/core/MirellExperiment.h"
 #include "automation/documents/ModelDocument.h"
 #include "automation/windows/ModelImageViewer.h"
+#include "automation/windows/ModelView.h"
 #include "dialogs/DlgImageProperties.h"
 #include "foundation/gui/WindowMessage.h"
 #include "imagemodel/NDAImage.h"
@@ -21,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QStyle>
 #include <algorithm>
 #include <array>
 
@@ -68,6 +70,31 @@ RECT FullScreenRect(int mode) {
 int CascadeInRoom(int offset, int roomAcross, int roomDown) {
     const int steps = std::max(0, std::min(roomAcross, roomDown)) / CDescriptorSurface::kCascadeStep + 1;
     return offset / CDescriptorSurface::kCascadeStep % steps * CDescriptorSurface::kCascadeStep;
+}
+
+// The image window of the same experiment that a new one copies, the area's active one; none for a
+// window of another experiment, or when the active one lies maximised or as an icon.
+const QMdiSubWindow* CopiedWindow(const QMdiArea& area, const CModel* model) {
+    const auto documentOf = [](const CModel* window) {
+        const auto* view = dynamic_cast<const CModelView*>(window);
+        return view ? view->GetDocument() : nullptr;
+    };
+    const QMdiSubWindow* active = area.activeSubWindow();
+    const auto* viewer = active ? dynamic_cast<const CFrameMirellViewer*>(active->widget()) : nullptr;
+    if (viewer == nullptr || !active->isVisible() || active->isMaximized() || active->isMinimized() ||
+        documentOf(model) == nullptr || documentOf(viewer->GetModel()) != documentOf(model))
+        return nullptr;
+    return active;
+}
+
+// A new window of the copy's size a title bar down and right of it, so that the person sees the copy's
+// title; moved left where it would reach past the room, but never up over that title.
+QRect CascadedFrom(const QMdiSubWindow& copied, const QRect& room) {
+    const int step = copied.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &copied);
+    QRect place = copied.geometry().translated(step, step);
+    if (place.right() > room.right())
+        place.moveLeft(std::max(room.left(), room.right() + 1 - place.width()));
+    return place;
 }
 
 template <class Window> QWidget* NewChildOf(QWidget* parent) {
@@ -217,9 +244,11 @@ bool CFrameMirellViewer::Create(QMdiArea* area, UINT id, int cx, int cy) {
         const int left = std::max(right - cx, desk.x() + cascade);
         setWindowTitle(QStringLiteral("Mirell Viewer"));
         if (area) {
+            const QMdiSubWindow* copied = CopiedWindow(*area, GetModel());
+            const QRect place = copied ? CascadedFrom(*copied, desk) : QRect(left, top, cx, cy);
             QMdiSubWindow* sub = area->addSubWindow(this);
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
-            sub->setGeometry(left, top, cx, cy);
+            sub->setGeometry(place);
             sub->show();
         } else {
             setGeometry(left, top, cx, cy);

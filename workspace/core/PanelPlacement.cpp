@@ -20,8 +20,6 @@
 #include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOption>
 #include <QTreeWidget>
 #include <algorithm>
 #include <optional>
@@ -137,29 +135,6 @@ void AddBarButtons(const QWidget& main, int barsBottom, std::vector<QRect>& butt
             buttons.push_back(shown);
         }
     }
-}
-
-// The buttons in the title bar of the document window, as far as they are in sight; none while it is
-// maximised, when the menu bar holds them.
-void AddTitleBarButtons(const QWidget& window, std::vector<QRect>& buttons) {
-    const auto* sub = qobject_cast<const QMdiSubWindow*>(&window);
-    if (sub == nullptr || sub->isMaximized())
-        return;
-    QStyleOptionTitleBar title;
-    title.initFrom(sub);
-    title.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, sub));
-    title.titleBarFlags = sub->windowFlags();
-    title.titleBarState = int(sub->windowState());
-    title.subControls = QStyle::SC_All;
-    const QRect shown = InSight(*sub);
-    const QPoint origin = sub->mapToGlobal(QPoint(0, 0));
-    for (const QStyle::SubControl button :
-         {QStyle::SC_TitleBarMinButton, QStyle::SC_TitleBarNormalButton, QStyle::SC_TitleBarMaxButton,
-          QStyle::SC_TitleBarCloseButton, QStyle::SC_TitleBarContextHelpButton,
-          QStyle::SC_TitleBarShadeButton})
-        buttons.push_back(
-            shown &
-            sub->style()->subControlRect(QStyle::CC_TitleBar, &title, button, sub).translated(origin));
 }
 
 // The image window's parts of those names that it shows, as far as they are in sight: one for each
@@ -401,13 +376,15 @@ QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow) {
 QPoint ToolWindowCorner(const QRect& window, const QWidget& mainWindow, const std::vector<QRect>& kept) {
     auto [rooms, around] = MainWindowRooms(mainWindow);
     around.kept = kept;
-    // The active image window's buttons, in its strips and its title bar, are how the person goes on from
-    // the tool's work there; its panes are what the tool works on.
+    // The active image window's buttons and its title bar are how the person goes on from the tool's work
+    // there; its panes are what the tool works on.
     std::vector<QRect> panes;
     if (const CDescriptorSurface* surface = CDescriptorSurface::Get())
         if (const QWidget* active = surface->GetActiveDocumentWindow(); active && active->isVisible()) {
             AddButtons(*active, around.kept);
-            AddTitleBarButtons(DocumentWindow(*active), around.kept);
+            if (const QWidget& window = DocumentWindow(*active); &window != active)
+                around.kept.push_back(InSight(window) & QRect(window.mapToGlobal(QPoint(0, 0)),
+                                                              QSize(window.width(), active->y())));
             AddMeasuredPictures(*active, panes);
         }
     DropEmpty(around);

@@ -6,6 +6,7 @@
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
 #include <QImage>
+#include <QRect>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -1832,5 +1833,113 @@ TEST_F(QuorvelQuantificationInFrontLaunchTest, MaximisedProfAndHistOpenInFrontBe
     PressEachTwice("filling");
     End();
 }
+
+// Where the program's windows open among each other, as the screen shows them.
+class QuorvelWindowPlacesLaunchTest : public QuorvelImagePictureLaunchTest {
+protected:
+    // The widget of the main window on the screen; empty when either is not found.
+    QRect OnScreen(const std::string& widget) {
+        const std::vector<int> main = m_display->PlaceOfWindowTitled(kTitle);
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, widget);
+        if (main.size() != 4 || !place)
+            return {};
+        return {main[0] + place->whole.x, main[1] + place->whole.y, place->whole.width, place->whole.height};
+    }
+    QRect WindowTitled(const std::string& title) {
+        const std::vector<int> place = m_display->PlaceOfWindowTitled(title);
+        return place.size() == 4 ? QRect(place[0], place[1], place[2], place[3]) : QRect();
+    }
+    // The document windows, the one in front last.
+    std::vector<std::string> SubWindowsFrontLast() {
+        std::vector<std::string> windows, front;
+        SubWindowWhere(m_driver, [&](const std::string& window, const WidgetPlace&) {
+            (m_driver.Front(kMain, kTitle, window).Field(0) == "1" ? front : windows).push_back(window);
+            return false;
+        });
+        windows.insert(windows.end(), front.begin(), front.end());
+        return windows;
+    }
+};
+
+// The band of a document window's title bar that holds its title and its buttons.
+QRect TitleBar(const QRect& window) {
+    constexpr int kTitleBar = 18;
+    return {window.x(), window.y(), window.width(), kTitleBar};
+}
+
+std::string Text(const QRect& r) {
+    std::ostringstream text;
+    text << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    return text.str();
+}
+
+// The image's properties, opened from its entry in the experiment tree or from the View menu, leave the
+// tool bar's scan buttons and the image window's title bar in reach.
+TEST_F(QuorvelWindowPlacesLaunchTest, ImagePropertiesOpenClearOfTheToolBarAndTheImageWindowsTitle) {
+    const char* properties = "Image Properties";
+    ASSERT_NO_FATAL_FAILURE(StartAtTheFirstSize("properties-place"));
+    ScanSingle(1);
+    std::string entry;
+    for (const std::string& shown : m_driver.Text(kMain, kTitle, kTree).fields)
+        if (shown.rfind("Image001", 0) == 0)
+            entry = shown;
+    ASSERT_FALSE(entry.empty());
+    const std::vector<std::pair<std::string, std::function<bool()>>> ways{
+        {"tree",
+         [&] {
+             return m_driver.Click(kMain, kTitle, kTree + (":" + entry), "right") &&
+                    m_driver.Wait("QMenu", "", 10s) && m_driver.Click("QMenu", "", ":Properties");
+         }},
+        {"menu", [&] { return bool(m_driver.Menu(kMain, kTitle, "View/Image Properties")); }}};
+    for (const auto& [way, open] : ways) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(open());
+        ASSERT_TRUE(m_driver.Wait("QDialog", properties));
+        QRect dialog;
+        ASSERT_TRUE(Eventually([&] { return !(dialog = WindowTitled(properties)).isEmpty(); }));
+        Picture(m_driver, "QDialog", properties, "properties-place-" + way);
+        const std::vector<std::string> windows = SubWindowsFrontLast();
+        ASSERT_EQ(windows.size(), 1u);
+        for (const std::string& kept : {std::string("#command36400"), std::string("#command36401"),
+                                        std::string("#command36402"), windows.front()}) {
+            const QRect place = kept == windows.front() ? TitleBar(OnScreen(kept)) : OnScreen(kept);
+            ASSERT_FALSE(place.isEmpty()) << kept;
+            EXPECT_FALSE(dialog.intersects(place))
+                << kept << " at " << Text(place) << ", the dialog at " << Text(dialog);
+        }
+        ASSERT_TRUE(m_driver.Click("QDialog", properties, "QPushButton:Close"));
+        ASSERT_TRUE(m_driver.Gone("QDialog", properties, 10s));
+    }
+    End();
+}
+
+// Window > New Window opens the second window of the image a title bar down and right of the first, whose
+// title stays in sight, at the first size of the main window and laid over the whole screen.
+class QuorvelNewWindowPlaceLaunchTest : public QuorvelWindowPlacesLaunchTest,
+                                        public testing::WithParamInterface<bool> {};
+
+TEST_P(QuorvelNewWindowPlaceLaunchTest, ANewWindowOpensCascadedFromTheOneItCopies) {
+    const std::string name = GetParam() ? "new-window-maximised" : "new-window";
+    if (GetParam())
+        ASSERT_NO_FATAL_FAILURE(StartMaximized(name));
+    else
+        ASSERT_NO_FATAL_FAILURE(StartAtTheFirstSize(name));
+    ScanSingle(1);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/New Window"));
+    std::vector<std::string> windows;
+    ASSERT_TRUE(Eventually([&] { return (windows = SubWindowsFrontLast()).size() == 2; }));
+    Picture(m_driver, kMain, kTitle, name);
+    const QRect first = OnScreen(windows[0]), second = OnScreen(windows[1]);
+    const std::string places = Text(first) + " then " + Text(second) + " in " + Text(OnScreen("QMdiArea"));
+    EXPECT_GE(second.y() - first.y(), TitleBar(first).height()) << places;
+    EXPECT_GT(second.x(), first.x()) << places;
+    EXPECT_EQ(second.size(), first.size()) << places;
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstSizeAndMaximised, QuorvelNewWindowPlaceLaunchTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Maximised" : "FirstSize";
+                         });
 
 } // namespace
