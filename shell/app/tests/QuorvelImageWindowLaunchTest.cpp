@@ -522,10 +522,11 @@ TEST_F(QuorvelImagePictureLaunchTest, TheRegionModeButtonOfTheModeOnLooksLatched
         return looks;
     };
     EXPECT_EQ(latched(), "001");
-    for (const auto& [press, looks] : {std::pair{kRectangle, "100"}, std::pair{kSelect, "001"},
-                                       std::pair{kEllipse, "010"}, std::pair{kSelect, "001"},
-                                       std::pair{kSelect, "001"}}) {
-        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, "#command" + std::to_string(press));
+    for (const auto& [press, looks] :
+         {std::pair{kRectangle, "100"}, std::pair{kSelect, "001"}, std::pair{kEllipse, "010"},
+          std::pair{kSelect, "001"}, std::pair{kSelect, "001"}}) {
+        const std::optional<WidgetPlace> place =
+            m_driver.Place(kMain, kTitle, "#command" + std::to_string(press));
         const std::vector<int> corner = m_display->PlaceOfWindowTitled(kTitle);
         ASSERT_TRUE(place && corner.size() == 4);
         ASSERT_TRUE(m_display->ClickAt(corner[0] + place->whole.x + place->whole.width / 2,

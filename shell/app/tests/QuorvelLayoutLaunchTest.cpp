@@ -1023,8 +1023,8 @@ TEST_F(QuorvelLayoutLaunchTest, TheKeptPanelsLeftOpenOnViewGoOutOfSightOnAPageWi
             shown += OnScreen(title).isEmpty() ? '0' : '1';
         return shown;
     };
-    for (const auto& [mode, shown] : {std::pair{2, "0000"}, std::pair{0, "1111"}, std::pair{3, "0000"},
-                                      std::pair{0, "1111"}}) {
+    for (const auto& [mode, shown] :
+         {std::pair{2, "0000"}, std::pair{0, "1111"}, std::pair{3, "0000"}, std::pair{0, "1111"}}) {
         SCOPED_TRACE(kModes[size_t(mode)]);
         ASSERT_NO_FATAL_FAILURE(ChooseMode(mode));
         EXPECT_TRUE(Eventually([&] { return inSight() == shown; }))
