@@ -148,8 +148,8 @@ void CDescriptorBaseClass::ApplyVisibility() {
 namespace {
 
 // Never destroyed: descriptors may go while the program's static objects are destroyed.
-std::vector<const CDescriptorPanelView*>& AllPanelViews() {
-    static auto& all = *new std::vector<const CDescriptorPanelView*>();
+std::vector<CDescriptorPanelView*>& AllPanelViews() {
+    static auto& all = *new std::vector<CDescriptorPanelView*>();
     return all;
 }
 
@@ -170,7 +170,7 @@ CDescriptorPanelView::~CDescriptorPanelView() {
     DeleteWindows();
 }
 
-const std::vector<const CDescriptorPanelView*>& CDescriptorPanelView::GetAll() {
+const std::vector<CDescriptorPanelView*>& CDescriptorPanelView::GetAll() {
     return AllPanelViews();
 }
 

@@ -144,8 +144,8 @@ public:
     // The maker of the windows of the descriptors of the kind (their class name); returns the previous one.
     static WindowsCreator SetWindowsCreator(const std::string& kind, WindowsCreator creator);
     // Every panel descriptor alive, also those that the commands keeping their panels made before the
-    // workspace existed and that its lists therefore lack: a new panel's place counts their open frames.
-    static const std::vector<const CDescriptorPanelView*>& GetAll();
+    // workspace existed: the workspace takes them into its list as it is made.
+    static const std::vector<CDescriptorPanelView*>& GetAll();
 
     const std::string& GetWindowsKind() const { return m_kind; }
     const QString& GetCaption() const { return m_caption; }

@@ -67,6 +67,10 @@ CDescriptorSurface::CDescriptorSurface(CSurfaceData* surfaceData, CUISupportFram
     m_panels.push_back(std::make_unique<CDescriptorDockLegende>(surfaceData));
     for (const auto& panel : m_panels)
         AddDescriptor(panel.get());
+    // The panels that their commands keep were made before the workspace: it shows and hides them with
+    // the pages as it does every other panel.
+    for (CDescriptorPanelView* panel : CDescriptorPanelView::GetAll())
+        AddDescriptor(panel);
     SetPanelDescriptorList(&m_panels);
     SetViewerDescriptorList(&m_viewers);
     // The overview's lower pane follows the menu's page.

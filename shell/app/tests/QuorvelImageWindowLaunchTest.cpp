@@ -517,6 +517,36 @@ TEST_F(QuorvelImagePictureLaunchTest, ARectangleDraggedInEitherTiledPaneIsMeasur
     End();
 }
 
+// The region mode buttons of the bottom strip, pressed with the display's pointer: the one whose mode is
+// on looks latched, the others up, Sel. too, which is on from the start and stays on at a second press.
+TEST_F(QuorvelImagePictureLaunchTest, TheRegionModeButtonOfTheModeOnLooksLatched) {
+    constexpr UINT kHistogram = 35060, kRectangle = 35062, kEllipse = 35063, kSelect = 35095;
+    StartAtTheFirstSize("region-mode-latch");
+    ScanSingle(1);
+    Press(kHistogram);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    const auto latched = [&] {
+        std::string looks;
+        for (const UINT id : {kRectangle, kEllipse, kSelect})
+            looks += m_driver.Checked(kMain, kTitle, "#command" + std::to_string(id)).Field(0);
+        return looks;
+    };
+    EXPECT_EQ(latched(), "001");
+    for (const auto& [press, looks] :
+         {std::pair{kRectangle, "100"}, std::pair{kSelect, "001"}, std::pair{kEllipse, "010"},
+          std::pair{kSelect, "001"}, std::pair{kSelect, "001"}}) {
+        const std::optional<WidgetPlace> place =
+            m_driver.Place(kMain, kTitle, "#command" + std::to_string(press));
+        const std::vector<int> corner = m_display->PlaceOfWindowTitled(kTitle);
+        ASSERT_TRUE(place && corner.size() == 4);
+        ASSERT_TRUE(m_display->ClickAt(corner[0] + place->whole.x + place->whole.width / 2,
+                                       corner[1] + place->whole.y + place->whole.height / 2));
+        EXPECT_TRUE(Eventually([&] { return latched() == looks; }, 10s))
+            << "after " << press << ": " << latched() << " instead of " << looks;
+    }
+    End();
+}
+
 // The share of the picture's pixels in the light grey of the statistics table's cells that name no
 // region.
 double TableGreyShare(const QImage& image) {

@@ -180,6 +180,53 @@ TEST_F(QuorvelInstrumentStateLaunchTest, APanelsPlaceAndTheShownLegendAreKeptAcr
     Exit(second, *later);
 }
 
+// The panels that their commands keep, the phase panel from the instrument panel and the sequential
+// scan's from the Acquire menu, open again at a later start where the person left them.
+TEST_F(QuorvelInstrumentStateLaunchTest, TheKeptPanelsPlacesAreKeptAcrossARestart) {
+    PrivateDisplay display;
+    const char* instrument = "Instrument Parameter Setting";
+    const std::vector<std::string> titles{"Phase", "Sequential Scan"};
+    const auto open = [&](UiDriverClient& driver, const std::string& title) {
+        if (title == "Phase") {
+            EXPECT_TRUE(driver.Key({"Ctrl+B"}));
+            EXPECT_TRUE(driver.Wait(kPanel, instrument));
+            EXPECT_TRUE(driver.Click(kPanel, instrument, "@35059"));
+        } else {
+            EXPECT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Sequential scan..."));
+        }
+        std::vector<int> place;
+        EXPECT_TRUE(Eventually([&] { return (place = display.PlaceOfWindowTitled(title)).size() == 4; }));
+        return place;
+    };
+    std::vector<std::vector<int>> placed;
+    {
+        const std::unique_ptr<Program> first = StartWithAnExperimentOn(display, "kept-places-first");
+        ASSERT_TRUE(first);
+        for (size_t index = 0; index < titles.size(); ++index) {
+            const std::vector<int> opened = open(m_driver, titles[index]);
+            ASSERT_EQ(opened.size(), 4u);
+            ASSERT_EQ(display.MoveWindowsTitled(titles[index], 60 + 300 * int(index), 120), 1);
+            std::vector<int> now;
+            ASSERT_TRUE(Eventually([&] {
+                now = display.PlaceOfWindowTitled(titles[index]);
+                return now.size() == 4 && now != opened;
+            }));
+            placed.push_back(now);
+        }
+        Exit(m_driver, *first);
+    }
+    UiDriverClient second;
+    const std::unique_ptr<Program> later = StartAgain("kept-places-second", second);
+    for (size_t index = 0; index < titles.size(); ++index) {
+        SCOPED_TRACE(titles[index]);
+        open(second, titles[index]);
+        EXPECT_TRUE(Eventually([&] { return display.PlaceOfWindowTitled(titles[index]) == placed[index]; }))
+            << ::testing::PrintToString(display.PlaceOfWindowTitled(titles[index])) << " instead of "
+            << ::testing::PrintToString(placed[index]);
+    }
+    Exit(second, *later);
+}
+
 TEST_F(QuorvelInstrumentStateLaunchTest,
        TheMainWindowTheOverviewsWidthAndTheFloatingLegendAreKeptAcrossARestart) {
     PrivateDisplay display;

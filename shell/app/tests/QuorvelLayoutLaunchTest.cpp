@@ -1042,6 +1042,33 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeftOpenOnViewComesBackOnAPage
     End();
 }
 
+// The phase, pinhole and sequential scan panels, which their commands keep, left open on View go out of
+// sight with the instrument panel on the Quantify and the Applications page, which keep the panels
+// closed, and come back with it on View.
+TEST_F(QuorvelLayoutLaunchTest, TheKeptPanelsLeftOpenOnViewGoOutOfSightOnAPageWithoutPanels) {
+    Start("kept-panels-on-page");
+    const char* kept[] = {"Phase", "Pinhole", "Sequential Scan"};
+    ASSERT_FALSE(OpenTheInstrumentPanel().isEmpty());
+    ASSERT_FALSE(OpenFromTheInstrumentPanel("@35059", "Phase").isEmpty());
+    ASSERT_FALSE(OpenFromTheInstrumentPanel("@35014", "Pinhole").isEmpty());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Sequential scan..."));
+    ASSERT_TRUE(Eventually([&] { return !OnScreen("Sequential Scan").isEmpty(); })) << m_driver.Windows();
+    const auto inSight = [&] {
+        std::string shown;
+        for (const char* title : {kInstrumentPanel, kept[0], kept[1], kept[2]})
+            shown += OnScreen(title).isEmpty() ? '0' : '1';
+        return shown;
+    };
+    for (const auto& [mode, shown] :
+         {std::pair{2, "0000"}, std::pair{0, "1111"}, std::pair{3, "0000"}, std::pair{0, "1111"}}) {
+        SCOPED_TRACE(kModes[size_t(mode)]);
+        ASSERT_NO_FATAL_FAILURE(ChooseMode(mode));
+        EXPECT_TRUE(Eventually([&] { return inSight() == shown; }))
+            << inSight() << " instead of " << shown << " " << m_driver.Windows();
+    }
+    End();
+}
+
 // On the Applications page, whose list of applications takes the image windows' place, the Window menu's
 // image window comes in sight in front of the list, picture and all.
 TEST_F(QuorvelLayoutLaunchTest, TheWindowMenuShowsAnImageWindowInFrontOfTheApplicationsList) {
