@@ -2,7 +2,7 @@
 
 #include "automation/core/UserEnvironment.h"
 #include "commands/core/MainWindow.h"
-#include "foundation/gui/DocumentArea.h"
+#include "foundation/gui/CentredOnParent.h"
 #include "platform/dc/WindowHandles.h"
 
 #include <QAction>
@@ -11,16 +11,15 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
-#include <QScreen>
 #include <algorithm>
 
 namespace {
 
 // A save dialog that may insist on an existing folder, which Qt's own dialog does not check.
-class CSaveFileDialog : public QFileDialog {
+class CSaveFileDialog : public CCentredOnParent<QFileDialog> {
 public:
     CSaveFileDialog(QWidget* parent, bool folderMustExist)
-        : QFileDialog(parent), m_folderMustExist(folderMustExist) {}
+        : CCentredOnParent<QFileDialog>(parent), m_folderMustExist(folderMustExist) {}
 
     void accept() override {
         const QStringList chosen = selectedFiles();
@@ -39,28 +38,6 @@ public:
 private:
     bool m_folderMustExist;
 };
-
-// The window a file or folder dialog opens over: its owner, else the main window, so that one asked for
-// without an owner does not open in the middle of the screen, away from the window it came from.
-QWidget* ChooserParent(HWND owner) {
-    QWidget* widget = platform::WidgetOf<QWidget>(owner);
-    return widget != nullptr ? widget : GetMainWnd();
-}
-
-// Centres the dialog on its parent's window, moved wholly onto that window's screen where it would reach
-// past it. Qt's own placement allows for a frame that a display without a window manager never draws.
-void CentreOnParentWindow(QDialog& dialog) {
-    const QWidget* parent = dialog.parentWidget();
-    if (parent == nullptr)
-        return;
-    const QWidget& window = *parent->window();
-    QRect place(QPoint(0, 0), dialog.size());
-    place.moveCenter(QRect(window.mapToGlobal(QPoint(0, 0)), window.size()).center());
-    if (const QScreen* screen = window.screen())
-        place = FittedInto(place, screen->availableGeometry());
-    dialog.resize(place.size());
-    dialog.move(place.topLeft());
-}
 
 QStringList NameFilters(const std::vector<platform::FileFilter>& filters) {
     const QString names = QString::fromStdWString(platform::ToQtNameFilters(filters));
@@ -107,9 +84,14 @@ QString FolderWhenNoneIsGiven() {
 
 } // namespace
 
+QWidget* DialogParent(HWND owner) {
+    QWidget* widget = platform::WidgetOf<QWidget>(owner);
+    return widget != nullptr ? widget : GetMainWnd();
+}
+
 platform::DialogAnswer ShowQtFileDialog(const platform::DialogRequest& request) {
     const bool open = request.kind == platform::DialogRequest::Kind::OpenFile;
-    CSaveFileDialog dialog(ChooserParent(request.owner), !open && request.pathMustExist);
+    CSaveFileDialog dialog(DialogParent(request.owner), !open && request.pathMustExist);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowTitle(QString::fromStdWString(request.title));
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -129,8 +111,6 @@ platform::DialogAnswer ShowQtFileDialog(const platform::DialogRequest& request) 
     if (!request.path.empty())
         dialog.selectFile(QString::fromStdWString(request.path));
 
-    CentreOnParentWindow(dialog);
-
     platform::DialogAnswer answer;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return answer;
@@ -143,11 +123,10 @@ platform::DialogAnswer ShowQtFileDialog(const platform::DialogRequest& request) 
 }
 
 platform::DialogAnswer ShowQtFolderDialog(const platform::DialogRequest& request) {
-    QFileDialog dialog(ChooserParent(request.owner), QString::fromStdWString(request.title),
-                       QString::fromStdWString(request.path));
+    CCentredOnParent<QFileDialog> dialog(DialogParent(request.owner), QString::fromStdWString(request.title),
+                                         QString::fromStdWString(request.path));
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
-    CentreOnParentWindow(dialog);
     platform::DialogAnswer answer;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return answer;

@@ -4,6 +4,12 @@
 
 #include "platform/DialogHook.h"
 
+class QWidget;
+
+// The window a dialog or message box opens over: its owner, else the main window, so that one asked for
+// without an owner does not open in the middle of the screen, away from the window it came from.
+QWidget* DialogParent(HWND owner);
+
 platform::DialogAnswer ShowQtFileDialog(const platform::DialogRequest& request);
 platform::DialogAnswer ShowQtFolderDialog(const platform::DialogRequest& request);
 platform::DialogAnswer ShowQtPopupMenu(const platform::DialogRequest& request);

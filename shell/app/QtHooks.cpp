@@ -1,6 +1,7 @@
 #include "shell/app/QtHooks.h"
 
 #include "automation/reports/App_ReportViewer.h"
+#include "foundation/gui/CentredOnParent.h"
 #include "foundation/gui/DialogRun.h"
 #include "platform/Clipboard.h"
 #include "platform/DialogHook.h"
@@ -59,8 +60,8 @@ private:
 
 int ShowQtBox(const platform::MessageBoxRequest& box) {
     if (box.ownStyle)
-        return CQuorvelMessageBox(box.text, box.caption, *box.ownStyle).Show();
-    QMessageBox dialog(platform::WidgetOf<QWidget>(box.owner));
+        return CQuorvelMessageBox(box.text, box.caption, *box.ownStyle, {}, DialogParent(box.owner)).Show();
+    CCentredOnParent<QMessageBox> dialog(DialogParent(box.owner));
     dialog.setWindowTitle(QString::fromStdWString(box.caption));
     dialog.setText(QString::fromStdWString(box.text));
     switch (box.style & MB_ICONMASK) {
@@ -142,19 +143,19 @@ platform::DialogAnswer ShowQtDialog(const platform::DialogRequest& request) {
     case Kind::PopupMenu:
         return ShowQtPopupMenu(request);
     case Kind::Colour: {
-        const QColor chosen = QColorDialog::getColor(ToQColor(request.colour));
-        if (chosen.isValid()) {
+        CCentredOnParent<QColorDialog> dialog(ToQColor(request.colour), DialogParent(request.owner));
+        if (dialog.exec() == QDialog::Accepted && dialog.selectedColor().isValid()) {
             answer.result = IDOK;
-            answer.colour = FromQColor(chosen);
+            answer.colour = FromQColor(dialog.selectedColor());
         }
         return answer;
     }
     case Kind::Font: {
-        bool accepted = false;
-        const QFont chosen = QFontDialog::getFont(&accepted, ToQFont(FromLOGFONTW(request.font)));
-        if (accepted) {
+        CCentredOnParent<QFontDialog> dialog(ToQFont(FromLOGFONTW(request.font)),
+                                             DialogParent(request.owner));
+        if (dialog.exec() == QDialog::Accepted) {
             answer.result = IDOK;
-            answer.font = ToLOGFONTW(chosen);
+            answer.font = ToLOGFONTW(dialog.selectedFont());
             answer.colour = request.colour;
         }
         return answer;

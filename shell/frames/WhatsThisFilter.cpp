@@ -3,6 +3,7 @@
 #include "controls/PaneCtrl.h"
 #include "controls/SupportSensitiveHelp.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -57,6 +58,12 @@ bool CWhatsThisFilter::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
+    case QEvent::KeyPress:
+        // Escape leaves the mode without asking for any help.
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return false;
+        m_endMode();
+        return true;
     default:
         return false;
     }

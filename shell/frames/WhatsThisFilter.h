@@ -1,6 +1,7 @@
 #pragma once
 // The what's-this mode: while it is on, the next click on a button, a pane or a help-aware window asks
-// for the help of what it hits instead of acting on it. An application event filter takes the mouse.
+// for the help of what it hits instead of acting on it; Escape ends it. An application event filter
+// takes the mouse and the Escape key.
 
 #include "platform/wintypes.h"
 

@@ -1,5 +1,6 @@
 #include "workspace/core/QuorvelMessageBox.h"
 
+#include "foundation/gui/CentredOnParent.h"
 #include "foundation/gui/ControlId.h"
 
 #include <QApplication>
@@ -70,8 +71,8 @@ int32_t WrappedHeight(const std::wstring& text, int32_t width) {
 } // namespace
 
 CQuorvelMessageBox::CQuorvelMessageBox(const std::wstring& text, const std::wstring& caption, UINT style,
-                                       DesktopSize desktop)
-    : CBaseDialog(0, nullptr, std::move(desktop)), m_text(text), m_caption(caption), m_style(style) {
+                                       DesktopSize desktop, QWidget* parent)
+    : CBaseDialog(0, parent, std::move(desktop)), m_text(text), m_caption(caption), m_style(style) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     resize(kTemplateWidth, kTemplateHeight);
 }
@@ -142,6 +143,7 @@ void CQuorvelMessageBox::SizeToText() {
     resize(w, h);
     const RECT desktop = GetDesktopRect();
     move((desktop.right - frameGeometry().width()) / 2, (desktop.bottom - frameGeometry().height()) / 2);
+    CentreOnParentWindow(*this);
     if (GetMainSurfaceData() != nullptr)
         PlaceWindow(this);
 }

@@ -2,6 +2,7 @@
 // The program's own modal message box: an icon centred at the top, a coloured message area with the
 // text centred in it, sized to the text, and one to three buttons along the bottom. Keys answer it
 // whatever its buttons: O and Y the first button, C and Esc the second, N the third.
+// It opens centred on its parent's window, on the screen when it has none.
 
 #include "Applications/core/FontFactory.h"
 #include "workspace/core/BaseDialog.h"
@@ -28,7 +29,7 @@ public:
     static constexpr int32_t kIconSize = 32;
 
     CQuorvelMessageBox(const std::wstring& text, const std::wstring& caption, UINT style,
-                       DesktopSize desktop = {});
+                       DesktopSize desktop = {}, QWidget* parent = nullptr);
     ~CQuorvelMessageBox() override;
 
     // Runs the box modally: 20, 21 or 22.

@@ -613,6 +613,26 @@ TEST_F(QuorvelGuiLaunchTest, TheMainToolBarsButtonsComeUpOnceTheDialogTheyOpened
     EndDecliningToSave(m_driver, *program);
 }
 
+// The main tool bar's Help asks for a click on what to explain; Escape on the display's keyboard ends
+// that instead, Help comes up and a click on a button acts again.
+TEST_F(QuorvelGuiLaunchTest, EscapeEndsHelpsClickForHelpModeAndHelpComesUp) {
+    const std::string help = "#command35093";
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "help-escape");
+    ASSERT_TRUE(program);
+    const auto down = [&] { return m_driver.Checked(kMain, kTitle, help).Field(0) == "1"; };
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, help));
+    ASSERT_TRUE(Eventually(down, 10s)) << "Help never went down";
+    EXPECT_TRUE(Eventually([&] { return display.FocusedWindowTitle() == kTitle; }, 10s))
+        << "the focus is on '" << display.FocusedWindowTitle() << "'";
+    ASSERT_TRUE(display.PressKeys("Escape")) << "xdotool presses the keys (scripts/bootstrap installs it)";
+    EXPECT_TRUE(Eventually([&] { return !down(); }, 10s)) << "Help is still down";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35010"));
+    EXPECT_TRUE(m_driver.Wait("QFileDialog", "Open", 10s)) << m_driver.Windows();
+    EXPECT_TRUE(m_driver.Click("QFileDialog", "Open", "QPushButton:Cancel"));
+    EndDecliningToSave(m_driver, *program);
+}
+
 // On a display without a window manager nobody gives the keyboard to the main window at the start nor back
 // to the window a closed panel came from: the program does, and the shortcuts pressed on the display's own
 // keyboard reach it at once, at the first start and at a later one, and after the zoom panel, opened from

@@ -400,6 +400,45 @@ TEST_F(QuorvelLayoutLaunchTest, FileDialogsOpenCentredInsideTheMainWindowAtItsFi
     End();
 }
 
+// At the main window's first size the message box that Print on the main tool bar opens, and the colour
+// and font dialogs that the scale bar's window opens, asked for without an owner, come up centred on the
+// main window, wholly inside it, as the file dialogs do.
+TEST_F(QuorvelLayoutLaunchTest, MessageBoxesAndTheColourAndFontDialogsOpenCentredInsideTheMainWindow) {
+    constexpr const char* kScalebar = "Scalebar";
+    struct Case {
+        std::string opener; // the widget pressed, on the main window or in the scale bar's window
+        const char* windowClass;
+        const char* title;
+        const char* close;
+    };
+    const Case cases[] = {
+        {"#command35043", "QDialog", "Quorvel - Warning", "QPushButton:OK"},
+        {"@1093", "QColorDialog", "Select Color", "QPushButton:Cancel"},
+        {"@1094", "QFontDialog", "Select Font", "QPushButton:Cancel"},
+    };
+    Start("boxes-first-size");
+    ScanSingle();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35131"));
+    ASSERT_TRUE(m_driver.Wait("QWidget", kScalebar, 20s));
+    const QRect main = OnScreen(kTitle);
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.title);
+        const bool onMain = tried.opener.starts_with("#");
+        ASSERT_TRUE(m_driver.Click(onMain ? kMain : "QWidget", onMain ? kTitle : kScalebar, tried.opener));
+        ASSERT_TRUE(m_driver.Wait(tried.windowClass, tried.title, 20s)) << m_driver.Windows();
+        QRect placed;
+        ASSERT_TRUE(Eventually([&] { return !(placed = OnScreen(tried.title)).isEmpty(); }));
+        EXPECT_TRUE(main.contains(placed)) << Text(placed) << " in " << Text(main);
+        EXPECT_LE((placed.center() - main.center()).manhattanLength(), 2)
+            << Text(placed) << " centred on " << Text(main);
+        ASSERT_TRUE(m_driver.Click(tried.windowClass, tried.title, tried.close));
+        ASSERT_TRUE(m_driver.Gone(tried.windowClass, tried.title));
+    }
+    ASSERT_TRUE(m_driver.Click("QWidget", kScalebar, "@2402"));
+    ASSERT_TRUE(m_driver.Gone("QWidget", kScalebar, 20s));
+    End();
+}
+
 // With the main window over the whole screen, the image window and the hardware legend in it, the panels
 // open beside them, covering neither.
 TEST_F(QuorvelLayoutLaunchTest, PanelsOpenBesideTheImageWindowAndTheLegendWhereThereIsRoom) {

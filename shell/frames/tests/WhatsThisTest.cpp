@@ -12,6 +12,7 @@
 #include "shell/frames/tests/ShownMainFrame.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -167,6 +168,23 @@ TEST_F(WhatsThisTest, AHelpAwareWindowShowsItsHelpOnThePressAndAnotherReleaseEnd
     ASSERT_EQ(ContextRequests().size(), 1u);
     EXPECT_EQ(LONG(ContextRequests()[0].contextId), 7000 + aware.mapToGlobal(QPoint(5, 5)).x());
     EXPECT_FALSE(frame->IsWhatsThisMode());
+}
+
+TEST_F(WhatsThisTest, EscapeEndsTheModeWithoutHelpAndOtherKeysDoNot) {
+    QWidget window;
+    window.show();
+    const auto press = [&](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        return QApplication::sendEvent(&window, &event) && event.isAccepted();
+    };
+    Latch();
+    press(Qt::Key_A);
+    EXPECT_TRUE(frame->IsWhatsThisMode());
+    EXPECT_TRUE(press(Qt::Key_Escape));
+    EXPECT_FALSE(frame->IsWhatsThisMode());
+    EXPECT_FALSE(Checked());
+    EXPECT_TRUE(ContextRequests().empty());
+    EXPECT_FALSE(help.Seen().back().on);
 }
 
 } // namespace
