@@ -907,6 +907,9 @@ TEST_P(QuorvelWizardPageLaunchTest, ThePageTurnedToItsEndShowsItselfBelowBackAnd
     ASSERT_NO_FATAL_FAILURE(OpenTheWizard(display, false));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/New Window"));
     ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }));
+    // The new window, cascaded from the first, is moved down to lie behind the page's lower end.
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow[2]", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.5, 0.6));
     const std::string name = "page-end-" + GetParam();
     Picture(kMain, kTitle, name + "-1-two-image-windows");
     // The page's header, in sight above the image windows.
