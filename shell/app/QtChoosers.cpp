@@ -85,8 +85,10 @@ QString FolderWhenNoneIsGiven() {
 } // namespace
 
 QWidget* DialogParent(HWND owner) {
-    QWidget* widget = platform::WidgetOf<QWidget>(owner);
-    return widget != nullptr ? widget : GetMainWnd();
+    if (QWidget* widget = platform::WidgetOf<QWidget>(owner))
+        return widget;
+    QWidget* main = GetMainWnd();
+    return main != nullptr && main->isVisible() ? main : nullptr;
 }
 
 platform::DialogAnswer ShowQtFileDialog(const platform::DialogRequest& request) {

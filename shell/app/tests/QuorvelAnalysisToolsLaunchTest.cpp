@@ -2503,6 +2503,15 @@ int MarkedPoints(const QImage& chart) {
     return points;
 }
 
+// The points the chart window marks, from its picture taken into the file; -1 while none can be taken.
+int ChartPointsSeen(UiDriverClient& driver, const char* chart, const fs::path& picture) {
+    QImage taken;
+    return driver.Screenshot("QWidget", chart, picture.string()) &&
+                   taken.load(QString::fromStdString(picture.string()))
+               ? MarkedPoints(taken)
+               : -1;
+}
+
 // Where a viewer's picture shows the simulator's test pattern: the picture's point of the image's first
 // sample's corner and the picture's pixels an image pixel spans. The pattern's samples are the sum of
 // their coordinates modulo 256, so that the picture's lines where the samples wrap lie 256 image pixels
@@ -2641,13 +2650,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyChartsARegionsMeanForEachFrameO
     const char* chart = "Intensity Time Graph";
     ASSERT_TRUE(m_driver.Wait("QWidget", chart));
     const fs::path chartPicture = folder / (topic + "-2-chart.png");
-    const auto chartPoints = [&] {
-        QImage picture;
-        return m_driver.Screenshot("QWidget", chart, chartPicture.string()) &&
-                       picture.load(QString::fromStdString(chartPicture.string()))
-                   ? MarkedPoints(picture)
-                   : -1;
-    };
+    const auto chartPoints = [&] { return ChartPointsSeen(m_driver, chart, chartPicture); };
     EXPECT_EQ(chartPoints(), 0);
 
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
@@ -3044,13 +3047,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyMaximisedChartsAPointForEachFra
     const char* chart = "Intensity Time Graph";
     ASSERT_TRUE(m_driver.Wait("QWidget", chart));
     const fs::path chartPicture = fs::path(QUORVEL_ARTIFACT_DIR) / (topic + "-chart.png");
-    const auto chartPoints = [&] {
-        QImage picture;
-        return m_driver.Screenshot("QWidget", chart, chartPicture.string()) &&
-                       picture.load(QString::fromStdString(chartPicture.string()))
-                   ? MarkedPoints(picture)
-                   : -1;
-    };
+    const auto chartPoints = [&] { return ChartPointsSeen(m_driver, chart, chartPicture); };
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
     EXPECT_TRUE(Eventually([&] { return PhysiologyFrames() >= 3 && chartPoints() >= 3; }, 60s))
         << PhysiologyFrames() << " frames counted, " << chartPoints() << " points charted; "
