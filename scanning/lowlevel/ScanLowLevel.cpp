@@ -280,21 +280,25 @@ bool CScanLowLevel::AcquireImage(CNDMultiDimImage& image, ULONG firstByte, ULONG
     // image's readers that it holds new samples.
     image.NoteSamplesWritten();
 
-    if (CNDTimeInfo* times = description->GetTimeInfo())
-        StampFrame(*times, rewritten);
-    bool timing;
-    double end = 0.0;
-    LONG counter = 0;
     {
-        std::lock_guard lock(m_timingLock);
-        timing = m_timingActive;
-        if (timing) {
-            end = m_imageEnd = SecondsSinceStart();
-            counter = m_imageCounter++;
+        // Readers of the image copy its description, stamps and all, under the image's lock.
+        const KetraVessamo::CThreadLock descriptionLock(image.GetImageLock());
+        if (CNDTimeInfo* times = description->GetTimeInfo())
+            StampFrame(*times, rewritten);
+        bool timing;
+        double end = 0.0;
+        LONG counter = 0;
+        {
+            std::lock_guard lock(m_timingLock);
+            timing = m_timingActive;
+            if (timing) {
+                end = m_imageEnd = SecondsSinceStart();
+                counter = m_imageCounter++;
+            }
         }
+        if (timing)
+            AppendRelativeTime(*description, end, counter);
     }
-    if (timing)
-        AppendRelativeTime(*description, end, counter);
 
     if (m_monitorEnabled && m_engineMonitor->Check(image) && m_engine)
         m_engine->StopScan(false);

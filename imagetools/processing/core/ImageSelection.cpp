@@ -36,9 +36,14 @@ CNDILAlgorithmIPSelect::CreateSelection(CNDMultiDimImage* image, const CNDDegree
     comment.Format(L"Selection %s from %d to %d of %s", degreeOfFreedom.GetCode().GetString(), from, to,
                    source->GetName().GetString());
 
-    std::unique_ptr<CNDImageDescription> description = source->Copy(
-        false, CNDImageDescription::kCopySettings | CNDImageDescription::kCopyXML |
-                   CNDImageDescription::kCopyTimeInfo | CNDImageDescription::kCopyChannelAttachment);
+    std::unique_ptr<CNDImageDescription> description;
+    {
+        // A scan stamps the frames of an image being scanned into its description as this copies it.
+        const KetraVessamo::CThreadLock lock(image->GetImageLock());
+        description = source->Copy(false, CNDImageDescription::kCopySettings | CNDImageDescription::kCopyXML |
+                                              CNDImageDescription::kCopyTimeInfo |
+                                              CNDImageDescription::kCopyChannelAttachment);
+    }
     if (!description)
         return nullptr;
     CNDDimensionSingle& dimension = *description->GetDimension(index);

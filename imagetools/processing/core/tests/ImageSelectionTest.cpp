@@ -3,7 +3,10 @@
 #include "imagetools/processing/core/tests/ToolImages.h"
 
 #include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDTimeInfo.h"
+#include "store/base/ThreadLock.h"
 
+#include <thread>
 #include <vector>
 
 namespace {
@@ -41,6 +44,30 @@ TEST_F(ImageSelectionTest, ASelectionViewsTheSourcePlanes) {
     // The view shares the samples rather than copying them.
     WriteSamples<uint8_t>(*selection, [](size_t) { return 99; });
     EXPECT_EQ(ReadAll<uint8_t>(*stack)[2 * 32], 99);
+}
+
+// A scan stamps the frames of the image it fills under the image's lock while a viewer selects from it: the
+// selection copies the stamps as they stand at one moment.
+TEST_F(ImageSelectionTest, ASelectionCopiesTheStampsThatAScanAddsMeanwhile) {
+    const auto stack = Stack(10);
+    CNDImageDescription& description = *stack->GetDescription();
+    description.SetTimeInfo(std::make_unique<CNDTimeInfo>());
+    constexpr int kStamps = 20000;
+    std::thread scan([&] {
+        for (int i = 0; i < kStamps; ++i) {
+            const KetraVessamo::CThreadLock lock(stack->GetImageLock());
+            description.GetTimeInfo()->AddTimeStamp(std::make_unique<CNDTimeStamp>());
+        }
+    });
+    int copied = 0;
+    while (copied < kStamps) {
+        const auto selection = CNDILAlgorithmIPSelect::CreateSelection(stack.get(), NDKind::Z, 0, 9);
+        ASSERT_NE(selection, nullptr);
+        const int now = selection->GetDescription()->GetTimeInfo()->GetTimeStampCount();
+        ASSERT_GE(now, copied);
+        copied = now;
+    }
+    scan.join();
 }
 
 TEST_F(ImageSelectionTest, OnlyRangesInsideTheDimensionAreSelected) {
