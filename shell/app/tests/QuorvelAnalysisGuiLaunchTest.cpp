@@ -260,7 +260,8 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsWarningOfTooManyAcceptorChann
 }
 
 // The first step's Zoom In is the instrument panel's Z.In: a press latches it and switches zoom-in scanning
-// on, which the panel's Z.In shows latched, and the next press switches it off again.
+// on, which the panel's Z.In shows latched, and the next press switches it off again. (Closing the panel
+// lets it go too, which is why the panel stays open here.)
 TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsOwnZoomInLatchesAsTheInstrumentPanelsZIn) {
     PrivateDisplay display("1920x1200x24");
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "fret-zoom-in");
@@ -283,12 +284,9 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsOwnZoomInLatchesAsTheInstrume
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Instrument panel"));
     ASSERT_TRUE(m_driver.Wait(kPanel, panel));
     EXPECT_TRUE(Eventually([&] { return latched(kPanel, panel) == "1"; })) << latched(kPanel, panel);
-    ASSERT_TRUE(m_driver.Click(kPanel, panel, "@35302"));
-    ASSERT_TRUE(m_driver.Gone(kPanel, panel));
+    // With the panel open the step's next press lets it go, and the panel's Z.In comes up with it.
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, zoomIn));
     EXPECT_TRUE(Eventually([&] { return latched(kMain, kTitle) == "0"; })) << latched(kMain, kTitle);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Instrument panel"));
-    ASSERT_TRUE(m_driver.Wait(kPanel, panel));
     EXPECT_TRUE(Eventually([&] { return latched(kPanel, panel) == "0"; })) << latched(kPanel, panel);
     EndDecliningToSave(m_driver, *program);
 }
