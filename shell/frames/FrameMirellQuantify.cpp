@@ -117,7 +117,12 @@ void CFrameMirellQuantify::WidenForTheTable() {
     if (!m_placed || m_sizedByPerson || !m_table || !area || sub->isMaximized())
         return;
     // The table spans the window's width, also while its panes are being rebuilt.
-    const int missing = m_table->WidthShowingEveryColumn() - width();
+    // The same columns filled anew, as when a page gives the pictures back, ask for no more than before:
+    // the window keeps the width it was given then.
+    const int wanted = m_table->WidthShowingEveryColumn();
+    if (wanted == std::exchange(m_widthWanted, wanted))
+        return;
+    const int missing = wanted - width();
     if (missing <= 0)
         return;
     const QSize frame = sub->size() - size();

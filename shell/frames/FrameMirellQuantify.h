@@ -74,4 +74,6 @@ private:
     int32_t m_method = -1;
     bool m_placed = false;
     bool m_sizedByPerson = false;
+    // The width the table last asked for to show every column.
+    int m_widthWanted = -1;
 };

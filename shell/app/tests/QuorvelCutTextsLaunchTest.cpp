@@ -1228,6 +1228,35 @@ INSTANTIATE_TEST_SUITE_P(
                     HistogramOpening{"TiledAfterTheProcessPage", kTiledLayout, true, true}),
     [](const testing::TestParamInfo<HistogramOpening>& info) { return std::string(info.param.name); });
 
+std::string Shown(const QRect& place) {
+    return QStringLiteral("%1,%2 %3 x %4")
+        .arg(place.x())
+        .arg(place.y())
+        .arg(place.width())
+        .arg(place.height())
+        .toStdString();
+}
+
+// The histogram window opened beside the tiled view comes back from the Quantify page where, and as large
+// as, it was: neither the page's going nor the table filling anew widens it over the panes.
+TEST_F(QuorvelCutTextsLaunchTest, TheHistogramWindowComesBackFromTheQuantifyPageWhereItWas) {
+    Start("cut-histogram-round-trip");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ASSERT_NO_FATAL_FAILURE(OpenTheHistogramOfTwoRegions(kTiledLayout, "histogram-round-trip"));
+    const QRect before = WholePlace(m_driver, kMain, kTitle, "#QuantificationWindow");
+    // The page's tree of tools shows while it stands.
+    const auto onTheQuantifyPage = [&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Quantify").ok; };
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", kQuantifyMode, 0.5));
+    ASSERT_TRUE(Eventually(onTheQuantifyPage, 20s));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5));
+    ASSERT_TRUE(Eventually([&] { return !onTheQuantifyPage(); }, 20s));
+    QRect after;
+    EXPECT_FALSE(Eventually(
+        [&] { return (after = WholePlace(m_driver, kMain, kTitle, "#QuantificationWindow")) != before; }, 3s))
+        << "before " << Shown(before) << ", after " << Shown(after);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The Charts page beside Prof.'s profile of a single scan, in the overview at its width, at both sizes:
 // the trace's row, its name, the fields of its range and its unit, lies in sight whole once the options
 // are scrolled to it, nothing of it cut at the page's right edge.
@@ -1478,8 +1507,8 @@ TEST_F(QuorvelCutTextsLaunchTest, TheProfileWindowsAxisLabelsStandApartInANarrow
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35038"));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35032"));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Place(kMain, kTitle, "#QuantificationGraph1").has_value(); },
-                           20s))
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Place(kMain, kTitle, "#QuantificationGraph1").has_value(); }, 20s))
         << m_driver.Windows();
     // Its left edge dragged in: the profile's window is the second in the document area.
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "QMdiSubWindow[2]", 0.003, 0.5, 0.3, 0.5));
@@ -1506,7 +1535,6 @@ TEST_F(QuorvelCutTextsLaunchTest, TheProfileWindowsAxisLabelsStandApartInANarrow
     Picture(m_driver, kMain, kTitle, "cut-narrow-profile-window");
     EndDecliningToSave(m_driver, *m_program);
 }
-
 
 // The image window's charts and dialogs of a single scan, opened by its buttons: Prof.'s profile with its
 // range marker's slider under each graph, and the scale bar's dialog.
