@@ -16,6 +16,12 @@ CModelImageViewer* ActiveViewer() {
     return dynamic_cast<CModelImageViewer*>(TheApplication().GetImageViewer());
 }
 
+// The sheet that Annot. or a pasting brought in front takes the active view, not the window to paste:
+// that stays the image window last in front.
+CModelImageViewer* SnapSource() {
+    return dynamic_cast<CModelImageViewer*>(TheApplication().GetLastImageViewer());
+}
+
 } // namespace
 
 CCmdRememberBase::CCmdRememberBase(const wchar_t* description) {
@@ -50,17 +56,21 @@ CCmdSnapBase::CCmdSnapBase(const wchar_t* description) {
 }
 
 bool CCmdSnapBase::CanExecute(const NMHDR*) {
-    return !TheApplication().IsBusy() && ActiveViewer() && TheApplication().GetCurrentAnnotations();
+    return !TheApplication().IsBusy() && SnapSource() && TheApplication().GetCurrentAnnotations();
 }
 
 void CCmdSnapBase::Execute(bool) {
-    CModelImageViewer* viewer = ActiveViewer();
+    CModelImageViewer* viewer = SnapSource();
     CModelAnnotation* annotation = TheApplication().GetCurrentAnnotations();
     CModelAnnotationViewer* page = annotation ? annotation->GetViewer() : nullptr;
     if (!viewer || !page)
         return;
-    if (std::unique_ptr<CPrintItem> item = CreatePrintItem(*viewer))
-        page->InsertSnapshot(*item);
+    std::unique_ptr<CPrintItem> item = CreatePrintItem(*viewer);
+    if (!item)
+        return;
+    page->InsertSnapshot(*item);
+    // The person sees what was pasted: the sheet comes in front.
+    page->Activate();
 }
 
 std::unique_ptr<CPrintItem> CCmdSnap::CreatePrintItem(CModelImageViewer& viewer) {

@@ -50,8 +50,9 @@ protected:
     bool Remember(CModelImageViewer& viewer) override;
 };
 
-// Pastes a picture of the active image window into the current annotation page. Not while the
-// application is busy, nor without an active image window or an annotation page.
+// Pastes a picture of the image window last in front (the sheet in front leaves it the source) into the
+// current annotation page, and brings the page in front. Not while the application is busy, nor without
+// such an image window or an annotation page.
 class CCmdSnapBase : public CCommand {
 public:
     bool CanExecute(const NMHDR* context) override;

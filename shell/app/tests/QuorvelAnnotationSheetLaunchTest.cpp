@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,7 +75,6 @@ protected:
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
         ASSERT_TRUE(Eventually([&] { return Enabled(kSnap); }, 20s));
         Press(kSnap);
-        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
         Shot("snapped");
     }
     // Annot., then the buttons given wholly in sight beside the new sheet, and Snap pressed where it is
@@ -95,7 +95,6 @@ protected:
                 << ", " << sheet.y();
         }
         Press(kSnap);
-        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
         const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
         ASSERT_TRUE(view);
         const QRect shown = Rect(view->shown);
@@ -147,6 +146,31 @@ protected:
         EXPECT_TRUE(m_driver.Gone("QMenu", "", 10s));
         return QPoint(place->whole.x + int(x * (place->whole.width - 1)),
                       place->whole.y + int(y * (place->whole.height - 1)));
+    }
+    // The new sheet dragged left by its title bar, off the right part of the image window's bottom strip.
+    void DragTheSheetOffTheStripsRight() {
+        const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
+        const std::optional<WidgetPlace> frame = m_driver.Place(kMain, kTitle, kSheetFrame);
+        ASSERT_TRUE(area && frame);
+        const double left = double(40 + frame->whole.width / 2) / (area->whole.width - 1);
+        const double top = double(frame->whole.y + 8 - area->whole.y) / (area->whole.height - 1);
+        ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, kSheetFrame, 0.5, 8.0 / (frame->whole.height - 1), kMain,
+                                    kTitle, "QMdiArea", left, top));
+    }
+    // The box of green that the screen shows where the sheet's page is, in the page view; empty without.
+    QRect PastedGreenSeen(const std::string& name) {
+        const fs::path file = fs::path(QUORVEL_ARTIFACT_DIR) / (name + ".png");
+        const QImage seen = SeenPicture(m_driver, kView, name);
+        return seen.isNull() ? QRect() : GreenBox(file, seen.rect());
+    }
+    // The "#name" of the widget that a click at the point of the widget reaches.
+    std::string ReachedAt(const std::string& widget, const QPoint& point) {
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, widget);
+        if (!place || place->whole.width < 2 || place->whole.height < 2)
+            return {};
+        const std::pair<double, double> at{double(point.x()) / (place->whole.width - 1),
+                                           double(point.y()) / (place->whole.height - 1)};
+        return "#" + m_driver.Under(kMain, kTitle, widget, at).Field(1);
     }
     static QRect Rect(const WidgetPlace::Box& box) { return QRect(box.x, box.y, box.width, box.height); }
     static bool Dark(const QImage& picture, int x, int y) {
@@ -265,63 +289,104 @@ TEST_F(QuorvelAnnotationSheetTest, YesToTheCloseButtonsQuestionSavesTheSheetAndC
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
-// However a person brings the image window in front again, by its title bar or by a click into it, its
-// strip's commands come on; while the sheet is in front they are grey.
-TEST_F(QuorvelAnnotationSheetTest, TheImageWindowsStripComesOnWhenItsTitleBarBringsItInFront) {
+// The image window's strip is usable beside the sheet in front, Snap too, which pastes this window onto
+// the sheet; and so it stays however a person brings the image window in front again, by its title bar
+// or by a click into its picture, and the sheet in front once more.
+TEST_F(QuorvelAnnotationSheetTest, TheImageWindowsStripIsOnWithTheSheetOrTheWindowInFront) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
-    Shot("strip-1-sheet-in-front");
-    EXPECT_FALSE(Enabled(kSnap));
+    const auto stripOn = [&](const std::string& shot) {
+        EXPECT_TRUE(
+            Eventually([&] { return Enabled(kSnap) && Enabled(kHistogram) && Enabled(kProfile); }, 20s))
+            << shot << ": Snap " << Enabled(kSnap) << ", Hist " << Enabled(kHistogram) << ", Prof. "
+            << Enabled(kProfile);
+        Shot("strip-" + shot);
+    };
+    stripOn("1-sheet-in-front");
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, kImageFrame, 0.1, 0.01));
-    EXPECT_TRUE(Eventually([&] { return Enabled(kSnap) && Enabled(kHistogram) && Enabled(kProfile); }, 20s))
-        << "Snap " << Enabled(kSnap) << ", Hist " << Enabled(kHistogram) << ", Prof. " << Enabled(kProfile);
-    Shot("strip-2-image-in-front");
-    // The sheet in front again greys them, and the image window's title bar brings them back.
+    stripOn("2-title-bar-clicked");
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
-    EXPECT_TRUE(Eventually([&] { return !Enabled(kSnap); }, 20s));
-    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, kImageFrame, 0.1, 0.01));
-    EXPECT_TRUE(Eventually([&] { return Enabled(kSnap) && Enabled(kHistogram); }, 20s));
-    // As does a click into the picture, at its right where the sheet leaves it in sight.
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
-    EXPECT_TRUE(Eventually([&] { return !Enabled(kSnap); }, 20s));
+    stripOn("3-sheet-in-front-again");
+    // A click into the picture, at its right where the sheet leaves it in sight.
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "#ImageView", 0.8, 0.3));
-    EXPECT_TRUE(Eventually([&] { return Enabled(kSnap) && Enabled(kHistogram); }, 20s))
-        << "Snap " << Enabled(kSnap) << ", Hist " << Enabled(kHistogram);
-    Shot("strip-3-picture-clicked");
+    stripOn("4-picture-clicked");
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
-// Annot. leaves its new sheet in front, and Snap, which pastes the image window in front, is grey in the
-// image window behind it. The sheet dragged left by its title bar, off the bottom strip's right part, a
-// press on Snap there brings the image window in front and pastes its image at once.
-TEST_F(QuorvelAnnotationSheetTest, SnapPressedInTheImageWindowBehindTheNewSheetPastesItsImageAtOnce) {
-    ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
-    const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
-    const std::optional<WidgetPlace> frame = m_driver.Place(kMain, kTitle, kSheetFrame);
-    ASSERT_TRUE(area && frame);
-    const double left = double(40 + frame->whole.width / 2) / (area->whole.width - 1);
-    const double top = double(frame->whole.y + 8 - area->whole.y) / (area->whole.height - 1);
-    ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, kSheetFrame, 0.5, 8.0 / (frame->whole.height - 1), kMain,
-                                kTitle, "QMdiArea", left, top));
-    EXPECT_FALSE(Enabled(kSnap));
-    Shot("snap-behind-1-sheet-in-front");
-    Press(kSnap);
-    EXPECT_TRUE(Eventually([&] { return Enabled(kSnap); }, 20s));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
-    const std::optional<WidgetPlace> sheet = m_driver.Place(kMain, kTitle, "#AnnotationView");
-    ASSERT_TRUE(sheet);
-    const QRect shown = Rect(sheet->shown);
-    QRect pane;
+// Where the image window and the sheet lie: at the main window's first size, maximised, or the image
+// window filling a larger document area with the sheet dragged off its strip's right part.
+enum class SheetLayout { kFirstSize, kMaximized, kImageWindowFillingTheArea };
+
+std::string LayoutName(SheetLayout layout) {
+    switch (layout) {
+    case SheetLayout::kFirstSize:
+        return "FirstSize";
+    case SheetLayout::kMaximized:
+        return "Maximized";
+    default:
+        return "ImageWindowFillingTheArea";
+    }
+}
+
+void PrintTo(SheetLayout layout, std::ostream* out) {
+    *out << LayoutName(layout);
+}
+
+class QuorvelSnapBesideTheSheetTest : public QuorvelAnnotationSheetTest,
+                                      public testing::WithParamInterface<SheetLayout> {
+protected:
+    void AnnotateInTheLayout() {
+        if (GetParam() == SheetLayout::kImageWindowFillingTheArea) {
+            ASSERT_NO_FATAL_FAILURE(Start());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(StartWithTheImageWindowAtItsOwnSize("1680x1050x24"));
+            if (GetParam() == SheetLayout::kMaximized) {
+                ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+        if (GetParam() == SheetLayout::kImageWindowFillingTheArea) {
+            ASSERT_NO_FATAL_FAILURE(DragTheSheetOffTheStripsRight());
+        }
+    }
+    std::string Name() const { return "sheet-snap-" + LayoutName(GetParam()); }
+};
+
+// Annot. leaves its new sheet in front, and the image window it was pressed in stays the one Snap
+// pastes: Snap is usable beside the sheet at once, drawn so and answering so. Pressed there, it brings
+// the sheet in front with the picture: where the person sees the pasted green, a click reaches the sheet.
+TEST_P(QuorvelSnapBesideTheSheetTest, SnapIsUsableAtOnceAndBringsTheSheetInFrontWithThePicture) {
+    ASSERT_NO_FATAL_FAILURE(AnnotateInTheLayout());
+    const std::string snap = "#command" + std::to_string(kSnap);
+    int caption = -1;
     EXPECT_TRUE(Eventually(
         [&] {
-            pane = GreenBox(Shot("snap-behind-2-pasted"), shown);
-            return pane.width() > 50 && pane.height() > 50;
+            caption = DarkPixelsSeen(m_driver, snap, Name() + "-1-usable");
+            return Enabled(kSnap) && caption > 0;
+        },
+        10s))
+        << "Snap " << Enabled(kSnap) << ", " << caption << " dark pixels of its caption";
+    Press(kSnap);
+    QRect pane;
+    std::string reached;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            pane = PastedGreenSeen(Name() + "-2-pasted");
+            reached = pane.isEmpty() ? std::string() : ReachedAt(kView, pane.center());
+            return pane.width() > 50 && pane.height() > 50 && reached == kView;
         },
         20s))
-        << "green on the sheet: " << pane.width() << " x " << pane.height();
+        << "green seen on the sheet: " << pane.width() << " x " << pane.height()
+        << ", a click there reaches '" << reached << "'";
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, QuorvelSnapBesideTheSheetTest,
+                         testing::Values(SheetLayout::kFirstSize, SheetLayout::kMaximized,
+                                         SheetLayout::kImageWindowFillingTheArea),
+                         [](const testing::TestParamInfo<SheetLayout>& info) {
+                             return LayoutName(info.param);
+                         });
 
 // Snap pastes the image below the sheet's stamp line "User: ... Date: ... Time: ...": the stamp reads as
 // before, each pixel of its user and date as it was (its seconds go on), and the picture's green begins
@@ -343,7 +408,6 @@ TEST_F(QuorvelAnnotationSheetTest, SnapPastesTheImageBelowTheSheetsStampLine) {
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
     ASSERT_TRUE(Eventually([&] { return Enabled(kSnap); }, 20s));
     Press(kSnap);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
     QRect pane;
     size_t changed = 0;
     EXPECT_TRUE(Eventually(

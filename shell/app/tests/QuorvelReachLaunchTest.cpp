@@ -218,11 +218,11 @@ const SContextPress kStackPresses[] = {
 // Topo is a push button: what a person sees of it is Origi letting go, the original no longer shown.
 constexpr SContextPress kTopography = {35013, "no window; Origi, let go"};
 constexpr UINT kOriginal = 35008;
-// The snaps put a picture on the annotation sheet that Annot. made; the print says there is no printer;
-// the export writes the file its dialog proposes.
+// The snaps put a picture on the annotation sheet that Annot. made, Snap bringing the sheet in front; the
+// print says there is no printer; the export writes the file its dialog proposes.
 constexpr const char* kWithQuantification = "with the histogram open and an annotation sheet made";
 const SContextPress kQuantificationSnaps[] = {
-    {35067, "no window; the sheet shows a new picture"},
+    {35067, "main window now 'Quorvel - [Annotation: Annotation1.ano]'; the sheet shows a new picture"},
     {35098, "no window, let go / no window, let go; the sheet shows a new picture"},
 };
 constexpr SContextPress kQuantificationPrint = {35100, "'Quorvel - Warning'"};

@@ -1209,7 +1209,6 @@ TEST_F(QuorvelRoiLaunchTest, ASnappedImageKeepsItsProportionsAndANewTextLandsWhe
     ASSERT_TRUE(
         Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command35067").Field(0) == "1"; }, 20s));
     Press(35067);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Annotation: Annotation1.ano"));
     const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, "#AnnotationView");
     ASSERT_TRUE(place);
     const QRect view(place->whole.x, place->whole.y, place->whole.width, place->whole.height);
@@ -1606,13 +1605,13 @@ TEST_F(QuorvelRoiMoveTest, TheImageWindowsButtonsAndToolWindowsStayLiveThroughAR
     ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
     expectQuantificationLive("the tool window's second close");
 
-    // A new sheet; Snap comes on in the image window once it is the active one again and pastes the image.
+    // A new sheet; Snap in the image window, the active one again, pastes the image and brings the sheet
+    // in front.
     Press(35066);
     ASSERT_TRUE(SheetShown()) << m_driver.Windows();
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, image));
     EXPECT_TRUE(Eventually([&] { return enabled(35067) && enabled(35060) && enabled(35038); }, 20s));
     Press(35067);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Annotation: Annotation1.ano"));
     const std::optional<WidgetPlace> sheet = m_driver.Place(kMain, kTitle, "#AnnotationView");
     ASSERT_TRUE(sheet);
     const QRect shown(sheet->shown.x, sheet->shown.y, sheet->shown.width, sheet->shown.height);
