@@ -234,6 +234,10 @@ void CModelImageViewer::SelectImage(const CString& name) {
             m_hiddenRegions.Hide(*m_roiSets, before->GetID());
         if (after)
             m_hiddenRegions.Show(*m_roiSets, after->GetID());
+        // Scale is ticked for the window, not for an image: one shown without bars of its own (its bars
+        // went on with a scan into the image it made) gets one, as ticking Scale makes it.
+        if (after && m_state.IsScaleBarShown() && !EnsureScaleBar())
+            m_state.SetScaleBarShown(false);
     }
     if (!found && !name.IsEmpty()) {
         CString text;

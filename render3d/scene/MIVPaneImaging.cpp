@@ -228,7 +228,10 @@ EROISet CMIVPaneImaging::GetAuxiliaryViewKind(const SAuxiliaryViewModes& modes) 
     // The wizard's regions share the set number with the XYZ calibration's.
     if (modes.fretWizardROIs)
         return e_ROISET_XYZ_CALIBRATION;
-    if (modes.scaleBarEditing)
+    // The bars are moved with the select tools. A region tool the window offers while they are edited
+    // (for a set that ranks before them, as Z.In's field) draws in that set, never among the bars.
+    constexpr int32_t kSelectRotate = 1;
+    if (modes.scaleBarEditing && (!state || state->GetViewOptions().roiInteractionMode <= kSelectRotate))
         return e_ROISET_SCALEBAR;
     // The scanner's regions are not edited while it scans with them.
     if (modes.yLineSelection)

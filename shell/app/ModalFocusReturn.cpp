@@ -60,7 +60,12 @@ bool CModalFocusReturn::eventFilter(QObject* watched, QEvent* event) {
         GiveTheKeyboardSoonTo(window);
         return false;
     }
-    if (event->type() != QEvent::Hide || !MayHoldTheKeyboard(*window))
+    // A closed window gives the keyboard back at its hide, and again when the platform tells only after
+    // the hide that the window took the activation: a busy program reads the press on a window's Close, its
+    // release and the activation the press gave together.
+    const bool closed =
+        event->type() == QEvent::Hide || (event->type() == QEvent::WindowActivate && !window->isVisible());
+    if (!closed || !MayHoldTheKeyboard(*window))
         return false;
     if (QWidget* back = WindowItCameFrom(*window); back != nullptr && back != window)
         GiveTheKeyboardSoonTo(back);

@@ -927,6 +927,100 @@ TEST_F(QuorvelRoiLaunchTest, ScaleDrawsItsBarsWhileZoomInWaitsAndClosingTheInstr
     End(*program);
 }
 
+// While Z.In waits, Scale open, the region tools stay usable for Z.In's field: Rect and Ellip latch, and
+// a drag with either draws the field Z.In zooms into, in its yellow, the scale bars left as they were.
+TEST_F(QuorvelRoiLaunchTest, RectAndEllipDrawZoomInsFieldWhileScaleIsOpen) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const auto seen = [&](const std::string& name) {
+        const fs::path file = folder / ("roi-scale-zoom-in-field-" + name + ".png");
+        EXPECT_TRUE(m_driver.Seen(kMain, kTitle, kImage, file.string()));
+        return file;
+    };
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0) == "1"; }));
+    ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
+    ASSERT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) >= 1; }, 20s));
+    const LONG bars = RegionCount(kScaleBarSet);
+    // The bars' window in front takes the drags for its bars.
+    ASSERT_TRUE(m_driver.Click("QWidget", kScaleBar, "@2398"));
+    fs::path before = seen("0-bars");
+    const auto [yellowLeft, yellowRight] = YellowPixels(before);
+    EXPECT_EQ(yellowLeft + yellowRight, 0u);
+
+    for (const auto& [tool, fromX, toX] :
+         {std::tuple{kRectangle, 0.1, 0.3}, std::tuple{kEllipse, 0.6, 0.8}}) {
+        SCOPED_TRACE(tool);
+        Press(tool);
+        ASSERT_TRUE(Eventually([&, tool = tool] { return Latched(tool); }))
+            << "the tool looks usable and latches";
+        ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, kImage, fromX, 0.3, toX, 0.5));
+        EXPECT_TRUE(Eventually([] { return RegionCount(kZoomInSet) >= 1; }))
+            << RegionCount(kZoomInSet) << " zoom-in regions";
+        const fs::path drawn = seen(std::to_string(tool));
+        const auto [left, right] = YellowPixels(drawn);
+        EXPECT_GT(left + right, 50u) << "the field is not drawn";
+        EXPECT_GT(DifferingPixels(drawn, before), 50u) << "the drag drew nothing";
+        EXPECT_EQ(RegionCount(kScaleBarSet), bars) << "the drag went to the scale bars";
+        before = drawn;
+    }
+    ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35302"));
+    End(*program);
+}
+
+// Scale ticked puts a bar on each image the window shows: the bars go on with a zoom-in scan into the
+// image it makes, and the image they were drawn on, shown again, gets a bar anew while Scale stays ticked.
+TEST_F(QuorvelRoiLaunchTest, TheImageAZoomInScanLeftShowsAScaleBarAgainWhileScaleIsTicked) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const auto seen = [&](const std::string& name) {
+        const fs::path file = folder / ("roi-zoom-in-scan-bars-" + name + ".png");
+        EXPECT_TRUE(m_driver.Seen(kMain, kTitle, kImage, file.string()));
+        return file;
+    };
+    const fs::path plain = seen("0-plain");
+    ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
+    ASSERT_TRUE(Eventually([&] { return WhitePixels(seen("1-bar"), plain) > 50; }, 20s)) << "no bar drawn";
+    ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
+
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+    Press(kRectangle);
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.5));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kZoomInSet) == 1; }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return ImageCount() >= 2 && ScannerState() == eScanIdle; }, 120s));
+    EXPECT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) >= 1; })) << "the zoomed image has no bar";
+    // Out of the picture's way.
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, kInstrumentPanel));
+
+    std::string first;
+    for (const std::string& entry : m_driver.Text(kMain, kTitle, "QTreeWidget").fields)
+        if (entry.rfind("Image001", 0) == 0)
+            first = entry;
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:" + first))
+        << m_driver.Text(kMain, kTitle, "QTreeWidget");
+    ASSERT_TRUE(m_driver.Wait(kMain, "(Image001)", 20s)) << m_driver.Windows();
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, "QCheckBox:Scale").Field(0), "1");
+    EXPECT_TRUE(Eventually([&] { return WhitePixels(seen("2-image001-again"), plain) > 50; }, 20s))
+        << "Scale is ticked and the image shows no bar";
+    End(*program);
+}
+
 // With the viewer options' Coordinates on, the image window writes the z position of the section it
 // shows in the bottom corner of its picture, and a step to the next section writes the next one.
 TEST_F(QuorvelRoiLaunchTest, TheCoordinatesOptionWritesTheShownSectionsZPositionInThePicture) {

@@ -34,6 +34,10 @@ TEST_F(AuxiliaryViewKindTest, TheModesOfTheInstrumentComeBeforeThoseOfThePaneAnd
     const auto topoLevel = [](CMIVState& state) { state.SetTopoViewFlag(true); };
     const auto mask = [](CMIVState& state) { state.SetMaskShown(true); };
     const auto none = [](CMIVState&) {};
+    const auto tool = [](int32_t mode) {
+        return [mode](CMIVState& state) { state.GetViewOptions().roiInteractionMode = mode; };
+    };
+    constexpr int32_t kSelectRotate = 1, kRectangle = 3;
     SAuxiliaryViewModes busy;
     busy.applicationBusy = true;
     const auto with = [](SAuxiliaryViewModes modes, bool SAuxiliaryViewModes::*mode) {
@@ -48,6 +52,12 @@ TEST_F(AuxiliaryViewKindTest, TheModesOfTheInstrumentComeBeforeThoseOfThePaneAnd
         {"scale bar over everything",
          with(with({}, &SAuxiliaryViewModes::roiScan), &SAuxiliaryViewModes::scaleBarEditing), 0, topoLevel,
          e_ROISET_SCALEBAR},
+        {"scale bar moved while Z.In waits",
+         with(with({}, &SAuxiliaryViewModes::zoomIn), &SAuxiliaryViewModes::scaleBarEditing), 0,
+         tool(kSelectRotate), e_ROISET_SCALEBAR},
+        {"Rect while Z.In waits and the scale bars are edited",
+         with(with({}, &SAuxiliaryViewModes::zoomIn), &SAuxiliaryViewModes::scaleBarEditing), 0,
+         tool(kRectangle), e_ROISET_ZOOMIN},
         {"y line selection", with({}, &SAuxiliaryViewModes::yLineSelection), 0, topoLevel,
          e_ROISET_SCANFIELDDIRECTION},
         {"y line selection while busy", with(busy, &SAuxiliaryViewModes::yLineSelection), 0, topoLevel,
