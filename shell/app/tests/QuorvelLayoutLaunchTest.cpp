@@ -1338,3 +1338,24 @@ TEST_F(QuorvelLayoutLaunchTest, TheApplicationsListShowsItsSecondRowOfTilesWhole
 }
 
 } // namespace
+
+// With the main window over the whole screen, the histogram beside the image window and the time-series
+// panel below it, the series panel finds no place clear of the picture and of the windows and panels
+// around: it lies over the histogram's charts rather than over its table, which the person reads while
+// he sets the series, and leaves the picture in sight.
+TEST_F(QuorvelLayoutLaunchTest, TheSeriesPanelLeavesTheHistogramsTableInSightMaximised) {
+    Start("series-beside-histogram");
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    ScanSingle();
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    ASSERT_NO_FATAL_FAILURE(PressHist());
+    const QRect table = OnScreenInMain("#QuantificationTable"), picture = OnScreenInMain("#ImageView");
+    ASSERT_FALSE(table.isEmpty() || picture.isEmpty());
+    ASSERT_FALSE(OpenPanel("Time series...", "T Configuration").isEmpty());
+    const QRect placed = OpenPanel("Series scan panel...", "Series Scan Overview"), hidden = placed & table;
+    Picture(m_driver, kMain, kTitle, "series-beside-histogram");
+    EXPECT_LE(qint64(hidden.width()) * hidden.height(), qint64(table.width()) * table.height() / 20)
+        << Text(placed) << " over the table at " << Text(table);
+    EXPECT_FALSE(placed.intersects(picture)) << Text(placed) << " over the picture at " << Text(picture);
+    End();
+}
