@@ -197,9 +197,17 @@ void CApp_ApplicationFrameWnd::paintEvent(QPaintEvent* event) {
 int32_t CApp_ApplicationFrameWnd::HelpTextsRight() const {
     int32_t right = m_helpTipBox.right;
     for (const SPagePart& part : GetPageParts())
-        if (part.window == this)
+        if (part.window == this && part.area.top < m_helpTipBox.bottom)
             right = std::min(right, part.area.right);
     return right;
+}
+
+CApp_Application::SPagePart CApp_ApplicationFrameWnd::PagePart(QWidget* window, const QRect& area) {
+    return SPagePart{window, RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1}};
+}
+
+CApp_Application::SPagePart CApp_ApplicationFrameWnd::HeaderPart() {
+    return PagePart(this, QRect(0, 0, width(), m_helpTipHeight));
 }
 
 void CApp_ApplicationFrameWnd::OnTimer(UINT id) {

@@ -88,6 +88,10 @@ protected:
 
     CFontFactory& Fonts();
     const CColorFactory& Colors() const { return m_colors; }
+    // The rectangle of the window as a piece of the page.
+    static SPagePart PagePart(QWidget* window, const QRect& area);
+    // The window's header across its top, with the help box.
+    SPagePart HeaderPart();
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -98,8 +102,9 @@ private:
     void OnDestroy();
     // Whether the preview window was placed.
     bool Layout();
-    // The right edge of the help box's texts: that of the page's column where the application has one, as
-    // the document windows beside the column lie over the rest of the box; else the box's own.
+    // The right edge of the help box's texts: that of the narrowest of the page's pieces of the window
+    // that reach into the box, such as a column from the window's top, as the document windows beside it
+    // lie over the rest of the box; else the box's own.
     int32_t HelpTextsRight() const;
     void InitHelpTip();
 

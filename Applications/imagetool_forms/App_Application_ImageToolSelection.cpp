@@ -210,21 +210,18 @@ void CApp_Application_ImageToolSelection::PublishStatus(CLSubject& target) {
 
 std::vector<CApp_Application::SPagePart> CApp_Application_ImageToolSelection::GetPageParts() const {
     auto* self = const_cast<CApp_Application_ImageToolSelection*>(this);
-    const auto part = [](QWidget* window, const QRect& area) {
-        return SPagePart{window, RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1}};
-    };
     // The header and the rows of tiles from the window's left edge, so that no window shows through a
     // gap between them; the ground beside and below them is left to the document windows.
-    std::vector<SPagePart> parts{part(self, QRect(0, 0, width(), kHelpTipHeight))};
+    std::vector<SPagePart> parts{self->HeaderPart()};
     QRect rows;
     for (int index = 0; m_preview && index < m_preview->GetThumbnailCount(); ++index)
         if (QWidget* tile = m_preview->GetThumbnail(index); tile != nullptr && tile->isVisible()) {
             rows |= QRect(QPoint(0, 0), QRect(tile->mapTo(self, QPoint(0, 0)), tile->size()).bottomRight());
             // The tiles themselves, whose moves the page follows.
-            parts.push_back(part(tile, tile->rect()));
+            parts.push_back(PagePart(tile, tile->rect()));
         }
     if (!rows.isEmpty())
-        parts.push_back(part(self, rows));
+        parts.push_back(PagePart(self, rows));
     return parts;
 }
 

@@ -301,6 +301,14 @@ bool CApp_Application_ImageTool::GetInitialSize(SIZE& size) {
 
 // Forms.
 
+std::vector<CApp_Application::SPagePart> CApp_Application_ImageTool::GetPageParts() const {
+    auto* self = const_cast<CApp_Application_ImageTool*>(this);
+    // The column from the window's left edge down to the margin below its last form, so that no window
+    // shows through the gaps between the forms; the previews beside it are left to the other windows.
+    const QRect column(QPoint(0, kHelpTipHeight), QPoint(m_formWidth + 2 * kMargin - 1, m_formTop - 1));
+    return {self->HeaderPart(), PagePart(self, column)};
+}
+
 bool CApp_Application_ImageTool::PlaceForm(CLFormViewEx* form) {
     const QSize extent = form->size();
     const UINT id = kFirstFormId + UINT(children().size());

@@ -75,6 +75,10 @@ public:
     void OnReset() override;
     // A closing asked for during a run waits until the run returns.
     void Destroy() override;
+    // The header and the column of forms with the tool's fields and its Preview and Apply: a panel
+    // opened over the page leaves them in sight where it can, and a press on the window brings them in
+    // front of an image window that the person called over them.
+    std::vector<SPagePart> GetPageParts() const override;
 
     // The tool's short name as a file name: blanks become "_", brackets and path characters go, "&"
     // becomes "And", at most 17 characters, cut after a whole word.

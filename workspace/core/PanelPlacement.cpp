@@ -188,8 +188,8 @@ void AddShownPageParts(const CDescriptorSurface& surface, std::vector<QRect>& pa
 }
 
 void DropEmpty(SPanelSurroundings& around) {
-    for (std::vector<QRect>* kind :
-         {&around.panelButtons, &around.panels, &around.watched, &around.overview, &around.reach, &around.kept})
+    for (std::vector<QRect>* kind : {&around.panelButtons, &around.panels, &around.watched, &around.overview,
+                                     &around.reach, &around.tables, &around.kept})
         kind->erase(std::remove_if(kind->begin(), kind->end(), [](const QRect& r) { return r.isEmpty(); }),
                     kind->end());
 }
@@ -213,6 +213,7 @@ SPanelSurroundings Surroundings(const QWidget& main) {
         if (frame->isVisible()) {
             around.watched.push_back(InSight(DocumentWindow(*frame)));
             AddPictures(*frame, around.reach);
+            AddShown(*frame, {"QuantificationTable"}, around.tables);
         }
     // The active image window's strips hold what the panel's work takes there: Rect above all, which
     // marks the field that Z.In zooms into.
@@ -297,8 +298,8 @@ std::pair<std::vector<int>, std::vector<int>> PlacesIn(const QRect& room, QSize 
                 AppendOnce(ys, KeptIn(y, panel.height(), room.top(), room.height()));
         }
     };
-    for (const std::vector<QRect>* kind :
-         {&around.watched, &around.overview, &around.panels, &around.panelButtons, &around.reach, &around.kept})
+    for (const std::vector<QRect>* kind : {&around.watched, &around.overview, &around.panels,
+                                           &around.panelButtons, &around.reach, &around.tables, &around.kept})
         addBeside(*kind);
     AppendOnce(xs, KeptIn(room.right() + 1 - panel.width(), panel.width(), room.left(), room.width()));
     AppendOnce(xs, room.left());
@@ -320,13 +321,13 @@ QPoint LeastCoveringCorner(QSize panel, const std::vector<QRect>& rooms, const S
     if (found != rooms.end() && found != rooms.begin())
         std::copy_if(found + 1, rooms.end(), std::back_inserter(tried), fits);
     // How much the place hides of what it must keep in sight, how many of the buttons around, whether it
-    // hides any of what the person must reach; then how much of those, how far out it lies and how much it
-    // covers of each kind.
+    // hides any of what the person must reach; then how much of those, how far out it lies, how much it
+    // hides of the tables and how much it covers of each kind.
     const auto cost = [&](const QPoint& corner, size_t room) {
         const QRect place(corner, panel);
         const qint64 buttons = Covered(place, around.panelButtons), hidden = Covered(place, around.reach);
         return std::tuple(Covered(place, around.kept), CoveredCount(place, around.panelButtons), hidden > 0,
-                          buttons, hidden, room, around.CoveredBy(place));
+                          buttons, hidden, room, Covered(place, around.tables), around.CoveredBy(place));
     };
     QPoint best;
     std::optional<decltype(cost(best, 0))> least;

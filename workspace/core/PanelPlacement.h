@@ -32,22 +32,25 @@ struct SPanelSurroundings {
     // in the document area and the sliders, fields and lists of the open panels. Each but the page's
     // parts lies in a rectangle of the kinds above too.
     std::vector<QRect> reach;
+    // The tables of the open histogram and profile windows: what the person reads there matters less
+    // than what he must reach, but more than where the windows around lie.
+    std::vector<QRect> tables;
     // What the new window must leave in sight before all of the above: the buttons that act on it.
     std::vector<QRect> kept;
 
-    // The area the panel's rectangle covers of each kind but the last two, in the order above.
+    // The area the panel's rectangle covers of each of the first four kinds, in the order above.
     std::array<qint64, 4> CoveredBy(const QRect& panel) const;
 };
 
 // The top-left corner for a panel of the size in the first room that holds it whole (the last room when
 // none does, its top-left part in it): a place that hides fewer of the buttons around, a button counting
 // once however much of it the place hides, then none of what the person must reach, is better; among
-// equals, the one that hides least of those buttons, then of what the person must reach, then covers
-// least of the surroundings; among equally good places the first of: beside the first watched rectangle,
-// then beside the others, the overview, the panels and what the person must reach, then the room's corners
-// from the top right. A panel too large for the first room covers the main window's bars anyway: it lies
-// in a later room that holds it where only there it leaves more of those buttons, or what the person must
-// reach, in sight.
+// equals, the one that hides least of those buttons, then of what the person must reach, then, in the
+// same room, of the tables, then covers least of the surroundings; among equally good places the first
+// of: beside the first watched rectangle, then beside the others, the overview, the panels, what the
+// person must reach and the tables, then the room's corners from the top right. A panel too large for the
+// first room covers the main window's bars anyway: it lies in a later room that holds it where only there
+// it leaves more of those buttons, or what the person must reach, in sight.
 QPoint LeastCoveringCorner(QSize panel, const std::vector<QRect>& rooms, const SPanelSurroundings& around);
 
 // The rooms for the inner rectangle of a panel whose window system frame has the margins: the main window

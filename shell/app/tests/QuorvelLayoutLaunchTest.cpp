@@ -1236,8 +1236,8 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelTooHighForTheRoomBelowTheBarsL
 
 // With the main window over the whole screen the instrument panel leaves the shown page's own parts in
 // sight where the room allows: opened by its shortcut on the Quantify page it lies over none of the
-// page's tiles, and opened by the FRAP page's IPS over none of the page's column with its fields and its
-// Back and Next.
+// page's tiles, on a Process tool's page over none of the tool's fields and its Preview and Apply, and
+// opened by the FRAP page's IPS over none of the page's column with its fields and its Back and Next.
 TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeavesThePagesOwnPartsInSightMaximised) {
     Start("panel-page-parts");
     ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
@@ -1266,6 +1266,21 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeavesThePagesOwnPartsInSightM
     QRect placed = OpenTheInstrumentPanel();
     Picture(m_driver, kMain, kTitle, "panel-page-parts-quantify");
     expectClear(placed, tiles);
+    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
+
+    ASSERT_NO_FATAL_FAILURE(ChooseMode(1));
+    for (const char* entry : {"Process", "Filter", "Morphological Filters", "Erosion"}) {
+        const std::string item = std::string(kTree) + ":" + entry;
+        ASSERT_TRUE(Eventually([&] { return m_driver.Click(kMain, kTitle, item).ok; })) << entry;
+        ASSERT_TRUE(m_driver.Key({"Right"}));
+    }
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Apply").ok; }, 20s));
+    placed = OpenTheInstrumentPanel();
+    Picture(m_driver, kMain, kTitle, "panel-page-parts-tool");
+    expectClear(placed, shown({"QGroupBox:Mask", "QGroupBox:X Mask Size", "QGroupBox:Y Mask Size",
+                               "QGroupBox:Repetitions", "QPushButton:Preview", "QPushButton:Reset",
+                               "QPushButton:Apply"}));
     ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
     ASSERT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
 
@@ -1323,3 +1338,24 @@ TEST_F(QuorvelLayoutLaunchTest, TheApplicationsListShowsItsSecondRowOfTilesWhole
 }
 
 } // namespace
+
+// With the main window over the whole screen, the histogram beside the image window and the time-series
+// panel below it, the series panel finds no place clear of the picture and of the windows and panels
+// around: it lies over the histogram's charts rather than over its table, which the person reads while
+// he sets the series, and leaves the picture in sight.
+TEST_F(QuorvelLayoutLaunchTest, TheSeriesPanelLeavesTheHistogramsTableInSightMaximised) {
+    Start("series-beside-histogram");
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    ScanSingle();
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    ASSERT_NO_FATAL_FAILURE(PressHist());
+    const QRect table = OnScreenInMain("#QuantificationTable"), picture = OnScreenInMain("#ImageView");
+    ASSERT_FALSE(table.isEmpty() || picture.isEmpty());
+    ASSERT_FALSE(OpenPanel("Time series...", "T Configuration").isEmpty());
+    const QRect placed = OpenPanel("Series scan panel...", "Series Scan Overview"), hidden = placed & table;
+    Picture(m_driver, kMain, kTitle, "series-beside-histogram");
+    EXPECT_LE(qint64(hidden.width()) * hidden.height(), qint64(table.width()) * table.height() / 20)
+        << Text(placed) << " over the table at " << Text(table);
+    EXPECT_FALSE(placed.intersects(picture)) << Text(placed) << " over the picture at " << Text(picture);
+    End();
+}

@@ -261,6 +261,26 @@ TEST(PanelPlacementTest, WhereNoPlaceLeavesTheTreeAndThePictureInSightAPanelHide
         << Text(placed);
 }
 
+// The main window over the screen, the histogram beside the image window and the instrument panel open
+// below them: every place for the series panel clear of the picture and of the panel's buttons lies over
+// a window or the panel, and it takes one over the instrument panel rather than over the histogram's
+// table, which the person reads while he works in the panels.
+TEST(PanelPlacementTest, APanelLeavesAHistogramsTableInSightBeforeTheWindowsAndPanelsAround) {
+    const QSize panel(580, 450);
+    const QRect histogram(1090, 119, 466, 628), table(1094, 531, 458, 212);
+    SPanelSurroundings around =
+        Around({kWideImage, histogram}, {kWideOverview}, {InstrumentPanelAt({0, 345})});
+    around.panelButtons.push_back(QRect(17, 975, 1655, 44));
+    around.reach = {QRect(5, 108, 186, 160), QRect(435, 143, 591, 250)};
+    around.tables = {table};
+    const QRect placed(LeastCoveringCorner(panel, {kScreenBelowBars, kScreen}, around), panel);
+    EXPECT_TRUE(kScreenBelowBars.contains(placed)) << Text(placed);
+    EXPECT_EQ(ReachHidden(placed, around), 0) << Text(placed);
+    for (const QRect& button : around.panelButtons)
+        EXPECT_FALSE(placed.intersects(button)) << Text(placed) << " over " << Text(button);
+    EXPECT_FALSE(placed.intersects(table)) << Text(placed);
+}
+
 // The buttons of an image window's strips: a grid of 48-pixel buttons 50 apart from the corner, in the
 // columns and rows given.
 std::vector<QRect> ButtonGrid(QPoint corner, int columns, int rows) {
@@ -277,7 +297,8 @@ TEST(PanelPlacementTest, AWindowOverAnotherCoversNoneOfItsButtonsSmallerWhereItM
     // The document area at the first size, the image window filling most of it: the left strip's two
     // blocks of buttons beside the picture, the foot's two rows below it.
     const QRect area(200, 88, 912, 424), image(207, 120, 883, 388);
-    SPanelSurroundings around{{}, {}, {image}, {}, {}, {}};
+    SPanelSurroundings around;
+    around.watched = {image};
     for (const auto& [corner, columns, rows] :
          {std::tuple{QPoint(213, 160), 4, 3}, std::tuple{QPoint(213, 310), 2, 2},
           std::tuple{QPoint(325, 330), 2, 3}, std::tuple{QPoint(440, 398), 9, 1},
