@@ -498,6 +498,17 @@ inline void OpenTheQuantifyTool(UiDriverClient& driver, const std::string& tool)
     ASSERT_TRUE(Eventually([&] { return driver.Text(kMain, kTitle, ":Generate Report").ok; }, 30s));
 }
 
+// The workflow bar's modes, left to right, by the names the bar gives the one it marks.
+inline const std::vector<std::string> kWorkflowModes{"View", "Process", "Quantify", "Applications"};
+
+// Clicks the workflow bar's mode (0 View to 3 Applications) where it shows, as a person does, and waits
+// until the bar marks it; false when it does not.
+inline bool ChooseMode(UiDriverClient& driver, int mode) {
+    const std::string& name = kWorkflowModes.at(size_t(mode));
+    return driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / double(kWorkflowModes.size()), 0.5) &&
+           Eventually([&] { return driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == name; });
+}
+
 // Lays the main window over the whole screen of the width as a window manager's maximise does, and waits
 // until the program has taken the size.
 inline bool MaximizeTheMainWindow(const platform::testing::PrivateDisplay& display, UiDriverClient& driver,
