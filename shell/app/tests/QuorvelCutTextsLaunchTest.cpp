@@ -580,6 +580,40 @@ TEST_F(QuorvelCutTextsLaunchTest, TheProcessPagesPreviewsShowTheirTitlesAndScale
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The projections of a stack of two channels at the main window's first size, each previewed: the Result
+// frame, with its title, lies whole in sight, or the wheel over it scrolls the page until it does.
+TEST_F(QuorvelCutTextsLaunchTest, TheProjectionsResultFrameScrollsIntoSightWholeAtTheFirstSize) {
+    Start("cut-projection-result");
+    ASSERT_NO_FATAL_FAILURE(ScanStack());
+    const char* frame = "QWidget:Result";
+    const auto frameInSight = [&] {
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, frame);
+        return place && place->WhollyInSight();
+    };
+    const std::pair<const char*, std::vector<Step>> projections[] = {
+        {"extended-focus", {TreeEntry("Extended Focus"), TreeEntry("Maximum Projection", "")}},
+        {"visualisation",
+         {TreeEntry("Extended Focus", "-"), TreeEntry("Visualisation"), TreeEntry("Projections"),
+          TreeEntry("Maximum Projection", "")}},
+    };
+    ASSERT_TRUE(ChooseMode(m_driver, 1));
+    ASSERT_NO_FATAL_FAILURE(Do(TreeEntry("Process")));
+    for (const auto& [name, steps] : projections) {
+        SCOPED_TRACE(name);
+        for (const Step& step : steps)
+            ASSERT_NO_FATAL_FAILURE(Do(step));
+        for (const Step& step : {ClickOn(kMain, kTitle, "QPushButton:Preview"), Await("#1654")})
+            ASSERT_NO_FATAL_FAILURE(Do(step));
+        for (int turn = 0; turn < 20 && !frameInSight(); ++turn)
+            ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, frame, 0.5, 0.5, -1));
+        EXPECT_TRUE(frameInSight()) << m_driver.Geometry(kMain, kTitle, frame);
+        const std::string listed = CutAmong({"Result"});
+        EXPECT_TRUE(listed.empty()) << "the frame's title cut:" << listed;
+        Picture(m_driver, kMain, kTitle, std::string("cut-first-projection-result-") + name);
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The Process page's tools on a single scan, each with the mouse resting on one of its settings: the
 // header beside the tool's name says what the setting does, whole, for the settings with the longest
 // help.
