@@ -4,6 +4,7 @@
 #include "commands/core/MainWindow.h"
 #include "foundation/gui/CentredOnParent.h"
 #include "platform/dc/WindowHandles.h"
+#include "shell/app/FileDialogDates.h"
 
 #include <QAction>
 #include <QDir>
@@ -15,11 +16,24 @@
 
 namespace {
 
+// A file dialog centred on its parent's window that shows its files' dates whole.
+class CFileDialog : public CCentredOnParent<QFileDialog> {
+public:
+    using CCentredOnParent<QFileDialog>::CCentredOnParent;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        // Before it is centred, at the size it takes for the dates.
+        ShowTheDatesWhole(*this);
+        CCentredOnParent<QFileDialog>::showEvent(event);
+    }
+};
+
 // A save dialog that may insist on an existing folder, which Qt's own dialog does not check.
-class CSaveFileDialog : public CCentredOnParent<QFileDialog> {
+class CSaveFileDialog : public CFileDialog {
 public:
     CSaveFileDialog(QWidget* parent, bool folderMustExist)
-        : CCentredOnParent<QFileDialog>(parent), m_folderMustExist(folderMustExist) {}
+        : CFileDialog(parent), m_folderMustExist(folderMustExist) {}
 
     void accept() override {
         const QStringList chosen = selectedFiles();
@@ -125,8 +139,8 @@ platform::DialogAnswer ShowQtFileDialog(const platform::DialogRequest& request) 
 }
 
 platform::DialogAnswer ShowQtFolderDialog(const platform::DialogRequest& request) {
-    CCentredOnParent<QFileDialog> dialog(DialogParent(request.owner), QString::fromStdWString(request.title),
-                                         QString::fromStdWString(request.path));
+    CFileDialog dialog(DialogParent(request.owner), QString::fromStdWString(request.title),
+                       QString::fromStdWString(request.path));
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
     platform::DialogAnswer answer;

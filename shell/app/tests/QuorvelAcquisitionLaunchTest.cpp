@@ -997,10 +997,6 @@ TEST_F(QuorvelAcquisitionLaunchTest, ASecondPressOnZoomInLetsItGo) {
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "zoom-in-twice");
     ASSERT_TRUE(program);
     ASSERT_NO_FATAL_FAILURE(ScanOnceAndOpenInstrumentPanel());
-    const auto showPage = [&](double place, const std::string& page) {
-        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", place / 4, 0.5));
-        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == page; }));
-    };
     const struct {
         const char* name;
         std::function<void()> between;
@@ -1014,8 +1010,8 @@ TEST_F(QuorvelAcquisitionLaunchTest, ASecondPressOnZoomInLetsItGo) {
          }},
         {"after Quantify",
          [&] {
-             showPage(2.5, "Quantify");
-             showPage(0.5, "View");
+             ASSERT_TRUE(ChooseMode(m_driver, 2));
+             ASSERT_TRUE(ChooseMode(m_driver, 0));
              if (!m_driver.Wait(kPanel, kInstrumentPanel, 2s)) {
                  ASSERT_NO_FATAL_FAILURE(OpenInstrumentPanel());
              }
@@ -1088,12 +1084,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesAndRotationOpenWholeInTheApplicat
         std::function<void()> show;
     } pages[] = {
         {"list", [] {}},
-        {"quantify",
-         [&] {
-             ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 2.5 / 4, 0.5));
-             ASSERT_TRUE(Eventually(
-                 [&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == "Quantify"; }));
-         }},
+        {"quantify", [&] { ASSERT_TRUE(ChooseMode(m_driver, 2)); }},
     };
     const char* rotation = "Scan Field Rotation";
     for (const auto& page : pages) {

@@ -42,9 +42,6 @@ protected:
     }
 };
 
-// The wide workflow bar's modes, left to right.
-const std::vector<std::string> kWideModes{"View", "Process", "Quantify", "Applications"};
-
 TEST_F(QuorvelAnalysisGuiLaunchTest,
        EachModeOfTheWorkflowBarOpensItsBranchAndTheApplicationsOfferTheWizards) {
     InstallStore();
@@ -73,14 +70,14 @@ TEST_F(QuorvelAnalysisGuiLaunchTest,
     EXPECT_EQ(marked(), "View");
     EXPECT_EQ(branch(), "(none)");
     for (int pass = 0; pass < 2; ++pass)
-        for (size_t mode = 0; mode < kWideModes.size(); ++mode) {
-            SCOPED_TRACE(kWideModes[mode]);
+        for (size_t mode = 0; mode < kWorkflowModes.size(); ++mode) {
+            SCOPED_TRACE(kWorkflowModes[mode]);
             ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (double(mode) + 0.5) / 4, 0.5));
-            const std::string expected = mode == 0 ? "(none)" : kWideModes[mode];
+            const std::string expected = mode == 0 ? "(none)" : kWorkflowModes[mode];
             EXPECT_TRUE(Eventually([&] { return branch() == expected; }, 10s)) << branch();
-            EXPECT_EQ(marked(), kWideModes[mode]);
+            EXPECT_EQ(marked(), kWorkflowModes[mode]);
             if (pass == 0)
-                Picture(kMain, kTitle, std::to_string(mode) + "-" + kWideModes[mode]);
+                Picture(kMain, kTitle, std::to_string(mode) + "-" + kWorkflowModes[mode]);
         }
 
     // The applications' branch opened in the overview offers the wizards by their names.

@@ -538,15 +538,9 @@ TEST_F(QuorvelAnnotationSheetTest, ASheetMovedByItsTitleBarLeavesNoFragmentsBehi
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
     // The workflow bar's histogram application in the document area, then the View page again.
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (2 + 0.5) / 4, 0.5));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Quantify").ok; }, 20s));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Quantify"));
-    ASSERT_TRUE(m_driver.Key({"Right"}));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Histogram").ok; }, 20s));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Histogram"));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, ":Generate Report").ok; }, 30s));
+    ASSERT_NO_FATAL_FAILURE(OpenTheQuantifyTool(m_driver, "Histogram"));
     Shot("quantify");
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
+    ASSERT_TRUE(ChooseMode(m_driver, 0));
     ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, ":Generate Report").ok; }, 30s));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
     Shot("back-to-view");

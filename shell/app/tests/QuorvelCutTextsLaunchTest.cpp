@@ -396,6 +396,48 @@ TEST_F(QuorvelCutTextsLaunchTest, ThePanelsAndDocksShowTheirTextsWholeAtBothSize
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The file dialogs of the File menu at the main window's first size, opened in a folder that holds a
+// file: the file's row shows its date whole in the date's column, and the dialog, centred on the main
+// window, stays within it. A scan gives Save As changed work to save.
+TEST_F(QuorvelCutTextsLaunchTest, TheFileDialogsShowAFilesDateWholeAtTheFirstSize) {
+    Start("cut-file-dialogs");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    const std::string file = "sample.xvk";
+    std::ofstream(Root() / "home" / file) << "listed only";
+    const QRect main = WholePlace(m_driver, kMain, kTitle, kMain);
+    for (const auto& [entry, title] : {std::pair{"File/Open...", "Open"}, {"File/Save As...", "Save As"}}) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, entry));
+        ASSERT_TRUE(m_driver.Wait("QFileDialog", title)) << m_driver.Windows();
+        // The rows in sight, a field for each of a row's name, size, type and date.
+        std::vector<std::string> cells;
+        ASSERT_TRUE(Eventually([&] {
+            cells = m_driver.Text("QFileDialog", title, "QTreeView").fields;
+            return std::find(cells.begin(), cells.end(), file) != cells.end();
+        })) << m_driver.Text("QFileDialog", title, "#lookInCombo")
+            << ": " << ::testing::PrintToString(cells);
+        const size_t row = std::find(cells.begin(), cells.end(), file) - cells.begin();
+        ASSERT_LT(row + 3, cells.size()) << ::testing::PrintToString(cells);
+        const std::string date = cells[row + 3];
+        const DriverAnswer cut = m_driver.Cut("QFileDialog", title);
+        ASSERT_TRUE(cut) << cut;
+        for (const std::string& text : cut.fields)
+            EXPECT_NE(text.rfind(date, 0), 0u) << "the date cut: " << text;
+        // In sight as it opens, not behind the list's edge to scroll to.
+        const std::optional<WidgetPlace> place = m_driver.Place("QFileDialog", title, "QTreeView:" + date);
+        ASSERT_TRUE(place) << date;
+        EXPECT_TRUE(place->WhollyInSight())
+            << date << ": " << place->shown.width << " of " << place->whole.width << " px in sight";
+        const QRect dialog = WholePlace(m_driver, "QFileDialog", title, "QFileDialog");
+        EXPECT_LE(dialog.width(), main.width());
+        EXPECT_LE(dialog.height(), main.height());
+        Picture(m_driver, "QFileDialog", title, std::string("cut-first-file-dialog-") + title);
+        ASSERT_TRUE(m_driver.Key({"Escape"}));
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", title));
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The overview's column is narrower than its entries' labels: an entry that the tree's edge cuts names
 // itself whole in the tip that the mouse resting on it shows, at each size.
 TEST_F(QuorvelCutTextsLaunchTest, TheOverviewsEntriesThatItsEdgeCutsNameThemselvesWholeAtBothSizes) {
@@ -535,6 +577,40 @@ TEST_F(QuorvelCutTextsLaunchTest, TheProcessPagesPreviewsShowTheirTitlesAndScale
     Start("cut-process-previews");
     ASSERT_NO_FATAL_FAILURE(ScanStack());
     ExpectWholeInEach(kProcessPreviews);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The projections of a stack of two channels at the main window's first size, each previewed: the Result
+// frame, with its title, lies whole in sight, or the wheel over it scrolls the page until it does.
+TEST_F(QuorvelCutTextsLaunchTest, TheProjectionsResultFrameScrollsIntoSightWholeAtTheFirstSize) {
+    Start("cut-projection-result");
+    ASSERT_NO_FATAL_FAILURE(ScanStack());
+    const char* frame = "QWidget:Result";
+    const auto frameInSight = [&] {
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, frame);
+        return place && place->WhollyInSight();
+    };
+    const std::pair<const char*, std::vector<Step>> projections[] = {
+        {"extended-focus", {TreeEntry("Extended Focus"), TreeEntry("Maximum Projection", "")}},
+        {"visualisation",
+         {TreeEntry("Extended Focus", "-"), TreeEntry("Visualisation"), TreeEntry("Projections"),
+          TreeEntry("Maximum Projection", "")}},
+    };
+    ASSERT_TRUE(ChooseMode(m_driver, 1));
+    ASSERT_NO_FATAL_FAILURE(Do(TreeEntry("Process")));
+    for (const auto& [name, steps] : projections) {
+        SCOPED_TRACE(name);
+        for (const Step& step : steps)
+            ASSERT_NO_FATAL_FAILURE(Do(step));
+        for (const Step& step : {ClickOn(kMain, kTitle, "QPushButton:Preview"), Await("#1654")})
+            ASSERT_NO_FATAL_FAILURE(Do(step));
+        for (int turn = 0; turn < 20 && !frameInSight(); ++turn)
+            ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, frame, 0.5, 0.5, -1));
+        EXPECT_TRUE(frameInSight()) << m_driver.Geometry(kMain, kTitle, frame);
+        const std::string listed = CutAmong({"Result"});
+        EXPECT_TRUE(listed.empty()) << "the frame's title cut:" << listed;
+        Picture(m_driver, kMain, kTitle, std::string("cut-first-projection-result-") + name);
+    }
     EndDecliningToSave(m_driver, *m_program);
 }
 

@@ -485,11 +485,21 @@ inline bool PassLaterStart(UiDriverClient& driver) {
            std::find(shown.fields.begin(), shown.fields.end(), "Profile loading error") == shown.fields.end();
 }
 
+// The workflow bar's modes, left to right, by the names the bar gives the one it marks.
+inline const std::vector<std::string> kWorkflowModes{"View", "Process", "Quantify", "Applications"};
+
+// Clicks the workflow bar's mode (0 View to 3 Applications) where it shows, as a person does, and waits
+// until the bar marks it; false when it does not.
+inline bool ChooseMode(UiDriverClient& driver, int mode) {
+    const std::string& name = kWorkflowModes.at(size_t(mode));
+    return driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / double(kWorkflowModes.size()), 0.5) &&
+           Eventually([&] { return driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == name; });
+}
+
 // Opens a tool of the workflow bar's Quantify page as a person does: the page, its Quantify branch, the
 // tool's entry; waits until the tool's window is there.
 inline void OpenTheQuantifyTool(UiDriverClient& driver, const std::string& tool) {
-    constexpr int kQuantifyMode = 2, kModes = 4;
-    ASSERT_TRUE(driver.ClickAt(kMain, kTitle, "#WorkflowBar", (kQuantifyMode + 0.5) / kModes, 0.5));
+    ASSERT_TRUE(ChooseMode(driver, 2));
     ASSERT_TRUE(Eventually([&] { return driver.Text(kMain, kTitle, "QTreeWidget:Quantify").ok; }, 20s));
     ASSERT_TRUE(driver.Click(kMain, kTitle, "QTreeWidget:Quantify"));
     ASSERT_TRUE(driver.Key({"Right"}));

@@ -158,11 +158,6 @@ void OpenEntry(UiDriverClient& driver, const std::string& entry, bool opensWindo
     }
 }
 
-// The workflow bar's mode, clicked where it shows.
-void ChooseMode(UiDriverClient& driver, int mode) {
-    ASSERT_TRUE(driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / 4, 0.5));
-}
-
 // The images of the overview: its entries that name one.
 size_t ImagesInOverview(UiDriverClient& driver) {
     const std::vector<std::string> entries = driver.Text(kMain, kTitle, "QTreeWidget").fields;
@@ -177,14 +172,14 @@ void OpenEveryWindow(UiDriverClient& driver) {
     ASSERT_TRUE(
         Eventually([&] { return ImagesInOverview(driver) == 1 && ScannerState() == eScanIdle; }, 120s));
     constexpr int kProcess = 1, kQuantify = 2, kApplications = 3;
-    ASSERT_NO_FATAL_FAILURE(ChooseMode(driver, kProcess));
+    ASSERT_TRUE(ChooseMode(driver, kProcess));
     for (const char* entry : {"Process", "Enhance"})
         ASSERT_NO_FATAL_FAILURE(OpenEntry(driver, entry, false));
     ASSERT_NO_FATAL_FAILURE(OpenEntry(driver, "Contrast and Brightness", true));
-    ASSERT_NO_FATAL_FAILURE(ChooseMode(driver, kQuantify));
+    ASSERT_TRUE(ChooseMode(driver, kQuantify));
     ASSERT_NO_FATAL_FAILURE(OpenEntry(driver, "Quantify", false));
     ASSERT_NO_FATAL_FAILURE(OpenEntry(driver, "Histogram", true));
-    ASSERT_NO_FATAL_FAILURE(ChooseMode(driver, kApplications));
+    ASSERT_TRUE(ChooseMode(driver, kApplications));
     ASSERT_NO_FATAL_FAILURE(OpenEntry(driver, "Applications", false));
     std::vector<std::string> applications;
     ASSERT_TRUE(Eventually([&] { return (applications = Branch(driver)).size() > 1; }, 20s));

@@ -19,8 +19,6 @@ namespace {
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
-// The workflow bar's modes, left to right.
-const std::vector<std::string> kModes{"View", "Process", "Quantify", "Applications"};
 const char* const kInstrumentPanel = "Instrument Parameter Setting";
 
 std::string Text(const QRect& rect) {
@@ -90,7 +88,7 @@ protected:
         std::string covered;
         for (size_t mode = 0; mode < modes.size(); ++mode)
             if (placed.intersects(modes[mode]))
-                covered += " " + kModes[mode] + " at " + Text(modes[mode]);
+                covered += " " + kWorkflowModes[mode] + " at " + Text(modes[mode]);
         if (!covered.empty())
             return ::testing::AssertionFailure() << Text(placed) << " over" << covered;
         return ::testing::AssertionSuccess();
@@ -199,7 +197,7 @@ protected:
     }
     // Opens the FRAP page from the Applications list.
     void OpenTheFrapPage() {
-        ASSERT_NO_FATAL_FAILURE(ChooseMode(3));
+        ASSERT_TRUE(ChooseMode(m_driver, 3));
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":Applications"));
         ASSERT_TRUE(m_driver.Key({"Right"}));
         ASSERT_TRUE(
@@ -213,15 +211,9 @@ protected:
     }
     // The room the menu leaves above the workflow bar's modes, as the main window shows them.
     int RoomAboveTheModes() { return Whole("#WorkflowBar").top() - Whole("#MirellMenu").top(); }
-    // Chooses the mode on the workflow bar as a person does and waits until the bar marks it.
-    void ChooseMode(int mode) {
-        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / 4, 0.5));
-        ASSERT_TRUE(Eventually(
-            [&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == kModes[size_t(mode)]; }));
-    }
     // Shows the Applications page's list of applications, from the workflow bar and the overview's entry.
     void ShowTheApplicationsList() {
-        ASSERT_NO_FATAL_FAILURE(ChooseMode(3));
+        ASSERT_TRUE(ChooseMode(m_driver, 3));
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":Applications"));
         ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QWidget:FRAP on a Line").ok; }, 20s));
     }
@@ -628,7 +620,7 @@ TEST_F(QuorvelLayoutLaunchTest, TheImageWindowsHistogramIsInFrontAgainWhenViewCo
     };
     ASSERT_TRUE(Eventually(chartsInReach)) << m_driver.Under(kMain, kTitle, "#QuantificationGraph1");
     ASSERT_NO_FATAL_FAILURE(OpenTheQuantifyTool(m_driver, "Histogram"));
-    ASSERT_NO_FATAL_FAILURE(ChooseMode(0));
+    ASSERT_TRUE(ChooseMode(m_driver, 0));
     EXPECT_TRUE(Eventually(chartsInReach, 20s)) << m_driver.Under(kMain, kTitle, "#QuantificationGraph1");
     Picture(m_driver, kMain, kTitle, "histogram-back-on-view");
     End();
@@ -641,18 +633,15 @@ TEST_F(QuorvelLayoutLaunchTest, TheWorkflowBarKeepsItsPlaceOnEveryPage) {
     const std::optional<WidgetPlace> first = m_driver.Place(kMain, kTitle, "#WorkflowBar");
     ASSERT_TRUE(first);
     for (const int mode : {1, 2, 3, 0, 3, 1}) {
-        SCOPED_TRACE(kModes[size_t(mode)]);
-        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / 4, 0.5));
-        EXPECT_TRUE(Eventually(
-            [&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == kModes[size_t(mode)]; },
-            10s));
+        SCOPED_TRACE(kWorkflowModes[size_t(mode)]);
+        ASSERT_TRUE(ChooseMode(m_driver, mode));
         const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, "#WorkflowBar");
         ASSERT_TRUE(place);
         EXPECT_EQ(
             std::vector<int>({place->whole.x, place->whole.y, place->whole.width, place->whole.height}),
             std::vector<int>({first->whole.x, first->whole.y, first->whole.width, first->whole.height}));
         EXPECT_TRUE(place->WhollyInSight());
-        Picture(m_driver, kMain, kTitle, "workflow-bar-" + kModes[size_t(mode)]);
+        Picture(m_driver, kMain, kTitle, "workflow-bar-" + kWorkflowModes[size_t(mode)]);
     }
     End();
 }
@@ -952,9 +941,9 @@ TEST_F(QuorvelLayoutLaunchTest, TheMenuKeepsNoEmptyRoomAboveTheWorkflowBarInASho
     const QRect besideTheList = Whole("#MirellMenu");
     ASSERT_NO_FATAL_FAILURE(resize(640, 480));
     for (const int mode : {0, 3}) {
-        SCOPED_TRACE(kModes[size_t(mode)]);
-        ASSERT_NO_FATAL_FAILURE(ChooseMode(mode));
-        expectNoRoomAboveTheModes("menu-short-" + kModes[size_t(mode)]);
+        SCOPED_TRACE(kWorkflowModes[size_t(mode)]);
+        ASSERT_TRUE(ChooseMode(m_driver, mode));
+        expectNoRoomAboveTheModes("menu-short-" + kWorkflowModes[size_t(mode)]);
     }
     ASSERT_NO_FATAL_FAILURE(resize(1120, 700));
     expectTheMenuBack(besideTheList);
@@ -969,11 +958,8 @@ TEST_F(QuorvelLayoutLaunchTest, TheOverviewsSplitStaysWhereItIsWhenTheMainWindow
     ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1680, 1050), 1);
     ASSERT_TRUE(MainWindowWidthIs(1680));
     ScanSingle();
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 3.5 / 4, 0.5));
-    ASSERT_TRUE(Eventually([&] {
-        return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == "Applications" &&
-               !m_driver.Place(kMain, kTitle, "#ViewerOptions");
-    }));
+    ASSERT_TRUE(ChooseMode(m_driver, 3));
+    ASSERT_TRUE(Eventually([&] { return !m_driver.Place(kMain, kTitle, "#ViewerOptions"); }));
     const auto expectTheTreeKeptAcrossAPixelAndBack = [&](const std::string& picture) {
         const QRect tree = Whole("#ExperimentTree");
         ASSERT_FALSE(tree.isEmpty());
@@ -1008,8 +994,8 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelOpenedOnAPageWithoutPanelsStay
     const char* instrument = "Instrument Parameter Setting";
     const char* zoomIn = "#command35074";
     for (const auto& [mode, latched] : {std::pair{2, "1"}, std::pair{3, "1"}}) {
-        SCOPED_TRACE(kModes[size_t(mode)]);
-        ASSERT_NO_FATAL_FAILURE(ChooseMode(mode));
+        SCOPED_TRACE(kWorkflowModes[size_t(mode)]);
+        ASSERT_TRUE(ChooseMode(m_driver, mode));
         ASSERT_FALSE(OpenTheInstrumentPanel().isEmpty());
         ASSERT_TRUE(m_driver.Click(kPanel, instrument, zoomIn)) << m_driver.Windows();
         EXPECT_TRUE(Eventually([&] {
@@ -1017,7 +1003,7 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelOpenedOnAPageWithoutPanelsStay
         })) << m_driver.Checked(kPanel, instrument, zoomIn)
             << " " << m_driver.Windows();
         EXPECT_FALSE(OnScreen(instrument).isEmpty()) << m_driver.Windows();
-        Picture(m_driver, kPanel, instrument, "panel-on-page-" + kModes[size_t(mode)]);
+        Picture(m_driver, kPanel, instrument, "panel-on-page-" + kWorkflowModes[size_t(mode)]);
         ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
         ASSERT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
     }
@@ -1055,10 +1041,10 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeftOpenOnViewComesBackOnAPage
         {3, "Acquire menu", menu},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(kModes[size_t(c.page)] + ", " + c.way);
-        ASSERT_NO_FATAL_FAILURE(ChooseMode(0));
+        SCOPED_TRACE(kWorkflowModes[size_t(c.page)] + ", " + c.way);
+        ASSERT_TRUE(ChooseMode(m_driver, 0));
         ASSERT_FALSE(OpenTheInstrumentPanel().isEmpty());
-        ASSERT_NO_FATAL_FAILURE(ChooseMode(c.page));
+        ASSERT_TRUE(ChooseMode(m_driver, c.page));
         ASSERT_TRUE(Eventually([&] { return OnScreen(instrument).isEmpty(); })) << m_driver.Windows();
         EXPECT_EQ(ticked(), "0");
         ASSERT_TRUE(c.press());
@@ -1068,14 +1054,14 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeftOpenOnViewComesBackOnAPage
         ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35033")) << m_driver.Windows();
         ASSERT_TRUE(m_driver.Wait(kPanel, "Zoom"));
         EXPECT_FALSE(OnScreen(instrument).isEmpty()) << m_driver.Windows();
-        Picture(m_driver, kPanel, instrument, "panel-back-" + kModes[size_t(c.page)]);
+        Picture(m_driver, kPanel, instrument, "panel-back-" + kWorkflowModes[size_t(c.page)]);
         ASSERT_TRUE(m_driver.Click(kPanel, "Zoom", "@35213")) << m_driver.Windows();
         ASSERT_TRUE(m_driver.Gone(kPanel, "Zoom"));
         EXPECT_FALSE(OnScreen(instrument).isEmpty()) << m_driver.Windows();
         ASSERT_TRUE(c.press());
         EXPECT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
         EXPECT_EQ(ticked(), "0");
-        ASSERT_NO_FATAL_FAILURE(ChooseMode(0));
+        ASSERT_TRUE(ChooseMode(m_driver, 0));
         EXPECT_TRUE(OnScreen(instrument).isEmpty()) << m_driver.Windows();
     }
     End();
@@ -1100,8 +1086,8 @@ TEST_F(QuorvelLayoutLaunchTest, TheKeptPanelsLeftOpenOnViewGoOutOfSightOnAPageWi
     };
     for (const auto& [mode, shown] :
          {std::pair{2, "0000"}, std::pair{0, "1111"}, std::pair{3, "0000"}, std::pair{0, "1111"}}) {
-        SCOPED_TRACE(kModes[size_t(mode)]);
-        ASSERT_NO_FATAL_FAILURE(ChooseMode(mode));
+        SCOPED_TRACE(kWorkflowModes[size_t(mode)]);
+        ASSERT_TRUE(ChooseMode(m_driver, mode));
         EXPECT_TRUE(Eventually([&] { return inSight() == shown; }))
             << inSight() << " instead of " << shown << " " << m_driver.Windows();
     }
@@ -1213,7 +1199,7 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelTooHighForTheRoomBelowTheBarsL
         std::function<void()> showPage;
         std::function<bool()> open;
     } cases[] = {
-        {"Quantify, Ctrl+B", [&] { ASSERT_NO_FATAL_FAILURE(ChooseMode(2)); }, shortcut},
+        {"Quantify, Ctrl+B", [&] { ASSERT_TRUE(ChooseMode(m_driver, 2)); }, shortcut},
         {"FRAP, Ctrl+B", frapPage, shortcut},
         {"FRAP, IPS", [] {}, pagesIps},
     };
@@ -1257,7 +1243,7 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeavesThePagesOwnPartsInSightM
             places.emplace_back(part, OnScreenInMain(part));
         return places;
     };
-    ASSERT_NO_FATAL_FAILURE(ChooseMode(2));
+    ASSERT_TRUE(ChooseMode(m_driver, 2));
     std::vector<std::pair<std::string, QRect>> tiles =
         shown({"QWidget:Profile", "QWidget:Histogram", "QWidget:Stack Profile"});
     // The fourth tile writes its name in two lines: it lies one step of the row beyond the third.

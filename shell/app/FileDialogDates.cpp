@@ -1,0 +1,76 @@
+#include "shell/app/FileDialogDates.h"
+
+#include <QDateTime>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLocale>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
+#include <algorithm>
+
+namespace {
+
+// The columns of the dialog's file list.
+constexpr int kNameColumn = 0, kDateColumn = 3;
+
+// The width the list's entry of the text takes, as its style measures an entry.
+int EntryWidth(const QTreeView& list, const QString& text) {
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.font = list.font();
+    option.fontMetrics = list.fontMetrics();
+    option.text = text;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    return list.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &list).width();
+}
+
+// The widest date the list shows, in the system's short format as the file model writes it: month names
+// and the hours before and after noon differ in width, days and years of two and four digits do not.
+int WidestDate(const QTreeView& list) {
+    const QLocale locale = QLocale::system();
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        for (const int hour : {10, 22})
+            widest = std::max(widest, EntryWidth(list, locale.toString(QDateTime(QDate(2028, month, 28),
+                                                                                 QTime(hour, 28, 28)),
+                                                                       QLocale::ShortFormat)));
+    return widest;
+}
+
+// The width the dialog may take: that of the window it opens over, else of its screen.
+int RoomFor(const QFileDialog& dialog) {
+    if (const QWidget* parent = dialog.parentWidget())
+        return parent->window()->width();
+    const QScreen* screen = dialog.screen();
+    return screen != nullptr ? screen->availableGeometry().width() : dialog.width();
+}
+
+} // namespace
+
+void ShowTheDatesWhole(QFileDialog& dialog) {
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    // The list in its other view (icons) shows no dates.
+    if (list == nullptr || !list->isVisibleTo(&dialog) || list->model() == nullptr ||
+        list->model()->columnCount() <= kDateColumn)
+        return;
+    QHeaderView& header = *list->header();
+    if (header.isSectionHidden(kDateColumn))
+        return;
+    const int date = WidestDate(*list);
+    int others = 0;
+    for (int column = 0; column < kDateColumn; ++column)
+        others += header.isSectionHidden(column) ? 0 : header.sectionSize(column);
+    // The date's column is the last: it takes what the list's width leaves it, at least its own size.
+    if (header.sectionSize(kDateColumn) < date)
+        header.resizeSection(kDateColumn, date);
+    const int missing = others + date - list->viewport()->width();
+    if (missing <= 0)
+        return;
+    const int grown = std::clamp(RoomFor(dialog) - dialog.width(), 0, missing);
+    dialog.resize(dialog.width() + grown, dialog.height());
+    if (grown < missing)
+        header.resizeSection(kNameColumn, std::max(header.minimumSectionSize(),
+                                                   header.sectionSize(kNameColumn) - (missing - grown)));
+}
