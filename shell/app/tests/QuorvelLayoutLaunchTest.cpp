@@ -1255,7 +1255,7 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeavesThePagesOwnPartsInSightM
     ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
     ASSERT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
 
-    ASSERT_NO_FATAL_FAILURE(ChooseMode(1));
+    ASSERT_TRUE(ChooseMode(m_driver, 1));
     for (const char* entry : {"Process", "Filter", "Morphological Filters", "Erosion"}) {
         const std::string item = std::string(kTree) + ":" + entry;
         ASSERT_TRUE(Eventually([&] { return m_driver.Click(kMain, kTitle, item).ok; })) << entry;
