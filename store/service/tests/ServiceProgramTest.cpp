@@ -163,6 +163,30 @@ TEST_F(ServiceProgramTest, InstallStoresPortFolderAndTheProgramToStart) {
     EXPECT_EQ(startType, SERVICE_DEMAND_START);
 }
 
+// Installing without a folder is no error: the folder stored before stays, else the service's default
+// serves; and a first installation has no former service to stop.
+TEST_F(ServiceProgramTest, InstallingWithoutAFolderKeepsTheFolderStoredBeforeAndReportsNoFailure) {
+    const ProgramRun first = RunServerProgram({"install", "9000"});
+    EXPECT_EQ(first.output, "New service installed\r\n");
+    CVeskString stored;
+    EXPECT_FALSE(CVessamoSharedResources::GetTempDirPath(stored));
+
+    const std::string folder = (Root() / "blocks").string() + "/";
+    ASSERT_NE(RunServerProgram({"install", "9001", folder}).output.find("New service installed\r\n"),
+              std::string::npos);
+    const ProgramRun again = RunServerProgram({"install", "9002"});
+    EXPECT_NE(again.output.find("Temp Dir kept: " + folder + "\r\n"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("New service installed\r\n"), std::string::npos) << again.output;
+    EXPECT_EQ(again.output.find("Error"), std::string::npos) << again.output;
+    EXPECT_EQ(again.output.find("failed"), std::string::npos) << again.output;
+    EXPECT_TRUE(CVessamoSharedResources::GetTempDirPath(stored));
+    EXPECT_EQ(stored.ToUtf8(), folder);
+    int port = 0;
+    EXPECT_TRUE(CVessamoSharedResources::GetSocketPort(port));
+    EXPECT_EQ(port, 9002);
+    EXPECT_TRUE(IsInstalled());
+}
+
 TEST_F(ServiceProgramTest, InvalidCommandLinesInstallNothing) {
     struct Case {
         std::vector<std::string> arguments;
