@@ -492,6 +492,8 @@ void CApp_Application_ImageTool::RunOperation(bool preview) {
 
     const bool valid = model->Prepare();
     bool outcome = valid;
+    // Why a run on the worker threw.
+    CString failure;
     if (valid) {
         CImageToolMessageList warnings;
         if (model->GetWarnings(warnings)) {
@@ -523,6 +525,7 @@ void CApp_Application_ImageTool::RunOperation(bool preview) {
                 const bool ran = run.Run([model] { return model->RunCurrent(); });
                 return model->FinishExecute(ran, !preview);
             });
+            failure = run.GetFailure();
         } else {
             CImageToolCtrlCancelTester tester(this, cancelButton, kQuietRunStart);
             // The disabled forms repaint themselves once the run outlasts the tester's quiet start.
@@ -548,7 +551,9 @@ void CApp_Application_ImageTool::RunOperation(bool preview) {
     }
     CImageToolMessageList errors;
     if (model->GetErrors(errors) || !outcome) {
-        const CString text = errors.empty() ? CString(L"Unknown Error !") : JoinMessages(errors);
+        const CString text = !errors.empty()      ? JoinMessages(errors)
+                             : !failure.IsEmpty() ? failure
+                                                  : CString(L"Unknown Error !");
         platform::ShowMessageBox(text.GetString(), L"Image Tool", MB_OK | MB_ICONSTOP);
     }
     for (int i = 0; i < 2; ++i)

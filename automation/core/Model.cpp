@@ -146,15 +146,14 @@ void CModel::CollectUpdates(TM_APPLOGIC_UpdateGUI& message) {
 
 void CModel::UpdateGUI() {
     auto* message = new TM_APPLOGIC_UpdateGUI;
+    // Released also when a model or a receiver throws.
+    const CRefCountPtr creatorsReference(message);
     CollectUpdates(*message);
     Publish(typeid(TM_APPLOGIC_UpdateGUI), message);
-    message->Release();
 }
 
 void CModel::EndProgress() {
-    auto* message = new TM_GLO_Progress_Dialog(false);
-    Publish(typeid(TM_GLO_Progress_Dialog), message);
-    message->Release();
+    PublishNew(new TM_GLO_Progress_Dialog(false));
 }
 
 HRESULT CModel::ReportError(CLErrorPtr /*error*/) {
@@ -162,15 +161,11 @@ HRESULT CModel::ReportError(CLErrorPtr /*error*/) {
 }
 
 void CModel::PublishNewModel(CModel* model) {
-    auto* message = new TM_APPLOGIC_NewModel(model);
-    Publish(typeid(TM_APPLOGIC_NewModel), message);
-    message->Release();
+    PublishNew(new TM_APPLOGIC_NewModel(model));
 }
 
 void CModel::PublishRemoveModel(CModel* model) {
-    auto* message = new TM_APPLOGIC_RemoveModel(model);
-    Publish(typeid(TM_APPLOGIC_RemoveModel), message);
-    message->Release();
+    PublishNew(new TM_APPLOGIC_RemoveModel(model));
 }
 
 HRESULT CModel::GetChildInterface(CModel* model, REFIID iid, void** result) {

@@ -235,19 +235,34 @@ void CModelExperiment::GetFileFilter(CFileFormatArray& formats) {
     m_pFileAdapter->BuildFileFilter(formats, 0);
 }
 
-void CModelExperiment::StartBlocks(int32_t imageCount) {
+void CModelExperiment::StartBlocks(int32_t imageCount, const SFileFormat& format) {
     m_blocks.FreeBlocks();
     m_blocks.AddBlockSet();
     SXvkExperimentTexts texts;
     texts.imageCount = DWORD(imageCount);
-    texts.format = m_fileFormat;
+    texts.format = format;
     texts.description = m_description;
     texts.AddTo(m_blocks);
 }
 
 bool CModelExperiment::DoSaveAs(const CString& path, const SFileFormat& format) {
-    SetPathAndFormat(path, format);
-    StartBlocks(m_images.GetCount() + m_pFileAdapter->KeptImageCount(GetPathName()));
+    // The experiment takes the new name and format once its files are written: a failed save leaves it
+    // named as it was, with every image still to be saved.
+    const CString target = FullPath(path);
+    try {
+        WriteFiles(target, format);
+    } catch (...) {
+        MarkAllModified(true);
+        throw;
+    }
+    SetPathAndFormat(target, format);
+    MarkAllModified(false);
+    SetModified(false);
+    return true;
+}
+
+void CModelExperiment::WriteFiles(const CString& path, const SFileFormat& format) {
+    StartBlocks(m_images.GetCount() + m_pFileAdapter->KeptImageCount(path), format);
     bool first = true;
     for (int32_t i = 0; i < m_images.GetCount(); ++i) {
         const CNDImageDescription* description = m_images.GetAt(i)->GetDescription();
@@ -258,10 +273,7 @@ bool CModelExperiment::DoSaveAs(const CString& path, const SFileFormat& format) 
         description->WriteToDataBlocks(m_blocks);
         first = false;
     }
-    m_pFileAdapter->WriteExperiment(GetPathName(), m_fileFormat, m_blocks, m_images);
-    MarkAllModified(false);
-    SetModified(false);
-    return true;
+    m_pFileAdapter->WriteExperiment(path, format, m_blocks, m_images);
 }
 
 std::vector<std::filesystem::path> CModelExperiment::HeldFiles() const {
@@ -465,7 +477,7 @@ bool CModelExperiment::ExportImage(CNDAImage* element, const CString& path, int3
     if (!image || (!tiff && !EndsWithNoCase(path, L".avi")))
         return false;
     RefuseReplacingFilesOfOpenDocuments(path);
-    StartBlocks(m_images.GetCount());
+    StartBlocks(m_images.GetCount(), m_fileFormat);
     if (const CNDImageDescription* description = image->GetDescription())
         description->WriteToDataBlocks(m_blocks);
     if (tiff)

@@ -123,8 +123,11 @@ private:
     void CreateModels();
     CModelViewsFace* Views() const;
     CModelImagesFace* ImageModels() const;
-    // Empties the block store and writes the file-format block, for that many images, into its first set.
-    void StartBlocks(int32_t imageCount);
+    // Empties the block store and writes the block of the file format, for that many images, into its
+    // first set.
+    void StartBlocks(int32_t imageCount, const SFileFormat& format);
+    // Writes the experiment's files at the full path in the format; raises what fails.
+    void WriteFiles(const CString& path, const SFileFormat& format);
     // The names of the images, those left out at opening included.
     std::vector<CString> ImageNames() const;
     // Adds an image model for the image and hangs its store element under the experiment's.

@@ -111,8 +111,21 @@ CCmdSaveFileAs::CCmdSaveFileAs(const CString& path, const SFileFormat& format, C
 }
 
 void CCmdSaveFileAs::Execute(bool) {
-    if (CModelDocument* document = DocumentOrActive(m_pDocument))
+    CModelDocument* document = DocumentOrActive(m_pDocument);
+    if (!document)
+        return;
+    try {
         document->SaveAs(m_sPath, m_format);
+    } catch (CLErrorPtr& error) {
+        // The reason alone, a store's among them, would not tell that nothing was saved.
+        if (error.GetMessage()) {
+            CString text;
+            text.Format(L"%s was not saved as \"%s\" and keeps its name.\n%s",
+                        document->GetName().GetString(), m_sPath.GetString(), error->GetText().GetString());
+            error->SetText(text);
+        }
+        throw;
+    }
 }
 
 CCmdCloseAllWindows::CCmdCloseAllWindows() {

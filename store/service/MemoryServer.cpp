@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,14 +62,38 @@ std::filesystem::path BlockFolder() {
     return PrivateBlockFolder(platform::TempPath());
 }
 
-// A new empty file "MMF<unique>.tmp" (0600, made exclusively); empty when none can be made.
-std::filesystem::path CreateUniqueBlockFile(const std::filesystem::path& folder) {
-    std::string name = (folder / "MMFXXXXXX.tmp").string();
-    const int fd = mkostemps(name.data(), 4, O_CLOEXEC | O_NOFOLLOW);
+// A new empty file "MMF<unique>.tmp" (0600, made exclusively), open read-write and locked as a running
+// service's block file: its descriptor, its path given; -1 when none can be made. Another service's
+// clean-up that took the new file in the moment before the lock is waited out, and the next name tried.
+// Where the file system has no locks, the file stays unlocked, which no clean-up can take either.
+int CreateUniqueBlockFile(const std::filesystem::path& folder, std::filesystem::path& path) {
+    constexpr int kAttempts = 8;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::string name = (folder / "MMFXXXXXX.tmp").string();
+        const int fd = mkostemps(name.data(), 4, O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            return -1;
+        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && info.st_nlink > 0) {
+            path = name;
+            return fd;
+        }
+        close(fd);
+    }
+    return -1;
+}
+
+// A block file is stale when no running service holds its lock; it is removed while the lock taken
+// here keeps a service from adopting it.
+void RemoveIfStale(const std::filesystem::path& file) {
+    const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return {};
+        return;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        unlink(file.c_str());
     close(fd);
-    return name;
 }
 
 } // namespace
@@ -91,18 +116,18 @@ void CMemoryServer::RemoveStaleBlockFiles() {
              entry.increment(error)) {
             const std::string name = entry->path().filename().string();
             if (entry->is_regular_file(error) && name.size() == 13 && name.starts_with("MMF") &&
-                name.ends_with(".tmp")) {
-                std::error_code ignored;
-                std::filesystem::remove(entry->path(), ignored);
-            }
+                name.ends_with(".tmp"))
+                RemoveIfStale(entry->path());
         }
     }
 }
 
 bool CMemoryServer::MakeBlockFileName(CVeskString& name, bool folderOnly) {
     std::filesystem::path made;
-    if (const auto folder = BlockFolder(); !folder.empty())
-        made = folderOnly ? folder : CreateUniqueBlockFile(folder);
+    if (const auto folder = BlockFolder(); folderOnly)
+        made = folder;
+    else if (const int fd = folder.empty() ? -1 : CreateUniqueBlockFile(folder, made); fd >= 0)
+        close(fd);
     if (made.empty()) {
         LogEntry(u"Mem Alloc: Can't suggest temp file name\r\n");
         return false;
@@ -146,21 +171,14 @@ bool CMemoryServer::Alloc(ULONG bytes, int& errorCode) {
 
 int CMemoryServer::OpenNewBlockFile(const std::filesystem::path& folder, ULONG bytes, CVeskString& path,
                                     int& errorCode) {
-    const std::filesystem::path made = folder.empty() ? folder : CreateUniqueBlockFile(folder);
-    if (made.empty()) {
-        LogEntry(u"Mem Alloc: Can't suggest temp file name\r\n");
+    std::filesystem::path made;
+    const int fd = folder.empty() ? -1 : CreateUniqueBlockFile(folder, made);
+    if (fd < 0) {
+        LogEntry(u"Mem Alloc: Can't create MMF file\r\n");
         errorCode = kErrorNoFile;
         return -1;
     }
     path = CVeskString::FromUtf8(made.string());
-    // The file was made in our own folder just now; O_NOFOLLOW still refuses anything put in its place.
-    const int fd = open(made.c_str(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        LogEntry(u"Mem Alloc: Can't create MMF file\r\n");
-        DeleteBlockFile(path);
-        errorCode = kErrorNoFile;
-        return -1;
-    }
     // Reserving the blocks (rather than a sparse length) makes a full disk show here, not as a fault
     // when a client writes into a page that has no room on disk.
     if (const int failure = posix_fallocate(fd, 0, off_t(bytes)); failure != 0) {

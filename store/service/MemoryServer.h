@@ -57,7 +57,8 @@ public:
     // log entry, when neither can be used.
     static bool MakeBlockFileName(KetraVessamo::CVeskString& name, bool folderOnly);
     // A new block file in the folder, its room on disk reserved for that many bytes: its open descriptor
-    // (read-write), its path given; -1 with errorCode and a log entry when it cannot be made.
+    // (read-write, holding the lock that marks the file as a running service's), its path given; -1 with
+    // errorCode and a log entry when it cannot be made.
     static int OpenNewBlockFile(const std::filesystem::path& folder, ULONG bytes,
                                 KetraVessamo::CVeskString& path, int& errorCode);
     // Deletes the file; a file that cannot be deleted now goes to the file-deletion thread.
@@ -65,7 +66,8 @@ public:
     // Closes the descriptor of an unlinked block file, after its mapping when given, on the file-deletion
     // thread (at once without one).
     static void CloseUnlinked(int fd, std::unique_ptr<platform::FileMapping> mapping = nullptr);
-    // Removes the block files that a service that ended without clean-up left in the block folders.
+    // Removes the block files that a service that ended without clean-up left in the block folders: those
+    // whose lock no running service holds. Another service of this user shares the folders.
     static void RemoveStaleBlockFiles();
 
 private:

@@ -47,14 +47,32 @@ std::wstring ServiceName() {
     return CVessamoSharedResources::GetServiceName().ToWide();
 }
 
-// The service handle with the rights, the manager closed again; null when either cannot be opened.
-platform::SC_HANDLE OpenOwnService(DWORD access) {
+// The service handle with the rights, the manager closed again; null when either cannot be opened, with
+// the reason in error when asked for.
+platform::SC_HANDLE OpenOwnService(DWORD access, DWORD* error = nullptr) {
     platform::SC_HANDLE manager = platform::OpenSCManager(SC_MANAGER_CONNECT);
-    if (!manager)
+    if (!manager) {
+        if (error)
+            *error = platform::GetLastServiceError();
         return nullptr;
+    }
     platform::SC_HANDLE service = platform::OpenService(manager, ServiceName(), access);
+    if (error)
+        *error = platform::GetLastServiceError();
     platform::CloseServiceHandle(manager);
     return service;
+}
+
+// An empty folder keeps the one stored before, which a client may have set; the service's default
+// temporary folder serves when none is stored.
+void StoreTemporaryFolder(const CVeskString& folder) {
+    CVeskString kept;
+    if (!folder.IsEmpty()) {
+        if (!CVessamoSharedResources::SetTempDirPath(folder))
+            Print("Error: Could not set the Temp Dir");
+    } else if (CVessamoSharedResources::GetTempDirPath(kept)) {
+        Print("Temp Dir kept: " + kept.ToUtf8() + "\r\n");
+    }
 }
 
 bool IsWholeNumber(std::string_view text, int& number) {
@@ -137,8 +155,7 @@ void InstallService(int port, const CVeskString& temporaryFolder) {
     UninstallService();
     if (!CVessamoSharedResources::SetSocketPort(port))
         Print("Error: Could not set the Port Number");
-    if (!CVessamoSharedResources::SetTempDirPath(temporaryFolder))
-        Print("Error: Could not set the Temp Dir");
+    StoreTemporaryFolder(temporaryFolder);
     platform::SC_HANDLE manager = platform::OpenSCManager(SC_MANAGER_CREATE_SERVICE);
     if (!manager) {
         Print("Error");
@@ -173,9 +190,12 @@ void UninstallService() {
 
 bool StopService() {
     LogLine(u"Stop Server Service...\r\n");
-    platform::SC_HANDLE service = OpenOwnService(SERVICE_STOP | SERVICE_QUERY_STATUS);
+    DWORD error = ERROR_SUCCESS;
+    platform::SC_HANDLE service = OpenOwnService(SERVICE_STOP | SERVICE_QUERY_STATUS, &error);
     if (!service) {
-        LogAndPrint("Openservice failed\r\n");
+        // No service installed is nothing to stop, not a failure.
+        if (error != ERROR_SERVICE_DOES_NOT_EXIST)
+            LogAndPrint("Openservice failed\r\n");
         return false;
     }
     SERVICE_STATUS status;

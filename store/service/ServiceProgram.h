@@ -14,6 +14,7 @@ class CService;
 int ServerMain(int argc, char** argv);
 void HandleCommandLine(int argc, char** argv);
 
+// Replaces a former installation; an empty folder keeps the temporary folder stored before.
 void InstallService(int port, const KetraVessamo::CVeskString& temporaryFolder);
 void UninstallService();
 bool StopService();

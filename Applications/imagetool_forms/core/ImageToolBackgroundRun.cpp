@@ -1,11 +1,20 @@
 #include "Applications/imagetool_forms/core/ImageToolBackgroundRun.h"
 
+#include "foundation/LErrorPtr.h"
 #include "platform/ThreadName.h"
+#include "store/base/VeskException.h"
 
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QWidget>
+#include <exception>
 #include <thread>
+
+namespace {
+
+constexpr const wchar_t* kUnknownFailure = L"The run ended with an unknown error.";
+
+} // namespace
 
 CImageToolBackgroundRun::CImageToolBackgroundRun(QWidget* cancelButton) : m_cancelButton(cancelButton) {
     if (m_cancelButton)
@@ -21,9 +30,21 @@ bool CImageToolBackgroundRun::Run(const std::function<bool()>& job) {
     QEventLoop loop;
     std::atomic<bool> done{false};
     bool answer = false;
+    m_failure.Empty();
     std::thread worker([&] {
         platform::SetThreadName("ImageToolRun");
-        answer = job();
+        // Left on the worker, what the job throws would end the program.
+        try {
+            answer = job();
+        } catch (const CLErrorPtr& error) {
+            m_failure = error.GetMessage() ? error->GetText() : CString(kUnknownFailure);
+        } catch (const KetraVessamo::CVeskException& error) {
+            m_failure = CString(error.GetDescription().ToWide().c_str());
+        } catch (const std::exception& error) {
+            m_failure = CString(error.what());
+        } catch (...) {
+            m_failure = kUnknownFailure;
+        }
         done = true;
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });

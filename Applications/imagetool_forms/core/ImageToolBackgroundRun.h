@@ -5,6 +5,7 @@
 // program's event loop decides.
 
 #include "Applications/core/ImageToolControls.h"
+#include "platform/classlib/CString.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,8 +21,11 @@ public:
     ~CImageToolBackgroundRun() override;
 
     // Computes on a worker thread and serves the GUI thread's events until it has returned; returns its
-    // answer. The job must touch no window: its progress goes through thread-safe displays.
+    // answer, false when it threw. The job must touch no window: its progress goes through thread-safe
+    // displays.
     bool Run(const std::function<bool()>& job);
+    // Why the last run's job threw; empty when it did not.
+    const CString& GetFailure() const { return m_failure; }
     bool IsCancelRequested() override { return m_cancelled.load(); }
 
 protected:
@@ -30,4 +34,5 @@ protected:
 private:
     QPointer<QWidget> m_cancelButton;
     std::atomic<bool> m_cancelled{false};
+    CString m_failure;
 };

@@ -9,8 +9,10 @@
 #include "platform/com/testing/Automation.h"
 #include "platform/testing/HermeticTest.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 
 using platform::com::DispatchTo;
 using platform::com::InterfaceInfo;
@@ -303,6 +305,41 @@ TEST_F(ModelTest, UpdateGuiCollectsTheSubtreeInOrder) {
     first.MergeFrom(&second);
     EXPECT_EQ(first.GetModels(), (std::vector<CModel*>{root, a}));
     EXPECT_TRUE(first.ContainsModel(a));
+}
+
+// A receiver that keeps the message it gets and then fails, as one whose store call fails does.
+class FailingKeeper : public CLSubscriber {
+public:
+    explicit FailingKeeper(const std::type_info& type) : m_type(type) { Subscribe(type, kSubscribeDirect); }
+    ~FailingKeeper() override { Unsubscribe(m_type); }
+    void OnMessage(CLSubscriptive* message) override {
+        message->AddRef();
+        kept = message;
+        throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(L"Receiver failed", L"Test", 1));
+    }
+    CLSubscriptive* kept = nullptr;
+
+private:
+    const std::type_info& m_type;
+};
+
+TEST_F(ModelTest, AMessageWhoseReceiverFailsIsReleasedByThePublisherAllTheSame) {
+    auto* model = new CTestNode;
+    const std::pair<const std::type_info&, std::function<void()>> publications[] = {
+        {typeid(TM_APPLOGIC_NewModel), [&] { model->PublishNewModel(model); }},
+        {typeid(TM_APPLOGIC_RemoveModel), [&] { model->PublishRemoveModel(model); }},
+        {typeid(TM_APPLOGIC_UpdateGUI), [&] { model->UpdateGUI(); }},
+        {typeid(TM_GLO_Progress_Dialog), [&] { model->EndProgress(); }},
+    };
+    for (const auto& [type, publish] : publications) {
+        SCOPED_TRACE(type.name());
+        FailingKeeper keeper(type);
+        EXPECT_THROW(publish(), CLErrorPtr);
+        ASSERT_NE(keeper.kept, nullptr);
+        // The receiver's reference is the last one left.
+        EXPECT_FALSE(keeper.kept->Release());
+    }
+    model->Release();
 }
 
 TEST_F(ModelTest, ArchiveOfAnotherVersionNamesTheClass) {

@@ -463,6 +463,57 @@ TEST_F(QuorvelGuiLaunchTest, AnImageWithAPlaneFileGoneSavedOverAClosedExperiment
     EXPECT_EQ(program->ExitCode(), 0);
 }
 
+// A Save As that fails (a folder lies where the container is written, which no right to write gets past)
+// leaves the experiment named as it was, in the tree and the main window's title, and says that it was
+// not saved and why.
+TEST_F(QuorvelGuiLaunchTest, AFailedSaveAsKeepsTheExperimentsNameAndSaysThatNothingWasSavedAndWhy) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "failed-save");
+    ASSERT_TRUE(program);
+    const fs::path saved = Root() / "home" / "Scans" / "exp1" / "exp1.xvk";
+    fs::create_directories(saved.string() + ".partial");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually(
+        [&] { return !TreeEntry(kMain, kTitle, "Image001").empty() && ScannerState() == eScanIdle; }, 120s));
+    // The experiment's name as its entry below "Experiments" and its image window's title give it, without
+    // the size or the image after it.
+    const auto experimentNames = [&] {
+        const std::string entry = m_driver.Text(kMain, kTitle, kTree).Field(1);
+        const std::vector<std::string> titles = WindowTitles();
+        const std::string title = titles.empty() ? std::string() : titles.front();
+        return std::make_pair(entry.substr(0, entry.find(" (")), title.substr(0, title.find("  (")));
+    };
+    const auto names = experimentNames();
+    ASSERT_NE(names.first, "");
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+    // Typed with its extension beside the experiment's folder, which the dialog would otherwise open.
+    ASSERT_TRUE(m_driver.Type((saved.parent_path().parent_path() / saved.filename()).string()));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    const char* box = "Quorvel";
+    ASSERT_TRUE(m_driver.Wait("QMessageBox", box, 60s)) << m_driver.Windows();
+    Picture("QMessageBox", box, "failed-save-as");
+    std::string said;
+    for (const std::string& text : m_driver.Text("QMessageBox", box, "#qt_msgbox_label").fields)
+        said += text + "\n";
+    EXPECT_NE(said.find("was not saved as \"" + saved.string() + "\" and keeps its name."), std::string::npos)
+        << said;
+    EXPECT_NE(said.find(saved.string() + " could not be written"), std::string::npos) << said;
+    ASSERT_TRUE(m_driver.Click("QMessageBox", box, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QMessageBox", box));
+
+    // The next scan brings the tree and the title up to date.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually(
+        [&] { return !TreeEntry(kMain, kTitle, "Image002").empty() && ScannerState() == eScanIdle; }, 120s));
+    EXPECT_EQ(experimentNames(), names) << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_EQ(CloseActiveExperiment(), S_OK);
+    program->Terminate();
+    EXPECT_EQ(program->ExitCode(), 0);
+}
+
 // The store's folder made by hand before the install, open to others as a plain mkdir leaves it: the
 // Settings sheet opened and closed unchanged leaves it and says nothing.
 TEST_F(QuorvelGuiLaunchTest, TheSettingsSheetClosedUnchangedSaysNothingOfTheStoresFolder) {

@@ -107,6 +107,11 @@ protected:
         return "The file \"" + file.string() + "\" belongs to the open document \"" + Saved().string() +
                "\": replacing it would destroy that document's data. Close it first or choose another name.";
     }
+    // What a refused File > Save As of the experiment of the name to the path says: that nothing was
+    // saved, then why (the box's lines joined).
+    static std::string NotSavedText(const std::string& name, const fs::path& path, const std::string& why) {
+        return name + " was not saved as \"" + path.string() + "\" and keeps its name. " + why;
+    }
     // Whether the message box of the class and title, once shown, says the text in the widget (all of
     // its widgets when none is named); its picture is kept, and its OK closes it.
     ::testing::AssertionResult BoxSays(const std::string& windowClass, const std::string& title,
@@ -141,12 +146,13 @@ TEST_F(QuorvelOpenFilesLaunchTest, SavingANewExperimentOverTheFileOfAnOpenOneIsR
     ASSERT_NO_FATAL_FAILURE(SaveAs(Saved()));
     ASSERT_NO_FATAL_FAILURE(ConfirmReplacing(Saved()));
 
-    EXPECT_TRUE(
-        BoxSays("QMessageBox", kTitle, "#qt_msgbox_label",
-                "The file \"" + Saved().string() +
-                    "\" is open in another document: replacing it would destroy that document's data. "
-                    "Close it first or choose another name.",
-                "save-over-refused"));
+    EXPECT_TRUE(BoxSays(
+        "QMessageBox", kTitle, "#qt_msgbox_label",
+        NotSavedText("Experiment2.xvk", Saved(),
+                     "The file \"" + Saved().string() +
+                         "\" is open in another document: replacing it would destroy that document's data. "
+                         "Close it first or choose another name."),
+        "save-over-refused"));
     // The refused save leaves no progress behind.
     EXPECT_TRUE(Eventually([&] { return !m_driver.Text("QWidget", "Progress").ok; }, 10s))
         << m_driver.Windows();
@@ -189,7 +195,8 @@ TEST_F(QuorvelOpenFilesLaunchTest, SavingASingleImageFileOverAPlaneFileOfAnOpenE
     ASSERT_NO_FATAL_FAILURE(SaveAsTaggedImageFile(plane));
     ASSERT_NO_FATAL_FAILURE(ConfirmReplacing(plane));
 
-    EXPECT_TRUE(BoxSays("QMessageBox", kTitle, "#qt_msgbox_label", BelongsText(plane),
+    EXPECT_TRUE(BoxSays("QMessageBox", kTitle, "#qt_msgbox_label",
+                        NotSavedText("Experiment2.xvk", plane, BelongsText(plane)),
                         "single-file-over-plane-refused"));
     EXPECT_TRUE(Eventually([&] { return !m_driver.Text("QWidget", "Progress").ok; }, 10s))
         << m_driver.Windows();
@@ -209,8 +216,9 @@ TEST_F(QuorvelOpenFilesLaunchTest, SavingATwoChannelScanAsOneTaggedImageFileIsRe
     ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
 
     EXPECT_TRUE(BoxSays("QMessageBox", kTitle, "#qt_msgbox_label",
-                        "Write image failed: a single image file holds one plane, and the image 'Image001' "
-                        "has 2. Save it as an experiment, or export it as a stack.",
+                        NotSavedText("Experiment1.xvk", file,
+                                     "Write image failed: a single image file holds one plane, and the image "
+                                     "'Image001' has 2. Save it as an experiment, or export it as a stack."),
                         "two-channels-in-one-tif-refused"));
     EXPECT_FALSE(fs::exists(file));
 }

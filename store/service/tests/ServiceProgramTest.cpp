@@ -1,4 +1,5 @@
 #include "platform/Utf.h"
+#include "platform/ipc/FileMapping.h"
 #include "platform/registry/Registry.h"
 #include "platform/service/ServiceManager.h"
 #include "platform/testing/ChildProcess.h"
@@ -18,6 +19,7 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -159,6 +161,30 @@ TEST_F(ServiceProgramTest, InstallStoresPortFolderAndTheProgramToStart) {
     EXPECT_EQ(platform::WideToUtf8(program), std::filesystem::canonical(ServerProgram()).string());
     EXPECT_EQ(key.QueryDword(L"Start", startType), ERROR_SUCCESS);
     EXPECT_EQ(startType, SERVICE_DEMAND_START);
+}
+
+// Installing without a folder is no error: the folder stored before stays, else the service's default
+// serves; and a first installation has no former service to stop.
+TEST_F(ServiceProgramTest, InstallingWithoutAFolderKeepsTheFolderStoredBeforeAndReportsNoFailure) {
+    const ProgramRun first = RunServerProgram({"install", "9000"});
+    EXPECT_EQ(first.output, "New service installed\r\n");
+    CVeskString stored;
+    EXPECT_FALSE(CVessamoSharedResources::GetTempDirPath(stored));
+
+    const std::string folder = (Root() / "blocks").string() + "/";
+    ASSERT_NE(RunServerProgram({"install", "9001", folder}).output.find("New service installed\r\n"),
+              std::string::npos);
+    const ProgramRun again = RunServerProgram({"install", "9002"});
+    EXPECT_NE(again.output.find("Temp Dir kept: " + folder + "\r\n"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("New service installed\r\n"), std::string::npos) << again.output;
+    EXPECT_EQ(again.output.find("Error"), std::string::npos) << again.output;
+    EXPECT_EQ(again.output.find("failed"), std::string::npos) << again.output;
+    EXPECT_TRUE(CVessamoSharedResources::GetTempDirPath(stored));
+    EXPECT_EQ(stored.ToUtf8(), folder);
+    int port = 0;
+    EXPECT_TRUE(CVessamoSharedResources::GetSocketPort(port));
+    EXPECT_EQ(port, 9002);
+    EXPECT_TRUE(IsInstalled());
 }
 
 TEST_F(ServiceProgramTest, InvalidCommandLinesInstallNothing) {
@@ -523,6 +549,64 @@ TEST_F(ServiceProgramTest, EveryFileTheServiceWritesIsItsUsersAloneAndStaleBlock
     for (const fs::path& file : written)
         EXPECT_EQ(modeOf(file), 0600u) << file;
     umask(previous);
+}
+
+// Services of one user with homes of their own share the temp folder: the start of one takes away only
+// the block files that no running service holds.
+TEST_F(ServiceProgramTest, AnotherServiceStartingLeavesTheBlocksOfARunningServiceAndTakesTheStaleOnes) {
+    namespace fs = std::filesystem;
+    using namespace KetraVessamoServer::testing;
+    const uint16_t port = InstallAndStart();
+    TestClient client(port);
+    ASSERT_EQ(LogOn(client, u"First"), 0);
+    KetraVessamo::CCMessageDataWrapper_AllocMemory alloc(nullptr);
+    alloc.m_ElementId.Value() = CreateExperiment(client, u"Kept");
+    alloc.m_Bytes.Value() = 4096;
+    ASSERT_EQ(client.Send(alloc), 0);
+    const auto lockMemory = [&] {
+        KetraVessamo::CCMessageDataWrapper_LockElementMemory lock(nullptr);
+        lock.m_ElementId.Value() = alloc.m_ElementId.Value();
+        EXPECT_EQ(client.Send(lock), 0);
+        return lock.m_MappingName.Value().ToWide();
+    };
+    const std::string written(4096, 'k');
+    {
+        const auto mapping = platform::FileMapping::Open(lockMemory());
+        ASSERT_NE(mapping, nullptr);
+        ASSERT_TRUE(mapping->Write(0, written.data(), written.size()));
+    }
+    const fs::path blocks = Root() / "blocks" / ("vessamo-" + std::to_string(geteuid()));
+    std::ofstream(blocks / "MMFdead01.tmp") << "left by a service that crashed";
+
+    // The second service: a registry and runtime folder of its own, the same block folder.
+    SetFolder("VARNOK_REGISTRY_DIR", Root() / "second" / "registry");
+    SetFolder("XDG_RUNTIME_DIR", Root() / "second" / "runtime");
+    const uint16_t secondPort = platform::testing::FreeLoopbackPort();
+    ASSERT_NE(RunServerProgram({"install", std::to_string(secondPort), (Root() / "blocks").string()})
+                  .output.find("New service installed"),
+              std::string::npos);
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    m_foregroundPid = SpawnServerProgram({"debug"}, quiet);
+    close(quiet);
+    bool served = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!served && std::chrono::steady_clock::now() < deadline) {
+        TestClient second(secondPort);
+        KetraVessamo::CCMessageDataWrapper_GetVersion2 version(nullptr);
+        served = second.IsConnected() && second.Send(version) == 0;
+        if (!served)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(served);
+    SetFolder("VARNOK_REGISTRY_DIR", Root() / "registry");
+    SetFolder("XDG_RUNTIME_DIR", Root() / "runtime");
+
+    EXPECT_FALSE(fs::exists(blocks / "MMFdead01.tmp"));
+    const auto mapping = platform::FileMapping::Open(lockMemory());
+    ASSERT_NE(mapping, nullptr) << std::strerror(errno);
+    const platform::MappedView view = mapping->MapView(0, written.size());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(view.Data()), view.Size()), written);
 }
 
 } // namespace

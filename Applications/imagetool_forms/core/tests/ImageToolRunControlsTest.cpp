@@ -1,9 +1,11 @@
 #include "Applications/imagetool_forms/core/App_ImageToolViewerCtrl.h"
+#include "Applications/imagetool_forms/core/ImageToolBackgroundRun.h"
 #include "Applications/imagetool_forms/core/ImageToolCtrlCancelTester.h"
 
 #include "Applications/core/ImageDescription.h"
 #include "automation/imagecore/ImageManager.h"
 #include "foundation/LChangeManager.h"
+#include "foundation/LMessageManager.h"
 #include "foundation/LObserver.h"
 #include "foundation/LSubject.h"
 #include "foundation/LSubjectOwner.h"
@@ -147,6 +149,19 @@ TEST_F(CancelTesterTest, RepaintsWaitOutTheQuietStartWhileTheCancelButtonStillAn
         counter->update();
         EXPECT_TRUE(PaintsWhileAsking(tester, *counter, before));
     }
+}
+
+// A job that fails on the worker, as one whose image the store no longer holds: the run fails and says
+// why, and the program goes on.
+TEST_F(CancelTesterTest, ABackgroundJobThatThrowsIsAFailedRunThatSaysWhy) {
+    CImageToolBackgroundRun run(button);
+    EXPECT_FALSE(run.Run([]() -> bool {
+        throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(L"Memory lost", L"Test", 1));
+    }));
+    EXPECT_EQ(run.GetFailure(), CString(L"Memory lost"));
+    EXPECT_FALSE(run.IsCancelRequested());
+    EXPECT_TRUE(run.Run([] { return true; }));
+    EXPECT_TRUE(run.GetFailure().IsEmpty());
 }
 
 TEST_F(CancelTesterTest, TheGuiQueueWaitsAndIsWokenWhenTheRunEnds) {
