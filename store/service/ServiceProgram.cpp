@@ -69,7 +69,7 @@ void StoreTemporaryFolder(const CVeskString& folder) {
     CVeskString kept;
     if (!folder.IsEmpty()) {
         if (!CVessamoSharedResources::SetTempDirPath(folder))
-            Print("Error: Could not set the Temp Dir");
+            Print("Error: Could not set the Temp Dir\r\n");
     } else if (CVessamoSharedResources::GetTempDirPath(kept)) {
         Print("Temp Dir kept: " + kept.ToUtf8() + "\r\n");
     }
@@ -154,21 +154,21 @@ void HandleCommandLine(int argc, char** argv) {
 void InstallService(int port, const CVeskString& temporaryFolder) {
     UninstallService();
     if (!CVessamoSharedResources::SetSocketPort(port))
-        Print("Error: Could not set the Port Number");
+        Print("Error: Could not set the Port Number\r\n");
     StoreTemporaryFolder(temporaryFolder);
     platform::SC_HANDLE manager = platform::OpenSCManager(SC_MANAGER_CREATE_SERVICE);
     if (!manager) {
-        Print("Error");
+        Print("Error\r\n");
         return;
     }
     const CVeskString program = CVessamoSharedResources::GetModuleFileNameA(nullptr);
     if (program.IsEmpty())
-        Print("Error: Could not open service manager");
+        Print("Error: Could not open service manager\r\n");
     platform::SC_HANDLE service = platform::CreateService(
         manager, ServiceName(), ServiceName(), SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS,
         SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE, program.ToWide());
     if (!service) {
-        Print("Error: Could not create service");
+        Print("Error: Could not create service\r\n");
     } else {
         Print("New service installed\r\n");
         platform::CloseServiceHandle(service);
