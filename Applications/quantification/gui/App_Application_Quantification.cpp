@@ -27,7 +27,9 @@
 #include "workspace/core/DualMonitorPositioning.h"
 #include "workspace/core/SurfaceData.h"
 
+#include <QHeaderView>
 #include <QResizeEvent>
+#include <QTableView>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -349,6 +351,34 @@ void CApp_Application_Quantification::OnReportRequest(int32_t request) {
     }
     GetOwnSubject().SetValue(m_ids.WebBrowserAdress, m_report->GetFullPath());
     GetOwnChangeManager().Update();
+}
+
+std::vector<CApp_Application::SPagePart> CApp_Application_Quantification::GetPageParts() const {
+    if (!m_tabWindow)
+        return {};
+    auto* self = const_cast<CApp_Application_Quantification*>(this);
+    // The band from the window's top down to the tab buttons' lower edge and the column from its left
+    // edge to the tool panel's, so that no window shows through a gap between them. Of the view area
+    // only a table's filled cells count: the picture and the graphs fill the area, which another window
+    // cannot help but cover, while beside the cells the table's ground is free.
+    const int bandBottom = m_tabWindow->y() + CApp_Quantification_TabWnd::kButtonBottom;
+    std::vector<SPagePart> parts{PagePart(self, QRect(0, 0, width(), bandBottom))};
+    for (const CApp_Quantification_TabWnd::STabEntry& tab : m_tabWindow->GetTabs()) {
+        if (!tab.view || !tab.view->isVisible())
+            continue;
+        if (tab.view->IsPanelOpen()) {
+            const QPoint panelEnd =
+                tab.view->mapTo(self, ToQRect(tab.view->GetToolPanelRect(true)).bottomRight());
+            parts.push_back(PagePart(self, QRect(QPoint(0, bandBottom), panelEnd)));
+        }
+        for (QTableView* table : tab.view->findChildren<QTableView*>())
+            if (table->isVisible()) {
+                const QSize cells(table->horizontalHeader()->length(), table->verticalHeader()->length());
+                QWidget* ground = table->viewport();
+                parts.push_back(PagePart(ground, QRect(QPoint(0, 0), cells) & ground->rect()));
+            }
+    }
+    return parts;
 }
 
 void CApp_Application_Quantification::resizeEvent(QResizeEvent* event) {

@@ -47,6 +47,10 @@ public:
     void PublishStatus(CLSubject& target) override;
     void OnReset() override;
     void OnUpdate(const std::vector<uint32_t>& changedIds) override;
+    // The caption band with the row of the report and tab buttons, and the shown view's tool panel: a
+    // panel opened over the page leaves them in sight where it can, and a press on the window brings
+    // them in front of an image window that the person called over them.
+    std::vector<SPagePart> GetPageParts() const override;
 
     const SApp_QuantParamIDs& GetIds() const { return m_ids; }
     uint32_t GetReportNowId() const { return m_reportNowId; }

@@ -1222,8 +1222,10 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelTooHighForTheRoomBelowTheBarsL
 
 // With the main window over the whole screen the instrument panel leaves the shown page's own parts in
 // sight where the room allows: opened by its shortcut on the Quantify page it lies over none of the
-// page's tiles, on a Process tool's page over none of the tool's fields and its Preview and Apply, and
-// opened by the FRAP page's IPS over none of the page's column with its fields and its Back and Next.
+// page's tiles, on a Process tool's page over none of the tool's fields and its Preview and Apply, on a
+// Quantify tool's page over none of its report and tab buttons, its tool panel's fields and a table's
+// filled cells, and opened by the FRAP page's IPS over none of the page's column with its fields and its
+// Back and Next.
 TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeavesThePagesOwnPartsInSightMaximised) {
     Start("panel-page-parts");
     ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
@@ -1269,6 +1271,48 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeavesThePagesOwnPartsInSightM
                                "QPushButton:Apply"}));
     ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
     ASSERT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
+
+    // The cells of the shown table, where the screen shows more than its white ground.
+    const auto seenCells = [&] {
+        const QImage table = SeenPicture(m_driver, "QTableWidget", "panel-page-parts-table");
+        QRect cells;
+        // Inside the table's frame.
+        for (int y = 3; y < table.height() - 3; ++y)
+            for (int x = 3; x < table.width() - 3; ++x)
+                if (qGray(table.pixel(x, y)) < 250)
+                    cells |= QRect(x, y, 1, 1);
+        return cells.translated(OnScreenInMain("QTableWidget").topLeft());
+    };
+    // Each Quantify tool's report and tab buttons, the fields of the tab's tool panel and a table's cells.
+    const struct {
+        const char* name;
+        const char* tool;
+        const char* tab;
+        std::vector<std::string> fields;
+        bool table;
+    } quantifyTools[] = {
+        {"histogram-viewer", "Histogram", "Viewer", {":Display Pixel Values", ":Add view to report"}, false},
+        {"histogram-statistics", "Histogram", "Statistics", {":Table Settings", ":Add view to report"}, true},
+        {"profile-graphs", "Profile", "Graphs", {":Lock Range Marker", ":Add view to report"}, false},
+        {"stack-profile-viewer", "Stack Profile", "Viewer", {":Add view to report"}, false},
+        {"material-viewer", "Material Analysis", "Viewer", {":Add view to report"}, false},
+    };
+    for (const auto& c : quantifyTools) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(OpenTheQuantifyTool(m_driver, c.tool));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(":") + c.tab));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, c.fields.front()).ok; }));
+        std::vector<std::string> names{":Generate Report", ":Viewer", ":Graphs", ":Statistics"};
+        names.insert(names.end(), c.fields.begin(), c.fields.end());
+        std::vector<std::pair<std::string, QRect>> parts = shown(names);
+        if (c.table)
+            parts.emplace_back("the table's cells", seenCells());
+        placed = OpenTheInstrumentPanel();
+        Picture(m_driver, kMain, kTitle, std::string("panel-page-parts-") + c.name);
+        expectClear(placed, parts);
+        ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
+        ASSERT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
+    }
 
     ASSERT_NO_FATAL_FAILURE(ShowTheFrapPage());
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35007"));
