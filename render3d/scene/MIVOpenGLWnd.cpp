@@ -1,5 +1,6 @@
 #include "render3d/scene/MIVOpenGLWnd.h"
 
+#include "platform/OpenGLDriver.h"
 #include "render3d/core/MIVPaneWindow.h"
 #include "render3d/scene/Renderer.h"
 
@@ -26,6 +27,19 @@ void CMIVOpenGLWnd::Install() {
         [](QWidget& parent, const RECT& rect, CMIVPane& pane) -> std::unique_ptr<QWidget> {
             return std::make_unique<CMIVOpenGLWnd>(parent, rect, pane);
         });
+}
+
+void CMIVOpenGLWnd::PrepareTopLevel(QWidget& window) {
+    if (CMIVPaneWindowFactory::IsUnavailable())
+        return;
+    // A hidden OpenGL widget of its own marks the window as one that holds such widgets when its native
+    // window is made.
+    auto* marker = new QOpenGLWidget(&window);
+    marker->setObjectName(QStringLiteral("OpenGLCompositionMarker"));
+    marker->hide();
+    // The window's composition draws through the driver the check of the display loaded: it stays for
+    // the leak check at exit.
+    platform::KeepOpenGLDriverLoaded();
 }
 
 void CMIVOpenGLWnd::PassToParent(QMouseEvent* event) {
