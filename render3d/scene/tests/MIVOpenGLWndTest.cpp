@@ -113,4 +113,26 @@ TEST_F(MIVOpenGLWndTest, ALeftPressTakesTheKeyboardFocus) {
     EXPECT_EQ(m_view.focusWidget(), window.get());
 }
 
+using MIVOpenGLTopLevelTest = platform::testing::TOpenGLTest<platform::testing::WidgetsTest>;
+
+// A pane's window shown in a top-level window made ready for it before its first show leaves the
+// top-level its native window; in one not made ready Qt makes a new native window, which comes up over
+// the program's other windows.
+TEST_F(MIVOpenGLTopLevelTest, APaneWindowLeavesAPreparedTopLevelItsNativeWindow) {
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "prepared" : "not prepared");
+        QWidget top;
+        if (prepared)
+            CMIVOpenGLWnd::PrepareTopLevel(top);
+        top.resize(200, 150);
+        top.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+        const WId before = top.winId();
+        CMIVPane pane{CMIVPaneDescr{}};
+        const CMIVOpenGLWnd window(top, RECT{10, 20, 110, 80}, pane);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(top.winId() == before, prepared);
+    }
+}
+
 } // namespace
