@@ -1,8 +1,8 @@
 #include "render3d/scene/MIVOpenGLWnd.h"
 
-#include "platform/OpenGLDriver.h"
 #include "render3d/core/MIVPaneWindow.h"
 #include "render3d/scene/Renderer.h"
+#include "render3d/scene/TopLevelRestorer.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -25,21 +25,10 @@ CMIVOpenGLWnd::CMIVOpenGLWnd(QWidget& parent, const RECT& rect, CMIVPane& pane)
 void CMIVOpenGLWnd::Install() {
     CMIVPaneWindowFactory::SetCreator(
         [](QWidget& parent, const RECT& rect, CMIVPane& pane) -> std::unique_ptr<QWidget> {
+            // Qt gives the top-level window a new native window as the first such window joins it.
+            CTopLevelRestorer::Watch(*parent.window());
             return std::make_unique<CMIVOpenGLWnd>(parent, rect, pane);
         });
-}
-
-void CMIVOpenGLWnd::PrepareTopLevel(QWidget& window) {
-    if (CMIVPaneWindowFactory::IsUnavailable())
-        return;
-    // A hidden OpenGL widget of its own marks the window as one that holds such widgets when its native
-    // window is made.
-    auto* marker = new QOpenGLWidget(&window);
-    marker->setObjectName(QStringLiteral("OpenGLCompositionMarker"));
-    marker->hide();
-    // The window's composition draws through the driver the check of the display loaded: it stays for
-    // the leak check at exit.
-    platform::KeepOpenGLDriverLoaded();
 }
 
 void CMIVOpenGLWnd::PassToParent(QMouseEvent* event) {

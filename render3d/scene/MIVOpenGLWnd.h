@@ -17,11 +17,6 @@ public:
     CMIVPane& GetPane() const { return m_pane; }
     // Makes these the windows of every pane.
     static void Install();
-    // Makes the top-level window compose its picture through OpenGL from its creation on, as it must
-    // once it holds such a window: Qt would otherwise re-create the window's native window at the first
-    // one, and the new native window comes up over the program's other windows and without the keyboard.
-    // Nothing where the display offers no OpenGL. Call before the window is first shown.
-    static void PrepareTopLevel(QWidget& window);
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;

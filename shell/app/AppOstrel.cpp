@@ -51,7 +51,6 @@
 #include "proppages/PropSheetViewerOptions.h"
 #include "render3d/core/annotation/ModelAnnotation.h"
 #include "render3d/core/annotation/ModelAnnotations.h"
-#include "render3d/scene/MIVOpenGLWnd.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanRecords.h"
 #include "shell/app/ShellFileTypes.h"
@@ -483,7 +482,6 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
         InstallGuiActionRows();
         m_mainFrame = std::make_unique<CFrameMain>();
         m_mainFrame->setWindowTitle(QString::fromStdWString(kApplicationName));
-        CMIVOpenGLWnd::PrepareTopLevel(*m_mainFrame);
         m_mainFrame->SetStartProfile(CString());
         if (!m_mainFrame->Create()) {
             m_exitCode = EXIT_FAILURE;
