@@ -312,6 +312,36 @@ std::vector<int> PrivateDisplay::PlaceOfWindowTitled(const std::string& text) co
     return {corner->dst_x, corner->dst_y, geometry->width, geometry->height};
 }
 
+std::string PrivateDisplay::TitleOfWindowAt(int x, int y) const {
+    const Connection connection(xcb_connect(m_name.c_str(), nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()))
+        return {};
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+    const Owned<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection.get(), xcb_query_tree(connection.get(), root), nullptr), &std::free);
+    if (!tree)
+        return {};
+    // The root's children come bottom first.
+    const xcb_window_t* windows = xcb_query_tree_children(tree.get());
+    for (int index = xcb_query_tree_children_length(tree.get()) - 1; index >= 0; --index) {
+        const xcb_window_t window = windows[index];
+        const Owned<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection.get(),
+                                            xcb_get_window_attributes(connection.get(), window), nullptr),
+            &std::free);
+        const Owned<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(connection.get(), xcb_get_geometry(connection.get(), window), nullptr),
+            &std::free);
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || !geometry)
+            continue;
+        const int border = geometry->border_width;
+        if (x >= geometry->x && y >= geometry->y && x < geometry->x + geometry->width + 2 * border &&
+            y < geometry->y + geometry->height + 2 * border)
+            return Property(connection.get(), window, XCB_ATOM_WM_NAME);
+    }
+    return {};
+}
+
 bool PrivateDisplay::ClickAt(int x, int y, int clicks) const {
     const Connection connection(xcb_connect(m_name.c_str(), nullptr), &xcb_disconnect);
     if (xcb_connection_has_error(connection.get()))

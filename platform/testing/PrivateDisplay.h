@@ -48,6 +48,9 @@ public:
     // Where the shown top-level window whose title holds the text lies on the screen: x, y, width and
     // height; empty when no such window is shown.
     std::vector<int> PlaceOfWindowTitled(const std::string& text) const;
+    // The title of the shown top-level window a person sees at the point of the screen: the highest in
+    // the stacking order of those that cover it. Empty where none covers it.
+    std::string TitleOfWindowAt(int x, int y) const;
 
     // Moves the display's pointer to the point of the screen and clicks its left button there, as a
     // person's hand does: the server delivers the press and the release to the window under the pointer,

@@ -2,6 +2,7 @@
 
 #include "render3d/core/MIVPaneWindow.h"
 #include "render3d/scene/Renderer.h"
+#include "render3d/scene/TopLevelRestorer.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -24,6 +25,8 @@ CMIVOpenGLWnd::CMIVOpenGLWnd(QWidget& parent, const RECT& rect, CMIVPane& pane)
 void CMIVOpenGLWnd::Install() {
     CMIVPaneWindowFactory::SetCreator(
         [](QWidget& parent, const RECT& rect, CMIVPane& pane) -> std::unique_ptr<QWidget> {
+            // Qt gives the top-level window a new native window as the first such window joins it.
+            CTopLevelRestorer::Watch(*parent.window());
             return std::make_unique<CMIVOpenGLWnd>(parent, rect, pane);
         });
 }

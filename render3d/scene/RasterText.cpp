@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QOpenGLContext>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -199,6 +200,11 @@ void C3DRasterText::PlaceAt(int32_t windowXY[2], const float windowPoint[3]) {
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
+    // A text reaching past an edge of the view moves back inside it, whole: the view would cut it, and a
+    // raster position outside the view draws none of it.
+    const QFontMetrics metrics(m_font);
+    x = std::max(viewport[0], std::min(x, viewport[0] + viewport[2] - width));
+    y = std::max(viewport[1] + metrics.descent(), std::min(y, viewport[1] + viewport[3] - metrics.ascent()));
     GLdouble ox = 0, oy = 0, oz = 0;
     gluUnProject(x, y, windowPoint[2], modelView, projection, viewport, &ox, &oy, &oz);
     m_rasterPosition = {float(ox), float(oy), float(oz)};

@@ -59,6 +59,13 @@ public:
         return reply ? std::vector<int>{reply->x, reply->y, reply->width, reply->height} : std::vector<int>{};
     }
 
+    // Puts the window over every other, as a program's raise does where no window manager runs.
+    void Raise(xcb_window_t window) {
+        const uint32_t above = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(m_connection.get(), window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        free(xcb_get_input_focus_reply(m_connection.get(), xcb_get_input_focus(m_connection.get()), nullptr));
+    }
+
     // The window is told of the presses and releases of the pointer's buttons on it.
     void TakePresses(xcb_window_t window) {
         const uint32_t mask = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE;
@@ -205,6 +212,18 @@ TEST_F(PrivateDisplayTest, AClickAtAPointReachesTheWindowThereAsThePointersPress
     for (int click = 0; click < 3; ++click)
         three.insert(three.end(), {"press 1 at 30,20", "release 1 at 30,20"});
     EXPECT_EQ(m_program->Presses(), three);
+}
+
+// At a point two shown windows cover, the one higher in the stacking order is named, the later shown
+// until the other is raised; a window not shown is no one's to see, and beside every window none is named.
+TEST_F(PrivateDisplayTest, TheWindowSeenAtAPointIsTheHighestShownThatCoversIt) {
+    const xcb_window_t lower = m_program->Make("Lower", true, false);
+    m_program->Make("Upper", true, false);
+    m_program->Make("Hidden", false, false);
+    EXPECT_EQ(m_display.TitleOfWindowAt(30, 20), "Upper");
+    m_program->Raise(lower);
+    EXPECT_EQ(m_display.TitleOfWindowAt(30, 20), "Lower");
+    EXPECT_EQ(m_display.TitleOfWindowAt(300, 200), "");
 }
 
 // Keys pressed on the display's keyboard go to the window that holds the focus, as a person's typing does;

@@ -4,11 +4,19 @@
 #include "render3d/core/MIVContext.h"
 #include "render3d/core/MIVPaneWindow.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -111,6 +119,75 @@ TEST_F(MIVOpenGLWndTest, ALeftPressTakesTheKeyboardFocus) {
     EXPECT_EQ(m_view.focusWidget(), nullptr);
     QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(5, 7));
     EXPECT_EQ(m_view.focusWidget(), window.get());
+}
+
+using MIVOpenGLTopLevelTest = platform::testing::TOpenGLTest<platform::testing::WidgetsTest>;
+
+xcb_connection_t* DisplayConnection() {
+    return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+// The display's top-level windows, bottom first.
+std::vector<WId> StackingOrder() {
+    xcb_connection_t* connection = DisplayConnection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr), &std::free);
+    if (!tree)
+        return {};
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    return {children, children + xcb_query_tree_children_length(tree.get())};
+}
+
+// The display's keyboard focus.
+WId FocusedNativeWindow() {
+    xcb_connection_t* connection = DisplayConnection();
+    const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr), &std::free);
+    return focus ? focus->focus : 0;
+}
+
+// The first pane's window in a shown top-level window makes Qt give the top-level a new native window,
+// which comes up over every other: the program's other shown windows are raised over it again in the
+// order they were shown, and the keyboard goes back to the field that held it, in the top-level itself
+// (whose old native window took the focus with it) or in another window.
+TEST_F(MIVOpenGLTopLevelTest, APaneWindowLeavesTheOtherWindowsOverItsTopLevelAndTheKeyboardWhereItWas) {
+    for (const bool fieldInTopLevel : {true, false}) {
+        SCOPED_TRACE(fieldInTopLevel ? "field in the top-level" : "field in another window");
+        QWidget top, first, second;
+        QLineEdit field(fieldInTopLevel ? &top : &first);
+        top.setGeometry(0, 0, 300, 200);
+        first.setGeometry(100, 50, 150, 100);
+        second.setGeometry(100, 50, 150, 100);
+        for (QWidget* window : {&top, &first, &second}) {
+            window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        }
+        field.window()->activateWindow();
+        field.setFocus();
+        const auto keyboardAtTheField = [&] {
+            return FocusedNativeWindow() == field.window()->winId() && QApplication::focusWidget() == &field;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(keyboardAtTheField));
+        const auto stacked = [&] {
+            const std::vector<WId> order = StackingOrder();
+            const auto at = [&](const QWidget& window) {
+                return std::find(order.begin(), order.end(), window.winId()) - order.begin();
+            };
+            return at(top) < at(first) && at(first) < at(second);
+        };
+        ASSERT_TRUE(stacked());
+
+        const WId before = top.winId();
+        CMIVOpenGLWnd::Install();
+        CMIVPane pane{CMIVPaneDescr{}};
+        const std::unique_ptr<QWidget> window =
+            CMIVPaneWindowFactory::Create(top, RECT{10, 20, 110, 80}, pane);
+        CMIVPaneWindowFactory::SetCreator(nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return top.winId() != before; }));
+        EXPECT_TRUE(QTest::qWaitFor(stacked));
+        EXPECT_TRUE(QTest::qWaitFor(keyboardAtTheField)) << FocusedNativeWindow();
+    }
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 #include "render3d/scene/tests/SceneGL.h"
 
 #include <GL/gl.h>
+#include <QFont>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -122,6 +125,53 @@ TEST_F(ScaleBarGLTest, AnAxisOfLengthZeroDrawsNothingAndAnotherItsLineArrowScale
         axis.Draw();
     });
     EXPECT_EQ(bare.bitmaps, 13) << "the scale's labels alone";
+}
+
+// An axis whose end lies near an edge of the view, its label running towards that edge: the label is
+// drawn whole inside the view, every glyph of "x [µm]", the last one ending before the edge.
+TEST_F(ScaleBarGLTest, AnAxisNameNearAnEdgeOfTheViewIsDrawnWholeInsideIt) {
+    constexpr int kSide = 400;
+    ASSERT_PICTURE(kSide, kSide);
+    m_processor.SetOrthographic();
+    const std::wstring label = L"x [\u00B5m]";
+    QFont face(QStringLiteral("Arial"));
+    face.setPixelSize(12);
+    const QFontMetrics font(face);
+    const struct {
+        const char* edge;
+        C3DVector end;
+    } cases[] = {{"right", {0.95f, -0.1f, 0}},
+                 {"left", {-0.95f, -0.1f, 0}},
+                 {"top", {0.1f, 0.95f, 0}},
+                 {"bottom", {0.1f, -0.95f, 0}}};
+    for (const auto& at : cases) {
+        SCOPED_TRACE(at.edge);
+        C3DAxis axis;
+        axis.SetEnd(at.end);
+        axis.SetArrow(false);
+        axis.SetScale(false);
+        axis.SetFontSize(12);
+        axis.SetName(L"x");
+        axis.SetUnit(L"\u00B5m");
+        axis.SetNameShown(true);
+        ASSERT_EQ(axis.GetLabel(), label);
+        int width = 0;
+        const SFeedback drawn = FeedbackOf([&] {
+            C3DRasterText measure(L"Arial", 12, label);
+            measure.SetText(label);
+            width = measure.GetTextWidth();
+            glTranslatef(0, 0, -1);
+            axis.Draw();
+        });
+        ASSERT_EQ(drawn.bitmapCorners.size(), label.size()) << "a glyph for each character";
+        // The glyphs stand on the baseline at the first one's raster position, their descenders below.
+        const float left = drawn.bitmapCorners.front()[0];
+        const float baseline = drawn.bitmapCorners.front()[1];
+        EXPECT_GE(left, 0.0f);
+        EXPECT_LE(left + float(width), float(kSide));
+        EXPECT_GE(baseline - float(font.descent()), 0.0f);
+        EXPECT_LE(baseline + float(font.ascent()), float(kSide));
+    }
 }
 
 TEST_F(ScaleBarGLTest, TheColourBarRunsFromTheFirstEntryAtTheStartToTheLastAtTheEnd) {

@@ -34,6 +34,8 @@ struct SFeedback {
     int lines = 0;
     int polygons = 0;
     int bitmaps = 0;
+    // The window positions the bitmaps are drawn at, in turn.
+    std::vector<std::array<float, 3>> bitmapCorners;
 };
 
 inline SFeedback Feedback(const std::function<void()>& draw, size_t room = 1 << 22) {
@@ -66,6 +68,8 @@ inline SFeedback Feedback(const std::function<void()>& draw, size_t room = 1 << 
         }
         case GL_BITMAP_TOKEN:
             ++feedback.bitmaps;
+            feedback.bitmapCorners.push_back(
+                {buffer[size_t(i)], buffer[size_t(i + 1)], buffer[size_t(i + 2)]});
             i += 3;
             break;
         case GL_DRAW_PIXEL_TOKEN:

@@ -6,6 +6,7 @@
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <algorithm>
 #include <cmath>
@@ -673,6 +674,44 @@ TEST_F(QuorvelImagePictureLaunchTest, TheScaleBarsWindowSaysThatTheRegionToolsCo
     ASSERT_TRUE(m_driver.Gone("QWidget", scalebar, 20s));
     EXPECT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, rect).Field(0) == "1"; }));
     EXPECT_TRUE(Eventually(inFront, 5s)) << m_driver.Front(kMain, kTitle, window);
+    End();
+}
+
+// The 3-D view opened while the scale bar's window lies beside the main window at its first size, partly
+// over it: the scale bar's window stays over the main window where they overlap, and the keyboard stays
+// with the window that held it.
+TEST_F(QuorvelImagePictureLaunchTest, TheScaleBarsWindowStaysOverTheMainWindowAsTheThreeDViewOpens) {
+    constexpr UINT kScale = 35131, kThreeD = 35058;
+    StartAtTheFirstSize("scale-bar-over-3d");
+    ScanSingle(1);
+    Press(kScale);
+    const char* scalebar = "Scalebar";
+    ASSERT_TRUE(m_driver.Wait("QWidget", scalebar, 20s));
+    // A point of the scale bar's window over the main window.
+    const std::vector<int> main = m_display->PlaceOfWindowTitled(kTitle);
+    const std::vector<int> tool = m_display->PlaceOfWindowTitled(scalebar);
+    ASSERT_EQ(main.size(), 4u);
+    ASSERT_EQ(tool.size(), 4u);
+    const QRect overlap =
+        QRect(main[0], main[1], main[2], main[3]) & QRect(tool[0], tool[1], tool[2], tool[3]);
+    ASSERT_FALSE(overlap.isEmpty()) << "the scale bar's window lies clear of the main window";
+    const QPoint inside = overlap.center();
+    const auto seenThere = [&] { return m_display->TitleOfWindowAt(inside.x(), inside.y()); };
+    ASSERT_TRUE(Eventually([&] { return seenThere() == scalebar; })) << seenThere();
+    const std::string focused = m_display->FocusedWindowTitle();
+
+    Press(kThreeD);
+    ASSERT_TRUE(Eventually(
+        [&] {
+            const DriverAnswer widgets = m_driver.Widgets(kMain, kTitle);
+            return std::count(widgets.fields.begin(), widgets.fields.end(), "QOpenGLWidget") == 2;
+        },
+        60s))
+        << m_driver.Widgets(kMain, kTitle);
+    EXPECT_FALSE(Eventually([&] { return seenThere() != scalebar; }, 5s)) << seenThere();
+    EXPECT_EQ(m_display->FocusedWindowTitle(), focused);
+    ASSERT_TRUE(m_driver.Click("QWidget", scalebar, "@2402"));
+    ASSERT_TRUE(m_driver.Gone("QWidget", scalebar, 20s));
     End();
 }
 
