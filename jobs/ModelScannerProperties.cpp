@@ -1,6 +1,7 @@
 // The scanner model's scan properties, zoom-in, instrument parameter settings and engine pass-throughs.
 
 #include "automation/core/FilterSetting.h"
+#include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/ScannerSetting.h"
 #include "jobs/Bleacher.h"
 #include "jobs/ModelScanner.h"
@@ -132,8 +133,14 @@ bool CModelScanner::EnableZoomIn(bool on) {
         ClearOtherScanFieldSelections();
     }
     CZoomInInterface& zoomIn = Responder().GetZoomInInterface();
-    if (zoomIn.IsZoomInEnabled() != on)
-        zoomIn.EnableZoomIn(on);
+    if (zoomIn.IsZoomInEnabled() == on)
+        return on;
+    zoomIn.EnableZoomIn(on);
+    // The shape chosen for Z.In's rectangle goes with it: no tool takes regions then, and a shape left
+    // chosen would show its button pressed and greyed, and latched again at the next Z.In.
+    if (!on)
+        if (CModelImageViewerFace* viewer = ActiveImageViewer())
+            viewer->SetInteractionMode(0);
     return zoomIn.IsZoomInEnabled();
 }
 

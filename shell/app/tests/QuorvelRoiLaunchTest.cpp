@@ -927,6 +927,43 @@ TEST_F(QuorvelRoiLaunchTest, ScaleDrawsItsBarsWhileZoomInWaitsAndClosingTheInstr
     End(*program);
 }
 
+// Rect pressed for Z.In's rectangle comes up with Z.In, greyed as no tool takes regions then, whether Z.In
+// is let go by its own second press or by closing the instrument panel; pressed again for Z.In, Rect latches
+// afresh.
+TEST_F(QuorvelRoiLaunchTest, RectPressedForZoomInComesUpGreyedWhenZoomInIsLetGo) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    const auto enabled = [&](UINT command) {
+        return m_driver.Enabled(kMain, kTitle, "#command" + std::to_string(command)).Field(0) == "1";
+    };
+    const auto zoomInLatched = [&] {
+        return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0) == "1";
+    };
+    const struct {
+        const char* name;
+        const char* button;
+    } endings[] = {{"Z.In pressed again", kZoomIn}, {"the instrument panel closed", "@35302"}};
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        if (!m_driver.Wait(kPanel, kInstrumentPanel, 0ms)) {
+            ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+            ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+        }
+        ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+        ASSERT_TRUE(Eventually(zoomInLatched));
+        ASSERT_TRUE(Eventually([&] { return enabled(kRectangle); }));
+        EXPECT_FALSE(Latched(kRectangle)) << "Rect pressed before it was chosen for this Z.In";
+        Press(kRectangle);
+        ASSERT_TRUE(Eventually([&] { return Latched(kRectangle); }));
+        ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, ending.button));
+        EXPECT_TRUE(Eventually([&] { return !enabled(kRectangle); })) << "Rect usable without Z.In";
+        EXPECT_FALSE(Latched(kRectangle)) << "Rect greyed and still pressed";
+    }
+    End(*program);
+}
+
 // With the viewer options' Coordinates on, the image window writes the z position of the section it
 // shows in the bottom corner of its picture, and a step to the next section writes the next one.
 TEST_F(QuorvelRoiLaunchTest, TheCoordinatesOptionWritesTheShownSectionsZPositionInThePicture) {
