@@ -964,6 +964,45 @@ TEST_F(QuorvelRoiLaunchTest, RectPressedForZoomInComesUpGreyedWhenZoomInIsLetGo)
     End(*program);
 }
 
+// The scan field's y line, shown through Scan Field Rotation's visualize, gives way to Hist: its regions are
+// drawn with Rect then, where Rect, Ellip and Poly stayed greyed however often Hist was pressed, and the
+// histogram measures the rectangle dragged on the picture.
+TEST_F(QuorvelRoiLaunchTest, HistTakesRegionsAfterTheScanFieldsYLineWasShown) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    const char* rotation = "Scan Field Rotation";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan Field Rotation..."));
+    ASSERT_TRUE(m_driver.Wait("QDialog", rotation));
+    const char* visualize = "@1211";
+    ASSERT_TRUE(m_driver.Click("QDialog", rotation, visualize));
+    ASSERT_EQ(m_driver.Checked("QDialog", rotation, visualize).Field(0), "1");
+    ASSERT_TRUE(m_driver.Click("QDialog", rotation, "QPushButton:Close"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", rotation));
+
+    ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
+    const auto usable = [&](UINT command) {
+        return m_driver.Enabled(kMain, kTitle, "#command" + std::to_string(command)).Field(0) == "1";
+    };
+    for (const UINT shape : {kRectangle, kEllipse, 35064u})
+        EXPECT_TRUE(Eventually([&] { return usable(shape); })) << shape << " greyed under Hist";
+    Press(kRectangle);
+    ASSERT_TRUE(Latched(kRectangle));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.6));
+    EXPECT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }, 20s))
+        << RegionCount(kHistogramSet);
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const double pixels = PixelCount(m_driver);
+            return pixels > 1000.0 && pixels < 262144.0 / 4;
+        },
+        30s))
+        << PixelCount(m_driver);
+    Picture("hist-after-y-line");
+    End(*program);
+}
+
 // With the viewer options' Coordinates on, the image window writes the z position of the section it
 // shows in the bottom corner of its picture, and a step to the next section writes the next one.
 TEST_F(QuorvelRoiLaunchTest, TheCoordinatesOptionWritesTheShownSectionsZPositionInThePicture) {
