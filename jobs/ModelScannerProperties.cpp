@@ -136,11 +136,11 @@ bool CModelScanner::EnableZoomIn(bool on) {
     if (zoomIn.IsZoomInEnabled() == on)
         return on;
     zoomIn.EnableZoomIn(on);
-    // The shape chosen for Z.In's rectangle goes with it: no tool takes regions then, and a shape left
-    // chosen would show its button pressed and greyed, and latched again at the next Z.In.
-    if (!on)
-        if (CModelImageViewerFace* viewer = ActiveImageViewer())
-            viewer->SetInteractionMode(0);
+    // Z.In starts and ends with no shape chosen for its rectangle. Started, it takes the window's regions
+    // at once, a measurement's going, so that the first press of Rect is Z.In's; ended, it leaves no tool
+    // that takes regions, and a shape left chosen would show its button pressed and greyed.
+    if (CModelImageViewerFace* viewer = ActiveImageViewer())
+        viewer->SetInteractionMode(0);
     return zoomIn.IsZoomInEnabled();
 }
 

@@ -964,6 +964,35 @@ TEST_F(QuorvelRoiLaunchTest, RectPressedForZoomInComesUpGreyedWhenZoomInIsLetGo)
     End(*program);
 }
 
+// Z.In pressed while Hist measures takes the picture's regions at once: Hist comes up, and Rect latches for
+// Z.In's rectangle at its first press, where that press only let Hist go and the drag after it was told to
+// choose Rect.
+TEST_F(QuorvelRoiLaunchTest, ZoomInPressedUnderHistTakesRectAtItsFirstPress) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0) == "1"; }));
+    EXPECT_TRUE(Eventually([&] { return !Latched(35060); })) << "Hist pressed while Z.In takes the regions";
+    Press(kRectangle);
+    EXPECT_TRUE(Eventually([&] { return Latched(kRectangle); })) << "Rect's first press lost";
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.2, 0.2, 0.6, 0.6));
+    const bool told = m_driver.Wait("QDialog", "Quorvel - Information", 2s).ok;
+    EXPECT_FALSE(told) << m_driver.Text("QDialog", "Quorvel - Information").Field(1);
+    if (told) {
+        ASSERT_TRUE(m_driver.Click("QDialog", "Quorvel - Information", "QPushButton:OK"));
+    }
+    EXPECT_TRUE(Eventually([] { return PlaceOfRegion(kZoomInSet, 1).has_value(); }))
+        << "no rectangle for Z.In";
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35302"));
+    End(*program);
+}
+
 // The scan field's y line, shown through Scan Field Rotation's visualize, gives way to Hist: its regions are
 // drawn with Rect then, where Rect, Ellip and Poly stayed greyed however often Hist was pressed, and the
 // histogram measures the rectangle dragged on the picture.
