@@ -444,8 +444,7 @@ HRESULT CModelScanner::get_YLineSelection(VARIANT_BOOL* value) {
                   [&] {
                       const CModelHardwareFace* hardware = CModelHardwareFace::Get();
                       *value =
-                          ToVariantBool(CanSelectYLine() && hardware && hardware->IsYLineSelectionOffered() &&
-                                        hardware->IsYLineSelectionEnabled());
+                          ToVariantBool(CanSelectYLine() && hardware && hardware->IsYLineSelectionInForce());
                   });
 }
 

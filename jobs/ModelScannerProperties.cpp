@@ -1,6 +1,7 @@
 // The scanner model's scan properties, zoom-in, instrument parameter settings and engine pass-throughs.
 
 #include "automation/core/FilterSetting.h"
+#include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/ScannerSetting.h"
 #include "jobs/Bleacher.h"
 #include "jobs/ModelScanner.h"
@@ -132,8 +133,14 @@ bool CModelScanner::EnableZoomIn(bool on) {
         ClearOtherScanFieldSelections();
     }
     CZoomInInterface& zoomIn = Responder().GetZoomInInterface();
-    if (zoomIn.IsZoomInEnabled() != on)
-        zoomIn.EnableZoomIn(on);
+    if (zoomIn.IsZoomInEnabled() == on)
+        return on;
+    zoomIn.EnableZoomIn(on);
+    // Z.In starts and ends with no shape chosen for its rectangle. Started, it takes the window's regions
+    // at once, a measurement's going, so that the first press of Rect is Z.In's; ended, it leaves no tool
+    // that takes regions, and a shape left chosen would show its button pressed and greyed.
+    if (CModelImageViewerFace* viewer = ActiveImageViewer())
+        viewer->SetInteractionMode(0);
     return zoomIn.IsZoomInEnabled();
 }
 

@@ -18,6 +18,9 @@ public:
     virtual void SetVirtualMode(bool virtualMode, bool capture) = 0;
     virtual bool IsYLineSelectionOffered() const = 0;
     virtual bool IsYLineSelectionEnabled() const = 0;
+    // The y-line selection acts: chosen, and not set aside since by a tool that takes the picture's
+    // regions, until the next scan.
+    bool IsYLineSelectionInForce() const { return IsYLineSelectionEnabled() && IsYLineSelectionOffered(); }
     virtual void EnableYLineSelection(bool on) = 0;
 
     virtual CSignalFace* GetSignal() const = 0;

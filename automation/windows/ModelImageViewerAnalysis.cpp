@@ -139,7 +139,7 @@ bool CModelImageViewer::IsInteractionAllowed(int32_t set, int32_t mode) {
 
 bool CModelImageViewer::CanSetInteractionMode(int32_t mode) {
     const CModelHardwareFace* hardware = CModelHardwareFace::Get();
-    if (hardware && hardware->IsYLineSelectionEnabled())
+    if (hardware && hardware->IsYLineSelectionInForce())
         return IsInteractionAllowed(e_ROISET_SCANFIELDDIRECTION, mode);
     if (Scanner() && Scanner()->IsRoiScanEnabled())
         return IsInteractionAllowed(e_ROISET_ROISCAN, mode);

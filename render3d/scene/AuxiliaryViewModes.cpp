@@ -17,7 +17,7 @@ SAuxiliaryViewModes SAuxiliaryViewModes::Current(CMIVViewerModel& viewer) {
             modes.scaleBarEditing = active->IsScaleBarMode();
     }
     if (const CModelHardwareFace* hardware = CModelHardwareFace::Get())
-        modes.yLineSelection = hardware->IsYLineSelectionEnabled();
+        modes.yLineSelection = hardware->IsYLineSelectionInForce();
     if (const CScannerViewFace* scanner = CScannerViewFace::Get()) {
         modes.roiScan = scanner->IsRoiScanEnabled();
         modes.zoomIn = scanner->IsZoomInEnabled();

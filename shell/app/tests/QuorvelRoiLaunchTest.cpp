@@ -927,6 +927,110 @@ TEST_F(QuorvelRoiLaunchTest, ScaleDrawsItsBarsWhileZoomInWaitsAndClosingTheInstr
     End(*program);
 }
 
+// Rect pressed for Z.In's rectangle comes up with Z.In, greyed as no tool takes regions then, whether Z.In
+// is let go by its own second press or by closing the instrument panel; pressed again for Z.In, Rect latches
+// afresh.
+TEST_F(QuorvelRoiLaunchTest, RectPressedForZoomInComesUpGreyedWhenZoomInIsLetGo) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    const auto enabled = [&](UINT command) {
+        return m_driver.Enabled(kMain, kTitle, "#command" + std::to_string(command)).Field(0) == "1";
+    };
+    const auto zoomInLatched = [&] {
+        return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0) == "1";
+    };
+    const struct {
+        const char* name;
+        const char* button;
+    } endings[] = {{"Z.In pressed again", kZoomIn}, {"the instrument panel closed", "@35302"}};
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        if (!m_driver.Wait(kPanel, kInstrumentPanel, 0ms)) {
+            ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+            ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+        }
+        ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+        ASSERT_TRUE(Eventually(zoomInLatched));
+        ASSERT_TRUE(Eventually([&] { return enabled(kRectangle); }));
+        EXPECT_FALSE(Latched(kRectangle)) << "Rect pressed before it was chosen for this Z.In";
+        Press(kRectangle);
+        ASSERT_TRUE(Eventually([&] { return Latched(kRectangle); }));
+        ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, ending.button));
+        EXPECT_TRUE(Eventually([&] { return !enabled(kRectangle); })) << "Rect usable without Z.In";
+        EXPECT_FALSE(Latched(kRectangle)) << "Rect greyed and still pressed";
+    }
+    End(*program);
+}
+
+// Z.In pressed while Hist measures takes the picture's regions at once: Hist comes up, and Rect latches for
+// Z.In's rectangle at its first press, where that press only let Hist go and the drag after it was told to
+// choose Rect.
+TEST_F(QuorvelRoiLaunchTest, ZoomInPressedUnderHistTakesRectAtItsFirstPress) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0) == "1"; }));
+    EXPECT_TRUE(Eventually([&] { return !Latched(35060); })) << "Hist pressed while Z.In takes the regions";
+    Press(kRectangle);
+    EXPECT_TRUE(Eventually([&] { return Latched(kRectangle); })) << "Rect's first press lost";
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.2, 0.2, 0.6, 0.6));
+    const bool told = m_driver.Wait("QDialog", "Quorvel - Information", 2s).ok;
+    EXPECT_FALSE(told) << m_driver.Text("QDialog", "Quorvel - Information").Field(1);
+    if (told) {
+        ASSERT_TRUE(m_driver.Click("QDialog", "Quorvel - Information", "QPushButton:OK"));
+    }
+    EXPECT_TRUE(Eventually([] { return PlaceOfRegion(kZoomInSet, 1).has_value(); }))
+        << "no rectangle for Z.In";
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35302"));
+    End(*program);
+}
+
+// The scan field's y line, shown through Scan Field Rotation's visualize, gives way to Hist: its regions are
+// drawn with Rect then, where Rect, Ellip and Poly stayed greyed however often Hist was pressed, and the
+// histogram measures the rectangle dragged on the picture.
+TEST_F(QuorvelRoiLaunchTest, HistTakesRegionsAfterTheScanFieldsYLineWasShown) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    const char* rotation = "Scan Field Rotation";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan Field Rotation..."));
+    ASSERT_TRUE(m_driver.Wait("QDialog", rotation));
+    const char* visualize = "@1211";
+    ASSERT_TRUE(m_driver.Click("QDialog", rotation, visualize));
+    ASSERT_EQ(m_driver.Checked("QDialog", rotation, visualize).Field(0), "1");
+    ASSERT_TRUE(m_driver.Click("QDialog", rotation, "QPushButton:Close"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", rotation));
+
+    ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
+    const auto usable = [&](UINT command) {
+        return m_driver.Enabled(kMain, kTitle, "#command" + std::to_string(command)).Field(0) == "1";
+    };
+    for (const UINT shape : {kRectangle, kEllipse, 35064u})
+        EXPECT_TRUE(Eventually([&] { return usable(shape); })) << shape << " greyed under Hist";
+    Press(kRectangle);
+    ASSERT_TRUE(Latched(kRectangle));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.6));
+    EXPECT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }, 20s))
+        << RegionCount(kHistogramSet);
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const double pixels = PixelCount(m_driver);
+            return pixels > 1000.0 && pixels < 262144.0 / 4;
+        },
+        30s))
+        << PixelCount(m_driver);
+    Picture("hist-after-y-line");
+    End(*program);
+}
 // While Z.In waits, Scale open, the region tools stay usable for Z.In's field: Rect and Ellip latch, and
 // a drag with either draws the field Z.In zooms into, in its yellow, the scale bars left as they were.
 TEST_F(QuorvelRoiLaunchTest, RectAndEllipDrawZoomInsFieldWhileScaleIsOpen) {
