@@ -455,7 +455,13 @@ void CDescriptorMirellMenuView::ShowStartPage(int index) {
     if (GetPageDescriptor(index) == nullptr)
         return;
     ShowPage(index);
+    m_keepsStartRoom = true;
     ShowCurrentMode();
+}
+
+void CDescriptorMirellMenuView::GiveUpTheStartRoom() {
+    if (m_keepsStartRoom)
+        FitExtentToCurrentPage();
 }
 
 void CDescriptorMirellMenuView::DeletePage(int index) {
@@ -505,6 +511,7 @@ void CDescriptorMirellMenuView::FitExtentToCurrentPage() {
     // The first page shows the large menu; the others leave the bar a strip, grown as far as the bars
     // put on the page need to show whole.
     m_extent = std::max(m_current == 0 ? kNormalExtent : kPageExtent, ContentExtent());
+    m_keepsStartRoom = false;
     CDockMenu* bar = GetBar();
     if (bar == nullptr)
         return;
