@@ -1944,7 +1944,8 @@ TEST_F(QuorvelWindowPlacesLaunchTest, ImagePropertiesOpenClearOfTheToolBarAndThe
 }
 
 // Window > New Window opens the second window of the image a title bar down and right of the first, whose
-// title stays in sight, at the first size of the main window and laid over the whole screen.
+// title stays in sight, at the first size of the main window and laid over the whole screen; its right edge
+// stays in the document area, left of the scroll bar that its lower edge may bring.
 class QuorvelNewWindowPlaceLaunchTest : public QuorvelWindowPlacesLaunchTest,
                                         public testing::WithParamInterface<bool> {};
 
@@ -1964,6 +1965,12 @@ TEST_P(QuorvelNewWindowPlaceLaunchTest, ANewWindowOpensCascadedFromTheOneItCopie
     EXPECT_GE(second.y() - first.y(), TitleBar(first).height()) << places;
     EXPECT_GT(second.x(), first.x()) << places;
     EXPECT_EQ(second.size(), first.size()) << places;
+    EXPECT_LE(second.right(), OnScreen("QMdiArea").right()) << places;
+    for (const std::string& bar : DocumentAreaScrollBars(m_driver)) {
+        const QRect shown = OnScreen(bar);
+        EXPECT_TRUE(shown.height() < shown.width() || second.right() < shown.left())
+            << places << ", the scroll bar at " << Text(shown);
+    }
     End();
 }
 
