@@ -1231,12 +1231,12 @@ void CFrameMain::resizeEvent(QResizeEvent* event) {
 void CFrameMain::FitTheStartPageBeyondTheFirstSize() {
     // At the first size, the two thirds of the screen that a main window without a size of its own takes,
     // the start page keeps the room of the menu's first page, beside which the windows and panels opened
-    // at the start are laid out; a higher main window, restored so from the last session or enlarged by
-    // the person, gives that room to the document area.
+    // at the start are laid out; a higher main window, restored so from the last session, maximised or
+    // enlarged by the person, gives that room to the document area, and takes it back at that size.
     const QScreen* shownOn = screen();
-    CDescriptorMirellMenuView* menu = m_surface ? m_surface->FindMenuViewDescriptor() : nullptr;
-    if (menu != nullptr && shownOn != nullptr && height() > shownOn->availableSize().height() * 2 / 3)
-        menu->GiveUpTheStartRoom();
+    if (CDescriptorMirellMenuView* menu = m_surface ? m_surface->FindMenuViewDescriptor() : nullptr;
+        menu != nullptr && shownOn != nullptr)
+        menu->KeepTheStartRoom(height() <= shownOn->availableSize().height() * 2 / 3);
 }
 
 void CFrameMain::ShowProgressView(int kind) {
