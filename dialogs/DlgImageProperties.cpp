@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSize>
 #include <QTextDocument>
 #include <cstdlib>
 #include <system_error>
@@ -37,6 +38,8 @@ namespace {
 constexpr UINT kInformationStyle = 0x841;
 constexpr const wchar_t* kForbiddenCharacters = L"\\/:*<>|?\"";
 constexpr const wchar_t* kNotUnique = L"The name is not unique....skipped !";
+// The report's size as the dialog opens, and the least it scrolls in where the screen has no more room.
+constexpr QSize kOpeningReport(560, 420), kLeastReport(280, 140);
 
 bool HasForbiddenCharacter(const std::wstring& name) {
     return name.find_first_of(kForbiddenCharacters) != std::wstring::npos;
@@ -112,7 +115,7 @@ CDlgImageProperties::CDlgImageProperties(CNDAImage& image, CMirellExperiment* ex
     m_description = AddEdit(kItemDescription, 1, 1, 5);
     m_viewer = new CApp_ReportViewer(this);
     SetDlgCtrlID(*m_viewer, kItemReport);
-    m_viewer->setMinimumSize(560, 420);
+    m_viewer->setMinimumSize(kOpeningReport);
     Grid().addWidget(m_viewer, 2, 0, 1, 6);
     connect(AddButton(kItemConvert, QStringLiteral("Convert 8 to 12 Bit"), 3, 0), &QPushButton::clicked, this,
             [this] { Guarded([this] { OnConvert(); }); });
@@ -182,9 +185,18 @@ void CDlgImageProperties::OnInitDialog() {
     const NMHDR header = ApplyHeader();
     Item(kItemApply)->setEnabled(dispatcher && dispatcher->IsEnabled(kApplyAction, &header));
     Item(kItemPrint)->setEnabled(!m_reportPath.empty());
-    // Centred on its owner it would hide the tool bar and the image window's title bar.
-    if (const QWidget* main = GetMainWnd())
-        move(ToolWindowCorner(frameGeometry(), *main, {}));
+    // Centred on its owner it would hide the tool bar and the image window's title bar; where the screen
+    // has no room for it whole clear of those, of the workflow bar and the status bar, it opens smaller,
+    // its report scrolled.
+    if (const QWidget* main = GetMainWnd()) {
+        const QRect whole = frameGeometry();
+        const QSize frame = whole.size() - size();
+        m_viewer->setMinimumSize(kLeastReport);
+        layout()->activate();
+        const QRect placed = ToolWindowPlace(whole, minimumSizeHint() + frame, *main, {});
+        move(placed.topLeft());
+        resize(placed.size() - frame);
+    }
     const int32_t bits = BitsOf(m_image);
     Item(kItemConvert)->setEnabled(bits != 0);
     static_cast<QPushButton*>(Item(kItemConvert))

@@ -270,6 +270,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The menu's start page fits its page in a main window higher than its first size, and keeps the
+    // first page's room at that size.
+    void FitTheStartPageBeyondTheFirstSize();
 
 private:
     class MouseBlockFilter;

@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 #include <array>
@@ -88,10 +89,13 @@ const QMdiSubWindow* CopiedWindow(const QMdiArea& area, const CModel* model) {
 }
 
 // A new window of the copy's size a title bar down and right of it, so that the person sees the copy's
-// title; moved left where it would reach past the room, but never up over that title.
-QRect CascadedFrom(const QMdiSubWindow& copied, const QRect& room) {
+// title; moved left where it would reach past the room, or under the scroll bar that the area brings
+// beside a window reaching below the room, but never up over that title.
+QRect CascadedFrom(const QMdiSubWindow& copied, const QMdiArea& area, QRect room) {
     const int step = copied.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &copied);
     QRect place = copied.geometry().translated(step, step);
+    if (const QScrollBar* bar = area.verticalScrollBar(); place.bottom() > room.bottom() && !bar->isVisible())
+        room.setRight(room.right() - bar->sizeHint().width());
     if (place.right() > room.right())
         place.moveLeft(std::max(room.left(), room.right() + 1 - place.width()));
     return place;
@@ -245,7 +249,7 @@ bool CFrameMirellViewer::Create(QMdiArea* area, UINT id, int cx, int cy) {
         setWindowTitle(QStringLiteral("Mirell Viewer"));
         if (area) {
             const QMdiSubWindow* copied = CopiedWindow(*area, GetModel());
-            const QRect place = copied ? CascadedFrom(*copied, desk) : QRect(left, top, cx, cy);
+            const QRect place = copied ? CascadedFrom(*copied, *area, desk) : QRect(left, top, cx, cy);
             QMdiSubWindow* sub = area->addSubWindow(this);
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
             sub->setGeometry(place);

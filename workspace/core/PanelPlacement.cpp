@@ -20,6 +20,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <algorithm>
 #include <optional>
@@ -374,33 +375,75 @@ QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow) {
     return LeastCoveringCorner(panel, rooms, around);
 }
 
-QPoint ToolWindowCorner(const QRect& window, const QWidget& mainWindow, const std::vector<QRect>& kept) {
-    auto [rooms, around] = MainWindowRooms(mainWindow);
-    around.kept = kept;
-    // The active image window's buttons and its title bar are how the person goes on from the tool's work
-    // there; its panes are what the tool works on.
+namespace {
+
+// What a tool window of the main window that works on the active image window weighs: the main window's
+// rooms and surroundings, what it must keep in sight and the panes it works on.
+struct SToolWindowSurroundings {
+    std::vector<QRect> rooms;
+    SPanelSurroundings around;
     std::vector<QRect> panes;
-    if (const CDescriptorSurface* surface = CDescriptorSurface::Get())
-        if (const QWidget* active = surface->GetActiveDocumentWindow(); active && active->isVisible()) {
-            AddButtons(*active, around.kept);
-            if (const QWidget& window = DocumentWindow(*active); &window != active)
-                around.kept.push_back(InSight(window) & QRect(window.mapToGlobal(QPoint(0, 0)),
-                                                              QSize(window.width(), active->y())));
-            AddMeasuredPictures(*active, panes);
-        }
-    DropEmpty(around);
-    const auto leavesAllInSight = [&](const QRect& place) {
+
+    SToolWindowSurroundings(const QWidget& mainWindow, const std::vector<QRect>& kept) {
+        std::tie(rooms, around) = MainWindowRooms(mainWindow);
+        around.kept = kept;
+        // The status bar tells how the tool's work goes.
+        for (const QStatusBar* bar : mainWindow.window()->findChildren<QStatusBar*>())
+            if (bar->isVisible())
+                around.kept.push_back(InSight(*bar));
+        // The active image window's buttons and its title bar are how the person goes on from the tool's
+        // work there; its panes are what the tool works on.
+        if (const CDescriptorSurface* surface = CDescriptorSurface::Get())
+            if (const QWidget* active = surface->GetActiveDocumentWindow(); active && active->isVisible()) {
+                AddButtons(*active, around.kept);
+                if (const QWidget& window = DocumentWindow(*active); &window != active)
+                    around.kept.push_back(InSight(window) & QRect(window.mapToGlobal(QPoint(0, 0)),
+                                                                  QSize(window.width(), active->y())));
+                AddMeasuredPictures(*active, panes);
+            }
+        DropEmpty(around);
+    }
+    bool LeavesAllInSight(const QRect& place) const {
         return Covered(place, around.kept) == 0 && Covered(place, around.panelButtons) == 0 &&
                !HidesMostOfAPicture(place, panes);
-    };
-    if (leavesAllInSight(window))
-        return window.topLeft();
-    const QPoint inMainWindow = LeastCoveringCorner(window.size(), rooms, around);
-    if (leavesAllInSight(QRect(inMainWindow, window.size())))
-        return inMainWindow;
-    // Where the main window has no such place, the screen beside it may have one.
-    const QPoint onScreen = LeastCoveringCorner(window.size(), {rooms.back()}, around);
-    return leavesAllInSight(QRect(onScreen, window.size())) ? onScreen : inMainWindow;
+    }
+    QPoint Corner(const QRect& window) const {
+        if (LeavesAllInSight(window))
+            return window.topLeft();
+        const QPoint inMainWindow = LeastCoveringCorner(window.size(), rooms, around);
+        if (LeavesAllInSight(QRect(inMainWindow, window.size())))
+            return inMainWindow;
+        // Where the main window has no such place, the screen beside it may have one.
+        const QPoint onScreen = LeastCoveringCorner(window.size(), {rooms.back()}, around);
+        return LeavesAllInSight(QRect(onScreen, window.size())) ? onScreen : inMainWindow;
+    }
+};
+
+} // namespace
+
+QPoint ToolWindowCorner(const QRect& window, const QWidget& mainWindow, const std::vector<QRect>& kept) {
+    return SToolWindowSurroundings(mainWindow, kept).Corner(window);
+}
+
+QRect ToolWindowPlace(const QRect& window, QSize least, const QWidget& mainWindow,
+                      const std::vector<QRect>& kept) {
+    const SToolWindowSurroundings surroundings(mainWindow, kept);
+    const QRect whole(surroundings.Corner(window), window.size());
+    if (surroundings.LeavesAllInSight(whole))
+        return whole;
+    std::vector<QRect> clearOf = surroundings.around.kept;
+    clearOf.insert(clearOf.end(), surroundings.around.panelButtons.begin(),
+                   surroundings.around.panelButtons.end());
+    // The largest part in the main window below its bars, else in the whole main window, else on the
+    // screen, each clear span's top-left corner being among the places LeastCoveringCorner tries.
+    for (const QRect& room : surroundings.rooms)
+        if (const QSize clear =
+                LargestClearSize(window.size(), least.boundedTo(window.size()), room, clearOf);
+            clear.isValid())
+            if (const QRect part(LeastCoveringCorner(clear, {room}, surroundings.around), clear);
+                surroundings.LeavesAllInSight(part))
+                return part;
+    return whole;
 }
 
 QRect PlaceClearOfButtons(QSize window, QSize least, const QRect& room, const SPanelSurroundings& around) {

@@ -66,10 +66,17 @@ QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow);
 
 // The top-left corner for a tool window of the main window that works on the active image window: where
 // it stands when it hides nothing of the rectangles given, of that window's buttons in its strips and its
-// title bar, of the workflow bar and of the main window's bars, nor the greater part of a pane of that
-// window; else, weighed as above, where it leaves all of those in sight, in the main window or else on the
-// screen beside it; else where it leaves the first of them in sight in the main window.
+// title bar, of the status bar, the workflow bar and the main window's bars, nor the greater part of a
+// pane of that window; else, weighed as above, where it leaves all of those in sight, in the main window
+// or else on the screen beside it; else where it leaves the first of them in sight in the main window.
 QPoint ToolWindowCorner(const QRect& window, const QWidget& mainWindow, const std::vector<QRect>& kept);
+
+// The place for such a tool window that shows more the larger it is: where ToolWindowCorner has no place
+// of its whole size that leaves all of those in sight, the largest part of it, no smaller than the least
+// size, that a place in the main window below its bars, else in the whole main window, else on the
+// screen leaves them in sight at; else its whole size at the corner ToolWindowCorner gives.
+QRect ToolWindowPlace(const QRect& window, QSize least, const QWidget& mainWindow,
+                      const std::vector<QRect>& kept);
 
 // The place in the room for a window of the size, or as much of it as the room holds, that covers none of
 // the buttons around: the whole size where a place of it does, else the largest part of it no smaller

@@ -455,7 +455,19 @@ void CDescriptorMirellMenuView::ShowStartPage(int index) {
     if (GetPageDescriptor(index) == nullptr)
         return;
     ShowPage(index);
+    m_startRoom = m_extent;
     ShowCurrentMode();
+}
+
+void CDescriptorMirellMenuView::KeepTheStartRoom(bool keep) {
+    CDockMenu* bar = GetBar();
+    if (m_startRoom == 0 || bar == nullptr)
+        return;
+    const int extent = keep ? m_startRoom : std::max(kPageExtent, ContentExtent());
+    if (std::exchange(m_extent, extent) == extent)
+        return;
+    bar->SetDockedHeight(extent);
+    GiveWayToTheDocumentArea();
 }
 
 void CDescriptorMirellMenuView::DeletePage(int index) {
@@ -505,6 +517,7 @@ void CDescriptorMirellMenuView::FitExtentToCurrentPage() {
     // The first page shows the large menu; the others leave the bar a strip, grown as far as the bars
     // put on the page need to show whole.
     m_extent = std::max(m_current == 0 ? kNormalExtent : kPageExtent, ContentExtent());
+    m_startRoom = 0;
     CDockMenu* bar = GetBar();
     if (bar == nullptr)
         return;

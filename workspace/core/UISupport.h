@@ -220,6 +220,9 @@ public:
     // out of the view: the bar keeps its extent and the overview its pane. Nothing for a page that does
     // not exist.
     void ShowStartPage(int index);
+    // The start page's bar keeps the extent it had from the first page, or takes that of its page and
+    // gives the rest to the document area; nothing once a page was fitted since the start.
+    void KeepTheStartRoom(bool keep);
     // The page leaves the menu with its bars.
     void DeletePage(int index);
     // Every page fits its width; a floating bar keeps the size of the largest page (each extent at least
@@ -300,6 +303,8 @@ private:
     int m_current = 0;
     int m_extent = kNormalExtent;
     int m_pageHeight = 0;
+    // The extent the start page kept from the first page; 0 once a page was fitted.
+    int m_startRoom = 0;
     SDockPlacement m_placement;
     UINT m_lastNotice = 0;
     PageListener m_pageListener;

@@ -1943,11 +1943,27 @@ std::string Text(const QRect& r) {
 }
 
 // The image's properties, opened from its entry in the experiment tree or from the View menu, leave the
-// tool bar's scan buttons and the image window's title bar in reach.
-TEST_F(QuorvelWindowPlacesLaunchTest, ImagePropertiesOpenClearOfTheToolBarAndTheImageWindowsTitle) {
+// tool bar's scan buttons, the image window's title bar, each mode of the workflow bar and the status bar
+// in sight, smaller than they open where the screen has no room for them whole, their Close on the screen:
+// at the first size, and with the image window moved by its title bar to the document area's right edge.
+class QuorvelImagePropertiesPlaceLaunchTest : public QuorvelWindowPlacesLaunchTest,
+                                              public testing::WithParamInterface<bool> {};
+
+TEST_P(QuorvelImagePropertiesPlaceLaunchTest, ImagePropertiesOpenClearOfTheBarsAndTheImageWindowsTitle) {
     const char* properties = "Image Properties";
-    ASSERT_NO_FATAL_FAILURE(StartAtTheFirstSize("properties-place"));
+    const std::string name = GetParam() ? "properties-place-right" : "properties-place";
+    ASSERT_NO_FATAL_FAILURE(StartAtTheFirstSize(name));
     ScanSingle(1);
+    if (GetParam()) {
+        const QRect area = OnScreen("QMdiArea"), window = OnScreen("QMdiSubWindow");
+        ASSERT_FALSE(area.isEmpty() || window.isEmpty());
+        constexpr double kTitlePoint = 0.4;
+        const double to = (area.width() - window.width() + kTitlePoint * window.width()) / (area.width() - 1);
+        ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", kTitlePoint, 0.02, kMain, kTitle,
+                                    "QMdiArea", to, 0.03));
+        ASSERT_TRUE(Eventually([&] { return OnScreen("QMdiSubWindow").right() >= area.right() - 2; }))
+            << Text(OnScreen("QMdiSubWindow")) << " in " << Text(area);
+    }
     std::string entry;
     for (const std::string& shown : m_driver.Text(kMain, kTitle, kTree).fields)
         if (shown.rfind("Image001", 0) == 0)
@@ -1966,7 +1982,7 @@ TEST_F(QuorvelWindowPlacesLaunchTest, ImagePropertiesOpenClearOfTheToolBarAndThe
         ASSERT_TRUE(m_driver.Wait("QDialog", properties));
         QRect dialog;
         ASSERT_TRUE(Eventually([&] { return !(dialog = WindowTitled(properties)).isEmpty(); }));
-        Picture(m_driver, "QDialog", properties, "properties-place-" + way);
+        Picture(m_driver, "QDialog", properties, name + "-" + way);
         const std::vector<std::string> windows = SubWindowsFrontLast();
         ASSERT_EQ(windows.size(), 1u);
         for (const std::string& kept : {std::string("#command36400"), std::string("#command36401"),
@@ -1976,14 +1992,37 @@ TEST_F(QuorvelWindowPlacesLaunchTest, ImagePropertiesOpenClearOfTheToolBarAndThe
             EXPECT_FALSE(dialog.intersects(place))
                 << kept << " at " << Text(place) << ", the dialog at " << Text(dialog);
         }
+        const QRect bar = OnScreen("#WorkflowBar").adjusted(0, 5, 0, -5), status = OnScreen("QStatusBar");
+        ASSERT_FALSE(bar.isEmpty() || status.isEmpty());
+        // Each mode's quarter of the bar but the tips of its arrow, which reach into the next quarter and
+        // leave the bar's far end empty.
+        for (int mode = 0; mode < 4; ++mode) {
+            const int quarter = bar.width() / 4;
+            const QRect shown = QRect(bar.left() + mode * quarter, bar.top(), quarter, bar.height())
+                                    .adjusted(quarter / 8, 0, -quarter / 8, 0);
+            EXPECT_FALSE(dialog.intersects(shown))
+                << "mode " << mode << " at " << Text(shown) << ", the dialog at " << Text(dialog);
+        }
+        EXPECT_FALSE(dialog.intersects(status))
+            << "the status bar at " << Text(status) << ", the dialog at " << Text(dialog);
+        const std::optional<WidgetPlace> close = m_driver.Place("QDialog", properties, "QPushButton:Close");
+        ASSERT_TRUE(close);
+        EXPECT_TRUE(close->WhollyInSight()) << m_driver.Geometry("QDialog", properties, "QPushButton:Close");
+        EXPECT_TRUE(QRect(0, 0, 1680, 1050).contains(dialog)) << Text(dialog);
         ASSERT_TRUE(m_driver.Click("QDialog", properties, "QPushButton:Close"));
         ASSERT_TRUE(m_driver.Gone("QDialog", properties, 10s));
     }
     End();
 }
 
+INSTANTIATE_TEST_SUITE_P(FirstSize, QuorvelImagePropertiesPlaceLaunchTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "TheImageWindowAtTheRightEdge" : "AtTheStart";
+                         });
+
 // Window > New Window opens the second window of the image a title bar down and right of the first, whose
-// title stays in sight, at the first size of the main window and laid over the whole screen.
+// title stays in sight, at the first size of the main window and laid over the whole screen; its right edge
+// stays in the document area, left of the scroll bar that its lower edge may bring.
 class QuorvelNewWindowPlaceLaunchTest : public QuorvelWindowPlacesLaunchTest,
                                         public testing::WithParamInterface<bool> {};
 
@@ -2003,6 +2042,12 @@ TEST_P(QuorvelNewWindowPlaceLaunchTest, ANewWindowOpensCascadedFromTheOneItCopie
     EXPECT_GE(second.y() - first.y(), TitleBar(first).height()) << places;
     EXPECT_GT(second.x(), first.x()) << places;
     EXPECT_EQ(second.size(), first.size()) << places;
+    EXPECT_LE(second.right(), OnScreen("QMdiArea").right()) << places;
+    for (const std::string& bar : DocumentAreaScrollBars(m_driver)) {
+        const QRect shown = OnScreen(bar);
+        EXPECT_TRUE(shown.height() < shown.width() || second.right() < shown.left())
+            << places << ", the scroll bar at " << Text(shown);
+    }
     End();
 }
 

@@ -8,6 +8,7 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include <QRect>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +22,9 @@ using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
 constexpr const char* kInformation = "Quorvel - Information";
+// The most that the menu's dock shows between the document area and the workflow bar's modes where it
+// keeps no room: its sizing edge and the margin above the modes.
+constexpr int kRoomOfTheMenusEdge = 16;
 
 // The experiment overview's width as the driver measures it; 0 while it is not shown.
 int OverviewWidth(UiDriverClient& driver) {
@@ -311,6 +315,50 @@ TEST_F(QuorvelInstrumentStateLaunchTest, AMainWindowSizedOverTheScreenAndTheOver
         Picture(driver, kMain, kTitle, std::string("restart-screen-") + start);
         Exit(driver, *later);
     }
+}
+
+// Over the whole screen the View page's document area reaches down to the workflow bar's modes, the menu
+// keeping no empty room above them: at the first start, at a later start that lays the window over the
+// screen again, and after the instrument panel opened by Ctrl+B closed again by it.
+TEST_F(QuorvelInstrumentStateLaunchTest, TheDocumentAreaMeetsTheWorkflowBarAtEachStartOverTheWholeScreen) {
+    PrivateDisplay display("1680x1050x24");
+    const char* instrument = "Instrument Parameter Setting";
+    const auto expectTheAreaDownToTheModes = [&](UiDriverClient& driver, const std::string& picture) {
+        QRect area, modes;
+        EXPECT_TRUE(Eventually([&] {
+            area = WholePlace(driver, kMain, kTitle, "QMdiArea");
+            modes = WholePlace(driver, kMain, kTitle, "#WorkflowBar");
+            return !area.isEmpty() && !modes.isEmpty() && modes.top() - area.bottom() <= kRoomOfTheMenusEdge;
+        })) << "the document area at "
+            << area.x() << "," << area.y() << " " << area.width() << " x " << area.height()
+            << ", the modes from y " << modes.top();
+        Picture(driver, kMain, kTitle, picture);
+    };
+    const auto openAndCloseTheInstrumentPanel = [&](UiDriverClient& driver) {
+        ASSERT_TRUE(driver.Key({"Ctrl+B"}));
+        ASSERT_TRUE(driver.Wait(kPanel, instrument));
+        ASSERT_TRUE(Eventually([&] { return display.PlaceOfWindowTitled(instrument).size() == 4; }));
+        ASSERT_TRUE(driver.Key({"Ctrl+B"}));
+        ASSERT_TRUE(driver.Gone(kPanel, instrument, 10s));
+    };
+    {
+        const std::unique_ptr<Program> first = StartWithAnExperimentOn(display, "area-first");
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
+        expectTheAreaDownToTheModes(m_driver, "area-first");
+        ASSERT_NO_FATAL_FAILURE(openAndCloseTheInstrumentPanel(m_driver));
+        expectTheAreaDownToTheModes(m_driver, "area-first-panel-closed");
+        Exit(m_driver, *first);
+    }
+    UiDriverClient second;
+    const std::unique_ptr<Program> later = StartAgain("area-second", second);
+    ASSERT_TRUE(Eventually([&] {
+        return display.PlaceOfWindowTitled(kTitle) == std::vector<int>{0, 0, 1680, 1050};
+    }));
+    expectTheAreaDownToTheModes(second, "area-second");
+    ASSERT_NO_FATAL_FAILURE(openAndCloseTheInstrumentPanel(second));
+    expectTheAreaDownToTheModes(second, "area-second-panel-closed");
+    Exit(second, *later);
 }
 
 TEST_F(QuorvelInstrumentStateLaunchTest, MakingASettingTheDefaultSaysWhichGroupsEachStartRestores) {

@@ -814,7 +814,8 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
         SCOPED_TRACE(press.id);
         if (press.id == kClear) {
             ASSERT_TRUE(m_driver.Click(kMain, kTitle, Button(kRectangle)));
-            ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.1, 0.3, 0.3, 0.6));
+            // Inside the first pane, whether the panes lie side by side or one above the other.
+            ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.3, 0.3, 0.45, 0.45));
             ASSERT_TRUE(Eventually(
                 [&] { return bool(m_driver.Enabled(kMain, kTitle, Button(kClear)).Field(0) == "1"); }, 20s));
         }

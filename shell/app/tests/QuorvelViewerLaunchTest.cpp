@@ -81,12 +81,14 @@ TEST_F(QuorvelViewerLaunchTest, ASingleScanOpensAViewerFrameShowingTheScannedIma
         const double scale = 512.0 / box->width();
         for (const auto& [x, y] : {std::pair{60, 40}, std::pair{200, 30}, std::pair{300, 150},
                                    std::pair{100, 380}, std::pair{400, 300}}) {
-            const int value = PatternSample(size_t(x), size_t(y), 512, 512, size_t(channel), true);
             const int sx = box->left() + int((x + 0.5) / scale);
             const int sy = box->top() + int((y + 0.5) / scale);
             const QRgb pixel = shown.pixel(sx, sy);
-            // One screen pixel covers about two image pixels along each axis, and the channel's mark
-            // sets bits of its own.
+            // One screen pixel covers two to three image pixels along each axis: it is compared with the
+            // image pixel at its middle. The channel's mark sets bits of its own.
+            const auto middle = [&](int screen, int start) { return size_t((screen - start + 0.5) * scale); };
+            const int value = PatternSample(middle(sx, box->left()), middle(sy, box->top()), 512, 512,
+                                            size_t(channel), true);
             EXPECT_NEAR(channel == 0 ? qGreen(pixel) : qRed(pixel), value, 10) << x << "," << y;
         }
     }

@@ -9,6 +9,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -573,6 +575,31 @@ TEST_F(OpenPanelsTest, ASecondPanelOpensClearOfTheCloseOfAPanelNoWorkspaceLists)
     const QRect second(PanelCornerInMainWindow(QSize(250, 250), main), QSize(250, 250));
     EXPECT_FALSE(second.intersects(closeOnScreen))
         << Text(second) << " over Close at " << Text(closeOnScreen);
+}
+
+// A tool window leaves the main window's status bar in sight: whole where a place of its size does, else
+// as large a part of it as a place clear of the bar holds, no smaller than its least size.
+TEST_F(OpenPanelsTest, AToolWindowLeavesTheStatusBarInSightSmallerWhereItMust) {
+    QMainWindow main;
+    main.setCentralWidget(new QWidget);
+    main.statusBar()->showMessage(QStringLiteral("Ready"));
+    const QRect screen = main.screen()->availableGeometry();
+    main.setGeometry(screen);
+    main.show();
+    QApplication::processEvents();
+    const QStatusBar& bar = *main.statusBar();
+    const QRect status(bar.mapToGlobal(QPoint(0, 0)), bar.size());
+    ASSERT_FALSE(status.isEmpty());
+    const QSize small(200, 150), least(100, 100);
+    const QRect placedSmall = ToolWindowPlace(QRect(screen.topLeft(), small), least, main, {});
+    EXPECT_EQ(placedSmall.size(), small);
+    EXPECT_FALSE(placedSmall.intersects(status)) << Text(placedSmall) << " over " << Text(status);
+    const QSize high(200, screen.height());
+    const QRect placedHigh = ToolWindowPlace(QRect(screen.topLeft(), high), least, main, {});
+    EXPECT_FALSE(placedHigh.intersects(status)) << Text(placedHigh) << " over " << Text(status);
+    EXPECT_EQ(placedHigh.width(), high.width());
+    EXPECT_EQ(placedHigh.bottom() + 1, status.top()) << Text(placedHigh);
+    EXPECT_GE(placedHigh.height(), high.height() / 2) << Text(placedHigh);
 }
 
 } // namespace
