@@ -87,10 +87,6 @@ bool WithAddition(CModel* model, uint32_t flag) {
                       [flag](const CImageWindowQueries& viewer) { return viewer.CanShowAddition(flag); });
 }
 
-bool WithActiveViewerAndAnnotations() {
-    return WithActiveViewer([](const CImageWindowQueries&) { return Situation().HasCurrentAnnotations(); });
-}
-
 // Every dimension above one element, the channels aside, is spatial, and there are at most three.
 bool IsSpatialVolume(const CNDAImage* image) {
     const CNDImageDescription* description = image ? image->GetDescription() : nullptr;
@@ -399,20 +395,8 @@ bool CanExecutePrint() {
     return Situation().HasCurrentAnnotations();
 }
 
-bool CanExecuteSnap() {
-    return WithActiveViewerAndAnnotations();
-}
-bool CanExecuteSnapActivePane() {
-    return WithActiveViewerAndAnnotations();
-}
-
 bool CanExecutePrintQuantification() {
     return WithActiveViewer(&CImageWindowQueries::HasQuantificationViewer);
-}
-bool CanExecuteSnapQuantification() {
-    return WithActiveViewer([](const CImageWindowQueries& viewer) {
-        return viewer.HasQuantificationViewer() && Situation().HasCurrentAnnotations();
-    });
 }
 bool CanExecuteExportQuantification() {
     return WithActiveViewer([](const CImageWindowQueries& viewer) {

@@ -127,12 +127,8 @@ bool CanExecuteSetRendereringAndCalculationMethod(CModel* model, int32_t method)
 
 // Not while the window plays a movie; without a window, while an annotation sheet is current.
 bool CanExecutePrint();
-// While an annotation sheet is current, to take the snapshot.
-bool CanExecuteSnap();
-bool CanExecuteSnapActivePane();
 // While the window shows a quantification.
 bool CanExecutePrintQuantification();
-bool CanExecuteSnapQuantification();
 bool CanExecuteExportQuantification();
 // Available without a window and while bleaching is enabled; else not in the select modes, and
 // otherwise when the window can take rectangles.

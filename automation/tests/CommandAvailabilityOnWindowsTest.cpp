@@ -38,7 +38,6 @@ TEST_F(CommandAvailabilityOnWindowsTest, WithoutAWindowOnlyTheWindowlessCommands
     ASSERT_NE(Root().GetAnnotations()->CreateAnnotation(CString()), nullptr);
     Root().SetActiveView(nullptr);
     EXPECT_TRUE(CanExecutePrint());
-    EXPECT_FALSE(CanExecuteSnap());
 }
 
 TEST_F(CommandAvailabilityOnWindowsTest, TheActiveImageWindowAnswersForItsImage) {
@@ -46,7 +45,6 @@ TEST_F(CommandAvailabilityOnWindowsTest, TheActiveImageWindowAnswersForItsImage)
     viewer.Activate();
     EXPECT_TRUE(CanExecuteSetGallery(nullptr));
     EXPECT_TRUE(CanExecutePrint());
-    EXPECT_FALSE(CanExecuteSnap());
     EXPECT_TRUE(CanExecuteViewSetChannel1(nullptr));
     EXPECT_FALSE(CanExecuteViewSetChannel2(nullptr));
     EXPECT_TRUE(CanExecuteSetCalculationMethod(nullptr, 8));
@@ -70,7 +68,6 @@ TEST_F(CommandAvailabilityOnWindowsTest, TheActiveImageWindowAnswersForItsImage)
     viewer.UpdateGUI();
     ASSERT_NE(viewer.GetQuantificationView(), nullptr);
     EXPECT_TRUE(CanExecutePrintQuantification());
-    EXPECT_FALSE(CanExecuteSnapQuantification());
 }
 
 TEST_F(CommandAvailabilityOnWindowsTest, TheWindowsQuantificationAndROIRulesDecideItsROICommands) {

@@ -34,16 +34,16 @@ std::unique_ptr<CPrintItem> CCmdPrintQuantification::CreatePrintItem(CModelImage
     return QuantificationPrintItem(viewer);
 }
 
-bool CCmdSnapQuantification::CanExecute(const NMHDR*) {
-    return ActiveQuantification() && TheApplication().GetCurrentAnnotations();
+bool CCmdSnapQuantification::HasPicture(CModelImageViewer& viewer) {
+    return viewer.GetQuantificationView() != nullptr;
 }
 
 void CCmdSnapQuantification::Execute(bool mode) {
-    CModelQuantificationViewer* quantification = ActiveQuantification();
-    if (!quantification)
+    CModelImageViewer* viewer = SnapSource();
+    if (!viewer || !HasPicture(*viewer))
         return;
     CCmdSnapBase::Execute(mode);
-    quantification->GetParent()->UpdateGUI();
+    viewer->UpdateGUI();
 }
 
 std::unique_ptr<CPrintItem> CCmdSnapQuantification::CreatePrintItem(CModelImageViewer& viewer) {

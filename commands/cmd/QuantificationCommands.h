@@ -18,16 +18,16 @@ protected:
     std::unique_ptr<CPrintItem> CreatePrintItem(CModelImageViewer& viewer) override;
 };
 
-// While the active window shows a quantification and there is an annotation document.
+// While the image window Snap pastes from shows a quantification.
 class CCmdSnapQuantification : public CCmdSnapBase {
 public:
     CCmdSnapQuantification() : CCmdSnapBase(L"CCmdSnapQuantification") {}
     CCommand* Clone() override { return new CCmdSnapQuantification(); }
-    bool CanExecute(const NMHDR* context) override;
     // Pastes the charts, then refreshes the window.
     void Execute(bool mode) override;
 
 protected:
+    bool HasPicture(CModelImageViewer& viewer) override;
     std::unique_ptr<CPrintItem> CreatePrintItem(CModelImageViewer& viewer) override;
 };
 

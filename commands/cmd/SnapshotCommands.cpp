@@ -16,12 +16,6 @@ CModelImageViewer* ActiveViewer() {
     return dynamic_cast<CModelImageViewer*>(TheApplication().GetImageViewer());
 }
 
-// The sheet that Annot. or a pasting brought in front takes the active view, not the window to paste:
-// that stays the image window last in front.
-CModelImageViewer* SnapSource() {
-    return dynamic_cast<CModelImageViewer*>(TheApplication().GetLastImageViewer());
-}
-
 } // namespace
 
 CCmdRememberBase::CCmdRememberBase(const wchar_t* description) {
@@ -55,8 +49,16 @@ CCmdSnapBase::CCmdSnapBase(const wchar_t* description) {
     m_sDescription = description;
 }
 
+// The sheet that Annot. or a pasting brought in front takes the active view, not the window to paste:
+// that stays the image window last in front.
+CModelImageViewer* CCmdSnapBase::SnapSource() {
+    return dynamic_cast<CModelImageViewer*>(TheApplication().GetLastImageViewer());
+}
+
 bool CCmdSnapBase::CanExecute(const NMHDR*) {
-    return !TheApplication().IsBusy() && SnapSource() && TheApplication().GetCurrentAnnotations();
+    CModelImageViewer* viewer = SnapSource();
+    return !TheApplication().IsBusy() && viewer && HasPicture(*viewer) &&
+           TheApplication().GetCurrentAnnotations();
 }
 
 void CCmdSnapBase::Execute(bool) {

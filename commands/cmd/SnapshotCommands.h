@@ -60,6 +60,9 @@ public:
 
 protected:
     explicit CCmdSnapBase(const wchar_t* description);
+    static CModelImageViewer* SnapSource();
+    // Whether the window has what this command pastes.
+    virtual bool HasPicture(CModelImageViewer&) { return true; }
     // Null when there is nothing to paste.
     virtual std::unique_ptr<CPrintItem> CreatePrintItem(CModelImageViewer& viewer) = 0;
 };

@@ -33,6 +33,7 @@
 #include <bit>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +47,54 @@ CLMessageBase* LogInternalError(int32_t line) {
 [[noreturn]] void ThrowInternalError(int32_t line) {
     throw CLErrorPtr(LogInternalError(line));
 }
+
+// A picture drawn apart from the view on screen (Snap, a print, a snapshot) lays the panes out in its own
+// area. Their windows, the 3-D view's among them, stay where the view shows them, untouched: moved or
+// resized they lose what they showed. The view's layout comes back afterwards.
+class CShownLayoutKeeper {
+public:
+    CShownLayoutKeeper(CMIVContext& context, bool apart)
+        : m_context(context), m_paneSet(context.GetPaneSetRect()) {
+        if (!apart)
+            return;
+        for (int32_t p = 0; p < context.GetPaneCount(); ++p) {
+            const CMIVPane& pane = context.GetPane(p);
+            m_panes.push_back(SPane{pane.GetRect(), pane.GetParentWindow(), pane.GetDeviceContext()});
+        }
+        const bool shown =
+            std::any_of(m_panes.begin(), m_panes.end(), [](const SPane& pane) { return pane.parent; });
+        if (!shown) {
+            m_panes.clear();
+            return;
+        }
+        for (int32_t p = 0; p < context.GetPaneCount(); ++p)
+            context.GetPane(p).SetTarget(nullptr, nullptr);
+    }
+    ~CShownLayoutKeeper() {
+        if (m_panes.empty())
+            return;
+        m_context.SetPaneSetRect(m_paneSet);
+        for (int32_t p = 0; p < m_context.GetPaneCount() && size_t(p) < m_panes.size(); ++p) {
+            CMIVPane& pane = m_context.GetPane(p);
+            const SPane& kept = m_panes[size_t(p)];
+            pane.SetTarget(nullptr, nullptr);
+            pane.SetRect(kept.rect);
+            pane.SetTarget(kept.parent, kept.dc);
+        }
+    }
+    CShownLayoutKeeper(const CShownLayoutKeeper&) = delete;
+    CShownLayoutKeeper& operator=(const CShownLayoutKeeper&) = delete;
+
+private:
+    struct SPane {
+        RECT rect;
+        QWidget* parent;
+        CDC* dc;
+    };
+    CMIVContext& m_context;
+    const RECT m_paneSet;
+    std::vector<SPane> m_panes;
+};
 
 int32_t ChannelCountOf(const CNDMultiDimImage& image) {
     CNDDimensionSingle channels;
@@ -1123,6 +1172,7 @@ bool CMIVStrategyA::Paint(HWND window, CDC& dc, const RECT& rect, const CNDGener
          (window && !SameRect(Shrunk(rect, 2), Context().GetPaneSetInnerRect()))))
         Recalculate(false);
     const std::lock_guard lock(Context());
+    const CShownLayoutKeeper shown(Context(), !window);
     UpdateLayout(&rect);
     CMIVProgressReporter& progress = m_data->GetProgressReporter();
     if (State().IsDirectRender() || m_viewer->IsApplicationBusy())

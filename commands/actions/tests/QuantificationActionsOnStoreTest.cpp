@@ -12,6 +12,7 @@
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "render3d/core/annotation/ModelAnnotation.h"
+#include "render3d/core/annotation/ModelAnnotationViewer.h"
 #include "render3d/core/annotation/ModelAnnotations.h"
 
 #include <QPrinterInfo>
@@ -89,6 +90,13 @@ TEST_F(QuantificationActionsOnStoreTest, TheQuantificationSnapPastesTheChartsInt
     EXPECT_TRUE(Press(kGuiActionSnapQuantification));
     EXPECT_EQ(annotation.GetDrawList().GetCount(), before + 1);
     EXPECT_TRUE(annotation.NeedsSaving());
+    // With the sheet in front, as the paste leaves it, the window last in front still gives its charts,
+    // as Snap gives its picture.
+    annotation.GetViewer()->Activate();
+    ASSERT_TRUE(m_dispatcher.IsEnabled(kGuiActionSnap, nullptr));
+    ASSERT_TRUE(m_dispatcher.IsEnabled(kGuiActionSnapQuantification, nullptr));
+    EXPECT_TRUE(Press(kGuiActionSnapQuantification));
+    EXPECT_EQ(annotation.GetDrawList().GetCount(), before + 2);
     EXPECT_TRUE(m_boxes.Shown().empty());
 }
 

@@ -24,6 +24,9 @@ using platform::testing::PrivateDisplay;
 
 // The image window's buttons: Annot. makes a sheet, Snap pastes the image onto it.
 constexpr UINT kAnnotate = 35066, kSnap = 35067, kHistogram = 35060, kProfile = 35032, kScale = 35131;
+// 3D-V.: the image as a surface in a 3-D view, drawn through OpenGL.
+constexpr UINT kThreeD = 35058;
+constexpr const char* kThreeDPane = "QOpenGLWidget";
 // The main tool bar's Save.
 constexpr UINT kSave = 35023;
 constexpr const char* kSheetTitle = "Annotation: Annotation1.ano";
@@ -163,6 +166,23 @@ protected:
         const QImage seen = SeenPicture(m_driver, kView, name);
         return seen.isNull() ? QRect() : GreenBox(file, seen.rect());
     }
+    // Where the 3-D view's panes lie, left to right.
+    std::vector<QRect> ThreeDPanePlaces() {
+        std::vector<QRect> places;
+        for (int ordinal = 1; ordinal <= 2; ++ordinal)
+            if (const std::optional<WidgetPlace> pane = m_driver.Place(
+                    kMain, kTitle, std::string(kThreeDPane) + "[" + std::to_string(ordinal) + "]"))
+                places.push_back(Rect(pane->whole));
+        std::sort(places.begin(), places.end(), [](const QRect& a, const QRect& b) {
+            return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y());
+        });
+        return places;
+    }
+    // The box of the 3-D view's surfaces, the first channel's green and the second's red, in the area of
+    // the picture.
+    static QRect SurfaceBox(const fs::path& picture, const QRect& area) {
+        return PrimaryColourBox(picture, area, Qt::green) | PrimaryColourBox(picture, area, Qt::red);
+    }
     // The "#name" of the widget that a click at the point of the widget reaches.
     std::string ReachedAt(const std::string& widget, const QPoint& point) {
         const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, widget);
@@ -173,6 +193,10 @@ protected:
         return "#" + m_driver.Under(kMain, kTitle, widget, at).Field(1);
     }
     static QRect Rect(const WidgetPlace::Box& box) { return QRect(box.x, box.y, box.width, box.height); }
+    static std::string Text(const QRect& rect) {
+        return std::to_string(rect.x()) + ", " + std::to_string(rect.y()) + " " +
+               std::to_string(rect.width()) + " x " + std::to_string(rect.height());
+    }
     static bool Dark(const QImage& picture, int x, int y) {
         return picture.valid(x, y) && qGray(picture.pixel(x, y)) < 100;
     }
@@ -281,7 +305,8 @@ TEST_F(QuorvelAnnotationSheetTest, YesToTheCloseButtonsQuestionSavesTheSheetAndC
     ASSERT_TRUE(m_driver.Type((Current() / "note1").string()));
     ASSERT_TRUE(m_driver.Key({"Return"}));
     ASSERT_TRUE(m_driver.Gone("QFileDialog", kSaveAs, 20s));
-    EXPECT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, kView).ok; }, 20s)) << m_driver.Windows();
+    EXPECT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, kView).ok; }, 20s))
+        << m_driver.Windows();
     Shot("closed-at-yes");
     EXPECT_TRUE(fs::is_regular_file(saved));
     ASSERT_TRUE(m_driver.Text(kMain, kTitle, "#ImageView").ok);
@@ -336,6 +361,10 @@ class QuorvelSnapBesideTheSheetTest : public QuorvelAnnotationSheetTest,
                                       public testing::WithParamInterface<SheetLayout> {
 protected:
     void AnnotateInTheLayout() {
+        ASSERT_NO_FATAL_FAILURE(StartInTheLayout());
+        ASSERT_NO_FATAL_FAILURE(AnnotateWithTheSheetInTheLayout());
+    }
+    void StartInTheLayout() {
         if (GetParam() == SheetLayout::kImageWindowFillingTheArea) {
             ASSERT_NO_FATAL_FAILURE(Start());
         } else {
@@ -344,6 +373,8 @@ protected:
                 ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
             }
         }
+    }
+    void AnnotateWithTheSheetInTheLayout() {
         ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
         if (GetParam() == SheetLayout::kImageWindowFillingTheArea) {
             ASSERT_NO_FATAL_FAILURE(DragTheSheetOffTheStripsRight());
@@ -378,6 +409,83 @@ TEST_P(QuorvelSnapBesideTheSheetTest, SnapIsUsableAtOnceAndBringsTheSheetInFront
         20s))
         << "green seen on the sheet: " << pane.width() << " x " << pane.height()
         << ", a click there reaches '" << reached << "'";
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// Snap of the 3-D view pastes the surfaces as drawn and leaves the view drawn where it was: beside the
+// sheet, and with the image window in front again, twice over.
+TEST_P(QuorvelSnapBesideTheSheetTest, SnapOfTheThreeDViewPastesTheSurfaceAndLeavesTheViewDrawn) {
+    ASSERT_NO_FATAL_FAILURE(StartInTheLayout());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kThreeD); }, 20s));
+    Press(kThreeD);
+    const std::string shots = "threed-" + LayoutName(GetParam()) + "-";
+    // The places of the view's two panes beside the sheet, and the larger surface the screen shows there,
+    // in the parts the sheet in front leaves in sight.
+    std::vector<QRect> opened;
+    std::vector<QRect> places;
+    QRect surface;
+    const auto viewDrawn = [&](const std::string& name, bool sheetInFront) {
+        return Eventually(
+            [&] {
+                places = ThreeDPanePlaces();
+                if (places.size() != 2 || (!opened.empty() && places != opened))
+                    return false;
+                // Each pane's part beside the sheet, which may lie over the image window's left or right.
+                const std::optional<WidgetPlace> sheet = m_driver.Place(kMain, kTitle, kSheetFrame);
+                const fs::path shot = Shot(shots + name);
+                surface = QRect();
+                for (QRect seen : places) {
+                    const QRect over = sheet ? Rect(sheet->whole) : QRect();
+                    if (sheetInFront && over.intersects(seen)) {
+                        if (over.left() > seen.left())
+                            seen.setRight(over.left() - 1);
+                        else
+                            seen.setLeft(over.right() + 1);
+                    }
+                    const QRect box = SurfaceBox(shot, seen);
+                    if (box.width() * box.height() > surface.width() * surface.height())
+                        surface = box;
+                }
+                return surface.width() > 50 && surface.height() > 50;
+            },
+            20s);
+    };
+    const auto told = [&] {
+        std::string text = "the panes at";
+        for (const QRect& place : places)
+            text += " (" + Text(place) + ")";
+        text += ", opened at";
+        for (const QRect& place : opened)
+            text += " (" + Text(place) + ")";
+        return text + ", a surface seen " + std::to_string(surface.width()) + " x " +
+               std::to_string(surface.height());
+    };
+    ASSERT_TRUE(viewDrawn("1-opened", false)) << told();
+    // The sheet may take the image window out of filling the area: the view lies where it is beside it.
+    ASSERT_NO_FATAL_FAILURE(AnnotateWithTheSheetInTheLayout());
+    ASSERT_TRUE(Eventually([&] { return ThreeDPanePlaces().size() == 2; }, 20s));
+    opened = ThreeDPanePlaces();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::string name = std::to_string(round);
+        ASSERT_TRUE(Eventually([&] { return Enabled(kSnap); }, 20s));
+        Press(kSnap);
+        places = ThreeDPanePlaces();
+        EXPECT_EQ(places, opened) << told();
+        const std::optional<WidgetPlace> page = m_driver.Place(kMain, kTitle, kView);
+        ASSERT_TRUE(page);
+        QRect pasted;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                pasted = SurfaceBox(Shot(shots + name + "-pasted"), Rect(page->shown));
+                return pasted.width() > 50 && pasted.height() > 30;
+            },
+            20s))
+            << "surface on the sheet: " << pasted.width() << " x " << pasted.height();
+        EXPECT_TRUE(viewDrawn(name + "-beside-the-sheet", true)) << told();
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+        EXPECT_TRUE(viewDrawn(name + "-in-front-again", false)) << told();
+    }
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
@@ -424,8 +532,8 @@ TEST_F(QuorvelAnnotationSheetTest, SnapPastesTheImageBelowTheSheetsStampLine) {
         20s))
         << "green on the sheet: " << pane.width() << " x " << pane.height() << ", " << changed
         << " pixels of the stamp's user and date changed";
-    EXPECT_GT(pane.top(), stamp.bottom()) << "the picture's top at " << pane.top() << ", the stamp down to "
-                                          << stamp.bottom();
+    EXPECT_GT(pane.top(), stamp.bottom())
+        << "the picture's top at " << pane.top() << ", the stamp down to " << stamp.bottom();
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
@@ -725,7 +833,8 @@ TEST_F(QuorvelAnnotationSheetTest, TheTextTypedIntoANewTextBoxIsSeenWholeAlsoAtT
             const QImage seen(QString::fromStdString(Shot("edge-text").string()));
             reference = DarkPixels(seen, inTheMiddle);
             shown = DarkPixels(seen, atTheEdge);
-            return reference > 100 && shown + reference / 10 >= reference && shown <= reference + reference / 10;
+            return reference > 100 && shown + reference / 10 >= reference &&
+                   shown <= reference + reference / 10;
         },
         20s))
         << shown << " dark pixels at the edge, " << reference << " in the middle";
@@ -758,10 +867,12 @@ TEST_F(QuorvelAnnotationSheetTest, TheFirstKeyTypedIntoANewTextBoxReplacesItsPla
             seen = QImage(QString::fromStdString(Shot("placeholder-2-both").string()));
             shown = DarkPixels(seen, QRect(typed - QPoint(4, 4), column));
             reference = DarkPixels(seen, QRect(cleared - QPoint(4, 4), column));
-            return reference > 100 && shown + reference / 10 >= reference && shown <= reference + reference / 10;
+            return reference > 100 && shown + reference / 10 >= reference &&
+                   shown <= reference + reference / 10;
         },
         20s))
-        << shown << " dark pixels in the box typed into at once, " << reference << " in the one cleared first";
+        << shown << " dark pixels in the box typed into at once, " << reference
+        << " in the one cleared first";
     // Along the box's left edge, left of the caret: the lowest letter row, and the frame's lowest row.
     const QRect edge(typed - QPoint(1, 1), QSize(8, column.height()));
     const auto lowestDark = [&edge](const QImage& picture) {

@@ -102,18 +102,27 @@ inline double MeanGreySeen(UiDriverClient& driver, const std::string& widget, co
     return sum / std::max(1, picture.width() * picture.height());
 }
 
-// The box of the picture's pixels inside the rectangle that the test picture's first channel lights
-// green: its pane in a snapshot.
-inline QRect GreenBox(const fs::path& picture, const QRect& within) {
+// The box of the picture's pixels inside the rectangle that are lit in one primary colour alone.
+inline QRect PrimaryColourBox(const fs::path& picture, const QRect& within, Qt::GlobalColor primary) {
     const QImage image(QString::fromStdString(picture.string()));
+    const QColor wanted(primary);
     QRect box;
     for (int y = within.top(); y <= within.bottom(); ++y)
         for (int x = within.left(); x <= within.right(); ++x) {
             const QColor colour = image.valid(x, y) ? image.pixelColor(x, y) : QColor(Qt::black);
-            if (colour.green() > 100 && colour.red() < 60 && colour.blue() < 60)
+            const auto lit = [](int level, int wantedLevel) {
+                return wantedLevel ? level > 100 : level < 60;
+            };
+            if (lit(colour.red(), wanted.red()) && lit(colour.green(), wanted.green()) &&
+                lit(colour.blue(), wanted.blue()))
                 box |= QRect(x, y, 1, 1);
         }
     return box;
+}
+
+// The box that the test picture's first channel lights green: its pane in a snapshot.
+inline QRect GreenBox(const fs::path& picture, const QRect& within) {
+    return PrimaryColourBox(picture, within, Qt::green);
 }
 
 // Keeps what the dialog or menu that a menu entry opened shows, as "dialog <entry>.txt" with the entry's

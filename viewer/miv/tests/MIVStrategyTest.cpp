@@ -359,6 +359,31 @@ TEST_F(MIVStrategyTest, TheCurrentPaneAloneShowsItsSelectionFrame) {
     EXPECT_EQ(m_viewer.m_context.GetPane(0).GetTitle().Str(), L"Selection");
 }
 
+// A picture drawn apart from the view, as Snap takes it, lays the panes out in its own area and leaves the
+// view's layout and the panes' place in the view as they were: a pane's window, such as the 3-D view's,
+// is neither moved nor resized by it, which would drop what it shows.
+TEST_F(MIVStrategyTest, APictureApartFromTheViewLeavesThePanesWhereTheViewShowsThem) {
+    ShowImage(64, 64, 2);
+    QWidget view;
+    PaintWhole(platform::HandleOf(&view));
+    ASSERT_EQ(m_viewer.m_context.GetPaneCount(), 2);
+    const auto rectOf = [](const RECT& r) {
+        return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    };
+    std::vector<QRect> shown;
+    for (int32_t p = 0; p < 2; ++p)
+        shown.push_back(rectOf(m_viewer.m_context.GetPane(p).GetRect()));
+    QImage picture(300, 200, QImage::Format_RGB32);
+    CDC apart(picture);
+    ASSERT_TRUE(m_strategy->Paint(HWND{}, apart, RECT{0, 0, 300, 200}, nullptr));
+    for (int32_t p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p);
+        const CMIVPane& pane = m_viewer.m_context.GetPane(p);
+        EXPECT_EQ(rectOf(pane.GetRect()), shown[size_t(p)]);
+        EXPECT_EQ(pane.GetParentWindow(), &view);
+    }
+}
+
 TEST_F(MIVStrategyTest, ASinglePaneShowsTheROIsOfItsSetOverItsImage) {
     ShowImage(64, 64, 1);
     m_viewer.m_state.SetTopoViewFlag(true);
