@@ -60,8 +60,8 @@ public:
         bool handled = false;
         const auto deliver = [&] { handled = QApplication::notify(receiver, event); };
         if (event->type() == QEvent::Paint && receiver->isWidgetType())
-            PaintShowingFailureOnce(*static_cast<QWidget*>(receiver), *static_cast<QPaintEvent*>(event), deliver,
-                                    __FILE__, __LINE__);
+            PaintShowingFailureOnce(*static_cast<QWidget*>(receiver), *static_cast<QPaintEvent*>(event),
+                                    deliver, __FILE__, __LINE__);
         else
             RunGuarded(deliver, __FILE__, __LINE__);
         return handled;

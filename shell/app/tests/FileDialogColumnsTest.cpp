@@ -1,6 +1,6 @@
-// Qt's file dialog on the offscreen platform, its date column fitted as the dialog shows.
+// Qt's file dialog on the offscreen platform, its columns fitted as the dialog shows.
 
-#include "shell/app/FileDialogDates.h"
+#include "shell/app/FileDialogColumns.h"
 
 #include "platform/testing/QtTestApp.h"
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-class FileDialogDatesTest : public platform::testing::WidgetsTest {};
+class FileDialogColumnsTest : public platform::testing::WidgetsTest {};
 
 constexpr int kNameColumn = 0, kDateColumn = 3;
 
@@ -46,13 +46,13 @@ struct ShownDialog {
             return;
         width = dialog.width();
         names = list->header()->sectionSize(kNameColumn);
-        ShowTheDatesWhole(dialog);
+        ShowTheColumnsWhole(dialog);
     }
 };
 
 // Over a wide window the dialog grows for the dates; over one no wider than the dialog, the names' column
 // gives up the room: either way the date column holds its text and lies within the list.
-TEST_F(FileDialogDatesTest, TheDateColumnHoldsTheWidestDateWithinTheListOverAWideAndANarrowWindow) {
+TEST_F(FileDialogColumnsTest, TheDateColumnHoldsTheWidestDateWithinTheListOverAWideAndANarrowWindow) {
     for (const int width : {1600, 500}) {
         SCOPED_TRACE(width);
         ShownDialog shown(width);
