@@ -396,6 +396,24 @@ TEST_F(QuorvelCutTextsLaunchTest, ThePanelsAndDocksShowTheirTextsWholeAtBothSize
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The instrument panel is a window of its own over the main window: opening it leaves the main window's
+// texts as they were, and the panel's own are whole within it.
+TEST_F(QuorvelCutTextsLaunchTest, TheInstrumentPanelsTextsAreJudgedInItsOwnWindow) {
+    Start("cut-panel-apart");
+    const char* panel = "Instrument Parameter Setting";
+    const DriverAnswer before = m_driver.Cut(kMain, kTitle);
+    ASSERT_TRUE(before) << before;
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Instrument panel"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel));
+    const DriverAnswer after = m_driver.Cut(kMain, kTitle);
+    ASSERT_TRUE(after) << after;
+    EXPECT_EQ(after.fields, before.fields);
+    const DriverAnswer own = m_driver.Cut(kPanel, panel);
+    ASSERT_TRUE(own) << own;
+    EXPECT_TRUE(own.fields.empty()) << own;
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The file dialogs of the File menu at the main window's first size, opened in a folder that holds a
 // file: the file's row shows its type and its date whole in their columns, and the dialog, centred on the
 // main window, stays within it. A scan gives Save As changed work to save.
