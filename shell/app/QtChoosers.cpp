@@ -27,8 +27,7 @@ protected:
         // The files of a folder are listed after the dialog shows: their types are known only then.
         if (!m_followsTheFiles)
             if (auto* files = findChild<QFileSystemModel*>())
-                connect(files, &QFileSystemModel::directoryLoaded, this,
-                        [this] { ShowTheColumnsWhole(*this); });
+                connect(files, &QFileSystemModel::rowsInserted, this, [this] { ShowTheColumnsWhole(*this); });
         m_followsTheFiles = true;
         // Before it is centred, at the size it takes for the dates.
         ShowTheColumnsWhole(*this);

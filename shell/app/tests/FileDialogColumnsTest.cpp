@@ -10,13 +10,15 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLocale>
+#include <QTest>
 #include <QTreeView>
+#include <fstream>
 
 namespace {
 
 class FileDialogColumnsTest : public platform::testing::WidgetsTest {};
 
-constexpr int kNameColumn = 0, kDateColumn = 3;
+constexpr int kNameColumn = 0, kTypeColumn = 2, kDateColumn = 3;
 
 // The width a date of the system's short format takes in the list, in the month named widest.
 int DateWidth(const QTreeView& list) {
@@ -70,6 +72,26 @@ TEST_F(FileDialogColumnsTest, TheDateColumnHoldsTheWidestDateWithinTheListOverAW
             EXPECT_LT(header.sectionSize(kNameColumn), shown.names);
         }
     }
+}
+
+// A folder's files are listed after the dialog shows: fitted again then, the type column holds the
+// type of a plain-text file whole, which Qt's own width cuts.
+TEST_F(FileDialogColumnsTest, TheTypeColumnHoldsTheTypesOfTheFilesListed) {
+    const std::filesystem::path folderPath = Root() / "listed";
+    std::filesystem::create_directories(folderPath);
+    std::ofstream(folderPath / "notes.txt") << "listed only";
+    ShownDialog shown(1600);
+    ASSERT_NE(shown.list, nullptr);
+    shown.dialog.setDirectory(QString::fromStdString(folderPath.string()));
+    // Listed by the file model's own thread: the one file's row comes in later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.list->model()->rowCount(shown.list->rootIndex()) == 1; }));
+    const QString type =
+        shown.list->model()->index(0, kTypeColumn, shown.list->rootIndex()).data().toString();
+    ASSERT_FALSE(type.isEmpty());
+    ShowTheColumnsWhole(shown.dialog);
+    EXPECT_GT(shown.list->header()->sectionSize(kTypeColumn),
+              shown.list->fontMetrics().horizontalAdvance(type))
+        << type.toStdString();
 }
 
 } // namespace
