@@ -483,6 +483,8 @@ QStringList CutTexts(const QWidget& window) {
     for (const QWidget* item : window.findChildren<const QWidget*>()) {
         if (!item->isVisibleTo(&window))
             continue;
+        // A window the window owns (a tool panel) lies over the screen apart from it: its own edges cut.
+        const QWidget& within = item->window() == window.window() ? window : *item->window();
         if (const auto* bar = qobject_cast<const QTabBar*>(item))
             AddCutTabs(*bar, cut);
         else if (const auto* table = qobject_cast<const QTableWidget*>(item))
@@ -490,7 +492,7 @@ QStringList CutTexts(const QWidget& window) {
         else if (const auto* tree = qobject_cast<const QTreeView*>(item))
             AddCutEntries(*tree, cut);
         else
-            AddCutText(*item, window, TextOf(*item), cut);
+            AddCutText(*item, within, TextOf(*item), cut);
         // The room of a painted text is its widget: the painter put it whole at its place, which its
         // widget's edges cut across or along.
         const QVariantList painted = item->property(kPaintedTextsProperty).toList();
@@ -500,7 +502,7 @@ QStringList CutTexts(const QWidget& window) {
             const QRect place = fields.value(1).toRect();
             const QRect clip = fields.value(3).toRect();
             const QRect room = place.intersected(item->rect()).intersected(clip.isNull() ? place : clip);
-            AddCutText(*item, window,
+            AddCutText(*item, within,
                        ShownText{fields.value(0).toString(),
                                  room.isEmpty() ? QRect(place.topLeft(), QSize(0, place.height())) : room,
                                  Qt::AlignLeft, place.width(), place.height(), true, upwards.contains(place)},

@@ -4,29 +4,38 @@
 #include "commands/core/MainWindow.h"
 #include "foundation/gui/CentredOnParent.h"
 #include "platform/dc/WindowHandles.h"
-#include "shell/app/FileDialogDates.h"
+#include "shell/app/FileDialogColumns.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMenu>
 #include <QMessageBox>
 #include <algorithm>
 
 namespace {
 
-// A file dialog centred on its parent's window that shows its files' dates whole.
+// A file dialog centred on its parent's window that shows its files' types and dates whole.
 class CFileDialog : public CCentredOnParent<QFileDialog> {
 public:
     using CCentredOnParent<QFileDialog>::CCentredOnParent;
 
 protected:
     void showEvent(QShowEvent* event) override {
+        // The files of a folder are listed after the dialog shows: their types are known only then.
+        if (!m_followsTheFiles)
+            if (auto* files = findChild<QFileSystemModel*>())
+                connect(files, &QFileSystemModel::rowsInserted, this, [this] { ShowTheColumnsWhole(*this); });
+        m_followsTheFiles = true;
         // Before it is centred, at the size it takes for the dates.
-        ShowTheDatesWhole(*this);
+        ShowTheColumnsWhole(*this);
         CCentredOnParent<QFileDialog>::showEvent(event);
     }
+
+private:
+    bool m_followsTheFiles = false;
 };
 
 // A save dialog that may insist on an existing folder, which Qt's own dialog does not check.

@@ -5,6 +5,7 @@
 #include "render3d/core/MIVPaneWindow.h"
 #include "render3d/scene/Renderer.h"
 #include "shell/app/AppOstrel.h"
+#include "shell/app/FailedPaints.h"
 #include "shell/app/IdleStages.h"
 #include "shell/app/ModalEnding.h"
 #include "shell/app/PooledThreads.h"
@@ -48,7 +49,8 @@ bool IsIdleEndingEvent(QEvent::Type type) {
     }
 }
 
-// No exception crosses Qt's event loop: one escaping a handler is logged and shown, and the loop goes on.
+// No exception crosses Qt's event loop: one escaping a handler is logged and shown, and the loop goes on;
+// one of a widget's paint is shown once until the widget paints again.
 class CQuorvelApplication : public QApplication {
 public:
     using QApplication::QApplication;
@@ -56,7 +58,12 @@ public:
         if (IsIdleEndingEvent(event->type()))
             CAppOstrel::RestartIdleStages();
         bool handled = false;
-        RunGuarded([&] { handled = QApplication::notify(receiver, event); }, __FILE__, __LINE__);
+        const auto deliver = [&] { handled = QApplication::notify(receiver, event); };
+        if (event->type() == QEvent::Paint && receiver->isWidgetType())
+            PaintShowingFailureOnce(*static_cast<QWidget*>(receiver), *static_cast<QPaintEvent*>(event),
+                                    deliver, __FILE__, __LINE__);
+        else
+            RunGuarded(deliver, __FILE__, __LINE__);
         return handled;
     }
 };

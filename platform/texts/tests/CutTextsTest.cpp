@@ -56,6 +56,26 @@ TEST_F(CutTextsTest, AWrappedLabelIsCutByTooFewLinesOrAWordWiderThanIt) {
     EXPECT_EQ(platform::CutTexts(window).size(), 1) << "a word wider than the label";
 }
 
+// A window of its own that the window owns, a tool panel, is judged by its own edges, wherever it lies
+// over the screen: the window it belongs to does not cut its texts.
+TEST_F(CutTextsTest, ATextOfAnOwnedWindowIsCutByThatWindowOnly) {
+    QWidget window;
+    window.setGeometry(0, 0, 300, 200);
+    auto* panel = new QWidget(&window, Qt::Tool);
+    panel->setObjectName(QStringLiteral("panel"));
+    auto* label = new QLabel(QStringLiteral("0%"), panel);
+    label->resize(label->sizeHint());
+    panel->setGeometry(290, 190, label->width(), label->height());
+    window.show();
+    panel->show();
+    EXPECT_TRUE(platform::CutTexts(window).isEmpty()) << platform::CutTexts(window).join(u'\n').toStdString();
+
+    label->move(label->width() / 2, 0);
+    const QStringList cut = platform::CutTexts(window);
+    ASSERT_EQ(cut.size(), 1) << cut.join(u'\n').toStdString();
+    EXPECT_TRUE(cut.front().endsWith(QStringLiteral("panel"))) << cut.front().toStdString();
+}
+
 // A text on a line of a frame its parent paints is cut; inside the frame, clear of its lines, it is whole.
 TEST_F(CutTextsTest, ATextOnALineOfAFrameItsParentPaintsIsCut) {
     QWidget window;

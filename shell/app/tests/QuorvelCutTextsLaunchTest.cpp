@@ -396,10 +396,28 @@ TEST_F(QuorvelCutTextsLaunchTest, ThePanelsAndDocksShowTheirTextsWholeAtBothSize
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The instrument panel is a window of its own over the main window: opening it leaves the main window's
+// texts as they were, and the panel's own are whole within it.
+TEST_F(QuorvelCutTextsLaunchTest, TheInstrumentPanelsTextsAreJudgedInItsOwnWindow) {
+    Start("cut-panel-apart");
+    const char* panel = "Instrument Parameter Setting";
+    const DriverAnswer before = m_driver.Cut(kMain, kTitle);
+    ASSERT_TRUE(before) << before;
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Instrument panel"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel));
+    const DriverAnswer after = m_driver.Cut(kMain, kTitle);
+    ASSERT_TRUE(after) << after;
+    EXPECT_EQ(after.fields, before.fields);
+    const DriverAnswer own = m_driver.Cut(kPanel, panel);
+    ASSERT_TRUE(own) << own;
+    EXPECT_TRUE(own.fields.empty()) << own;
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The file dialogs of the File menu at the main window's first size, opened in a folder that holds a
-// file: the file's row shows its date whole in the date's column, and the dialog, centred on the main
-// window, stays within it. A scan gives Save As changed work to save.
-TEST_F(QuorvelCutTextsLaunchTest, TheFileDialogsShowAFilesDateWholeAtTheFirstSize) {
+// file: the file's row shows its type and its date whole in their columns, and the dialog, centred on the
+// main window, stays within it. A scan gives Save As changed work to save.
+TEST_F(QuorvelCutTextsLaunchTest, TheFileDialogsShowAFilesTypeAndDateWholeAtTheFirstSize) {
     Start("cut-file-dialogs");
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
     const std::string file = "sample.xvk";
@@ -418,16 +436,19 @@ TEST_F(QuorvelCutTextsLaunchTest, TheFileDialogsShowAFilesDateWholeAtTheFirstSiz
             << ": " << ::testing::PrintToString(cells);
         const size_t row = std::find(cells.begin(), cells.end(), file) - cells.begin();
         ASSERT_LT(row + 3, cells.size()) << ::testing::PrintToString(cells);
-        const std::string date = cells[row + 3];
         const DriverAnswer cut = m_driver.Cut("QFileDialog", title);
         ASSERT_TRUE(cut) << cut;
-        for (const std::string& text : cut.fields)
-            EXPECT_NE(text.rfind(date, 0), 0u) << "the date cut: " << text;
-        // In sight as it opens, not behind the list's edge to scroll to.
-        const std::optional<WidgetPlace> place = m_driver.Place("QFileDialog", title, "QTreeView:" + date);
-        ASSERT_TRUE(place) << date;
-        EXPECT_TRUE(place->WhollyInSight())
-            << date << ": " << place->shown.width << " of " << place->whole.width << " px in sight";
+        for (const std::string& whole : {cells[row + 2], cells[row + 3]}) {
+            SCOPED_TRACE(whole);
+            for (const std::string& text : cut.fields)
+                EXPECT_NE(text.rfind(whole, 0), 0u) << "cut: " << text;
+            // In sight as it opens, not behind the list's edge to scroll to.
+            const std::optional<WidgetPlace> place =
+                m_driver.Place("QFileDialog", title, "QTreeView:" + whole);
+            ASSERT_TRUE(place);
+            EXPECT_TRUE(place->WhollyInSight())
+                << place->shown.width << " of " << place->whole.width << " px in sight";
+        }
         const QRect dialog = WholePlace(m_driver, "QFileDialog", title, "QFileDialog");
         EXPECT_LE(dialog.width(), main.width());
         EXPECT_LE(dialog.height(), main.height());

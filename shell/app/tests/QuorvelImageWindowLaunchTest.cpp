@@ -354,6 +354,48 @@ TEST_F(QuorvelImagePictureLaunchTest, AStoppedLiveScanKeepsTheLastWholeFrame) {
     End();
 }
 
+// The store's files of the image go while it is shown: each paint of the Process page's cards, which draw
+// it, fails then. The person is told once, the cards are drawn empty, and the program goes on answering,
+// up to File > Exit and its question.
+TEST_F(QuorvelImagePictureLaunchTest, APictureThatCannotBeReadIsReportedOnceAndTheProgramGoesOn) {
+    StartAtTheFirstSize("paint-failure");
+    ScanSingle(1);
+    int removed = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Root() / "blocks"))
+        if (entry.is_regular_file())
+            removed += fs::remove(entry.path());
+    ASSERT_GT(removed, 0);
+    // The Process page's overview, its Extended Focus group opened: the group's cards show the image.
+    ASSERT_TRUE(ChooseMode(m_driver, 1));
+    for (const char* group : {"QTreeWidget:Process", "QTreeWidget:Extended Focus"}) {
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, group).ok; }, 20s)) << group;
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, group));
+        ASSERT_TRUE(m_driver.Key({"Right"}));
+    }
+    ASSERT_TRUE(m_driver.Wait("QMessageBox", "Quorvel", 30s)) << m_driver.Windows();
+    EXPECT_NE(m_driver.Text("QMessageBox", "Quorvel", "#qt_msgbox_label").Field(0).find("unexpected error"),
+              std::string::npos);
+    ASSERT_TRUE(m_driver.Click("QMessageBox", "Quorvel", "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QMessageBox", "Quorvel", 10s));
+
+    // Repaints of the cards, from drawing the window afresh and from a new size.
+    const auto noBox = [&] { return !m_driver.Wait("QMessageBox", "Quorvel", 3s); };
+    EXPECT_TRUE(noBox());
+    ASSERT_TRUE(m_driver.Screenshot(kMain, kTitle, (Root() / "after-ok.png").string()));
+    EXPECT_TRUE(noBox());
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    EXPECT_TRUE(noBox());
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QMenu", ""));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Quorvel - Question", 30s)) << m_driver.Windows();
+    ASSERT_TRUE(m_driver.Click("QDialog", "Quorvel - Question", "QPushButton:No"));
+    EXPECT_EQ(m_program->ExitCode(60s), 0);
+}
+
 // The time stamps of each image's "TIME INFORMATION" section of the experiment's listing, image by image.
 std::vector<std::vector<std::string>> ListedStamps(const std::string& listing) {
     std::vector<std::vector<std::string>> images;

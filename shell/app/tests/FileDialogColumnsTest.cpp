@@ -1,6 +1,6 @@
-// Qt's file dialog on the offscreen platform, its date column fitted as the dialog shows.
+// Qt's file dialog on the offscreen platform, its columns fitted as the dialog shows.
 
-#include "shell/app/FileDialogDates.h"
+#include "shell/app/FileDialogColumns.h"
 
 #include "platform/testing/QtTestApp.h"
 
@@ -10,13 +10,15 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLocale>
+#include <QTest>
 #include <QTreeView>
+#include <fstream>
 
 namespace {
 
-class FileDialogDatesTest : public platform::testing::WidgetsTest {};
+class FileDialogColumnsTest : public platform::testing::WidgetsTest {};
 
-constexpr int kNameColumn = 0, kDateColumn = 3;
+constexpr int kNameColumn = 0, kTypeColumn = 2, kDateColumn = 3;
 
 // The width a date of the system's short format takes in the list, in the month named widest.
 int DateWidth(const QTreeView& list) {
@@ -46,13 +48,13 @@ struct ShownDialog {
             return;
         width = dialog.width();
         names = list->header()->sectionSize(kNameColumn);
-        ShowTheDatesWhole(dialog);
+        ShowTheColumnsWhole(dialog);
     }
 };
 
 // Over a wide window the dialog grows for the dates; over one no wider than the dialog, the names' column
 // gives up the room: either way the date column holds its text and lies within the list.
-TEST_F(FileDialogDatesTest, TheDateColumnHoldsTheWidestDateWithinTheListOverAWideAndANarrowWindow) {
+TEST_F(FileDialogColumnsTest, TheDateColumnHoldsTheWidestDateWithinTheListOverAWideAndANarrowWindow) {
     for (const int width : {1600, 500}) {
         SCOPED_TRACE(width);
         ShownDialog shown(width);
@@ -70,6 +72,26 @@ TEST_F(FileDialogDatesTest, TheDateColumnHoldsTheWidestDateWithinTheListOverAWid
             EXPECT_LT(header.sectionSize(kNameColumn), shown.names);
         }
     }
+}
+
+// A folder's files are listed after the dialog shows: fitted again then, the type column holds the
+// type of a plain-text file whole, which Qt's own width cuts.
+TEST_F(FileDialogColumnsTest, TheTypeColumnHoldsTheTypesOfTheFilesListed) {
+    const std::filesystem::path folderPath = Root() / "listed";
+    std::filesystem::create_directories(folderPath);
+    std::ofstream(folderPath / "notes.txt") << "listed only";
+    ShownDialog shown(1600);
+    ASSERT_NE(shown.list, nullptr);
+    shown.dialog.setDirectory(QString::fromStdString(folderPath.string()));
+    // Listed by the file model's own thread: the one file's row comes in later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.list->model()->rowCount(shown.list->rootIndex()) == 1; }));
+    const QString type =
+        shown.list->model()->index(0, kTypeColumn, shown.list->rootIndex()).data().toString();
+    ASSERT_FALSE(type.isEmpty());
+    ShowTheColumnsWhole(shown.dialog);
+    EXPECT_GT(shown.list->header()->sectionSize(kTypeColumn),
+              shown.list->fontMetrics().horizontalAdvance(type))
+        << type.toStdString();
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "shell/app/FileDialogDates.h"
+#include "shell/app/FileDialogColumns.h"
 
 #include <QDateTime>
 #include <QFileDialog>
@@ -13,7 +13,7 @@
 namespace {
 
 // The columns of the dialog's file list.
-constexpr int kNameColumn = 0, kDateColumn = 3;
+constexpr int kNameColumn = 0, kTypeColumn = 2, kDateColumn = 3;
 
 // The width the list's entry of the text takes, as its style measures an entry.
 int EntryWidth(const QTreeView& list, const QString& text) {
@@ -39,6 +39,22 @@ int WidestDate(const QTreeView& list) {
     return widest;
 }
 
+// The widest type among the files the list shows.
+int WidestType(const QTreeView& list) {
+    const QAbstractItemModel& files = *list.model();
+    const QModelIndex folder = list.rootIndex();
+    int widest = 0;
+    for (int row = 0; row < files.rowCount(folder); ++row)
+        widest = std::max(widest, EntryWidth(list, files.index(row, kTypeColumn, folder).data().toString()));
+    return widest;
+}
+
+// A column shown narrower than its texts' width is made that wide.
+void WidenTo(QHeaderView& header, int column, int width) {
+    if (!header.isSectionHidden(column) && header.sectionSize(column) < width)
+        header.resizeSection(column, width);
+}
+
 // The width the dialog may take: that of the window it opens over, else of its screen.
 int RoomFor(const QFileDialog& dialog) {
     if (const QWidget* parent = dialog.parentWidget())
@@ -49,7 +65,7 @@ int RoomFor(const QFileDialog& dialog) {
 
 } // namespace
 
-void ShowTheDatesWhole(QFileDialog& dialog) {
+void ShowTheColumnsWhole(QFileDialog& dialog) {
     auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     // The list in its other view (icons) shows no dates.
     if (list == nullptr || !list->isVisibleTo(&dialog) || list->model() == nullptr ||
@@ -59,12 +75,12 @@ void ShowTheDatesWhole(QFileDialog& dialog) {
     if (header.isSectionHidden(kDateColumn))
         return;
     const int date = WidestDate(*list);
+    WidenTo(header, kTypeColumn, WidestType(*list));
     int others = 0;
     for (int column = 0; column < kDateColumn; ++column)
         others += header.isSectionHidden(column) ? 0 : header.sectionSize(column);
     // The date's column is the last: it takes what the list's width leaves it, at least its own size.
-    if (header.sectionSize(kDateColumn) < date)
-        header.resizeSection(kDateColumn, date);
+    WidenTo(header, kDateColumn, date);
     const int missing = others + date - list->viewport()->width();
     if (missing <= 0)
         return;
