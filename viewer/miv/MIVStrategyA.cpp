@@ -426,6 +426,10 @@ void CMIVStrategyA::BuildPanes(const CNDMultiDimImage& image) {
     for (int32_t p = 0; p < State().GetPaneCount(&image); ++p)
         panes.push_back(std::make_unique<CMIVPaneImaging>(State().GetPaneDescr(&image, p)));
     Context().SetPanes(std::move(panes));
+    // The pane chosen before, among the panes of the image shown before or of the window a result took
+    // its view from, may lie past the new ones.
+    if (!Context().IsValidPaneIndex(State().GetCurrentPane()))
+        State().SetCurrentPane(0);
     // New panes take their places in the window's last pane area at once: the interactors read a
     // pane's rectangle before the next paint lays the window out.
     UpdateLayout(nullptr);

@@ -583,6 +583,21 @@ TEST_F(MIVStrategyTest, ASelectedFrameBeyondTheLastShowsTheFirst) {
     EXPECT_EQ(DisplayStage().images.GetCount(), 2);
 }
 
+// An image of fewer panes than the one before starts at its first pane when the pane chosen lies past
+// them, so that a person can step through them.
+TEST_F(MIVStrategyTest, ACurrentPanePastTheNewPanesBecomesTheFirst) {
+    ShowImage(4, 4, 2);
+    m_viewer.m_state.SetCurrentPane(1);
+    m_strategy->Recalculate(false);
+    ASSERT_EQ(m_viewer.m_context.GetPaneCount(), 2);
+    EXPECT_EQ(m_viewer.m_state.GetCurrentPane(), 1) << "a pane among the new ones stays chosen";
+    m_viewer.m_state.SetCurrentPane(5);
+    ShowImage(4, 4, 2, 8, 1, [](uint32_t, uint32_t x, uint32_t) { return x; });
+    m_strategy->Recalculate(false);
+    ASSERT_EQ(m_viewer.m_context.GetPaneCount(), 2);
+    EXPECT_EQ(m_viewer.m_state.GetCurrentPane(), 0);
+}
+
 TEST_F(MIVStrategyTest, TheLUTModeGivesTheChannelPanesGlowOrGrayAndEveryReferenceIsGivenBack) {
     ShowImage(8, 8, 2);
     CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
@@ -1259,8 +1274,17 @@ TEST_F(MIVStrategyTest, CopyingThePaneGivesANewImageOfWhatItShows) {
         EXPECT_EQ(reinterpret_cast<const uint8_t*>(access->GetMemoryPtr())[5], 105);
     }
 
+    // A pane chosen past the panes is taken back to the first as the copy lays them out.
     m_viewer.m_state.SetCurrentPane(5);
-    EXPECT_FALSE(m_strategy->CopyToNewImage(L"none"));
+    OwnedImage first = m_strategy->CopyToNewImage(L"Viewer copy 2");
+    ASSERT_TRUE(first);
+    {
+        VeskHeld<KetraVessamo::CVeskMemoryAccess> access(
+            first->AsMultiDimImage()->GetDataPointer(KetraVessamo::VeskFlushSync));
+        ASSERT_NE(access, nullptr);
+        EXPECT_EQ(reinterpret_cast<const uint8_t*>(access->GetMemoryPtr())[5], 5);
+    }
+    first.reset();
     copy.reset();
 }
 
