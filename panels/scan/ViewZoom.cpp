@@ -13,6 +13,7 @@
 #include "scanning/settings/ScanSettingsMessages.h"
 #include "shell/views/GuardedHandler.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
@@ -130,6 +131,7 @@ void CViewZoom::CreateValueControls(const CModelScanner* scanner) {
         return;
     Guarded([&] {
         const SZoomRange range(*scanner);
+        FitValueFieldTo(range.zMax);
         m_value->setText(Fixed(scanner->GetZoomValue(range.current)));
         m_limitNote->setText(ZoomLimitNote(*scanner));
         const QRect slider = m_slider->geometry();
@@ -145,6 +147,18 @@ void CViewZoom::CreateValueControls(const CModelScanner* scanner) {
         // Half the largest factor: the slider is linear from 0, not from the smallest factor.
         label(middle - 10, middle + 10, range.zMax * 0.5);
     });
+}
+
+// The largest factor has the most digits: a field wide enough for it shows every factor whole. It keeps
+// its middle, under the middle of the group's title.
+void CViewZoom::FitValueFieldTo(double largest) {
+    // The field's size hint is the room of 17 'x' and the margins and frame around it.
+    const QFontMetrics metrics(m_value->font());
+    const int margins = m_value->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    const int needed = metrics.horizontalAdvance(Fixed(largest)) + margins;
+    const QRect place = m_value->geometry();
+    if (needed > place.width())
+        m_value->setGeometry(place.center().x() - needed / 2, place.top(), needed, place.height());
 }
 
 void CViewZoom::OnSliderMoved(UINT code, int position) {

@@ -54,6 +54,7 @@ protected:
 private:
     void CreateZoomSlider(const CModelScanner* scanner);
     void CreateValueControls(const CModelScanner* scanner);
+    void FitValueFieldTo(double largest);
     void OnSliderMoved(UINT code, int position);
     void ApplyEditValue();
     // The slider and the value at the zoom the scanner holds, and the limit the speed sets.

@@ -9,12 +9,14 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
@@ -138,6 +140,25 @@ std::optional<ShownText> ComboBoxText(const QComboBox& combo) {
     return ShownText{combo.currentText(), room, Qt::AlignLeft};
 }
 
+// A field a person cannot type into shows a value to read: one wider than its room scrolls out of sight.
+std::optional<ShownText> ReadOnlyFieldText(const QLineEdit& field) {
+    if (!field.isReadOnly() || field.text().isEmpty() || field.echoMode() != QLineEdit::Normal)
+        return std::nullopt;
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.rect = field.rect();
+    option.lineWidth =
+        field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field) : 0;
+    option.state |= QStyle::State_Sunken;
+    // The field keeps a margin of two pixels each side of its text inside the style's contents.
+    constexpr int kTextMargin = 2;
+    const QRect room = field.style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &option, &field)
+                           .marginsRemoved(field.textMargins())
+                           .adjusted(kTextMargin, 0, -kTextMargin, 0);
+    return ShownText{field.text(), room, field.alignment()};
+}
+
 std::optional<ShownText> TextOf(const QWidget& item) {
     if (const auto* label = qobject_cast<const QLabel*>(&item))
         return LabelText(*label);
@@ -152,6 +173,8 @@ std::optional<ShownText> TextOf(const QWidget& item) {
         return GroupBoxTitle(*box);
     if (const auto* combo = qobject_cast<const QComboBox*>(&item))
         return ComboBoxText(*combo);
+    if (const auto* field = qobject_cast<const QLineEdit*>(&item))
+        return ReadOnlyFieldText(*field);
     return std::nullopt;
 }
 

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -112,6 +113,12 @@ TEST_F(CutTextsTest, EachKindOfTextIsCutByItsRoomItsParentOrAWidgetOverIt) {
             auto* combo = new QComboBox(&parent);
             combo->addItem(text);
             return combo;
+        },
+        [&](QWidget& parent) {
+            auto* field = new QLineEdit(text, &parent);
+            field->setAlignment(Qt::AlignCenter);
+            field->setReadOnly(true);
+            return field;
         },
     };
     for (size_t kind = 0; kind < kinds.size(); ++kind) {

@@ -230,10 +230,10 @@ void CModelAnnotation::AddRect() {
 }
 
 void CModelAnnotation::AddText(POINT devicePoint) {
-    // As wide and high as the default text box.
-    constexpr int32_t kSide = 200;
+    // As high as the default text box, and wide enough for a short line such as its placeholder.
+    constexpr int32_t kWidth = 400, kHeight = 200;
     const POINT at = PreparePoint(devicePoint);
-    auto text = std::make_unique<CTextObject>(CString(), RECT{at.x, at.y, at.x + kSide, at.y + kSide});
+    auto text = std::make_unique<CTextObject>(CString(), RECT{at.x, at.y, at.x + kWidth, at.y + kHeight});
     text->SetPlaceholder(L"new text field");
     m_drawList.Grab(AddNow(std::move(text)));
 }

@@ -184,12 +184,13 @@ void CTextObject::Draw(CDC& dc, const CPageMapping& mapping) {
     const auto measure = [&dc](wchar_t character) { return dc.GetTextExtent(std::wstring(1, character)).cx; };
     std::vector<size_t> starts;
     const RECT given = NormalizedRect(mapping.ToDevice(m_rect));
-    const auto lines = WrapLines(text, given.right - given.left, measure, &starts);
-    FitToText(mapping, given, given.top + int32_t(lines.size()) * lineHeight);
+    const auto lines = WrapLines(text, given.right - given.left - 2 * kTextMargin, measure, &starts);
+    FitToText(mapping, given, given.top + 2 * kTextMargin + int32_t(lines.size()) * lineHeight);
     const RECT device = NormalizedRect(mapping.ToDevice(m_rect));
-    int32_t y = device.top;
+    const int32_t left = device.left + kTextMargin;
+    int32_t y = device.top + kTextMargin;
     for (const std::wstring& line : lines) {
-        dc.TextOut(device.left, y, line);
+        dc.TextOut(left, y, line);
         y += lineHeight;
     }
     m_caretRect = RECT{0, 0, 0, 0};
@@ -200,10 +201,10 @@ void CTextObject::Draw(CDC& dc, const CPageMapping& mapping) {
         while (index + 1 < starts.size() && starts[index + 1] <= caret)
             ++index;
         const std::wstring& line = lines[index];
-        int32_t x = device.left;
+        int32_t x = left;
         for (size_t i = 0; i < std::min(caret - starts[index], line.size()); ++i)
             x += measure(line[i]);
-        const int32_t top = device.top + int32_t(index) * lineHeight;
+        const int32_t top = device.top + kTextMargin + int32_t(index) * lineHeight;
         m_caretRect = RECT{x, top, x + kCaretWidth, top + kCaretHeight};
         dc.SelectPen(LogPen{PS_DOT, 1, 0});
         dc.SelectBrush(LogBrush{true});

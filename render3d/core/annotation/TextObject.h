@@ -15,6 +15,9 @@ public:
     CTextObject() : CTextObject(CString(), RECT{0, 0, 0, 0}) {}
     explicit CTextObject(const CString& text) : CTextObject(text, RECT{200, 200, 400, 400}) {}
     CTextObject(const CString& text, const RECT& rect);
+    // The room, in device pixels, the text keeps from each side of its box, clear of the frame drawn
+    // there while it is edited.
+    static constexpr int32_t kTextMargin = 3;
 
     // Version 1: colour, rectangle, text, text scale, the font record and the transparent flag;
     // version 0 has no transparent flag and loads as transparent.

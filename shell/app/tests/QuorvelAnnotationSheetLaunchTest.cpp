@@ -849,7 +849,8 @@ TEST_F(QuorvelAnnotationSheetTest, TheFirstKeyTypedIntoANewTextBoxReplacesItsPla
     ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
     const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
     ASSERT_TRUE(view);
-    constexpr const char* kTyped = "HeLa cells, 488 nm, gray";
+    constexpr const char* kTyped =
+        "HeLa cells, 488 nm, gray, fixed in methanol two days after the transfection";
     const QPoint typed = AddATextBoxAt(0.2, 0.15);
     ASSERT_TRUE(m_driver.Type(kTyped));
     const QImage edited(QString::fromStdString(Shot("placeholder-1-typed").string()));
@@ -886,6 +887,46 @@ TEST_F(QuorvelAnnotationSheetTest, TheFirstKeyTypedIntoANewTextBoxReplacesItsPla
     EXPECT_GT(letters, typed.y() + 30);
     EXPECT_GT(frame, letters) << "the frame's bottom at " << frame << ", the last line's letters down to "
                               << letters;
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// A short line typed into a text box just added stays on one line, clear of the frame the box has while
+// it is edited: a blank row at least between the frame's top line and the letters.
+TEST_F(QuorvelAnnotationSheetTest, ANewTextBoxHoldsAShortLineWholeInsideItsFrame) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    const QPoint corner = AddATextBoxAt(0.3, 0.15);
+    ASSERT_TRUE(m_driver.Type("cell A 12"));
+    const QImage seen(QString::fromStdString(Shot("short-line-typed").string()));
+    // The dotted frame's top line runs right from the corner; its rows and columns are half dark.
+    const QRect around(corner - QPoint(3, 3), QSize(200, 60));
+    const auto darkRow = [&](int y) {
+        return int(DarkPixels(seen, QRect(around.left(), y, around.width(), 1)));
+    };
+    int frameTop = around.top();
+    while (frameTop < around.bottom() && darkRow(frameTop) < 10)
+        ++frameTop;
+    // The top line ends where its dots end: at its last dark pixel before a longer gap.
+    int frameRight = corner.x();
+    for (int x = corner.x(); x <= around.right() && x <= frameRight + 4; ++x)
+        if (Dark(seen, x, frameTop))
+            frameRight = x;
+    // The rows below the top line that letters darken, inside the frame's sides.
+    const QRect inside(corner.x() + 2, frameTop + 1, frameRight - corner.x() - 3, around.bottom() - frameTop);
+    std::vector<int> letterRows;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const size_t dark = DarkPixels(seen, QRect(inside.left(), y, inside.width(), 1));
+        if (dark > 0 && dark < size_t(inside.width()) / 3)
+            letterRows.push_back(y);
+    }
+    EXPECT_FALSE(letterRows.empty()) << "no letters inside the frame from " << frameTop << " to "
+                                     << frameRight << " right of " << corner.x() << ", " << corner.y();
+    if (!letterRows.empty()) {
+        EXPECT_GT(letterRows.front(), frameTop + 1) << "the first line touches the frame's top line";
+        // One line: the letters' rows run on without a blank row between them.
+        EXPECT_EQ(letterRows.back() - letterRows.front() + 1, int(letterRows.size()))
+            << "wrapped into lines: rows " << ::testing::PrintToString(letterRows);
+    }
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 

@@ -527,6 +527,23 @@ TEST_F(QuorvelCutTextsLaunchTest, ThePanelsHelpPanesShowTheirHelpWholeAtBothSize
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The zoom panel, its factor typed beyond the largest the scanner takes: the field shows the largest, the
+// widest value it can hold, whole.
+const std::vector<Opened> kZoomAtItsLargest = {
+    {"zoom-largest",
+     {MenuEntry("Acquire/Instrument panel"), ClickOn(kPanel, "Instrument Parameter Setting", "@35033"),
+      TypeInto("Zoom", "@1115", "1e3", "Return")},
+     kPanel,
+     "Zoom",
+     {ClickOn(kPanel, "Zoom", ":Close"), ClickOn(kPanel, "Instrument Parameter Setting", ":Close")}},
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, TheZoomPanelShowsItsLargestFactorWholeAtBothSizes) {
+    Start("cut-zoom-largest");
+    ExpectWholeInEach(kZoomAtItsLargest);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 constexpr const char* kThreeDButton = "#command35058";
 constexpr double kViewMode = 0.5 / 4, kProcessMode = 1.5 / 4;
 

@@ -235,16 +235,17 @@ TEST(ShapesTest, TheCaretOfTheBoxBeingEditedStandsAfterTheCharactersBeforeIt) {
         dc.SelectFont(font);
         return dc.GetTextHeight();
     }();
-    // At the start of the second line.
-    EXPECT_EQ(text.GetCaretRect().left, 10);
-    EXPECT_EQ(text.GetCaretRect().top, 20 + lineHeight);
+    // At the start of the second line, the box's margin in from its frame.
+    constexpr int32_t margin = CTextObject::kTextMargin;
+    EXPECT_EQ(text.GetCaretRect().left, 10 + margin);
+    EXPECT_EQ(text.GetCaretRect().top, 20 + margin + lineHeight);
     EXPECT_EQ(text.GetCaretRect().right - text.GetCaretRect().left, 2);
     EXPECT_EQ(text.GetCaretRect().bottom - text.GetCaretRect().top, 11);
     // After the "a" of the first line, as wide as the font measures it.
     text.OnChar(37);
     text.Draw(dc, OneToOne());
-    EXPECT_EQ(text.GetCaretRect().left, 10 + dc.GetTextExtent(L"a").cx);
-    EXPECT_EQ(text.GetCaretRect().top, 20);
+    EXPECT_EQ(text.GetCaretRect().left, 10 + margin + dc.GetTextExtent(L"a").cx);
+    EXPECT_EQ(text.GetCaretRect().top, 20 + margin);
 }
 
 // A text box holds all its text on the page: it grows down to the text's end and is moved back onto the
