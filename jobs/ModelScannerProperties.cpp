@@ -1,11 +1,14 @@
 // The scanner model's scan properties, zoom-in, instrument parameter settings and engine pass-throughs.
 
+#include "automation/core/ApplicationFace.h"
 #include "automation/core/FilterSetting.h"
 #include "automation/core/ScannerSetting.h"
+#include "foundation/LPublisher.h"
 #include "jobs/Bleacher.h"
 #include "jobs/ModelScanner.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "scanning/configurators/ConfiguratorInterfaces.h"
+#include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/lowlevel/ScanLowLevel.h"
 #include "scanning/settings/ScanProperties.h"
@@ -132,9 +135,23 @@ bool CModelScanner::EnableZoomIn(bool on) {
         ClearOtherScanFieldSelections();
     }
     CZoomInInterface& zoomIn = Responder().GetZoomInInterface();
-    if (zoomIn.IsZoomInEnabled() != on)
+    if (zoomIn.IsZoomInEnabled() != on) {
         zoomIn.EnableZoomIn(on);
+        // Let go, Z.In forgets its field: the next Z.In starts without one, on whichever image, and no
+        // scan zooms into a field drawn for an earlier one.
+        if (!on)
+            LetGoOfTheZoomInField();
+    }
     return zoomIn.IsZoomInEnabled();
+}
+
+void CModelScanner::LetGoOfTheZoomInField() {
+    Responder().GetZoomInConfigurator().ClearZoomInRois();
+    // The windows that showed the field forget it and draw their pictures, and the tools it offered,
+    // without it.
+    CLPublisher::PublishNew(new TM_SCN_ROI_CHANGED);
+    if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
+        application->UpdateGUI();
 }
 
 bool CModelScanner::IsZoomInEnabled() const {
