@@ -127,8 +127,10 @@ protected:
     CMIVContext* GetImageViewerContext() const;
     // The ROI list of the context's set of that index; null for a missing set or container.
     static CROIs* GetROIsOfSet(CMIVContext& context, int32_t set);
-    // The ROIs of the set that what pane 0 shows belongs to; null without pane 0 or without the list.
-    static CROIs* GetPaneROIs(CMIVContext& context);
+    // The ROIs the view measures: those of its own set, or, for a view without one, of the set that what
+    // pane 0 shows belongs to; null without the set, pane 0 or the list. A tool window over the picture
+    // (the scale bars') may edit another set meanwhile.
+    CROIs* GetMeasuredROIs(CMIVContext& context) const;
 
     CParameterPool m_remembered;
 

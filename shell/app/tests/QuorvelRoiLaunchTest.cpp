@@ -1098,9 +1098,17 @@ std::optional<QPointF> MiddleOfTheNewWhiteLine(const fs::path& picture, const fs
     return QPointF((end - longest / 2.0) / image.width(), (row + 0.5) / image.height());
 }
 
+// The name over the histogram table's values: the regions it measured, the two counted together.
+std::string MeasuredRegions(UiDriverClient& driver) {
+    for (const std::string& cell : driver.Text(kMain, kTitle, "#QuantificationTable").fields)
+        if (cell.rfind("ROI", 0) == 0 && !cell.empty() && cell.back() == ':')
+            return cell;
+    return {};
+}
+
 // A region tool latched for the histogram's regions is not one the scale-bar window offers: with that
 // window open the regions are out of the way, Rect is let go, and a drag on a bar moves the bar, where it
-// drew another region.
+// drew another region. The histogram's table goes on naming the regions it measured.
 TEST_F(QuorvelRoiLaunchTest, ADragOnAScaleBarMovesItThoughRectWasLatchedForTheHistogramBeforeScale) {
     PrivateDisplay display("1680x1050x24");
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
@@ -1117,12 +1125,16 @@ TEST_F(QuorvelRoiLaunchTest, ADragOnAScaleBarMovesItThoughRectWasLatchedForTheHi
     ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
     Press(kRectangle);
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.1, 0.2, 0.3, 0.4));
-    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }, 20s))
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.1, 0.5, 0.3, 0.7));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 2; }, 20s))
         << RegionCount(kHistogramSet);
+    const std::string both = "ROI 1 + ROI 2:";
+    ASSERT_TRUE(Eventually([&] { return MeasuredRegions(m_driver) == both; }, 20s)) << MeasuredRegions(m_driver);
 
     ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
     ASSERT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) == 1; }, 20s));
     EXPECT_TRUE(Eventually([&] { return !Latched(kRectangle); })) << "Rect stays latched";
+    EXPECT_EQ(MeasuredRegions(m_driver), both) << "the table names other regions than it measured";
     std::optional<QPointF> bar;
     ASSERT_TRUE(Eventually([&] { return (bar = MiddleOfTheNewWhiteLine(seen("1-bar"), plain)).has_value(); },
                            20s))
@@ -1134,9 +1146,10 @@ TEST_F(QuorvelRoiLaunchTest, ADragOnAScaleBarMovesItThoughRectWasLatchedForTheHi
         const std::optional<RegionPlace> now = PlaceOfRegion(kScaleBarSet, 1);
         return now && (now->x != placed->x || now->y != placed->y);
     })) << "the bar stays " << placed << " after the drag";
-    EXPECT_EQ(RegionCount(kHistogramSet), 1) << "the drag drew a region";
+    EXPECT_EQ(RegionCount(kHistogramSet), 2) << "the drag drew a region";
+    EXPECT_EQ(MeasuredRegions(m_driver), both);
     ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
-    EXPECT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }, 20s))
+    EXPECT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 2; }, 20s))
         << RegionCount(kHistogramSet) << " histogram regions after the bars' window closed";
     End(*program);
 }
