@@ -69,11 +69,14 @@ CROIs* CMQVBase::GetROIsOfSet(CMIVContext& context, int32_t set) {
     return container ? container->GetROIs() : nullptr;
 }
 
-CROIs* CMQVBase::GetMeasuredROIs(CMIVContext& context) const {
+int32_t CMQVBase::GetMeasuredSet(CMIVContext& context) const {
     if (const int32_t own = GetViewKind(); own >= 0)
-        return GetROIsOfSet(context, own);
-    return context.IsValidPaneIndex(0) ? GetROIsOfSet(context, context.GetPane(0).GetAuxiliaryViewKind())
-                                       : nullptr;
+        return own;
+    return context.IsValidPaneIndex(0) ? context.GetPane(0).GetAuxiliaryViewKind() : e_ROISET_NONE;
+}
+
+CROIs* CMQVBase::GetMeasuredROIs(CMIVContext& context) const {
+    return GetROIsOfSet(context, GetMeasuredSet(context));
 }
 
 namespace {
@@ -154,9 +157,9 @@ void CMQVQuantificationChart::MeasureROIsInAnalysedImages(CMIVContext& context) 
     CNDImageCollection* analysed = context.GetStage3Collection();
     CNDMultiDimImage* first =
         analysed && analysed->GetCount() > 0 ? SingleImageOf(analysed->GetAt(0)) : nullptr;
-    if (!first || !context.IsValidPaneIndex(0))
+    if (!first)
         return;
-    CMIVROISet* set = context.GetROISet(context.GetPane(0).GetAuxiliaryViewKind());
+    CMIVROISet* set = context.GetROISet(GetMeasuredSet(context));
     CROIContainer* container = set ? set->GetContainer() : nullptr;
     CROIContext geometry;
     if (container && InitROIContextForImage(first, geometry))
