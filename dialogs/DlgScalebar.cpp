@@ -219,6 +219,9 @@ void CDlgScalebar::ShowWindow(int command) {
         ReadTimeAxis();
         m_firstBarPending = true;
         MakeAWaitingFirstBar();
+        // A drag edits the bars from the start, as when the window is brought to the front: a region tool
+        // latched before stays no longer, since the window does not offer it.
+        m_viewer->SetInteractionMode(1);
         SelectFirstScaleBar();
     } else if (active) {
         if (CROIContainer* bars = ScaleBars()) {

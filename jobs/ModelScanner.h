@@ -609,6 +609,7 @@ public:
     void SetSleep(Sleep sleep) { m_sleep = std::move(sleep); }
 
 private:
+    void LetGoOfTheZoomInField();
     struct SRecordRelease {
         void operator()(CVirtualScannerSettings* record) const;
     };

@@ -1,12 +1,15 @@
 // The scanner model's scan properties, zoom-in, instrument parameter settings and engine pass-throughs.
 
+#include "automation/core/ApplicationFace.h"
 #include "automation/core/FilterSetting.h"
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/ScannerSetting.h"
+#include "foundation/LPublisher.h"
 #include "jobs/Bleacher.h"
 #include "jobs/ModelScanner.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "scanning/configurators/ConfiguratorInterfaces.h"
+#include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/lowlevel/ScanLowLevel.h"
 #include "scanning/settings/ScanProperties.h"
@@ -136,12 +139,25 @@ bool CModelScanner::EnableZoomIn(bool on) {
     if (zoomIn.IsZoomInEnabled() == on)
         return on;
     zoomIn.EnableZoomIn(on);
+    // Let go, Z.In forgets its field: the next Z.In starts without one, on whichever image, and no scan
+    // zooms into a field drawn for an earlier one.
+    if (!on)
+        LetGoOfTheZoomInField();
     // Z.In starts and ends with no shape chosen for its rectangle. Started, it takes the window's regions
     // at once, a measurement's going, so that the first press of Rect is Z.In's; ended, it leaves no tool
     // that takes regions, and a shape left chosen would show its button pressed and greyed.
     if (CModelImageViewerFace* viewer = ActiveImageViewer())
         viewer->SetInteractionMode(0);
     return zoomIn.IsZoomInEnabled();
+}
+
+void CModelScanner::LetGoOfTheZoomInField() {
+    Responder().GetZoomInConfigurator().ClearZoomInRois();
+    // The windows that showed the field forget it and draw their pictures, and the tools it offered,
+    // without it.
+    CLPublisher::PublishNew(new TM_SCN_ROI_CHANGED);
+    if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
+        application->UpdateGUI();
 }
 
 bool CModelScanner::IsZoomInEnabled() const {

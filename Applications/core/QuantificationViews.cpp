@@ -69,9 +69,14 @@ CROIs* CMQVBase::GetROIsOfSet(CMIVContext& context, int32_t set) {
     return container ? container->GetROIs() : nullptr;
 }
 
-CROIs* CMQVBase::GetPaneROIs(CMIVContext& context) {
-    return context.IsValidPaneIndex(0) ? GetROIsOfSet(context, context.GetPane(0).GetAuxiliaryViewKind())
-                                       : nullptr;
+int32_t CMQVBase::GetMeasuredSet(CMIVContext& context) const {
+    if (const int32_t own = GetViewKind(); own >= 0)
+        return own;
+    return context.IsValidPaneIndex(0) ? context.GetPane(0).GetAuxiliaryViewKind() : e_ROISET_NONE;
+}
+
+CROIs* CMQVBase::GetMeasuredROIs(CMIVContext& context) const {
+    return GetROIsOfSet(context, GetMeasuredSet(context));
 }
 
 namespace {
@@ -152,9 +157,9 @@ void CMQVQuantificationChart::MeasureROIsInAnalysedImages(CMIVContext& context) 
     CNDImageCollection* analysed = context.GetStage3Collection();
     CNDMultiDimImage* first =
         analysed && analysed->GetCount() > 0 ? SingleImageOf(analysed->GetAt(0)) : nullptr;
-    if (!first || !context.IsValidPaneIndex(0))
+    if (!first)
         return;
-    CMIVROISet* set = context.GetROISet(context.GetPane(0).GetAuxiliaryViewKind());
+    CMIVROISet* set = context.GetROISet(GetMeasuredSet(context));
     CROIContainer* container = set ? set->GetContainer() : nullptr;
     CROIContext geometry;
     if (container && InitROIContextForImage(first, geometry))
@@ -261,7 +266,7 @@ void CMQVQuantificationChart::AddCurve(PaneData& pane, CNDMultiDimImage* image, 
 
 COLORREF CMQVQuantificationChart::GetCurveColour(int32_t index) const {
     CMIVContext* context = GetImageViewerContext();
-    CROIs* rois = context ? GetPaneROIs(*context) : nullptr;
+    CROIs* rois = context ? GetMeasuredROIs(*context) : nullptr;
     if (CountsTheROIsTogether() && rois && rois->GetCount() > 1)
         return RGB(0, 0, 0);
     const CROI* roi = ROIAt(rois, index);
@@ -376,7 +381,7 @@ void CMQVQuantificationChart::FillTable(CGXGridWnd& grid) {
         grid.SetValueRange(1, 1, L"Statistic not supported in this mode!");
     } else {
         CMIVContext* context = GetImageViewerContext();
-        CROIs* rois = context ? GetPaneROIs(*context) : nullptr;
+        CROIs* rois = context ? GetMeasuredROIs(*context) : nullptr;
         // The pools of every pane one after the other; a pane without pools takes no columns.
         const int32_t panes = std::min(GetTotalPaneCount(), int32_t(m_panes.size()));
         uint32_t pools = 0;

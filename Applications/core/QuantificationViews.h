@@ -127,8 +127,12 @@ protected:
     CMIVContext* GetImageViewerContext() const;
     // The ROI list of the context's set of that index; null for a missing set or container.
     static CROIs* GetROIsOfSet(CMIVContext& context, int32_t set);
-    // The ROIs of the set that what pane 0 shows belongs to; null without pane 0 or without the list.
-    static CROIs* GetPaneROIs(CMIVContext& context);
+    // The set the view measures: its own, or, for a view without one, the set that what pane 0 shows
+    // belongs to (none without pane 0). A tool window over the picture (the scale bars') may edit another
+    // set meanwhile.
+    int32_t GetMeasuredSet(CMIVContext& context) const;
+    // The ROIs of that set; null without the set or its list.
+    CROIs* GetMeasuredROIs(CMIVContext& context) const;
 
     CParameterPool m_remembered;
 

@@ -363,8 +363,7 @@ void CModelImageViewer::OnMessage(CLSubscriptive* message) {
             CMIVState::SetROIScanActive(scanner->IsRoiScanEnabled());
     } else if (dynamic_cast<const TM_SCN_RoiBleachModified*>(message) ||
                dynamic_cast<const TM_SCN_ROI_CHANGED*>(message)) {
-        if (CModelROISet* active = GetActiveROISetModel())
-            active->GetROIsModel()->Synchronize();
+        m_roiSets->Synchronize();
         InvalidateWindow(false);
     } else if (dynamic_cast<const TM_SCN_ROI_INVALID*>(message)) {
         RemoveActiveROIs();
@@ -507,8 +506,7 @@ void CModelImageViewer::UpdateGUI() {
     CModelView::UpdateGUI();
     ReleaseImageMemoryIfLow();
     UpdateZoomDisplayValue();
-    if (CModelROISet* active = GetActiveROISetModel())
-        active->GetROIsModel()->Synchronize();
+    m_roiSets->Synchronize();
     CModelHardwareFace::RefreshPanelbox();
 }
 
@@ -588,7 +586,11 @@ void CModelImageViewer::OnScanUpdate(const TM_SCN_Update& update) {
 void CModelImageViewer::StartImage() {
     if (CMIVStrategy* strategy = m_strategies.GetStrategy(m_state, m_context))
         strategy->ClearCache();
+    const CNDAImage* before = GetImage();
     m_selector.SelectLast();
+    // The scale bars go on with the scan into its new image; the image they were drawn on keeps its own.
+    if (before && GetImage() != before)
+        m_hiddenRegions.KeepCopies(*m_roiSets, before->GetID(), e_ROISET_SCALEBAR);
     m_context.Reset();
     m_context.RenewRotationIndicator();
     ResetChannelLUTs();

@@ -259,6 +259,15 @@ std::vector<std::unique_ptr<CROI>> CModelROIs::TakeAll() {
     return taken;
 }
 
+std::vector<std::unique_ptr<CROI>> CModelROIs::CopyAll() const {
+    std::vector<std::unique_ptr<CROI>> copies;
+    if (CROIContainer* container = GetContainer(); container && container->HasROIs())
+        for (const CROI* region : *container->GetROIs())
+            if (std::unique_ptr<CROI> copy = region->Clone())
+                copies.push_back(std::move(copy));
+    return copies;
+}
+
 void CModelROIs::Restore(std::vector<std::unique_ptr<CROI>> regions) {
     CROIContainer* container = GetContainer();
     if (!container || regions.empty())
@@ -375,6 +384,12 @@ CModelROISet* CModelROISets::GetItemByID(int32_t id) const {
         if (auto* model = dynamic_cast<CModelROISet*>(GetChild(i)); model && model->GetID() == id)
             return model;
     return nullptr;
+}
+
+void CModelROISets::Synchronize() {
+    for (int32_t i = 0; i < GetChildCount(); ++i)
+        if (auto* model = dynamic_cast<CModelROISet*>(GetChild(i)))
+            model->GetROIsModel()->Synchronize();
 }
 
 HRESULT CModelROISets::get_Item(LONG id, ROISet** item) {

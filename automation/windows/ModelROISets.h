@@ -85,6 +85,8 @@ public:
     void Clear();
     // Every region leaves the set, its model dropped; the caller owns them.
     std::vector<std::unique_ptr<CROI>> TakeAll();
+    // Copies of every region of the set, the set left as it is.
+    std::vector<std::unique_ptr<CROI>> CopyAll() const;
     // The regions join the set as they are, each with a model of its own.
     void Restore(std::vector<std::unique_ptr<CROI>> regions);
     // The first region model of that name, or null.
@@ -138,6 +140,9 @@ public:
     void SetROISets(CMIVROISets& sets);
     // The first set model whose set has the identifier, or null.
     CModelROISet* GetItemByID(int32_t id) const;
+    // Every set drops the models of regions that left it, as the scanner's regions cleared while another
+    // set is the one edited.
+    void Synchronize();
     // The collection has no view of its own to refresh.
     void UpdateGUI() override {}
 

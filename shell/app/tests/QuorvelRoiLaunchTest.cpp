@@ -1125,6 +1125,181 @@ TEST_F(QuorvelRoiLaunchTest, TheImageAZoomInScanLeftShowsAScaleBarAgainWhileScal
     End(*program);
 }
 
+// The Z.In field drawn is Z.In's alone: closing the instrument panel lets Z.In go and takes the field off
+// the picture, and Z.In pressed again waits for a new one, with none drawn from before.
+TEST_F(QuorvelRoiLaunchTest, ClosingTheInstrumentPanelTakesZoomInsFieldOffAndTheNextZoomInStartsWithout) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const auto yellow = [&](const std::string& name) {
+        const fs::path file = folder / ("roi-zoom-in-field-let-go-" + name + ".png");
+        if (!m_driver.Seen(kMain, kTitle, kImage, file.string()))
+            return size_t(0);
+        const auto [left, right] = YellowPixels(file);
+        return left + right;
+    };
+    const auto openZoomIn = [&] {
+        ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+        ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+        ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+        ASSERT_TRUE(
+            Eventually([&] { return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0) == "1"; }));
+    };
+    const auto closeThePanel = [&] {
+        ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35302"));
+        ASSERT_TRUE(m_driver.Gone(kPanel, kInstrumentPanel));
+    };
+    ASSERT_NO_FATAL_FAILURE(openZoomIn());
+    Press(kRectangle);
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.5));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kZoomInSet) == 1; }));
+    ASSERT_TRUE(Eventually([&] { return yellow("0-drawn") > 50; }, 20s)) << "the field is not drawn";
+
+    ASSERT_NO_FATAL_FAILURE(closeThePanel());
+    EXPECT_TRUE(Eventually([&] { return yellow("1-panel-closed") == 0; }, 20s))
+        << yellow("1-panel-closed") << " yellow pixels of the field Z.In let go of";
+    EXPECT_TRUE(Eventually([] { return RegionCount(kZoomInSet) == 0; })) << RegionCount(kZoomInSet);
+
+    ASSERT_NO_FATAL_FAILURE(openZoomIn());
+    EXPECT_TRUE(Eventually([] { return RegionCount(kZoomInSet) == 0; })) << "the new Z.In has the old field";
+    EXPECT_TRUE(Eventually([&] { return yellow("2-zoom-in-again") == 0; }, 20s))
+        << yellow("2-zoom-in-again") << " yellow pixels of an old field";
+    ASSERT_NO_FATAL_FAILURE(closeThePanel());
+    End(*program);
+}
+
+// The white of a scale bar or its label, and the greys its edges blend to: the test pattern's channels are
+// green and red alone.
+bool IsBarWhite(const QColor& colour) {
+    return colour.red() > 120 && std::abs(colour.red() - colour.green()) < 30 &&
+           std::abs(colour.green() - colour.blue()) < 30;
+}
+
+// The middle of the longest row of white the picture has and the one before has not: a scale bar's line
+// (its label's letters are shorter), as fractions of the picture.
+std::optional<QPointF> MiddleOfTheNewWhiteLine(const fs::path& picture, const fs::path& before) {
+    const QImage image(QString::fromStdString(picture.string())),
+        other(QString::fromStdString(before.string()));
+    const auto white = [](const QImage& in, int x, int y) { return IsBarWhite(in.pixelColor(x, y)); };
+    int longest = 0, row = 0, end = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            run = white(image, x, y) && !(other.valid(x, y) && white(other, x, y)) ? run + 1 : 0;
+            if (run > longest) {
+                longest = run;
+                row = y;
+                end = x;
+            }
+        }
+    }
+    constexpr int kLineRun = 20;
+    if (longest < kLineRun)
+        return std::nullopt;
+    return QPointF((end - longest / 2.0) / image.width(), (row + 0.5) / image.height());
+}
+
+// The name over the histogram table's values: the regions it measured, the two counted together.
+std::string MeasuredRegions(UiDriverClient& driver) {
+    for (const std::string& cell : driver.Text(kMain, kTitle, "#QuantificationTable").fields)
+        if (cell.rfind("ROI", 0) == 0 && !cell.empty() && cell.back() == ':')
+            return cell;
+    return {};
+}
+
+// A region tool latched for the histogram's regions is not one the scale-bar window offers: with that
+// window open the regions are out of the way, Rect is let go, and a drag on a bar moves the bar, where it
+// drew another region. The histogram's table goes on naming the regions it measured.
+TEST_F(QuorvelRoiLaunchTest, ADragOnAScaleBarMovesItThoughRectWasLatchedForTheHistogramBeforeScale) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const auto seen = [&](const std::string& name) {
+        const fs::path file = folder / ("roi-bar-drag-after-rect-" + name + ".png");
+        EXPECT_TRUE(m_driver.Seen(kMain, kTitle, kImage, file.string()));
+        return file;
+    };
+    const fs::path plain = seen("0-plain");
+    ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
+    Press(kRectangle);
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.1, 0.2, 0.3, 0.4));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.1, 0.5, 0.3, 0.7));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 2; }, 20s))
+        << RegionCount(kHistogramSet);
+    const std::string both = "ROI 1 + ROI 2:";
+    ASSERT_TRUE(Eventually([&] { return MeasuredRegions(m_driver) == both; }, 20s)) << MeasuredRegions(m_driver);
+
+    ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
+    ASSERT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) == 1; }, 20s));
+    EXPECT_TRUE(Eventually([&] { return !Latched(kRectangle); })) << "Rect stays latched";
+    EXPECT_EQ(MeasuredRegions(m_driver), both) << "the table names other regions than it measured";
+    std::optional<QPointF> bar;
+    ASSERT_TRUE(Eventually([&] { return (bar = MiddleOfTheNewWhiteLine(seen("1-bar"), plain)).has_value(); },
+                           20s))
+        << "no bar in sight";
+    const std::optional<RegionPlace> placed = PlaceOfRegion(kScaleBarSet, 1);
+    ASSERT_TRUE(placed);
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, bar->x(), bar->y(), bar->x() - 0.2, bar->y() - 0.2));
+    EXPECT_TRUE(Eventually([&] {
+        const std::optional<RegionPlace> now = PlaceOfRegion(kScaleBarSet, 1);
+        return now && (now->x != placed->x || now->y != placed->y);
+    })) << "the bar stays " << placed << " after the drag";
+    EXPECT_EQ(RegionCount(kHistogramSet), 2) << "the drag drew a region";
+    EXPECT_EQ(MeasuredRegions(m_driver), both);
+    ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
+    EXPECT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 2; }, 20s))
+        << RegionCount(kHistogramSet) << " histogram regions after the bars' window closed";
+    End(*program);
+}
+
+// The scale bars of an image go on with a single scan into the image it makes, and the image they were
+// drawn on, shown again, keeps its own: both bars, not a default one.
+TEST_F(QuorvelRoiLaunchTest, TheImageTheScaleBarsWereDrawnOnKeepsThemWhenAScanCarriesThemOn) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const auto seen = [&](const std::string& name) {
+        const fs::path file = folder / ("roi-bars-stay-with-their-image-" + name + ".png");
+        EXPECT_TRUE(m_driver.Seen(kMain, kTitle, kImage, file.string()));
+        return file;
+    };
+    const fs::path plain = seen("0-plain");
+    ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
+    ASSERT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) == 1; }, 20s));
+    ASSERT_TRUE(m_driver.Click("QWidget", kScaleBar, "@2400"));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) == 2; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
+    size_t twoBars = 0;
+    ASSERT_TRUE(Eventually([&] { return (twoBars = WhitePixels(seen("1-two-bars"), plain)) > 100; }, 20s));
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return ImageCount() >= 2 && ScannerState() == eScanIdle; }, 120s));
+    EXPECT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) == 2; })) << "the new image has not both bars";
+
+    std::string first;
+    for (const std::string& entry : m_driver.Text(kMain, kTitle, "QTreeWidget").fields)
+        if (entry.rfind("Image001", 0) == 0)
+            first = entry;
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:" + first))
+        << m_driver.Text(kMain, kTitle, "QTreeWidget");
+    ASSERT_TRUE(m_driver.Wait(kMain, "(Image001)", 20s)) << m_driver.Windows();
+    EXPECT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) == 2; }))
+        << RegionCount(kScaleBarSet) << " bars on the image both were drawn on";
+    EXPECT_TRUE(Eventually([&] { return WhitePixels(seen("2-image001-again"), plain) > twoBars * 9 / 10; }, 20s))
+        << WhitePixels(folder / "roi-bars-stay-with-their-image-2-image001-again.png", plain)
+        << " white pixels where the two bars lit " << twoBars;
+    End(*program);
+}
+
 // With the viewer options' Coordinates on, the image window writes the z position of the section it
 // shows in the bottom corner of its picture, and a step to the next section writes the next one.
 TEST_F(QuorvelRoiLaunchTest, TheCoordinatesOptionWritesTheShownSectionsZPositionInThePicture) {
@@ -2087,13 +2262,6 @@ TEST_F(QuorvelRoiLaunchTest,
     EXPECT_EQ(Statistic(m_driver, "Mean"), "-");
     Picture("beyond-the-image");
     End(*program);
-}
-
-// The white of a scale bar or its label, and the greys its edges blend to: the test pattern's channels are
-// green and red alone.
-bool IsBarWhite(const QColor& colour) {
-    return colour.red() > 120 && std::abs(colour.red() - colour.green()) < 30 &&
-           std::abs(colour.green() - colour.blue()) < 30;
 }
 
 // The rows of the picture's left half that hold a bar's line, a run of white longer than any letter; one

@@ -49,7 +49,7 @@ public:
     using CMQVQuantificationChart::GetCurveColour;
 
     CString GetTitle() const override { return L"Given"; }
-    int32_t GetROISetIndex() const override { return e_ROISET_QUANTIFY_PROFILE; }
+    int32_t GetROISetIndex() const override { return e_ROISET_QUANTIFY_HISTOGRAMM; }
     bool SupportsStatistics() const override { return statistics; }
     bool NeedsNewResult(CMIVContext&, const CMQVResultHolder& result) override { return renew || !result; }
 
@@ -191,6 +191,21 @@ TEST_F(ChartBaseTest, PoolsOfPanesFollowOneAnotherWithChannelAndROIHeadingsAndTi
     EXPECT_EQ(grid.redraws, 1);
     EXPECT_FALSE(grid.redrawnWhileLocked);
     EXPECT_FALSE(grid.IsLockUpdate());
+}
+
+// While the pane edits another set (the scale bars, their window open), the table goes on naming and
+// tinting the regions the chart measured.
+TEST_F(ChartBaseTest, TheTableNamesTheMeasuredRegionsWhileThePaneEditsAnotherSet) {
+    AddBox(e_ROISET_QUANTIFY_HISTOGRAMM, L"Red", kRed, 0, 0, 4, 4);
+    AddBox(e_ROISET_SCALEBAR, L"Bar", kWhite, 0, 0, 2, 2);
+    chart.make = [] { return Collection({Curve({1, 2})}); };
+    Show();
+    PaneShows(e_ROISET_SCALEBAR);
+    CRecordingGrid grid;
+    chart.FillTable(grid);
+    EXPECT_EQ(grid.GetValueRowCol(2, 1), CString(L"Red:"));
+    EXPECT_EQ(grid.GetBackground(2, 1), kRed);
+    EXPECT_EQ(chart.GetCurveColour(0), kRed);
 }
 
 // A small and a large region: both areas read in one unit, and a small statistic in digits, not in the
