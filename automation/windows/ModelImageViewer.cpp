@@ -506,7 +506,8 @@ void CModelImageViewer::UpdateGUI() {
     CModelView::UpdateGUI();
     ReleaseImageMemoryIfLow();
     UpdateZoomDisplayValue();
-    m_roiSets->Synchronize();
+    if (CModelROISet* active = GetActiveROISetModel())
+        active->GetROIsModel()->Synchronize();
     CModelHardwareFace::RefreshPanelbox();
 }
 
