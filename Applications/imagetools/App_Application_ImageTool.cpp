@@ -42,6 +42,19 @@ constexpr UINT kFirstFormId = 100;
 // A run shorter than this shows no intermediate state: its forms paint once, as it ends.
 constexpr std::chrono::milliseconds kQuietRunStart{100};
 
+// Runs its action when the scope ends, a throw included: the run lends objects of its own stack to the
+// model and the change manager, and they must not outlive it there.
+template <typename Action> class CScopeExit {
+public:
+    explicit CScopeExit(Action action) : m_action(std::move(action)) {}
+    ~CScopeExit() { m_action(); }
+    CScopeExit(const CScopeExit&) = delete;
+    CScopeExit& operator=(const CScopeExit&) = delete;
+
+private:
+    Action m_action;
+};
+
 // "first: second" per message, or "first second" when the first text has a colon after its start.
 CString JoinMessages(const CImageToolMessageList& messages) {
     CString text;
@@ -485,6 +498,7 @@ void CApp_Application_ImageTool::RunOperation(bool preview) {
     if (!model || !model->SelectTool(m_operationId))
         return;
     m_running = true;
+    const CScopeExit notRunning([this] { m_running = false; });
     m_operationConnector->Synchronize(true);
     model->SetParameters(m_operationParams);
     m_countAtLastRun = m_operationParams.GetValueChangeCount();
@@ -499,53 +513,55 @@ void CApp_Application_ImageTool::RunOperation(bool preview) {
         if (model->GetWarnings(warnings)) {
             platform::MessageBeep(MB_ICONEXCLAMATION);
             if (platform::ShowMessageBox(JoinMessages(warnings).GetString(), L"Warning !",
-                                         MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL) {
-                m_running = false;
+                                         MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL)
                 return;
-            }
         }
-        CApp_ImageToolViewerCtrl viewer(m_tempImageHandle);
-        viewer.SetParameterIds(m_ids.tempImageDescription, m_ids.tempProgress);
-        GetOwnChangeManager().AddObserver(&viewer);
-        model->SetViewerControl(&viewer);
-        CImageToolProgressCrtlRef displays[2];
-        CIToolCtrl_ProgressCreater progress;
-        for (int i = 0; i < 2; ++i) {
-            displays[i].SetProgressCtrl(GetProgressBar(i));
-            progress.AddDisplay(&displays[i]);
-        }
-        model->SetProgress(progress.GetRootProgress());
         bool cancelled = false;
-        QWidget* cancelButton = m_cancelForm ? m_cancelForm->GetButtonWindow() : nullptr;
-        if (ComputesInBackground()) {
-            CImageToolBackgroundRun run(cancelButton);
-            outcome = ExecuteWith(*model, run, preview, cancelled, [&] {
-                if (!model->BeginExecute(false))
-                    return false;
-                const bool ran = run.Run([model] { return model->RunCurrent(); });
-                return model->FinishExecute(ran, !preview);
+        try {
+            CApp_ImageToolViewerCtrl viewer(m_tempImageHandle);
+            viewer.SetParameterIds(m_ids.tempImageDescription, m_ids.tempProgress);
+            CImageToolProgressCrtlRef displays[2];
+            CIToolCtrl_ProgressCreater progress;
+            for (int i = 0; i < 2; ++i) {
+                displays[i].SetProgressCtrl(GetProgressBar(i));
+                progress.AddDisplay(&displays[i]);
+            }
+            GetOwnChangeManager().AddObserver(&viewer);
+            model->SetViewerControl(&viewer);
+            model->SetProgress(progress.GetRootProgress());
+            const CScopeExit unbind([this, model, &viewer] {
+                model->SetViewerControl(nullptr);
+                model->SetProgress(nullptr);
+                GetOwnChangeManager().RemoveObserver(&viewer);
             });
-            failure = run.GetFailure();
-        } else {
-            CImageToolCtrlCancelTester tester(this, cancelButton, kQuietRunStart);
-            // The disabled forms repaint themselves once the run outlasts the tester's quiet start.
-            const platform::WaitCursor wait;
-            outcome =
-                ExecuteWith(*model, tester, preview, cancelled, [&] { return model->Execute(!preview); });
+            QWidget* cancelButton = m_cancelForm ? m_cancelForm->GetButtonWindow() : nullptr;
+            if (ComputesInBackground()) {
+                CImageToolBackgroundRun run(cancelButton);
+                outcome = ExecuteWith(*model, run, preview, cancelled, [&] {
+                    if (!model->BeginExecute(false))
+                        return false;
+                    const bool ran = run.Run([model] { return model->RunCurrent(); });
+                    return model->FinishExecute(ran, !preview);
+                });
+                failure = run.GetFailure();
+            } else {
+                CImageToolCtrlCancelTester tester(this, cancelButton, kQuietRunStart);
+                // The disabled forms repaint themselves once the run outlasts the tester's quiet start.
+                const platform::WaitCursor wait;
+                outcome =
+                    ExecuteWith(*model, tester, preview, cancelled, [&] { return model->Execute(!preview); });
+            }
+        } catch (...) {
+            // The tool stays usable after a throw: its forms are given back as after any other run.
+            UnlockFormsAfterRun();
+            ShowProgressBars(false);
+            throw;
         }
-        model->SetViewerControl(nullptr);
-        model->SetProgress(nullptr);
-        GetOwnChangeManager().RemoveObserver(&viewer);
-        ShowPreviewForm(true);
-        Write(m_ids.editAllowed, true);
-        RunUpdate();
+        UnlockFormsAfterRun();
         outcome = outcome && !cancelled;
         if (cancelled) {
-            for (int i = 0; i < 2; ++i)
-                if (CProgressInfoCtrl* bar = GetProgressBar(i))
-                    bar->hide();
+            ShowProgressBars(false);
             OnOperationFinished(false);
-            m_running = false;
             return;
         }
     }
@@ -556,11 +572,20 @@ void CApp_Application_ImageTool::RunOperation(bool preview) {
                                                   : CString(L"Unknown Error !");
         platform::ShowMessageBox(text.GetString(), L"Image Tool", MB_OK | MB_ICONSTOP);
     }
+    ShowProgressBars(false);
+    OnOperationFinished(outcome);
+}
+
+void CApp_Application_ImageTool::UnlockFormsAfterRun() {
+    ShowPreviewForm(true);
+    Write(m_ids.editAllowed, true);
+    RunUpdate();
+}
+
+void CApp_Application_ImageTool::ShowProgressBars(bool show) {
     for (int i = 0; i < 2; ++i)
         if (CProgressInfoCtrl* bar = GetProgressBar(i))
-            bar->hide();
-    OnOperationFinished(outcome);
-    m_running = false;
+            bar->setVisible(show);
 }
 
 bool CApp_Application_ImageTool::ExecuteWith(CModelImageTool& model, CIToolCtrl_CancelTester& tester,
@@ -568,10 +593,9 @@ bool CApp_Application_ImageTool::ExecuteWith(CModelImageTool& model, CIToolCtrl_
                                              const std::function<bool()>& execute) {
     bool outcome = true;
     model.SetCancelTester(&tester);
+    const CScopeExit unbind([&model] { model.SetCancelTester(nullptr); });
     if (model.SelectTool(m_operationId)) {
-        for (int i = 0; i < 2; ++i)
-            if (CProgressInfoCtrl* bar = GetProgressBar(i))
-                bar->show();
+        ShowProgressBars(true);
         Write(m_ids.editAllowed, false);
         RunUpdate();
         ShowPreviewForm(false);
@@ -586,7 +610,6 @@ bool CApp_Application_ImageTool::ExecuteWith(CModelImageTool& model, CIToolCtrl_
             cancelled = true;
         }
     }
-    model.SetCancelTester(nullptr);
     return outcome;
 }
 

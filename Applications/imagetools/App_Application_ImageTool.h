@@ -170,6 +170,9 @@ private:
     bool ExecuteWith(CModelImageTool& model, CIToolCtrl_CancelTester& tester, bool preview, bool& cancelled,
                      const std::function<bool()>& execute);
     void RecordMacroLines(CModelImageTool& model);
+    // The forms enabled again and the preview form back once a run has ended, however it ended.
+    void UnlockFormsAfterRun();
+    void ShowProgressBars(bool show);
     void SetDoProcessing(int value);
     void ShowPreviewForm(bool preview);
     bool PlaceForm(CLFormViewEx* form);

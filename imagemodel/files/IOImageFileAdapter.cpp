@@ -12,6 +12,7 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/files/AVIFileWriter.h"
 #include "imagemodel/files/IOAdapterErrors.h"
+#include "imagemodel/files/IOCreatedFiles.h"
 #include "imagemodel/files/IOFileAdapterLibrary.h"
 #include "imagemodel/files/IOForeignDescription.h"
 #include "imagemodel/files/IOInfoFileWriter.h"
@@ -435,13 +436,14 @@ void CIOImageFileAdapter::WriteExperiment(const CString& path, const SFileFormat
     header.AddTo(accumulator);
 
     if (!EndsWithNoCase(path, L"xvk")) {
-        WriteImages(path, nullptr, format.adapter, accumulator, images);
+        WriteImages(path, nullptr, nullptr, format.adapter, accumulator, images);
         return;
     }
     const CIOPlaneFileFolder folder(path);
     const std::vector<CString> oldNames = ReadPlaneNames(folder);
-    std::vector<CString> newNames = WriteImages(path, &folder, format.adapter, accumulator, images);
-    AddKeptImages(folder, accumulator, newNames);
+    CIOCreatedFiles created;
+    std::vector<CString> newNames = WriteImages(path, &folder, &created, format.adapter, accumulator, images);
+    AddKeptImages(folder, created, accumulator, newNames);
 
     // The new container replaces the old one only once it is complete, and only then are the old
     // container's stale plane files deleted: a failed save keeps the old container and its files.
@@ -466,6 +468,7 @@ void CIOImageFileAdapter::WriteExperiment(const CString& path, const SFileFormat
         RaiseAdapterError(FormatAdapterText(
             L"The File %s could not be written ! Maybe you have no access rights.", container.wstring()));
     }
+    created.Keep();
     MoveKeptImagesTo(folder);
     RemoveStaleFiles(folder, oldNames, newNames);
     if (m_infoWriter->Create(CString(container.wstring())))
@@ -473,7 +476,7 @@ void CIOImageFileAdapter::WriteExperiment(const CString& path, const SFileFormat
 }
 
 std::vector<CString> CIOImageFileAdapter::WriteImages(const CString& path, const CIOPlaneFileFolder* folder,
-                                                      const CString& extension,
+                                                      CIOCreatedFiles* created, const CString& extension,
                                                       CIODataAkkumulator& accumulator,
                                                       CNDImageCollection& images) {
     const std::unique_ptr<CIOFileAdapterLibrary> library = CIOFileAdapterLibrary::LoadForExtension(extension);
@@ -491,8 +494,8 @@ std::vector<CString> CIOImageFileAdapter::WriteImages(const CString& path, const
         const DWORD flags = IsColour(*image->GetDescription()) ? fileadapter::kWriteColour : 0;
         if (folder) {
             SXvkPlaneFileList list = PlaneGeometry(*image->GetDescription());
-            WritePlanes(path, *folder, extension, i + 1, images.GetCount(), *image, values, palettes, list,
-                        writeImage, flags);
+            WritePlanes(path, *folder, *created, extension, i + 1, images.GetCount(), *image, values,
+                        palettes, list, writeImage, flags);
             planeNames.insert(planeNames.end(), list.names.begin(), list.names.end());
             image->SetModified(false);
             if (!list.AddTo(accumulator, kPlaneNameUnits))
@@ -520,8 +523,8 @@ std::vector<CString> CIOImageFileAdapter::WriteImages(const CString& path, const
 }
 
 void CIOImageFileAdapter::WritePlanes(const CString& path, const CIOPlaneFileFolder& folder,
-                                      const CString& extension, int32_t imageNumber, int32_t imageCount,
-                                      CNDMultiDimImage& image, CIOValueFinder& values,
+                                      CIOCreatedFiles& created, const CString& extension, int32_t imageNumber,
+                                      int32_t imageCount, CNDMultiDimImage& image, CIOValueFinder& values,
                                       const CColorMaps& palettes, SXvkPlaneFileList& list,
                                       FileAdapterWriteImage writeImage, DWORD flags) {
     const CNDImageDescription& description = *image.GetDescription();
@@ -560,6 +563,7 @@ void CIOImageFileAdapter::WritePlanes(const CString& path, const CIOPlaneFileFol
         CheckPathWritable(path);
         const std::filesystem::path file = *folder.PathOf(name);
         CheckPlaneFileAccess(file);
+        created.NoteBeforeWriting(file);
         std::unique_ptr<CNDMultiDimImage> plane = planes.CreateSubImage();
         if (!plane)
             RaiseAdapterError(
@@ -698,7 +702,8 @@ CIOImageFileAdapter::UnreadImageOwning(const CIOPlaneFileFolder& folder, const C
     return nullptr;
 }
 
-void CIOImageFileAdapter::AddKeptImages(const CIOPlaneFileFolder& folder, CIODataAkkumulator& accumulator,
+void CIOImageFileAdapter::AddKeptImages(const CIOPlaneFileFolder& folder, CIOCreatedFiles& created,
+                                        CIODataAkkumulator& accumulator,
                                         std::vector<CString>& planeNames) const {
     const CIOPlaneFileFolder read(CString(m_unreadContainer.wstring()));
     const bool copied = folder.GetContainerPath() != m_unreadContainer;
@@ -722,6 +727,7 @@ void CIOImageFileAdapter::AddKeptImages(const CIOPlaneFileFolder& folder, CIODat
                 continue;
             planeNames.push_back(name);
             CheckPlaneFileAccess(*target);
+            created.NoteBeforeWriting(*target);
             std::error_code error;
             if (!std::filesystem::copy_file(*source, *target,
                                             std::filesystem::copy_options::overwrite_existing, error))

@@ -21,6 +21,7 @@
 
 class CIODataAkkumulator;
 class CIOInfoFileWriter;
+class CIOCreatedFiles;
 class CIOPlaneFileFolder;
 class CIOXvkFileWriter;
 class CIOValueFinder;
@@ -107,13 +108,14 @@ public:
 
 private:
     // Writes the plane files (with a folder) or the single file; the plane file names written.
+    // Notes in created (null without a folder) the files it makes.
     std::vector<CString> WriteImages(const CString& path, const CIOPlaneFileFolder* folder,
-                                     const CString& extension, CIODataAkkumulator& accumulator,
-                                     CNDImageCollection& images);
-    void WritePlanes(const CString& path, const CIOPlaneFileFolder& folder, const CString& extension,
-                     int32_t imageNumber, int32_t imageCount, CNDMultiDimImage& image, CIOValueFinder& values,
-                     const CColorMaps& palettes, SXvkPlaneFileList& list, FileAdapterWriteImage writeImage,
-                     DWORD flags);
+                                     CIOCreatedFiles* created, const CString& extension,
+                                     CIODataAkkumulator& accumulator, CNDImageCollection& images);
+    void WritePlanes(const CString& path, const CIOPlaneFileFolder& folder, CIOCreatedFiles& created,
+                     const CString& extension, int32_t imageNumber, int32_t imageCount,
+                     CNDMultiDimImage& image, CIOValueFinder& values, const CColorMaps& palettes,
+                     SXvkPlaneFileList& list, FileAdapterWriteImage writeImage, DWORD flags);
     void ReadPlanes(const CString& path, const CIOPlaneFileFolder& folder, CIODataAkkumulator& accumulator,
                     CNDImageCollection& images);
     // The plane file names of the container at the folder's path; none when there is none or it is damaged.
@@ -128,9 +130,9 @@ private:
     std::vector<CString> KeptPlaneNames(const SUnreadImage& image, const CIOPlaneFileFolder& folder) const;
     // Adds a block set for each image kept, at its index as read where the collection's sets reach that
     // far and after them otherwise, copying the files that are there into another container's folder,
-    // and the names of the files it has there to the plane names.
-    void AddKeptImages(const CIOPlaneFileFolder& folder, CIODataAkkumulator& accumulator,
-                       std::vector<CString>& planeNames) const;
+    // and the names of the files it has there to the plane names; the copies it makes go into created.
+    void AddKeptImages(const CIOPlaneFileFolder& folder, CIOCreatedFiles& created,
+                       CIODataAkkumulator& accumulator, std::vector<CString>& planeNames) const;
     // The kept images belong to the container written now.
     void MoveKeptImagesTo(const CIOPlaneFileFolder& folder);
     void ReadForeignExperiment(const CString& path, CIODataAkkumulator& accumulator);

@@ -1,6 +1,7 @@
 // The image-tool run's side roads on a tool that warns before it runs and whose runs the macro language
 // records only as plain values: the warning box's OK runs on and its Cancel ends the run untouched; an
-// apply while recording reports that no macro lines could be made and records the notice line.
+// apply while recording reports that no macro lines could be made and records the notice line; a run
+// that throws leaves nothing of its own behind.
 
 #include "Applications/imagetools/App_Application_ImageTool.h"
 #include "Applications/imagetools/tests/ApplicationManagerTest.h"
@@ -10,6 +11,7 @@
 #include "Applications/imagetool_forms/ImageToolFormTemplates.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
+#include "automation/imagetool/ModelImageTool.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
 #include "imagemodel/NDImageCollection.h"
@@ -19,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -208,3 +211,27 @@ TEST_F(ImageToolRunPathsTest, AFormsMeasuredSizeShowsItWhole) {
 }
 
 } // namespace
+
+TEST_F(ImageToolRunPathsTest, ARunThatThrowsWhileRecordingLeavesNoControlBehindAndTheNextApplyRuns) {
+    boxes.Answer(IDOK);
+    CCommandDispatcher dispatcher;
+    CCommandDispatcher::Register(&dispatcher);
+    CCommandLogic::SetMacroRecorder(
+        [](const CString&) -> bool { throw std::runtime_error("the macro could not be written"); });
+    GetCommandLogic()->StartRecording();
+    EXPECT_THROW(app->OnApply(false), std::runtime_error);
+    GetCommandLogic()->StopRecording();
+    CCommandLogic::SetMacroRecorder({});
+    CCommandDispatcher::Register(nullptr);
+    EXPECT_FALSE(app->IsRunning());
+
+    // The next run notifies the observers of the application and reaches the model's controls: none may be
+    // the thrown run's.
+    Press(QStringLiteral("Apply"));
+    EXPECT_EQ(ImageCount(), 3);
+    EXPECT_EQ(app->finished, std::vector<bool>{true});
+    CModelImageTool* model = CApp_Application_ImageTool::GetModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->Prepare());
+    EXPECT_TRUE(model->Execute(false));
+}

@@ -477,12 +477,8 @@ TEST_F(ImageFileAdapterTest, AKeptImageIsSavedAtItsPlaceAmongTheImagesThatRemain
         std::vector<CString> seen; // once repaired
     };
     const Case cases[] = {
-        {0, {0, 1}, {L"A", L"B", L"C"}},
-        {1, {0, 1}, {L"A", L"B", L"C"}},
-        {2, {0, 1}, {L"A", L"B", L"C"}},
-        {2, {0}, {L"A", L"C"}},
-        {1, {1}, {L"C", L"B"}},
-        {0, {1}, {L"A", L"C"}},
+        {0, {0, 1}, {L"A", L"B", L"C"}}, {1, {0, 1}, {L"A", L"B", L"C"}}, {2, {0, 1}, {L"A", L"B", L"C"}},
+        {2, {0}, {L"A", L"C"}},          {1, {1}, {L"C", L"B"}},          {0, {1}, {L"A", L"C"}},
     };
     for (const Case& test : cases) {
         std::filesystem::remove_all(Root() / "e");
@@ -492,7 +488,8 @@ TEST_F(ImageFileAdapterTest, AKeptImageIsSavedAtItsPlaceAmongTheImagesThatRemain
         for (const wchar_t* name : {L"A", L"B", L"C"})
             made.push_back(&MakeImage(name, {{NDKind::X, 8}, {NDKind::Y, 2}}, 1, 8, int32_t(made.size())));
         Save(container, made);
-        const std::filesystem::path plane = Root() / "e" / ("Exp_" + std::string(1, "ABC"[test.damaged]) + ".tif");
+        const std::filesystem::path plane =
+            Root() / "e" / ("Exp_" + std::string(1, "ABC"[test.damaged]) + ".tif");
         const std::vector<BYTE> intact = ReadFileBytes(plane);
         std::filesystem::resize_file(plane, 100);
 
@@ -599,6 +596,32 @@ TEST_F(ImageFileAdapterTest, AFailedPlaneWriteEndsTheSaveAndKeepsTheOldContainer
     CIODataAkkumulator blocks;
     CIOImageFileAdapter().ReadExperiment(CString((Root() / "Exp.xvk").wstring()), blocks);
     EXPECT_EQ(blocks.GetSetCount(), 1);
+}
+
+// A save whose container cannot be written takes away the plane files it made, and only those: the files
+// the folder had stay, also those it wrote over.
+TEST_F(ImageFileAdapterTest, AFailedContainerWriteLeavesTheFolderWithTheFilesItHad) {
+    CNDMultiDimImage& kept = MakeImage(L"A", {{NDKind::X, 8}, {NDKind::Y, 2}, {NDKind::Z, 2}}, 1, 8, 17);
+    Save(Root() / "Exp.xvk", {&kept});
+    std::ofstream(Root() / "notes.txt") << "mine";
+    const auto files = [&] {
+        std::map<std::string, uintmax_t> sizes;
+        for (const auto& entry : std::filesystem::directory_iterator(Root()))
+            sizes[entry.path().filename().string()] =
+                entry.is_regular_file() ? entry.file_size() : uintmax_t(0);
+        return sizes;
+    };
+    std::filesystem::create_directory(Root() / "Exp.xvk.partial");
+    const std::map<std::string, uintmax_t> before = files();
+    kept.SetModified(true);
+    CNDMultiDimImage& added = MakeImage(L"B", {{NDKind::X, 8}, {NDKind::Y, 2}, {NDKind::Z, 2}}, 1, 8, 18);
+    EXPECT_EQ(ErrorText([&] {
+                  Save(Root() / "Exp.xvk", {&kept, &added});
+              }),
+              L"The File " + (Root() / "Exp.xvk").wstring() +
+                  L" could not be written ! Maybe you have no access rights.");
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(Samples(*Open(Root() / "Exp.xvk").front()), Samples(kept));
 }
 
 TEST_F(ImageFileAdapterTest, AFolderThatTakesNoFileIsRefusedBeforeAnythingIsWritten) {

@@ -464,8 +464,8 @@ TEST_F(QuorvelGuiLaunchTest, AnImageWithAPlaneFileGoneSavedOverAClosedExperiment
 }
 
 // A Save As that fails (a folder lies where the container is written, which no right to write gets past)
-// leaves the experiment named as it was, in the tree and the main window's title, and says that it was
-// not saved and why.
+// leaves the experiment named as it was, in the tree and the main window's title, says that it was not
+// saved and why, and takes the plane files it wrote away again.
 TEST_F(QuorvelGuiLaunchTest, AFailedSaveAsKeepsTheExperimentsNameAndSaysThatNothingWasSavedAndWhy) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "failed-save");
@@ -503,6 +503,12 @@ TEST_F(QuorvelGuiLaunchTest, AFailedSaveAsKeepsTheExperimentsNameAndSaysThatNoth
     EXPECT_NE(said.find(saved.string() + " could not be written"), std::string::npos) << said;
     ASSERT_TRUE(m_driver.Click("QMessageBox", box, "QPushButton:OK"));
     ASSERT_TRUE(m_driver.Gone("QMessageBox", box));
+    // The plane files written before the container failed are gone again: the folder holds what it held.
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(saved.parent_path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, std::vector<std::string>{"exp1.xvk.partial"});
 
     // The next scan brings the tree and the title up to date.
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
