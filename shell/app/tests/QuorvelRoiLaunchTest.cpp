@@ -137,6 +137,16 @@ protected:
     void Picture(const std::string& step) {
         quorvel_testing::Picture(m_driver, kMain, kTitle, "roi-" + step);
     }
+    // The picture as the screen shows it, kept among the artifacts as roi-<prefix><step>.png.
+    std::function<fs::path(const std::string&)> SeenAs(const std::string& prefix) {
+        const fs::path folder = QUORVEL_ARTIFACT_DIR;
+        fs::create_directories(folder);
+        return [this, folder, prefix](const std::string& step) {
+            const fs::path file = folder / ("roi-" + prefix + step + ".png");
+            EXPECT_TRUE(m_driver.Seen(kMain, kTitle, kImage, file.string()));
+            return file;
+        };
+    }
     // Presses the image window's button as a person does.
     void Press(UINT command) {
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command" + std::to_string(command))) << command;
@@ -1038,13 +1048,7 @@ TEST_F(QuorvelRoiLaunchTest, RectAndEllipDrawZoomInsFieldWhileScaleIsOpen) {
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
     ASSERT_TRUE(program);
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
-    const fs::path folder = QUORVEL_ARTIFACT_DIR;
-    fs::create_directories(folder);
-    const auto seen = [&](const std::string& name) {
-        const fs::path file = folder / ("roi-scale-zoom-in-field-" + name + ".png");
-        EXPECT_TRUE(m_driver.Seen(kMain, kTitle, kImage, file.string()));
-        return file;
-    };
+    const auto seen = SeenAs("scale-zoom-in-field-");
     ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
     ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
     ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
@@ -1087,13 +1091,7 @@ TEST_F(QuorvelRoiLaunchTest, TheImageAZoomInScanLeftShowsAScaleBarAgainWhileScal
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
     ASSERT_TRUE(program);
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
-    const fs::path folder = QUORVEL_ARTIFACT_DIR;
-    fs::create_directories(folder);
-    const auto seen = [&](const std::string& name) {
-        const fs::path file = folder / ("roi-zoom-in-scan-bars-" + name + ".png");
-        EXPECT_TRUE(m_driver.Seen(kMain, kTitle, kImage, file.string()));
-        return file;
-    };
+    const auto seen = SeenAs("zoom-in-scan-bars-");
     const fs::path plain = seen("0-plain");
     ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
     ASSERT_TRUE(Eventually([&] { return WhitePixels(seen("1-bar"), plain) > 50; }, 20s)) << "no bar drawn";
@@ -1218,13 +1216,7 @@ TEST_F(QuorvelRoiLaunchTest, ADragOnAScaleBarMovesItThoughRectWasLatchedForTheHi
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
     ASSERT_TRUE(program);
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
-    const fs::path folder = QUORVEL_ARTIFACT_DIR;
-    fs::create_directories(folder);
-    const auto seen = [&](const std::string& name) {
-        const fs::path file = folder / ("roi-bar-drag-after-rect-" + name + ".png");
-        EXPECT_TRUE(m_driver.Seen(kMain, kTitle, kImage, file.string()));
-        return file;
-    };
+    const auto seen = SeenAs("bar-drag-after-rect-");
     const fs::path plain = seen("0-plain");
     ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
     Press(kRectangle);
