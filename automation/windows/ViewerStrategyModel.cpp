@@ -89,6 +89,10 @@ bool CViewerStrategyModel::IsApplicationBusy() {
     return CModelImageViewer::IsApplicationBusy();
 }
 
+bool CViewerStrategyModel::IsScaleBarMode() {
+    return m_viewer.IsScaleBarMode();
+}
+
 bool CViewerStrategyModel::PaintOnWindow(HWND window, const std::function<RECT(CDC&, const RECT&)>& painter) {
     auto* view = dynamic_cast<CViewerOffScreenWindow*>(platform::WindowOf(window));
     return view && view->PaintOffScreen(painter);

@@ -39,6 +39,7 @@ public:
     CMIVState& GetState() override;
     CMIVContext& GetContext() override;
     bool IsApplicationBusy() override;
+    bool IsScaleBarMode() override;
     // No workspace option reaches the model yet.
     bool GetShowUnderflow() override { return false; }
     // False unless the handle names a viewer window.

@@ -31,6 +31,8 @@ public:
     virtual CMIVContext& GetContext() = 0;
     // A scan, a bleach or a job runs.
     virtual bool IsApplicationBusy() = 0;
+    // The window's own scale bars are being placed.
+    virtual bool IsScaleBarMode() = 0;
     // The workspace option "Show underflow".
     virtual bool GetShowUnderflow() = 0;
     // Lets the painter draw on the window's own off-screen image (with its client rectangle), then

@@ -1,13 +1,13 @@
 #pragma once
-// What outside an image window decides the ROI set its panes show and edit beside their images: the
-// modes of the application, the hardware and the scanner.
+// What besides a pane's own state decides the ROI set it shows and edits beside its image: the
+// modes of the application, the window itself, the hardware and the scanner.
 
 class CMIVViewerModel;
 
 struct SAuxiliaryViewModes {
     // The FRET experiment wizard lets the user draw its regions.
     bool fretWizardROIs = false;
-    // The active image window places its scale bar.
+    // The image window places its own scale bar.
     bool scaleBarEditing = false;
     // The scan field's y line is being picked.
     bool yLineSelection = false;

@@ -107,7 +107,7 @@ TEST_F(AuxiliaryViewKindTest, TheModesAreReadFromTheApplicationAndTheScanner) {
     CScannerModes scanner;
     CApplicationWithActiveWindow application;
     scanner.zoomIn = scanner.bleach = true;
-    application.scaleBar = true;
+    viewer.m_scaleBar = true;
     application.fretWizard = true;
     // The evaluated bleach regions show over the evaluated measurement's images alone.
     CNDMultiDimImage evaluated, other;
@@ -124,6 +124,20 @@ TEST_F(AuxiliaryViewKindTest, TheModesAreReadFromTheApplicationAndTheScanner) {
     EXPECT_TRUE(modes.zoomIn);
     EXPECT_TRUE(modes.bleach);
     EXPECT_TRUE(modes.applicationBusy);
+}
+
+// Each window's panes edit its own scale bars while they are placed, whichever window is active: the bars
+// placed in one window leave the regions of another one to its panes.
+TEST_F(AuxiliaryViewKindTest, TheScaleBarModeIsTheWindowsOwnNotTheActiveWindows) {
+    CApplicationWithActiveWindow application;
+    CStandInViewer viewer{QImage()};
+    for (const bool active : {false, true})
+        for (const bool own : {false, true}) {
+            application.scaleBar = active;
+            viewer.m_scaleBar = own;
+            EXPECT_EQ(SAuxiliaryViewModes::Current(viewer).scaleBarEditing, own)
+                << "the active window " << active << ", the window itself " << own;
+        }
 }
 
 // The bleach regions a wizard evaluates are drawn for a look under whatever set a pane shows and edits,

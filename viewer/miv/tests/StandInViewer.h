@@ -45,6 +45,7 @@ public:
     CMIVState& GetState() override { return m_state; }
     CMIVContext& GetContext() override { return m_context; }
     bool IsApplicationBusy() override { return m_busy; }
+    bool IsScaleBarMode() override { return m_scaleBar; }
     bool GetShowUnderflow() override { return m_showUnderflow; }
     bool PaintOnWindow(HWND, const std::function<RECT(CDC&, const RECT&)>& painter) override {
         CDC dc(m_window);
@@ -60,6 +61,7 @@ public:
     CMIVState m_state;
     CMIVContext m_context;
     bool m_busy = false;
+    bool m_scaleBar = false;
     bool m_showUnderflow = false;
     bool m_recompute = false;
     std::optional<uint32_t> m_signature;
