@@ -63,6 +63,14 @@ platform::SC_HANDLE OpenOwnService(DWORD access, DWORD* error = nullptr) {
     return service;
 }
 
+bool IsOwnServiceInstalled() {
+    platform::SC_HANDLE service = OpenOwnService(SERVICE_QUERY_STATUS);
+    if (!service)
+        return false;
+    platform::CloseServiceHandle(service);
+    return true;
+}
+
 // An empty folder keeps the one stored before, which a client may have set; the service's default
 // temporary folder serves when none is stored.
 void StoreTemporaryFolder(const CVeskString& folder) {
@@ -144,7 +152,11 @@ void HandleCommandLine(int argc, char** argv) {
     } else if (install) {
         InstallService(port, folder);
     } else if (uninstall) {
-        UninstallService();
+        // Said, since a service installed for another home or runtime folder is not found from this one.
+        if (IsOwnServiceInstalled())
+            UninstallService();
+        else
+            Print("No service is installed\r\n");
     } else {
         CServerService service(debug);
         RunServiceDispatcher(service);

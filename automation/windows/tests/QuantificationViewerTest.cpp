@@ -625,9 +625,10 @@ TEST_F(QuantificationViewerTest, TheOrdinateSpansPaneOnesFirstDimension) {
     for (const auto& c : cases) {
         CModelQuantificationViewer& quantification = Quantify(
             0,
-            [&c] {
-                return Collection({c.samples.empty() ? static_cast<CNDAImage*>(Collection({}))
-                                                     : Collection({Curve(c.samples)})});
+            // The samples are copied: the chart may make its result again after the loop has moved on.
+            [samples = c.samples] {
+                return Collection({samples.empty() ? static_cast<CNDAImage*>(Collection({}))
+                                                   : Collection({Curve(samples)})});
             },
             1);
         const CComPtr<IDispatch> dispatch = DispatchOfQuantification(quantification);

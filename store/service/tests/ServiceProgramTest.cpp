@@ -187,6 +187,14 @@ TEST_F(ServiceProgramTest, InstallingWithoutAFolderKeepsTheFolderStoredBeforeAnd
     EXPECT_TRUE(IsInstalled());
 }
 
+TEST_F(ServiceProgramTest, UninstallingWhereNoServiceIsInstalledSaysSo) {
+    ASSERT_FALSE(IsInstalled());
+    EXPECT_EQ(RunServerProgram({"uninstall"}).output, "No service is installed\r\n");
+    ASSERT_NE(RunServerProgram({"install", "9000"}).output.find("New service installed\r\n"), std::string::npos);
+    EXPECT_EQ(RunServerProgram({"uninstall"}).output.find("No service is installed"), std::string::npos);
+    EXPECT_FALSE(IsInstalled());
+}
+
 TEST_F(ServiceProgramTest, InvalidCommandLinesInstallNothing) {
     struct Case {
         std::vector<std::string> arguments;
