@@ -177,6 +177,10 @@ protected:
     bool SheetShown() {
         return Eventually([&] { return m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s);
     }
+    // Whether the image window's button can be pressed.
+    bool Enabled(UINT command) {
+        return m_driver.Enabled(kMain, kTitle, "#command" + std::to_string(command)).Field(0) == "1";
+    }
     // Whether the image window's latching button is down, as a person sees it.
     bool Latched(UINT command) {
         return m_driver.Checked(kMain, kTitle, "#command" + std::to_string(command)).Field(0) == "1";
@@ -945,9 +949,6 @@ TEST_F(QuorvelRoiLaunchTest, RectPressedForZoomInComesUpGreyedWhenZoomInIsLetGo)
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
     ASSERT_TRUE(program);
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
-    const auto enabled = [&](UINT command) {
-        return m_driver.Enabled(kMain, kTitle, "#command" + std::to_string(command)).Field(0) == "1";
-    };
     const auto zoomInLatched = [&] {
         return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0) == "1";
     };
@@ -963,12 +964,12 @@ TEST_F(QuorvelRoiLaunchTest, RectPressedForZoomInComesUpGreyedWhenZoomInIsLetGo)
         }
         ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
         ASSERT_TRUE(Eventually(zoomInLatched));
-        ASSERT_TRUE(Eventually([&] { return enabled(kRectangle); }));
+        ASSERT_TRUE(Eventually([&] { return Enabled(kRectangle); }));
         EXPECT_FALSE(Latched(kRectangle)) << "Rect pressed before it was chosen for this Z.In";
         Press(kRectangle);
         ASSERT_TRUE(Eventually([&] { return Latched(kRectangle); }));
         ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, ending.button));
-        EXPECT_TRUE(Eventually([&] { return !enabled(kRectangle); })) << "Rect usable without Z.In";
+        EXPECT_TRUE(Eventually([&] { return !Enabled(kRectangle); })) << "Rect usable without Z.In";
         EXPECT_FALSE(Latched(kRectangle)) << "Rect greyed and still pressed";
     }
     End(*program);
@@ -1021,11 +1022,8 @@ TEST_F(QuorvelRoiLaunchTest, HistTakesRegionsAfterTheScanFieldsYLineWasShown) {
     ASSERT_TRUE(m_driver.Gone("QDialog", rotation));
 
     ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
-    const auto usable = [&](UINT command) {
-        return m_driver.Enabled(kMain, kTitle, "#command" + std::to_string(command)).Field(0) == "1";
-    };
     for (const UINT shape : {kRectangle, kEllipse, 35064u})
-        EXPECT_TRUE(Eventually([&] { return usable(shape); })) << shape << " greyed under Hist";
+        EXPECT_TRUE(Eventually([&] { return Enabled(shape); })) << shape << " greyed under Hist";
     Press(kRectangle);
     ASSERT_TRUE(Latched(kRectangle));
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.6));
@@ -1920,13 +1918,10 @@ TEST_F(QuorvelRoiMoveTest, TheImageWindowsButtonsAndToolWindowsStayLiveThroughAR
         quorvel_testing::Picture(m_driver, kMain, kTitle, "long-run-" + name);
         return folder / ("long-run-" + name + ".png");
     };
-    const auto enabled = [&](UINT command) {
-        return m_driver.Enabled(kMain, kTitle, "#command" + std::to_string(command)).Field(0) == "1";
-    };
     // Hist and Prof. measure the shown image again once the scale bars are no longer being placed.
     const auto expectQuantificationLive = [&](const char* after) {
         for (const UINT command : {35060u, 35032u})
-            EXPECT_TRUE(Eventually([&] { return enabled(command); }, 20s)) << command << " after " << after;
+            EXPECT_TRUE(Eventually([&] { return Enabled(command); }, 20s)) << command << " after " << after;
     };
     const auto field = [&](UINT item) {
         return m_driver.Text("QWidget", kScaleBar, "@" + std::to_string(item)).Field(0);
@@ -1975,7 +1970,7 @@ TEST_F(QuorvelRoiMoveTest, TheImageWindowsButtonsAndToolWindowsStayLiveThroughAR
     Press(35066);
     ASSERT_TRUE(SheetShown()) << m_driver.Windows();
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, image));
-    EXPECT_TRUE(Eventually([&] { return enabled(35067) && enabled(35060) && enabled(35038); }, 20s));
+    EXPECT_TRUE(Eventually([&] { return Enabled(35067) && Enabled(35060) && Enabled(35038); }, 20s));
     Press(35067);
     const std::optional<WidgetPlace> sheet = m_driver.Place(kMain, kTitle, "#AnnotationView");
     ASSERT_TRUE(sheet);
