@@ -19,6 +19,32 @@ LogFont TahomaBold(int32_t pixels) {
     return font;
 }
 
+// Whether a modal window blocked the window while the watch lived: the window system's leave of a mouse
+// that went away meanwhile was the modal window's, and the button under it never heard of it.
+class CModalLoopWatch : public QObject {
+public:
+    explicit CModalLoopWatch(QWidget& window) : m_window(&window) { window.installEventFilter(this); }
+    ~CModalLoopWatch() override {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+    CModalLoopWatch(const CModalLoopWatch&) = delete;
+    CModalLoopWatch& operator=(const CModalLoopWatch&) = delete;
+
+    bool Seen() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked)
+            m_seen = true;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    bool m_seen = false;
+};
+
 } // namespace
 
 CDisplayBuffer& SharedButtonBuffer() {
@@ -299,6 +325,13 @@ void CLButton::OnLeftButtonDown() {
         TakeBackPress();
 }
 
+void CLButton::FollowThePointer() {
+    if (m_mouseOver && !CursorInside()) {
+        OnMouseLeave();
+        m_mouseOver = false;
+    }
+}
+
 bool CLButton::LeftButtonHeld() {
     return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
 }
@@ -319,16 +352,19 @@ void CLButton::OnLeftButtonUp(const QPoint& point) {
         Notify(CLBN_DISABLEDCLICK);
         return;
     }
+    // The parent may destroy the button on its click or release (a panel's close button ends the panel):
+    // after each word to the parent the button touches itself only while it still exists.
+    const QPointer<CLButton> alive(this);
+    const CModalLoopWatch modal(*window());
     if ((m_type == TypeRadio && m_look == LookChecked) || !rect().contains(point)) {
         DefaultRelease(point);
+        if (alive && modal.Seen())
+            FollowThePointer();
         return;
     }
     const int32_t up = m_mouseOver ? LookNormalHover : LookNormal;
     const int32_t checked = m_mouseOver ? LookCheckedHover : LookChecked;
     const bool wasChecked = m_previousLook == LookChecked || m_previousLook == LookCheckedHover;
-    // The parent may destroy the button on its click or release (a panel's close button ends the panel):
-    // after each word to the parent the button touches itself only while it still exists.
-    const QPointer<CLButton> alive(this);
     bool released = false;
     if (m_type == TypePush) {
         m_look = up;
@@ -354,8 +390,11 @@ void CLButton::OnLeftButtonUp(const QPoint& point) {
         return;
     if (released)
         Notify(CLBN_RELEASED);
-    if (alive)
-        update();
+    if (!alive)
+        return;
+    if (modal.Seen())
+        FollowThePointer();
+    update();
 }
 
 void CLButton::OnMouseMove(UINT flags, const QPoint& point) {

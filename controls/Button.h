@@ -117,6 +117,9 @@ private:
     void OnLeftButtonUp(const QPoint& point);
     void OnMouseMove(UINT flags, const QPoint& point);
     void OnMouseLeave();
+    // After the parent's work on a click ran a modal window: the leave of a mouse that went away
+    // meanwhile never comes, so the hover look follows the pointer instead.
+    void FollowThePointer();
     void OnTimer(UINT id);
     void StartHoverTimer();
     void StopHoverTimer();

@@ -167,6 +167,57 @@ TEST_F(ButtonTest, APressWhoseReleaseADialogTookComesUpWithoutAClick) {
     }
 }
 
+// Runs a modal dialog on its button's click command or latch notice, as the tool bar's Open runs its file
+// dialog: the person takes the mouse to the dialog and closes it there, and the window system tells the
+// button nothing of the mouse that left it while the dialog held it.
+class ModalOnClickParent : public RecordingParent {
+public:
+    explicit ModalOnClickParent(QPoint away) : m_away(away) {}
+
+protected:
+    bool event(QEvent* event) override {
+        const bool handled = RecordingParent::event(event);
+        if (event->type() != CWindowMessageEvent::EventType())
+            return handled;
+        const auto& message = static_cast<CWindowMessageEvent&>(*event);
+        const bool latched = message.Message() == WM_NOTIFY && codes.back() == CLButton::CLBN_CHECKED;
+        if (message.Message() == WM_COMMAND || latched) {
+            QDialog dialog(this);
+            QTimer::singleShot(0, &dialog, [this, &dialog] {
+                QCursor::setPos(m_away);
+                dialog.reject();
+            });
+            dialog.exec();
+        }
+        return handled;
+    }
+
+private:
+    QPoint m_away;
+};
+
+TEST_F(ButtonTest, AButtonWhoseClickRanADialogLosesItsHoverLookWhenTheMouseWentAwayMeanwhile) {
+    const struct {
+        int32_t type;
+        int32_t look;
+    } cases[] = {{CLButton::TypePush, LookNormal}, {CLButton::TypeToggle, LookChecked}};
+    for (const auto& tried : cases) {
+        SCOPED_TRACE(tried.type);
+        ModalOnClickParent parent(QPoint(5, 250));
+        parent.setGeometry(100, 100, 300, 300);
+        parent.show();
+        CLButton button;
+        ASSERT_TRUE(button.CreateAtPoint(kStyle, 1, 10, 10, tried.type, ImageNone, &parent, kId));
+        QCursor::setPos(button.mapToGlobal(kInside));
+        Move(button, kInside);
+        ASSERT_TRUE(button.GetLook() & LookHoverBit);
+        Press(button, kInside);
+        Release(button, kInside);
+        EXPECT_EQ(button.GetLook(), tried.look);
+        EXPECT_FALSE(button.IsMouseOver());
+    }
+}
+
 TEST_F(ButtonTest, GetStateFoldsTheLooksAndSetStateAddsHoverUnderTheCursor) {
     CLButton& button = MakeButton(1);
     for (const auto& [look, state] :
