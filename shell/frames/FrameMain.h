@@ -270,9 +270,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    // The menu's start page fits its page in a main window higher than its first size, and keeps the
-    // first page's room at that size.
-    void FitTheStartPageBeyondTheFirstSize();
+    // Each menu page fits its page in a main window higher than its first size; at that size the menu
+    // keeps its first page's room.
+    void FitTheMenuPagesBeyondTheFirstSize();
 
 private:
     class MouseBlockFilter;
