@@ -1333,6 +1333,11 @@ void CFrameMain::UpdateWindowMenu() {
 QRect CFrameMain::GetRoomForWindows() const {
     QWidget* viewport = m_mdiArea->viewport();
     QRect room = viewport->rect();
+    // The scroll bars of a page higher or wider than the area stay in reach beside the windows.
+    if (const QScrollBar* bar = m_background->VerticalBar(); bar->isVisible())
+        room.setRight(std::min(room.right(), bar->geometry().left() - 1));
+    if (const QScrollBar* bar = m_background->HorizontalBar(); bar->isVisible())
+        room.setBottom(std::min(room.bottom(), bar->geometry().top() - 1));
     const CApp_Application* application =
         m_applicationManager ? m_applicationManager->GetCurrentApplication() : nullptr;
     const QWidget* controls = application ? application->GetControlsWindow() : nullptr;
