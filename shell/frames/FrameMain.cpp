@@ -495,7 +495,7 @@ bool CFrameMain::Create() {
     // The work starts at the viewer: the workflow bar marks View beside the overview's viewer options.
     if (CDescriptorMirellMenuView* menu = m_surface->FindMenuViewDescriptor())
         menu->ShowStartPage(CViewMenue::kViewPage);
-    FitTheStartPageBeyondTheFirstSize();
+    FitTheMenuPagesBeyondTheFirstSize();
     LayoutStatusBarPanes();
     LayoutPanelBoxBarPanes();
     if (m_statusBar != nullptr && m_surfaceData->IsStatusBarVisible() == 0)
@@ -1220,7 +1220,7 @@ void CFrameMain::resizeEvent(QResizeEvent* event) {
         if (const CDescriptorDockLegende* legend = m_surface->FindDockLegendDescriptor())
             if (CLegendeControl* bar = legend->GetLegend())
                 bar->FitWidth();
-        FitTheStartPageBeyondTheFirstSize();
+        FitTheMenuPagesBeyondTheFirstSize();
         if (CDescriptorMirellMenuView* menu = m_surface->FindMenuViewDescriptor())
             menu->GiveWayToTheDocumentArea();
     }
@@ -1228,15 +1228,15 @@ void CFrameMain::resizeEvent(QResizeEvent* event) {
     LayoutPanelBoxBarPanes();
 }
 
-void CFrameMain::FitTheStartPageBeyondTheFirstSize() {
+void CFrameMain::FitTheMenuPagesBeyondTheFirstSize() {
     // At the first size, the two thirds of the screen that a main window without a size of its own takes,
-    // the start page keeps the room of the menu's first page, beside which the windows and panels opened
-    // at the start are laid out; a higher main window, restored so from the last session, maximised or
-    // enlarged by the person, gives that room to the document area, and takes it back at that size.
+    // the menu keeps the room of its first page, beside which the windows and panels opened at the start
+    // are laid out; a higher main window, restored so from the last session, maximised or enlarged by the
+    // person, gives that room to the document area on every page, and takes it back at that size.
     const QScreen* shownOn = screen();
     if (CDescriptorMirellMenuView* menu = m_surface ? m_surface->FindMenuViewDescriptor() : nullptr;
         menu != nullptr && shownOn != nullptr)
-        menu->KeepTheStartRoom(height() <= shownOn->availableSize().height() * 2 / 3);
+        menu->KeepTheFirstPagesRoom(height() <= shownOn->availableSize().height() * 2 / 3);
 }
 
 void CFrameMain::ShowProgressView(int kind) {
@@ -1333,6 +1333,11 @@ void CFrameMain::UpdateWindowMenu() {
 QRect CFrameMain::GetRoomForWindows() const {
     QWidget* viewport = m_mdiArea->viewport();
     QRect room = viewport->rect();
+    // The scroll bars of a page higher or wider than the area stay in reach beside the windows.
+    if (const QScrollBar* bar = m_background->VerticalBar(); bar->isVisible())
+        room.setRight(std::min(room.right(), bar->geometry().left() - 1));
+    if (const QScrollBar* bar = m_background->HorizontalBar(); bar->isVisible())
+        room.setBottom(std::min(room.bottom(), bar->geometry().top() - 1));
     const CApp_Application* application =
         m_applicationManager ? m_applicationManager->GetCurrentApplication() : nullptr;
     const QWidget* controls = application ? application->GetControlsWindow() : nullptr;

@@ -150,7 +150,8 @@ public:
     CWndBackground* GetBackground() const { return m_background; }
     QMdiArea* GetMdiArea() const { return m_mdiArea; }
     // The part of the document area, in its viewport's coordinates, where a window that opens goes: right
-    // of the controls of the application shown in the area's background.
+    // of the controls of the application shown in the area's background, left of and above the scroll
+    // bars of the page there.
     QRect GetRoomForWindows() const;
     // Moves the document windows that lie over the controls of the application shown in the area's
     // background beside them, each shrunk as far as its content allows to the room left there; with no
@@ -270,9 +271,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    // The menu's start page fits its page in a main window higher than its first size, and keeps the
-    // first page's room at that size.
-    void FitTheStartPageBeyondTheFirstSize();
+    // Each menu page fits its page in a main window higher than its first size; at that size the menu
+    // keeps its first page's room.
+    void FitTheMenuPagesBeyondTheFirstSize();
 
 private:
     class MouseBlockFilter;

@@ -459,15 +459,11 @@ void CDescriptorMirellMenuView::ShowStartPage(int index) {
     ShowCurrentMode();
 }
 
-void CDescriptorMirellMenuView::KeepTheStartRoom(bool keep) {
-    CDockMenu* bar = GetBar();
-    if (m_startRoom == 0 || bar == nullptr)
-        return;
-    const int extent = keep ? m_startRoom : std::max(kPageExtent, ContentExtent());
-    if (std::exchange(m_extent, extent) == extent)
-        return;
-    bar->SetDockedHeight(extent);
-    GiveWayToTheDocumentArea();
+void CDescriptorMirellMenuView::KeepTheFirstPagesRoom(bool keep) {
+    m_keepsFirstPagesRoom = keep;
+    const int extent = CurrentPageExtent();
+    if (std::exchange(m_extent, extent) != extent)
+        ApplyExtent();
 }
 
 void CDescriptorMirellMenuView::DeletePage(int index) {
@@ -514,15 +510,28 @@ void CDescriptorMirellMenuView::RecalcLayout(bool resizeBar) {
 }
 
 void CDescriptorMirellMenuView::FitExtentToCurrentPage() {
-    // The first page shows the large menu; the others leave the bar a strip, grown as far as the bars
-    // put on the page need to show whole.
-    m_extent = std::max(m_current == 0 ? kNormalExtent : kPageExtent, ContentExtent());
     m_startRoom = 0;
-    CDockMenu* bar = GetBar();
-    if (bar == nullptr)
-        return;
-    bar->SetDockedHeight(m_extent);
-    GiveWayToTheDocumentArea();
+    m_extent = CurrentPageExtent();
+    ApplyExtent();
+}
+
+int CDescriptorMirellMenuView::CurrentPageExtent() const {
+    // Where the menu keeps its first page's room, the first page shows the large menu and the start page
+    // that room until a page is fitted; elsewhere the bar is a strip, grown as far as the bars put on the
+    // page need to show whole.
+    int room = kPageExtent;
+    if (m_keepsFirstPagesRoom && m_startRoom != 0)
+        room = m_startRoom;
+    else if (m_keepsFirstPagesRoom && m_current == 0)
+        room = kNormalExtent;
+    return std::max(room, ContentExtent());
+}
+
+void CDescriptorMirellMenuView::ApplyExtent() {
+    if (CDockMenu* bar = GetBar()) {
+        bar->SetDockedHeight(m_extent);
+        GiveWayToTheDocumentArea();
+    }
 }
 
 int CDescriptorMirellMenuView::ContentExtent() const {

@@ -220,9 +220,10 @@ public:
     // out of the view: the bar keeps its extent and the overview its pane. Nothing for a page that does
     // not exist.
     void ShowStartPage(int index);
-    // The start page's bar keeps the extent it had from the first page, or takes that of its page and
-    // gives the rest to the document area; nothing once a page was fitted since the start.
-    void KeepTheStartRoom(bool keep);
+    // Kept (as at first), the first page's bar has the large menu's room, as has the start page's until
+    // a page is fitted; not kept, every page's bar takes the extent of its page and gives the rest to the
+    // document area. The current page's bar follows.
+    void KeepTheFirstPagesRoom(bool keep);
     // The page leaves the menu with its bars.
     void DeletePage(int index);
     // Every page fits its width; a floating bar keeps the size of the largest page (each extent at least
@@ -292,6 +293,9 @@ private:
     void ShowCurrentMode();
     // The bar's extent for the current page, its bars whole in view.
     void FitExtentToCurrentPage();
+    int CurrentPageExtent() const;
+    // The bar docks at the extent and gives way to the document area as far as the page allows.
+    void ApplyExtent();
     // The least extent that shows the mode bar at its full height and the current page's bars whole.
     int ContentExtent() const;
     // The page becomes the current one and the only one shown.
@@ -305,6 +309,7 @@ private:
     int m_pageHeight = 0;
     // The extent the start page kept from the first page; 0 once a page was fitted.
     int m_startRoom = 0;
+    bool m_keepsFirstPagesRoom = true;
     SDockPlacement m_placement;
     UINT m_lastNotice = 0;
     PageListener m_pageListener;

@@ -517,6 +517,28 @@ inline void OpenTheQuantifyTool(UiDriverClient& driver, const std::string& tool)
     ASSERT_TRUE(Eventually([&] { return driver.Text(kMain, kTitle, ":Generate Report").ok; }, 30s));
 }
 
+// Shows the list of applications in the document area as a person does: the workflow bar's Applications,
+// then the overview's Applications entry.
+inline void ShowTheApplicationsList(UiDriverClient& driver) {
+    ASSERT_TRUE(ChooseMode(driver, 3));
+    ASSERT_TRUE(Eventually([&] { return driver.Text(kMain, kTitle, "QTreeWidget:Applications").ok; }, 20s));
+    ASSERT_TRUE(driver.Click(kMain, kTitle, "QTreeWidget:Applications"));
+    ASSERT_TRUE(Eventually([&] { return driver.Text(kMain, kTitle, "QWidget:FRAP on a Line").ok; }, 20s));
+}
+
+// Opens the wizard's page from the overview's branch of applications, shown first where the list of
+// applications is not, and waits until the page shows the widget of its own.
+inline void OpenTheWizardPage(UiDriverClient& driver, const std::string& wizard,
+                              const std::string& ownWidget) {
+    const std::string entry = "QTreeWidget:" + wizard;
+    if (!driver.Text(kMain, kTitle, entry).ok) {
+        ASSERT_NO_FATAL_FAILURE(ShowTheApplicationsList(driver));
+        ASSERT_TRUE(driver.Key({"Right"}));
+    }
+    ASSERT_TRUE(Eventually([&] { return driver.Click(kMain, kTitle, entry).ok; }, 20s)) << wizard;
+    ASSERT_TRUE(Eventually([&] { return driver.Text(kMain, kTitle, ownWidget).ok; }, 20s)) << wizard;
+}
+
 // Lays the main window over the whole screen of the width as a window manager's maximise does, and waits
 // until the program has taken the size.
 inline bool MaximizeTheMainWindow(const platform::testing::PrivateDisplay& display, UiDriverClient& driver,

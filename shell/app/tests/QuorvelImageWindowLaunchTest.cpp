@@ -2063,18 +2063,32 @@ INSTANTIATE_TEST_SUITE_P(FirstSize, QuorvelImagePropertiesPlaceLaunchTest, testi
                          });
 
 // Window > New Window opens the second window of the image a title bar down and right of the first, whose
-// title stays in sight, at the first size of the main window and laid over the whole screen; its right edge
-// stays in the document area, left of the scroll bar that its lower edge may bring.
+// title stays in sight, at the first size of the main window and laid over the whole screen, and on the
+// FRAP page beside its column at the first size; its right edge stays in the document area, left of the
+// scroll bar that its lower edge may bring.
+struct SNewWindowPlace {
+    const char* name;
+    bool maximised;
+    bool onTheFrapPage;
+};
+
+void PrintTo(const SNewWindowPlace& place, std::ostream* out) {
+    *out << place.name;
+}
+
 class QuorvelNewWindowPlaceLaunchTest : public QuorvelWindowPlacesLaunchTest,
-                                        public testing::WithParamInterface<bool> {};
+                                        public testing::WithParamInterface<SNewWindowPlace> {};
 
 TEST_P(QuorvelNewWindowPlaceLaunchTest, ANewWindowOpensCascadedFromTheOneItCopies) {
-    const std::string name = GetParam() ? "new-window-maximised" : "new-window";
-    if (GetParam())
+    const std::string name = GetParam().name;
+    if (GetParam().maximised)
         ASSERT_NO_FATAL_FAILURE(StartMaximized(name));
     else
         ASSERT_NO_FATAL_FAILURE(StartAtTheFirstSize(name));
     ScanSingle(1);
+    if (GetParam().onTheFrapPage) {
+        ASSERT_NO_FATAL_FAILURE(OpenTheWizardPage(m_driver, "FRAP", "QLabel:Prebleach"));
+    }
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/New Window"));
     std::vector<std::string> windows;
     ASSERT_TRUE(Eventually([&] { return (windows = SubWindowsFrontLast()).size() == 2; }));
@@ -2093,9 +2107,14 @@ TEST_P(QuorvelNewWindowPlaceLaunchTest, ANewWindowOpensCascadedFromTheOneItCopie
     End();
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstSizeAndMaximised, QuorvelNewWindowPlaceLaunchTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Maximised" : "FirstSize";
+INSTANTIATE_TEST_SUITE_P(FirstSizeAndMaximised, QuorvelNewWindowPlaceLaunchTest,
+                         testing::Values(SNewWindowPlace{"new-window", false, false},
+                                         SNewWindowPlace{"new-window-maximised", true, false},
+                                         SNewWindowPlace{"new-window-frap", false, true}),
+                         [](const testing::TestParamInfo<SNewWindowPlace>& info) {
+                             return info.param.onTheFrapPage ? std::string("FirstSizeOnTheFrapPage")
+                                    : info.param.maximised   ? std::string("Maximised")
+                                                             : std::string("FirstSize");
                          });
 
 } // namespace

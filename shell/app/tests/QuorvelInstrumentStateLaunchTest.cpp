@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <utility>
@@ -317,9 +318,10 @@ TEST_F(QuorvelInstrumentStateLaunchTest, AMainWindowSizedOverTheScreenAndTheOver
     }
 }
 
-// Over the whole screen the View page's document area reaches down to the workflow bar's modes, the menu
-// keeping no empty room above them: at the first start, at a later start that lays the window over the
-// screen again, and after the instrument panel opened by Ctrl+B closed again by it.
+// Over the whole screen the document area reaches down to the workflow bar's modes, the menu keeping no
+// empty room above them: at the first start, at a later start that lays the window over the screen again,
+// on the View page after the instrument panel opened by Ctrl+B closed again by it, then on the list of
+// applications and on two wizards' pages.
 TEST_F(QuorvelInstrumentStateLaunchTest, TheDocumentAreaMeetsTheWorkflowBarAtEachStartOverTheWholeScreen) {
     PrivateDisplay display("1680x1050x24");
     const char* instrument = "Instrument Parameter Setting";
@@ -341,6 +343,24 @@ TEST_F(QuorvelInstrumentStateLaunchTest, TheDocumentAreaMeetsTheWorkflowBarAtEac
         ASSERT_TRUE(driver.Key({"Ctrl+B"}));
         ASSERT_TRUE(driver.Gone(kPanel, instrument, 10s));
     };
+    const struct {
+        const char* name;
+        std::function<void(UiDriverClient&)> show;
+    } pages[] = {
+        {"applications", [](UiDriverClient& driver) { ShowTheApplicationsList(driver); }},
+        {"frap", [](UiDriverClient& driver) { OpenTheWizardPage(driver, "FRAP", "QLabel:Prebleach"); }},
+        {"fret",
+         [](UiDriverClient& driver) {
+             OpenTheWizardPage(driver, "FRET by Acceptor Bleaching", "QRadioButton:Acceptor");
+         }},
+    };
+    const auto expectTheAreaDownToTheModesOnEachPage = [&](UiDriverClient& driver, const std::string& start) {
+        for (const auto& page : pages) {
+            SCOPED_TRACE(page.name);
+            ASSERT_NO_FATAL_FAILURE(page.show(driver));
+            expectTheAreaDownToTheModes(driver, start + "-" + page.name);
+        }
+    };
     {
         const std::unique_ptr<Program> first = StartWithAnExperimentOn(display, "area-first");
         ASSERT_TRUE(first);
@@ -348,6 +368,7 @@ TEST_F(QuorvelInstrumentStateLaunchTest, TheDocumentAreaMeetsTheWorkflowBarAtEac
         expectTheAreaDownToTheModes(m_driver, "area-first");
         ASSERT_NO_FATAL_FAILURE(openAndCloseTheInstrumentPanel(m_driver));
         expectTheAreaDownToTheModes(m_driver, "area-first-panel-closed");
+        ASSERT_NO_FATAL_FAILURE(expectTheAreaDownToTheModesOnEachPage(m_driver, "area-first"));
         Exit(m_driver, *first);
     }
     UiDriverClient second;
@@ -358,6 +379,7 @@ TEST_F(QuorvelInstrumentStateLaunchTest, TheDocumentAreaMeetsTheWorkflowBarAtEac
     expectTheAreaDownToTheModes(second, "area-second");
     ASSERT_NO_FATAL_FAILURE(openAndCloseTheInstrumentPanel(second));
     expectTheAreaDownToTheModes(second, "area-second-panel-closed");
+    ASSERT_NO_FATAL_FAILURE(expectTheAreaDownToTheModesOnEachPage(second, "area-second"));
     Exit(second, *later);
 }
 

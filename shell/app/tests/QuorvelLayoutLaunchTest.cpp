@@ -197,12 +197,7 @@ protected:
     }
     // Opens the FRAP page from the Applications list.
     void OpenTheFrapPage() {
-        ASSERT_TRUE(ChooseMode(m_driver, 3));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":Applications"));
-        ASSERT_TRUE(m_driver.Key({"Right"}));
-        ASSERT_TRUE(
-            Eventually([&] { return m_driver.Click(kMain, kTitle, std::string(kTree) + ":FRAP").ok; }));
-        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+        ASSERT_NO_FATAL_FAILURE(OpenTheWizardPage(m_driver, "FRAP", "QLabel:Prebleach"));
     }
     // Shows the FRAP page, its image window moved beside the page and the workflow bar closed.
     void ShowTheFrapPage() {
@@ -213,9 +208,7 @@ protected:
     int RoomAboveTheModes() { return Whole("#WorkflowBar").top() - Whole("#MirellMenu").top(); }
     // Shows the Applications page's list of applications, from the workflow bar and the overview's entry.
     void ShowTheApplicationsList() {
-        ASSERT_TRUE(ChooseMode(m_driver, 3));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":Applications"));
-        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QWidget:FRAP on a Line").ok; }, 20s));
+        ASSERT_NO_FATAL_FAILURE(quorvel_testing::ShowTheApplicationsList(m_driver));
     }
     // Whether the widget of the main window lies in front where its middle is in sight, so that a click
     // there reaches it.

@@ -569,6 +569,47 @@ TEST_F(WorkspaceLayoutTest, TheMenuIsASmallStripOnEveryPageButTheFirst) {
     EXPECT_EQ(view.GetSelectedPage(), 4);
 }
 
+// Where the menu keeps no room of its first page, every page, the first and the start page too, is a
+// strip; where it keeps it again, the page shown takes the room it had.
+TEST_F(WorkspaceLayoutTest, TheMenuKeepingNoRoomOfItsFirstPageIsAStripOnEveryPage) {
+    QMainWindow window;
+    ShowMainWindow(window);
+    CDescriptorMirellMenuView menu;
+    menu.Create(&window);
+    const CDockMenu& bar = *menu.GetBar();
+    QCoreApplication::processEvents();
+    const int normal = CDescriptorMirellMenuView::kNormalExtent,
+              strip = CDescriptorMirellMenuView::kPageExtent;
+    struct Case {
+        const char* step;
+        std::function<void()> take;
+        bool strip;
+    } cases[] = {
+        {"the start page", [&] { menu.ShowStartPage(CViewMenue::kViewPage); }, false},
+        {"no room kept", [&] { menu.KeepTheFirstPagesRoom(false); }, true},
+        {"the first page", [&] { menu.SelectPage(CViewMenue::kAcquirePage); }, true},
+        {"the room kept", [&] { menu.KeepTheFirstPagesRoom(true); }, false},
+        {"another page", [&] { menu.SelectPage(CViewMenue::kProcessPage); }, true},
+        {"the first page again, no room kept",
+         [&] {
+             menu.KeepTheFirstPagesRoom(false);
+             menu.SelectPage(CViewMenue::kAcquirePage);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        c.take();
+        QCoreApplication::processEvents();
+        if (c.strip) {
+            EXPECT_GE(menu.GetExtent(), strip) << c.step;
+            EXPECT_LT(menu.GetExtent(), strip + 10) << c.step;
+        } else {
+            EXPECT_EQ(menu.GetExtent(), normal) << c.step;
+        }
+        EXPECT_EQ(bar.GetHorzSize().cy, menu.GetExtent()) << c.step;
+    }
+}
+
 // Docked, the menu keeps its first page's room above the mode bar while the page in the document area
 // fits beside it; a page too high for the area takes as much of that room as it needs, down to the strip
 // that shows the mode bar whole, and gives it back once it has gone.
