@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QRect>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -206,6 +207,67 @@ protected:
             for (int x = area.left(); x <= area.right(); ++x)
                 dark += Dark(picture, x, y);
         return dark;
+    }
+    // Scale, then 3D-V. when asked, the sheet that the step makes, and Snap: the Scalebar window stays open
+    // where it was before Snap, its Close button seen there as before.
+    void SnapLeavesTheScaleBarWindowOpenWhereItWas(bool threeD, const std::function<void()>& annotate,
+                                                   const std::string& name) {
+        constexpr const char* kTool = "Scalebar";
+        constexpr const char* kToolsClose = "@2402";
+        const std::string shots = "scalebar-" + name + (threeD ? "-threed-" : "-");
+        ASSERT_TRUE(Eventually([&] { return Enabled(kScale); }, 20s));
+        Press(kScale);
+        ASSERT_TRUE(m_driver.Wait("QWidget", kTool, 20s)) << m_driver.Windows();
+        const auto closeButton = [&] { return m_driver.Place("QWidget", kTool, kToolsClose); };
+        // The Close button as the screen shows it where it lies.
+        const auto seen = [&](const std::string& step) {
+            const fs::path file = fs::path(QUORVEL_ARTIFACT_DIR) / (shots + step + ".png");
+            fs::create_directories(file.parent_path());
+            QImage picture;
+            return m_driver.Seen("QWidget", kTool, kToolsClose, file.string()) &&
+                           picture.load(QString::fromStdString(file.string()))
+                       ? picture.convertToFormat(QImage::Format_RGB32)
+                       : QImage();
+        };
+        if (threeD) {
+            ASSERT_TRUE(Eventually([&] { return Enabled(kThreeD); }, 20s));
+            Press(kThreeD);
+            ASSERT_TRUE(Eventually([&] { return ThreeDPanePlaces().size() == 2; }, 20s));
+        }
+        ASSERT_NO_FATAL_FAILURE(annotate());
+        ASSERT_TRUE(Eventually([&] { return Enabled(kSnap); }, 20s));
+        std::optional<WidgetPlace> before;
+        QImage shown;
+        ASSERT_TRUE(Eventually(
+            [&] {
+                before = closeButton();
+                shown = seen("1-close-before-snap");
+                return before && !shown.isNull() && DarkPixels(shown, shown.rect()) > 10;
+            },
+            20s))
+            << "no Close caption seen on the Scalebar window; " << m_driver.Windows();
+        Shot(shots + "1-before-snap");
+        Press(kSnap);
+        const std::optional<WidgetPlace> page = m_driver.Place(kMain, kTitle, kView);
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(Eventually(
+            [&] {
+                const fs::path picture = Shot(shots + "2-pasted");
+                const QRect pasted =
+                    threeD ? SurfaceBox(picture, Rect(page->shown)) : GreenBox(picture, Rect(page->shown));
+                return pasted.width() > 50 && pasted.height() > 30;
+            },
+            20s));
+        std::optional<WidgetPlace> now;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                now = closeButton();
+                return now && Rect(now->whole) == Rect(before->whole) && seen("3-close-snapped") == shown;
+            },
+            10s))
+            << "the Scalebar window's Close " << (now ? "at " + Text(Rect(now->whole)) : "gone")
+            << ", before Snap at " << Text(Rect(before->whole)) << "; " << m_driver.Windows();
+        ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
     }
     bool SheetShown() {
         return Eventually([&] { return m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s);
@@ -489,6 +551,14 @@ TEST_P(QuorvelSnapBesideTheSheetTest, SnapOfTheThreeDViewPastesTheSurfaceAndLeav
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
+// The scale-bar window a person opened stays where it is through a snap of the 3-D view: open, in
+// sight over the main window and at its place, as before 3D-V., Annot. and Snap.
+TEST_P(QuorvelSnapBesideTheSheetTest, SnapOfTheThreeDViewLeavesTheScaleBarWindowOpenWhereItWas) {
+    ASSERT_NO_FATAL_FAILURE(StartInTheLayout());
+    ASSERT_NO_FATAL_FAILURE(SnapLeavesTheScaleBarWindowOpenWhereItWas(
+        true, [&] { AnnotateWithTheSheetInTheLayout(); }, LayoutName(GetParam())));
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, QuorvelSnapBesideTheSheetTest,
                          testing::Values(SheetLayout::kFirstSize, SheetLayout::kMaximized,
                                          SheetLayout::kImageWindowFillingTheArea),
@@ -696,7 +766,7 @@ TEST_F(QuorvelAnnotationSheetTest, ASheetMovedByItsTitleBarLeavesNoFragmentsBehi
 }
 
 // The scale-bar window works on the image window in front; with the sheet in front it has none, and
-// says so with its buttons grey, until Scale in the image window opens it on that window again.
+// says so with its buttons grey, until that image window is in front again, which it works on as before.
 TEST_F(QuorvelAnnotationSheetTest, TheScaleBarWindowSaysWhenNoImageWindowIsInFront) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
@@ -721,12 +791,19 @@ TEST_F(QuorvelAnnotationSheetTest, TheScaleBarWindowSaysWhenNoImageWindowIsInFro
     EXPECT_TRUE(cut.ok && cut.fields.empty()) << cut;
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
-    Press(kScale);
     ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s)) << m_driver.Windows();
     EXPECT_TRUE(Eventually([&] { return !told() && usable("@2400") && length() == "200.000"; }, 20s))
         << length();
     ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// Snap of the image window pasted beside the sheet leaves the scale-bar window a person opened on it as
+// it was: open, at its place, in sight.
+TEST_F(QuorvelAnnotationSheetTest, SnapLeavesTheScaleBarWindowOpenWhereItWas) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheImageWindowAtItsOwnSize("1680x1050x24"));
+    ASSERT_NO_FATAL_FAILURE(SnapLeavesTheScaleBarWindowOpenWhereItWas(
+        false, [&] { AnnotateOntoANewSheet(); }, "FirstSize"));
 }
 
 // Keys typed on the sheet write into the text box a click chose. Without one they do not vanish unseen:
