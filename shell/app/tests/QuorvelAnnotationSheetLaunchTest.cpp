@@ -24,7 +24,8 @@ using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
 // The image window's buttons: Annot. makes a sheet, Snap pastes the image onto it.
-constexpr UINT kAnnotate = 35066, kSnap = 35067, kHistogram = 35060, kProfile = 35032, kScale = 35131;
+constexpr UINT kAnnotate = 35066, kSnap = 35067, kSnapQuantification = 35098, kHistogram = 35060,
+               kProfile = 35032, kScale = 35131;
 // 3D-V.: the image as a surface in a 3-D view, drawn through OpenGL.
 constexpr UINT kThreeD = 35058;
 constexpr const char* kThreeDPane = "QOpenGLWidget";
@@ -268,6 +269,19 @@ protected:
             << "the Scalebar window's Close " << (now ? "at " + Text(Rect(now->whole)) : "gone")
             << ", before Snap at " << Text(Rect(before->whole)) << "; " << m_driver.Windows();
         ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+    }
+    // The columns of the area in which a dark run reaches the height: the bars of a histogram.
+    static int TallDarkColumns(const QImage& picture, const QRect& area, int height) {
+        int columns = 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            int run = 0, longest = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                run = Dark(picture, x, y) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            columns += longest >= height;
+        }
+        return columns;
     }
     bool SheetShown() {
         return Eventually([&] { return m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s);
@@ -804,6 +818,51 @@ TEST_F(QuorvelAnnotationSheetTest, SnapLeavesTheScaleBarWindowOpenWhereItWas) {
     ASSERT_NO_FATAL_FAILURE(StartWithTheImageWindowAtItsOwnSize("1680x1050x24"));
     ASSERT_NO_FATAL_FAILURE(SnapLeavesTheScaleBarWindowOpenWhereItWas(
         false, [&] { AnnotateOntoANewSheet(); }, "FirstSize"));
+}
+
+// QSnap, which a person puts on the main tool bar from the list of all commands of Tools > Customize,
+// pastes the open quantification's graphs onto the sheet: the page, white below its stamp line before,
+// shows the histograms' bars, and none of the image's colours.
+TEST_F(QuorvelAnnotationSheetTest, QSnapPutOnTheToolBarThroughCustomizePastesTheHistogramsOntoTheSheet) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheImageWindowAtItsOwnSize("1680x1050x24"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Tools/Customize..."));
+    ASSERT_TRUE(m_driver.Wait("QDialog", kCustomize, 20s));
+    ASSERT_TRUE(m_driver.Click("QDialog", kCustomize, "QListWidget:All Commands"));
+    const std::string entry = "Snap quantification graphs to annotation sheet";
+    ASSERT_TRUE(ScrollTheCommandListTo(m_driver, entry));
+    const DriverAnswer dropped = m_driver.DragTo("QDialog", kCustomize, "QListWidget:" + entry, 0.5, 0.3,
+                                                 kMain, kTitle, "#command" + std::to_string(kSave), 0.9, 0.5);
+    ASSERT_TRUE(dropped) << dropped;
+    ASSERT_TRUE(m_driver.Click("QDialog", kCustomize, "QPushButton:Close"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", kCustomize, 20s));
+    Shot("qsnap-1-on-the-bar");
+    ASSERT_TRUE(Eventually([&] { return Enabled(kHistogram); }, 20s));
+    Press(kHistogram);
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    Press(kAnnotate);
+    ASSERT_TRUE(SheetShown());
+    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
+    ASSERT_TRUE(view);
+    // The page below its stamp line.
+    const QRect page = Rect(view->shown).adjusted(0, 40, 0, 0);
+    constexpr int kBar = 40;
+    const QImage before(QString::fromStdString(Shot("qsnap-2-sheet").string()));
+    ASSERT_EQ(TallDarkColumns(before, page, kBar), 0);
+    // QSnap comes on with the histogram's window beside the sheet.
+    ASSERT_TRUE(Eventually([&] { return Enabled(kSnapQuantification); }, 20s));
+    Press(kSnapQuantification);
+    int bars = 0;
+    QRect coloured;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const fs::path shot = Shot("qsnap-3-pasted");
+            bars = TallDarkColumns(QImage(QString::fromStdString(shot.string())), page, kBar);
+            coloured = SurfaceBox(shot, page);
+            return bars > 20 && coloured.isEmpty();
+        },
+        20s))
+        << bars << " columns of histogram bars on the sheet, the image's colours over " << Text(coloured);
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
 // Keys typed on the sheet write into the text box a click chose. Without one they do not vanish unseen:
