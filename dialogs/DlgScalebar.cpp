@@ -549,7 +549,13 @@ void CDlgScalebar::OnMessage(CLSubscriptive* message) {
     m_busy = true;
     CModelApplication* application = CModelApplication::GetInstance();
     if (!application || !application->GetImageViewer()) {
-        m_viewer = nullptr;
+        // Another kind of window in front, an annotation sheet, leaves the image window last in front the
+        // one the window works on: it works on it again once that is back in front, as pressing its Snap
+        // brings it for a moment, and forgets it once it is closed.
+        const auto* last =
+            application ? dynamic_cast<CModelImageViewer*>(application->GetLastImageViewer()) : nullptr;
+        if (last != m_viewer)
+            m_viewer = nullptr;
         m_currentBar = nullptr;
     }
     if (Viewer()) {
@@ -569,7 +575,7 @@ void CDlgScalebar::OnMessage(CLSubscriptive* message) {
         }
         const auto* active =
             application ? dynamic_cast<CModelImageViewer*>(application->GetImageViewer()) : nullptr;
-        if (isVisible() && active != m_viewer) {
+        if (isVisible() && active && active != m_viewer) {
             Close();
             m_currentBar = nullptr;
         }

@@ -1,10 +1,11 @@
 #pragma once
 // The scale-bar tool window: creates, edits and deletes the scale bars of the active image viewer (its
 // ROI set of kind 20). It follows the active viewer and the ROI selection through the bus, re-reading
-// the viewer and the bar each time, and never destroys itself: closing tells the main frame (35131,
-// code 35267), whose action hides it; when the panel arrangement hid it for an image that has no
-// place for a scale bar, a later image asks the frame to show it again (code 35269). Opened on a window
-// that has no image yet, it makes the window's first bar once the image is there.
+// the viewer and the bar each time: another image window in front closes it, while an annotation sheet
+// in front leaves it waiting for its own window to come back. It never destroys itself: closing tells
+// the main frame (35131, code 35267), whose action hides it; when the panel arrangement hid it for an
+// image that has no place for a scale bar, a later image asks the frame to show it again (code 35269).
+// Opened on a window that has no image yet, it makes the window's first bar once the image is there.
 
 #include "dialogs/DialogWindow.h"
 #include "foundation/LSubscriber.h"

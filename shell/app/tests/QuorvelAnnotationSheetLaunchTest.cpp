@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QRect>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -23,7 +24,8 @@ using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
 // The image window's buttons: Annot. makes a sheet, Snap pastes the image onto it.
-constexpr UINT kAnnotate = 35066, kSnap = 35067, kHistogram = 35060, kProfile = 35032, kScale = 35131;
+constexpr UINT kAnnotate = 35066, kSnap = 35067, kSnapQuantification = 35098, kHistogram = 35060,
+               kProfile = 35032, kScale = 35131;
 // 3D-V.: the image as a surface in a 3-D view, drawn through OpenGL.
 constexpr UINT kThreeD = 35058;
 constexpr const char* kThreeDPane = "QOpenGLWidget";
@@ -206,6 +208,80 @@ protected:
             for (int x = area.left(); x <= area.right(); ++x)
                 dark += Dark(picture, x, y);
         return dark;
+    }
+    // Scale, then 3D-V. when asked, the sheet that the step makes, and Snap: the Scalebar window stays open
+    // where it was before Snap, its Close button seen there as before.
+    void SnapLeavesTheScaleBarWindowOpenWhereItWas(bool threeD, const std::function<void()>& annotate,
+                                                   const std::string& name) {
+        constexpr const char* kTool = "Scalebar";
+        constexpr const char* kToolsClose = "@2402";
+        const std::string shots = "scalebar-" + name + (threeD ? "-threed-" : "-");
+        ASSERT_TRUE(Eventually([&] { return Enabled(kScale); }, 20s));
+        Press(kScale);
+        ASSERT_TRUE(m_driver.Wait("QWidget", kTool, 20s)) << m_driver.Windows();
+        const auto closeButton = [&] { return m_driver.Place("QWidget", kTool, kToolsClose); };
+        // The Close button as the screen shows it where it lies.
+        const auto seen = [&](const std::string& step) {
+            const fs::path file = fs::path(QUORVEL_ARTIFACT_DIR) / (shots + step + ".png");
+            fs::create_directories(file.parent_path());
+            QImage picture;
+            return m_driver.Seen("QWidget", kTool, kToolsClose, file.string()) &&
+                           picture.load(QString::fromStdString(file.string()))
+                       ? picture.convertToFormat(QImage::Format_RGB32)
+                       : QImage();
+        };
+        if (threeD) {
+            ASSERT_TRUE(Eventually([&] { return Enabled(kThreeD); }, 20s));
+            Press(kThreeD);
+            ASSERT_TRUE(Eventually([&] { return ThreeDPanePlaces().size() == 2; }, 20s));
+        }
+        ASSERT_NO_FATAL_FAILURE(annotate());
+        ASSERT_TRUE(Eventually([&] { return Enabled(kSnap); }, 20s));
+        std::optional<WidgetPlace> before;
+        QImage shown;
+        ASSERT_TRUE(Eventually(
+            [&] {
+                before = closeButton();
+                shown = seen("1-close-before-snap");
+                return before && !shown.isNull() && DarkPixels(shown, shown.rect()) > 10;
+            },
+            20s))
+            << "no Close caption seen on the Scalebar window; " << m_driver.Windows();
+        Shot(shots + "1-before-snap");
+        Press(kSnap);
+        const std::optional<WidgetPlace> page = m_driver.Place(kMain, kTitle, kView);
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(Eventually(
+            [&] {
+                const fs::path picture = Shot(shots + "2-pasted");
+                const QRect pasted =
+                    threeD ? SurfaceBox(picture, Rect(page->shown)) : GreenBox(picture, Rect(page->shown));
+                return pasted.width() > 50 && pasted.height() > 30;
+            },
+            20s));
+        std::optional<WidgetPlace> now;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                now = closeButton();
+                return now && Rect(now->whole) == Rect(before->whole) && seen("3-close-snapped") == shown;
+            },
+            10s))
+            << "the Scalebar window's Close " << (now ? "at " + Text(Rect(now->whole)) : "gone")
+            << ", before Snap at " << Text(Rect(before->whole)) << "; " << m_driver.Windows();
+        ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+    }
+    // The columns of the area in which a dark run reaches the height: the bars of a histogram.
+    static int TallDarkColumns(const QImage& picture, const QRect& area, int height) {
+        int columns = 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            int run = 0, longest = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                run = Dark(picture, x, y) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            columns += longest >= height;
+        }
+        return columns;
     }
     bool SheetShown() {
         return Eventually([&] { return m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s);
@@ -489,6 +565,14 @@ TEST_P(QuorvelSnapBesideTheSheetTest, SnapOfTheThreeDViewPastesTheSurfaceAndLeav
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
+// The scale-bar window a person opened stays where it is through a snap of the 3-D view: open, in
+// sight over the main window and at its place, as before 3D-V., Annot. and Snap.
+TEST_P(QuorvelSnapBesideTheSheetTest, SnapOfTheThreeDViewLeavesTheScaleBarWindowOpenWhereItWas) {
+    ASSERT_NO_FATAL_FAILURE(StartInTheLayout());
+    ASSERT_NO_FATAL_FAILURE(SnapLeavesTheScaleBarWindowOpenWhereItWas(
+        true, [&] { AnnotateWithTheSheetInTheLayout(); }, LayoutName(GetParam())));
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, QuorvelSnapBesideTheSheetTest,
                          testing::Values(SheetLayout::kFirstSize, SheetLayout::kMaximized,
                                          SheetLayout::kImageWindowFillingTheArea),
@@ -696,7 +780,7 @@ TEST_F(QuorvelAnnotationSheetTest, ASheetMovedByItsTitleBarLeavesNoFragmentsBehi
 }
 
 // The scale-bar window works on the image window in front; with the sheet in front it has none, and
-// says so with its buttons grey, until Scale in the image window opens it on that window again.
+// says so with its buttons grey, until that image window is in front again, which it works on as before.
 TEST_F(QuorvelAnnotationSheetTest, TheScaleBarWindowSaysWhenNoImageWindowIsInFront) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
@@ -721,11 +805,63 @@ TEST_F(QuorvelAnnotationSheetTest, TheScaleBarWindowSaysWhenNoImageWindowIsInFro
     EXPECT_TRUE(cut.ok && cut.fields.empty()) << cut;
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
-    Press(kScale);
     ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s)) << m_driver.Windows();
     EXPECT_TRUE(Eventually([&] { return !told() && usable("@2400") && length() == "200.000"; }, 20s))
         << length();
     ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// Snap of the image window pasted beside the sheet leaves the scale-bar window a person opened on it as
+// it was: open, at its place, in sight.
+TEST_F(QuorvelAnnotationSheetTest, SnapLeavesTheScaleBarWindowOpenWhereItWas) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheImageWindowAtItsOwnSize("1680x1050x24"));
+    ASSERT_NO_FATAL_FAILURE(SnapLeavesTheScaleBarWindowOpenWhereItWas(
+        false, [&] { AnnotateOntoANewSheet(); }, "FirstSize"));
+}
+
+// QSnap, which a person puts on the main tool bar from the list of all commands of Tools > Customize,
+// pastes the open quantification's graphs onto the sheet: the page, white below its stamp line before,
+// shows the histograms' bars, and none of the image's colours.
+TEST_F(QuorvelAnnotationSheetTest, QSnapPutOnTheToolBarThroughCustomizePastesTheHistogramsOntoTheSheet) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheImageWindowAtItsOwnSize("1680x1050x24"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Tools/Customize..."));
+    ASSERT_TRUE(m_driver.Wait("QDialog", kCustomize, 20s));
+    ASSERT_TRUE(m_driver.Click("QDialog", kCustomize, "QListWidget:All Commands"));
+    const std::string entry = "Snap quantification graphs to annotation sheet";
+    ASSERT_TRUE(ScrollTheCommandListTo(m_driver, entry));
+    const DriverAnswer dropped = m_driver.DragTo("QDialog", kCustomize, "QListWidget:" + entry, 0.5, 0.3,
+                                                 kMain, kTitle, "#command" + std::to_string(kSave), 0.9, 0.5);
+    ASSERT_TRUE(dropped) << dropped;
+    ASSERT_TRUE(m_driver.Click("QDialog", kCustomize, "QPushButton:Close"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", kCustomize, 20s));
+    Shot("qsnap-1-on-the-bar");
+    ASSERT_TRUE(Eventually([&] { return Enabled(kHistogram); }, 20s));
+    Press(kHistogram);
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    Press(kAnnotate);
+    ASSERT_TRUE(SheetShown());
+    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
+    ASSERT_TRUE(view);
+    // The page below its stamp line.
+    const QRect page = Rect(view->shown).adjusted(0, 40, 0, 0);
+    constexpr int kBar = 40;
+    const QImage before(QString::fromStdString(Shot("qsnap-2-sheet").string()));
+    ASSERT_EQ(TallDarkColumns(before, page, kBar), 0);
+    // QSnap comes on with the histogram's window beside the sheet.
+    ASSERT_TRUE(Eventually([&] { return Enabled(kSnapQuantification); }, 20s));
+    Press(kSnapQuantification);
+    int bars = 0;
+    QRect coloured;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const fs::path shot = Shot("qsnap-3-pasted");
+            bars = TallDarkColumns(QImage(QString::fromStdString(shot.string())), page, kBar);
+            coloured = SurfaceBox(shot, page);
+            return bars > 20 && coloured.isEmpty();
+        },
+        20s))
+        << bars << " columns of histogram bars on the sheet, the image's colours over " << Text(coloured);
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 

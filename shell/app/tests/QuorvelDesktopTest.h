@@ -20,6 +20,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvel_testing {
@@ -411,6 +412,32 @@ inline int DarkPixelsSeen(UiDriverClient& driver, const std::string& button, con
         for (int x = 0; x < picture.width(); ++x)
             dark += qGray(picture.pixel(x, y)) < 64;
     return dark;
+}
+
+// The Customize sheet of Tools > Customize..., and its list of all commands.
+inline constexpr const char* kCustomize = "Customize";
+inline constexpr const char* kCommandList = "@23";
+// How many entries the list of all commands holds.
+inline constexpr int kCommandListLength = 78;
+
+// Scrolls the Customize sheet's list of all commands with its scroll bar's arrows, as a person does,
+// up and then down until the entry shows; a drag out of the list may have scrolled it anywhere.
+inline bool ScrollTheCommandListTo(UiDriverClient& driver, const std::string& entry) {
+    constexpr const char* kScrollBar = "#qt_scrollarea_vcontainer";
+    for (const double arrow : {0.0, 1.0}) {
+        std::vector<std::string> shown;
+        for (int step = 0; step < kCommandListLength; ++step) {
+            if (driver.Enabled("QDialog", kCustomize, "QListWidget:" + entry))
+                return true;
+            const std::vector<std::string> before = std::exchange(shown, {});
+            if (!driver.ClickAt("QDialog", kCustomize, kScrollBar, 0.5, arrow))
+                return false;
+            shown = driver.Text("QDialog", kCustomize, kCommandList).fields;
+            if (shown == before)
+                break;
+        }
+    }
+    return false;
 }
 
 // Answers the program's message box once it asks what the text names.

@@ -28,12 +28,8 @@ using namespace quorvel_testing;
 
 constexpr const char* kInstrumentPanel = "Instrument Parameter Setting";
 constexpr const char* kInstrumentPanelClose = "@35302";
-constexpr const char* kCustomize = "Customize";
-constexpr const char* kCommandList = "@23";
-constexpr const char* kScrollBar = "#qt_scrollarea_vcontainer";
-// The workflow bar's pages, and how many entries the list of all commands holds.
+// The workflow bar's pages.
 constexpr int kPages = 4, kViewPage = 0, kProcessPage = 1, kQuantifyPage = 2, kApplicationsPage = 3;
-constexpr int kListLength = 78;
 // A page of the workflow bar shows this many buttons in its row.
 constexpr size_t kButtonsInARow = 13;
 // The Quantify category of the pool, whose entries go on the workflow bar's Quantify page.
@@ -660,24 +656,6 @@ protected:
     bool PressKey(const std::string& key) {
         return m_driver.Click(kMain, kTitle, "QStatusBar") && m_driver.Key({key});
     }
-    // Scrolls the Customize sheet's list of all commands with its scroll bar's arrows, as a person does,
-    // up and then down until the entry shows; a drag out of the list may have scrolled it anywhere.
-    bool ScrollTo(const std::string& entry) {
-        for (const double arrow : {0.0, 1.0}) {
-            std::vector<std::string> shown;
-            for (int step = 0; step < kListLength; ++step) {
-                if (m_driver.Enabled("QDialog", kCustomize, "QListWidget:" + entry))
-                    return true;
-                const std::vector<std::string> before = std::exchange(shown, {});
-                if (!m_driver.ClickAt("QDialog", kCustomize, kScrollBar, 0.5, arrow))
-                    return false;
-                shown = m_driver.Text("QDialog", kCustomize, kCommandList).fields;
-                if (shown == before)
-                    break;
-            }
-        }
-        return false;
-    }
     // The Window menu's entry of the document whose window is active, as the main window's title names it.
     std::string ActiveWindowEntry() {
         const std::string prefix = std::string(kMain) + "|" + kTitle + " - [";
@@ -929,7 +907,7 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
         std::string dropOnto = "#MenuPage";
         for (const UINT id : dragged) {
             SCOPED_TRACE(id);
-            ASSERT_TRUE(ScrollTo(HelpText(id)));
+            ASSERT_TRUE(ScrollTheCommandListTo(m_driver, HelpText(id)));
             const DriverAnswer dropped = m_driver.DragTo("QDialog", kCustomize, "QListWidget:" + HelpText(id),
                                                          0.5, 0.3, kMain, kTitle, dropOnto, 0.95, 0.5);
             ASSERT_TRUE(dropped) << dropped;
@@ -1307,7 +1285,7 @@ protected:
     }
     void DragFromPool(UINT id, const std::string& toClass, const std::string& toTitle,
                       const std::string& toWidget, double x, double y) {
-        ASSERT_TRUE(ScrollTo(HelpText(id)));
+        ASSERT_TRUE(ScrollTheCommandListTo(m_driver, HelpText(id)));
         const DriverAnswer dropped = m_driver.DragTo("QDialog", kCustomize, "QListWidget:" + HelpText(id),
                                                      0.5, 0.3, toClass, toTitle, toWidget, x, y);
         ASSERT_TRUE(dropped) << dropped;
