@@ -1224,6 +1224,68 @@ TEST_F(QuorvelRoiLaunchTest, ClearFollowsTheRegionsShownAsZoomInTakesThePictureA
     End(*program);
 }
 
+// The length in metres of the experiment's image (numbered from 1) along x.
+double ImageWidth(LONG number) {
+    const Object root = CreateRoot();
+    const Object images = root.get() != nullptr ? root[u"ActiveExperiment"][u"Images"] : Object(nullptr);
+    if (images.get() == nullptr || GetProperty(images.get(), u"Count").result.lVal < number)
+        return 0.0;
+    const Object image(GetProperty(images.get(), u"Item", {COleVariant(number)}));
+    double value = 0.0;
+    COleVariant reference;
+    reference.vt = VT_BYREF | VT_R8;
+    reference.pdblVal = &value;
+    return CallByName(image.get(), u"GetDimensionLength", DISPATCH_METHOD, {COleVariant(LONG(1)), reference})
+                       .hr == S_OK
+               ? value
+               : 0.0;
+}
+
+// The scan that zoomed into Z.In's field has used it up: the window holds no field, Z.In pressed again
+// waits for a new one, and the next scan keeps the zoom the field gave.
+TEST_F(QuorvelRoiLaunchTest, AZoomInScanUsesItsFieldUpAndTheNextZoomInAndScanStartWithout) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    const auto seen = SeenAs("zoom-in-scan-field-");
+    const auto yellow = [&](const std::string& step) {
+        const auto [left, right] = YellowPixels(seen(step));
+        return left + right;
+    };
+    const auto zoomInLatched = [&] {
+        return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0) == "1";
+    };
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+    ASSERT_TRUE(Eventually(zoomInLatched));
+    Press(kRectangle);
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.5));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kZoomInSet) == 1; }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return ImageCount() >= 2 && ScannerState() == eScanIdle; }, 120s));
+    const double whole = ImageWidth(1), zoomed = ImageWidth(2);
+    ASSERT_LT(zoomed, whole / 2) << "the scan did not zoom into the field";
+    EXPECT_TRUE(Eventually([&] { return !zoomInLatched(); })) << "Z.In still pressed after its scan";
+    EXPECT_TRUE(Eventually([] { return RegionCount(kZoomInSet) == 0; })) << RegionCount(kZoomInSet);
+    EXPECT_TRUE(Eventually([&] { return !Enabled(kClear); })) << "Clear usable with the field used up";
+
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+    ASSERT_TRUE(Eventually(zoomInLatched));
+    EXPECT_TRUE(Eventually([] { return RegionCount(kZoomInSet) == 0; })) << "the new Z.In has the old field";
+    EXPECT_TRUE(Eventually([&] { return yellow("0-zoom-in-again") == 0; }, 20s)) << "an old field shows";
+    EXPECT_FALSE(Enabled(kClear)) << "Clear usable before a field is drawn";
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+    ASSERT_TRUE(Eventually([&] { return !zoomInLatched(); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return ImageCount() >= 3 && ScannerState() == eScanIdle; }, 120s));
+    EXPECT_DOUBLE_EQ(ImageWidth(3), zoomed) << "the scan after the zoom-in zoomed again";
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, kInstrumentPanel));
+    End(*program);
+}
+
 // The white of a scale bar or its label, and the greys its edges blend to: the test pattern's channels are
 // green and red alone.
 bool IsBarWhite(const QColor& colour) {
