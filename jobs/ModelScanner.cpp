@@ -137,6 +137,8 @@ bool CModelScanner::IsReady() const {
 }
 
 void CModelScanner::OnMessage(CLSubscriptive* message) {
+    if (dynamic_cast<const TM_SCN_ScanState*>(message))
+        FollowZoomInScan();
     for (const std::type_info* type : kRefreshMessages)
         if (typeid(*message) == *type) {
             UpdateGUI();

@@ -609,6 +609,9 @@ public:
     void SetSleep(Sleep sleep) { m_sleep = std::move(sleep); }
 
 private:
+    // Z.In started or ended, by its button or by the scan that zoomed into its field.
+    void FollowZoomIn(bool on);
+    void FollowZoomInScan();
     void LetGoOfTheZoomInField();
     struct SRecordRelease {
         void operator()(CVirtualScannerSettings* record) const;
@@ -660,6 +663,8 @@ private:
     bool m_virtualMode = false;
     bool m_sequentialLock = false;
     bool m_subscribed = false;
+    // Z.In as the model last followed it, which a zoom-in scan ends without the model.
+    bool m_zoomInHeld = false;
     // The settings' period follows from the replications and the complete time until told otherwise.
     LONG m_timeCalculation = 3;
 };

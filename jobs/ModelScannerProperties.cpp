@@ -139,6 +139,12 @@ bool CModelScanner::EnableZoomIn(bool on) {
     if (zoomIn.IsZoomInEnabled() == on)
         return on;
     zoomIn.EnableZoomIn(on);
+    FollowZoomIn(on);
+    return zoomIn.IsZoomInEnabled();
+}
+
+void CModelScanner::FollowZoomIn(bool on) {
+    m_zoomInHeld = IsZoomInEnabled();
     // Let go, Z.In forgets its field: the next Z.In starts without one, on whichever image, and no scan
     // zooms into a field drawn for an earlier one.
     if (!on)
@@ -148,7 +154,13 @@ bool CModelScanner::EnableZoomIn(bool on) {
     // that takes regions, and a shape left chosen would show its button pressed and greyed.
     if (CModelImageViewerFace* viewer = ActiveImageViewer())
         viewer->SetInteractionMode(0);
-    return zoomIn.IsZoomInEnabled();
+}
+
+void CModelScanner::FollowZoomInScan() {
+    // The scan that zoomed into the field ended Z.In itself: the field it used up goes as at Z.In's release,
+    // with the windows' region models of it.
+    if (m_zoomInHeld && !IsZoomInEnabled())
+        FollowZoomIn(false);
 }
 
 void CModelScanner::LetGoOfTheZoomInField() {

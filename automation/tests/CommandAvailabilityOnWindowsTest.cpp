@@ -82,9 +82,9 @@ TEST_F(CommandAvailabilityOnWindowsTest, TheWindowsQuantificationAndROIRulesDeci
     EXPECT_TRUE(CanExecuteSetROIInteractionDefineRect());
     EXPECT_FALSE(CanExecuteSetROIInteractioneDefineXT());
 
-    viewer.GetContext().SetPaneCount(1);
+    // The panes the window lays out edit the live-cell set the quantification gives them.
+    viewer.UpdateGUI();
     viewer.SelectPane(0, false);
-    viewer.GetContext().GetPane(0).SetAuxiliaryViewKind(e_ROISET_QUANTIFY_LIVECELL);
     EXPECT_FALSE(CanExecuteDeleteROIs(nullptr));
     CModelROIs& regions = *viewer.GetActiveROISetModel()->GetROIsModel();
     regions.AddROI(regions.CreateROI(eRect).release());

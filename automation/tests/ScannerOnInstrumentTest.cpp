@@ -681,6 +681,24 @@ TEST_F(ScannerWithRoiAotfTest, ZoomingInEndsTheRoiScanAndKeepsRoisOutOfReach) {
     EXPECT_TRUE(scanner->CanScanRois());
 }
 
+// The zoom-in scan ends Z.In itself as it zooms into the field: at the next scan state the model lets go of
+// the field once, as Z.In's release does, telling the windows that it is gone.
+TEST_F(ScannerOnInstrumentTest, AScanThatEndedZoomInLetsGoOfTheFieldOnceAsZoomInsReleaseDoes) {
+    ASSERT_TRUE(scanner->EnableZoomIn(true));
+    CMessageCount<TM_SCN_ROI_CHANGED, kSubscribeDirect> changes;
+    constexpr LONG kStopped = 0, kRunning = 1;
+    TM_SCN_ScanState running(kRunning), stopped(kStopped);
+    scanner->OnMessage(&running);
+    EXPECT_EQ(changes.count, 0) << "let go while Z.In is on";
+    Responder().GetZoomInInterface().EnableZoomIn(false);
+    scanner->OnMessage(&stopped);
+    EXPECT_EQ(changes.count, 1);
+    scanner->OnMessage(&stopped);
+    EXPECT_EQ(changes.count, 1) << "let go again";
+    EXPECT_FALSE(scanner->EnableZoomIn(false));
+    EXPECT_EQ(changes.count, 1) << "a release of a Z.In already let go";
+}
+
 TEST_F(ScannerWithRoiAotfTest, RoisAreOutOfReachWhileTheCalibrationDialogIsShown) {
     scanner->EnableRoiScan(true);
     ASSERT_TRUE(scanner->CanScanRois());

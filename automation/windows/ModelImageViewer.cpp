@@ -17,6 +17,8 @@
 #include "platform/com/OleVariant.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
+#include "render3d/scene/AuxiliaryViewModes.h"
+#include "render3d/scene/MIVPaneImaging.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "viewer/core/ViewerOffScreenWindow.h"
 #include "viewer/miv/MIVROIRotationIndicator.h"
@@ -399,7 +401,11 @@ CModelROISet* CModelImageViewer::GetActiveROISetModel() {
     const int32_t current = m_state.GetCurrentPane();
     if (!m_context.IsValidPaneIndex(current))
         return nullptr;
-    const EROISet kind = m_context.GetPane(current).GetAuxiliaryViewKind();
+    // The set the modes in force give the pane, not the one its last layout assigned: a mode changed
+    // since, Clear and the update would judge, and clear, a set the picture no longer shows.
+    const auto* pane = dynamic_cast<const CMIVPaneImaging*>(&m_context.GetPane(current));
+    const EROISet kind =
+        pane ? pane->GetAuxiliaryViewKind(SAuxiliaryViewModes::Current(m_strategyModel)) : e_ROISET_NONE;
     return kind != e_ROISET_NONE ? m_roiSets->GetItemByID(kind) : nullptr;
 }
 

@@ -618,10 +618,14 @@ namespace {
 
 class ImageViewerROITest : public ImageViewerTest {
 protected:
-    // The window's only pane shows the regions of that set beside its image.
-    static void ShowSetInPane(CModelImageViewer& viewer, EROISet set) {
-        viewer.GetContext().SetPaneCount(1);
-        viewer.GetContext().GetPane(0).SetAuxiliaryViewKind(set);
+    // The window's only pane, an image's as its layout makes it, shows the regions of the
+    // quantification's set beside its image.
+    static void ShowQuantificationInPane(CModelImageViewer& viewer, int32_t method) {
+        std::vector<std::unique_ptr<CMIVPane>> panes;
+        panes.push_back(std::make_unique<CMIVPaneImaging>(CMIVPaneDescr{}));
+        panes.back()->SetState(&viewer.GetState());
+        viewer.GetContext().SetPanes(std::move(panes));
+        viewer.GetState().SetQuantificationMethod(method);
         viewer.SelectPane(0, false);
     }
     // Adds that many regions with their models to the set.
@@ -672,7 +676,8 @@ TEST_F(ImageViewerROITest, RegionMessagesSynchroniseOrClearOnlyTheSetThePaneShow
     Deliver(new TM_SCN_ROI_INVALID);
     EXPECT_EQ(liveCell.GetContainer()->GetROICount(), 3);
 
-    ShowSetInPane(viewer, e_ROISET_QUANTIFY_LIVECELL);
+    constexpr int32_t kLiveCell = 1;
+    ShowQuantificationInPane(viewer, kLiveCell);
     ASSERT_EQ(viewer.GetActiveROISetModel(), &liveCell);
     // A region leaves the set outside the models: its model goes, the others keep their order.
     liveCell.GetContainer()->GetROIs()->RemoveROI(regions[1]);

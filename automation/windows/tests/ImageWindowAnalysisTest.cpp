@@ -4,6 +4,7 @@
 #include "automation/core/HardwareFace.h"
 #include "automation/windows/tests/WindowModelFixture.h"
 #include "imagemodel/NDImageDescription.h"
+#include "render3d/scene/MIVPaneImaging.h"
 #include "roi/core/PSRepParametric.h"
 #include "roi/core/ROIContainer.h"
 
@@ -216,13 +217,19 @@ TEST_F(ImageWindowAnalysisTest, TheProfileLineGoesAcrossTheMiddleOfTheShownImage
 TEST_F(ImageWindowAnalysisTest, TheActiveSetsRegionsAreDeletedAndMovedOnlyWhereAllowed) {
     CModelImageViewer& viewer = Show({{NDKind::X, 16}, {NDKind::Y, 16}});
     EXPECT_FALSE(viewer.CanDeleteROIs());
-    viewer.GetContext().GetPane(0).SetAuxiliaryViewKind(e_ROISET_QUANTIFY_LIVECELL);
+    // An image's pane, as the window's layout makes it, edits the live-cell set of the quantification.
+    std::vector<std::unique_ptr<CMIVPane>> panes;
+    panes.push_back(std::make_unique<CMIVPaneImaging>(CMIVPaneDescr{}));
+    panes.back()->SetState(&viewer.GetState());
+    viewer.GetContext().SetPanes(std::move(panes));
+    viewer.GetState().SetQuantificationMethod(1);
     CModelROIs& rois = *viewer.GetActiveROISetModel()->GetROIsModel();
     EXPECT_FALSE(viewer.CanDeleteROIs());
     rois.AddROI(rois.CreateROI(eRect).release());
     EXPECT_TRUE(viewer.CanDeleteROIs());
     viewer.GetState().SetQuantificationMethod(0);
     EXPECT_FALSE(viewer.CanDeleteROIs());
+    viewer.GetState().SetQuantificationMethod(1);
 
     CROI* region = rois.GetROIModel(0)->GetROI();
     const CLVectorD before = region->GetTranslation();

@@ -343,20 +343,22 @@ TEST_F(ViewerActionsOnStoreTest, TheRectangleToolIsActiveWhileHeldAndTheSelectTo
 
 TEST_F(ViewerActionsOnStoreTest, TheDeleteButtonSparesTheProfileAndTheScaleBar) {
     CModelImageViewer& viewer = ActiveViewer(kThreeChannels);
-    viewer.GetContext().GetPane(0).SetAuxiliaryViewKind(e_ROISET_QUANTIFY_HISTOGRAMM);
+    constexpr int32_t kHistogram = 4, kProfile = 0;
+    viewer.GetState().SetQuantificationMethod(kHistogram);
     CModelROIs& rois = *viewer.GetActiveROISetModel()->GetROIsModel();
     rois.AddROI(rois.CreateROI(eRect).release());
     EXPECT_TRUE(Enabled(35065));
-    viewer.GetState().SetQuantificationMethod(0);
+    viewer.GetState().SetQuantificationMethod(kProfile);
     EXPECT_FALSE(Enabled(35065));
     viewer.GetState().SetQuantificationMethod(CMIVState::kNoQuantification);
 
-    viewer.GetContext().GetPane(0).SetAuxiliaryViewKind(e_ROISET_SCALEBAR);
+    viewer.SetScaleBarMode(true);
     CModelROIs& bars = *viewer.GetActiveROISetModel()->GetROIsModel();
     bars.AddROI(bars.CreateROI(eRect).release());
     EXPECT_FALSE(Enabled(35065));
+    viewer.SetScaleBarMode(false);
 
-    viewer.GetContext().GetPane(0).SetAuxiliaryViewKind(e_ROISET_QUANTIFY_HISTOGRAMM);
+    viewer.GetState().SetQuantificationMethod(kHistogram);
     Send(35065, kButtonDown);
     EXPECT_EQ(rois.GetCount(), 0);
 }

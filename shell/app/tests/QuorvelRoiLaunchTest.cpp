@@ -34,6 +34,8 @@ constexpr const char* kImage = "#ImageView";
 constexpr LONG kHistogramSet = 10, kZProfileSet = 9;
 // The image window's buttons that draw the histogram's regions.
 constexpr UINT kRectangle = 35062, kEllipse = 35063;
+// The image window's Clear, which takes away the regions of the set the picture edits.
+constexpr UINT kClear = 35065;
 constexpr UINT kZProfile = 35027;
 // The scale-bar window's title.
 constexpr const char* kScaleBar = "Scalebar";
@@ -1164,6 +1166,123 @@ TEST_F(QuorvelRoiLaunchTest, ClosingTheInstrumentPanelTakesZoomInsFieldOffAndThe
     EXPECT_TRUE(Eventually([&] { return yellow("2-zoom-in-again") == 0; }, 20s))
         << yellow("2-zoom-in-again") << " yellow pixels of an old field";
     ASSERT_NO_FATAL_FAILURE(closeThePanel());
+    End(*program);
+}
+
+// Clear follows the regions the picture shows. Z.In pressed under Hist puts the histogram's region out of
+// the picture: Clear is greyed until Z.In's field is drawn, and takes that field off. The panel closed, the
+// histogram's region is back, Clear is usable again and takes it away.
+TEST_F(QuorvelRoiLaunchTest, ClearFollowsTheRegionsShownAsZoomInTakesThePictureAndLetsItGo) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    const auto seen = SeenAs("clear-under-zoom-in-");
+    const auto yellow = [&](const std::string& step) {
+        const auto [left, right] = YellowPixels(seen(step));
+        return left + right;
+    };
+    const auto drawTheField = [&](const std::string& step) {
+        if (!Latched(kRectangle))
+            Press(kRectangle);
+        ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.5));
+        ASSERT_TRUE(Eventually([] { return RegionCount(kZoomInSet) == 1; }));
+        ASSERT_TRUE(Eventually([&] { return yellow(step) > 50; }, 20s)) << "the field is not drawn";
+        EXPECT_TRUE(Eventually([&] { return Enabled(kClear); })) << "Clear greyed while the field shows";
+    };
+    ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
+    Press(kRectangle);
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, kImage, 0.6, 0.3, 0.8, 0.6));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }));
+    ASSERT_TRUE(Eventually([&] { return Enabled(kClear); })) << "Clear greyed over the histogram's region";
+
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0) == "1"; }));
+    EXPECT_TRUE(Eventually([&] { return yellow("0-zoom-in") == 0; }, 20s)) << "the histogram's region shows";
+    EXPECT_TRUE(Eventually([&] { return !Enabled(kClear); })) << "Clear usable with no region in the picture";
+
+    ASSERT_NO_FATAL_FAILURE(drawTheField("1-field"));
+    Press(kClear);
+    EXPECT_TRUE(Eventually([] { return RegionCount(kZoomInSet) == 0; })) << RegionCount(kZoomInSet);
+    EXPECT_TRUE(Eventually([&] { return yellow("2-field-cleared") == 0; }, 20s)) << "the field still shows";
+    EXPECT_TRUE(Eventually([&] { return !Enabled(kClear); })) << "Clear usable with the field cleared";
+    ASSERT_NO_FATAL_FAILURE(drawTheField("3-field-again"));
+
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, kInstrumentPanel));
+    EXPECT_TRUE(Eventually([&] { return yellow("4-panel-closed") > 50; }, 20s))
+        << "the histogram's region is not back";
+    EXPECT_EQ(RegionCount(kHistogramSet), 1);
+    EXPECT_TRUE(Eventually([&] { return Enabled(kClear); })) << "Clear greyed over the histogram's region";
+    Press(kClear);
+    EXPECT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; })) << RegionCount(kHistogramSet);
+    EXPECT_TRUE(Eventually([&] { return yellow("5-cleared") == 0; }, 20s)) << "the histogram's region shows";
+    EXPECT_TRUE(Eventually([&] { return !Enabled(kClear); })) << "Clear usable with nothing left to clear";
+    End(*program);
+}
+
+// The length in metres of the experiment's image (numbered from 1) along x.
+double ImageWidth(LONG number) {
+    const Object root = CreateRoot();
+    const Object images = root.get() != nullptr ? root[u"ActiveExperiment"][u"Images"] : Object(nullptr);
+    if (images.get() == nullptr || GetProperty(images.get(), u"Count").result.lVal < number)
+        return 0.0;
+    const Object image(GetProperty(images.get(), u"Item", {COleVariant(number)}));
+    double value = 0.0;
+    COleVariant reference;
+    reference.vt = VT_BYREF | VT_R8;
+    reference.pdblVal = &value;
+    return CallByName(image.get(), u"GetDimensionLength", DISPATCH_METHOD, {COleVariant(LONG(1)), reference})
+                       .hr == S_OK
+               ? value
+               : 0.0;
+}
+
+// The scan that zoomed into Z.In's field has used it up: the window holds no field, Z.In pressed again
+// waits for a new one, and the next scan keeps the zoom the field gave.
+TEST_F(QuorvelRoiLaunchTest, AZoomInScanUsesItsFieldUpAndTheNextZoomInAndScanStartWithout) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    const auto seen = SeenAs("zoom-in-scan-field-");
+    const auto yellow = [&](const std::string& step) {
+        const auto [left, right] = YellowPixels(seen(step));
+        return left + right;
+    };
+    const auto zoomInLatched = [&] {
+        return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0) == "1";
+    };
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+    ASSERT_TRUE(Eventually(zoomInLatched));
+    Press(kRectangle);
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.5));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kZoomInSet) == 1; }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return ImageCount() >= 2 && ScannerState() == eScanIdle; }, 120s));
+    const double whole = ImageWidth(1), zoomed = ImageWidth(2);
+    ASSERT_LT(zoomed, whole / 2) << "the scan did not zoom into the field";
+    EXPECT_TRUE(Eventually([&] { return !zoomInLatched(); })) << "Z.In still pressed after its scan";
+    EXPECT_TRUE(Eventually([] { return RegionCount(kZoomInSet) == 0; })) << RegionCount(kZoomInSet);
+    EXPECT_TRUE(Eventually([&] { return !Enabled(kClear); })) << "Clear usable with the field used up";
+
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+    ASSERT_TRUE(Eventually(zoomInLatched));
+    EXPECT_TRUE(Eventually([] { return RegionCount(kZoomInSet) == 0; })) << "the new Z.In has the old field";
+    EXPECT_TRUE(Eventually([&] { return yellow("0-zoom-in-again") == 0; }, 20s)) << "an old field shows";
+    EXPECT_FALSE(Enabled(kClear)) << "Clear usable before a field is drawn";
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+    ASSERT_TRUE(Eventually([&] { return !zoomInLatched(); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return ImageCount() >= 3 && ScannerState() == eScanIdle; }, 120s));
+    EXPECT_DOUBLE_EQ(ImageWidth(3), zoomed) << "the scan after the zoom-in zoomed again";
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, kInstrumentPanel));
     End(*program);
 }
 
