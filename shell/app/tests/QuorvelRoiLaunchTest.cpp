@@ -527,8 +527,8 @@ QRgb FaceSeen(UiDriverClient& driver, UINT command, const std::string& name) {
     return most != counts.end() ? most->first : 0;
 }
 
-// Sel. is greyed while no tool takes regions: on the empty image window at the start and after a single
-// scan alike it comes up, its face that of the greyed Rect beside it.
+// Sel. is greyed while no tool takes regions: on the empty image window at the start, after a series and
+// after a single scan alike it comes up, its face that of the greyed Rect beside it.
 TEST_F(QuorvelRoiLaunchTest, SelIsNotShownPressedWhileItIsGreyed) {
     constexpr UINT kSelect = 35095;
     PrivateDisplay display("1680x1050x24");
@@ -542,7 +542,11 @@ TEST_F(QuorvelRoiLaunchTest, SelIsNotShownPressedWhileItIsGreyed) {
                   FaceSeen(m_driver, kRectangle, moment + "-rect"));
     };
     expectUp("empty");
-    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    ASSERT_NO_FATAL_FAILURE(ScanAStack());
+    expectUp("series");
+    // The single scan shows in the window that already fills the document area.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return ImageCount() >= 2 && ScannerState() == eScanIdle; }, 120s));
     expectUp("single");
     End(*program);
 }
