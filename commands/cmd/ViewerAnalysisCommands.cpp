@@ -101,8 +101,11 @@ bool CCmdSetROIInteractionBase::CanExecute(const NMHDR* context) {
 }
 
 bool CCmdSetROIInteractionBase::IsChecked(const NMHDR* context) {
+    // A mode no tool can take now is not in force: Sel., the mode a window starts in, would show
+    // pressed and greyed on a window without regions.
     return ContextViewerIs(context, [this](CModelImageViewer& viewer) {
-        return viewer.GetState().GetViewOptions().roiInteractionMode == m_nMode;
+        return viewer.GetState().GetViewOptions().roiInteractionMode == m_nMode &&
+               viewer.CanSetInteractionMode(m_nMode);
     });
 }
 

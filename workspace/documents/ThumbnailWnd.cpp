@@ -22,13 +22,8 @@ namespace {
 constexpr int kPictureInset = 5;
 constexpr int kGallerySize = 20;
 // The window shows one label at a time, whatever it reads: a new one replaces the record of the last.
-constexpr int kLabelSlot = 0;
+constexpr int kLabelSlot = 0, kNoticeSlot = 1;
 constexpr const wchar_t* kNoPreview = L"No preview possible";
-
-// The text area of a thumbnail with a bitmap, and of the notice that no preview could be made.
-QRect TextArea(const QRect& client) {
-    return client.adjusted(20, 25, -20, -90);
-}
 
 int ScaledLength(int length, double factor) {
     return factor < 1.0 ? std::max(1, int(std::lround(length * factor))) : length;
@@ -236,6 +231,8 @@ void CThumbnailWnd::RedrawBuffer() {
     const QColor frame = ToQColor(CColorFactory::GetStateColor(2, state, true));
     CDC dc(m_buffer);
     QPainter& painter = dc.Painter();
+    // The notice that no preview could be made goes once the preview is there.
+    platform::ForgetPaintedTexts(*this);
     const bool slash = m_labelText.Find(L'/') >= 0;
     painter.setFont(LabelFont(slash, m_iconId != 0, m_hovered || m_selected));
     painter.fillRect(rect(), face);
@@ -283,9 +280,14 @@ QRect CThumbnailWnd::DrawPicture(QPainter& painter, const QColor& face) {
             painter.drawPixmap(kPictureInset, kPictureInset, (*m_imageList)[size_t(m_overlayIcon)]);
         return m_drawnRect;
     }
-    const QRect placeholder = DrawBitmapCentred(painter, document_icons::kPlaceholderBitmap);
-    painter.drawText(TextArea(rect()), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, Text(kNoPreview));
-    return placeholder;
+    // The notice alone, in the middle of the picture's room: over the placeholder's drawing it is hard
+    // to read.
+    constexpr int kNoticeFlags = Qt::AlignCenter | Qt::TextWordWrap;
+    const QRect room = GetPictureRect();
+    painter.drawText(room, kNoticeFlags, Text(kNoPreview));
+    platform::RecordPaintedText(*this, Text(kNoPreview),
+                                painter.boundingRect(room, kNoticeFlags, Text(kNoPreview)), kNoticeSlot);
+    return QRect();
 }
 
 QRect CThumbnailWnd::DrawBitmapCentred(QPainter& painter, int id) const {

@@ -328,7 +328,9 @@ TEST_F(ViewerActionsOnStoreTest, TheRectangleToolIsActiveWhileHeldAndTheSelectTo
     Send(35104, kButtonDown);
     EXPECT_EQ(viewer.GetState().GetViewOptions().roiInteractionMode, 1);
     EXPECT_EQ(viewer.GetROISet(0)->GetContainer()->GetSelection()->GetDrawMode(), 2);
-    EXPECT_TRUE(Checked(35104));
+    // No tool takes regions yet: the mode is set, its greyed button does not show pressed.
+    EXPECT_FALSE(Enabled(35104));
+    EXPECT_FALSE(Checked(35104));
     // The tools have no texts: an empty comment is no line.
     EXPECT_TRUE(m_recorded.empty());
 

@@ -982,6 +982,23 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AMaximumProjectionOfAStackShowsItsChannel
     Finish();
 }
 
+// The projections' cards of an experiment without images can make no preview: each says so where a person
+// reads it, clear of any picture the card paints.
+TEST_F(QuorvelAnalysisToolsLaunchTest, TheProjectionsCardsWithoutAPreviewSaySoClearOfTheirPicture) {
+    constexpr const char* kNoPreview = "No preview possible";
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0, "1680x1050x24"));
+    OpenOperation(kProcessMode, {"Process", "Visualisation", "Projections"});
+    const auto notices = [&] {
+        const std::vector<std::string> painted = m_driver.Painted(kMain, kTitle).fields;
+        return std::count(painted.begin(), painted.end(), kNoPreview);
+    };
+    ASSERT_TRUE(Eventually([&] { return notices() > 0; }, 20s)) << m_driver.Painted(kMain, kTitle);
+    Picture(kMain, kTitle, "projections-without-preview");
+    for (const std::string& cut : m_driver.Cut(kMain, kTitle).fields)
+        EXPECT_EQ(cut.find(kNoPreview), std::string::npos) << cut;
+    Finish();
+}
+
 // The brightest pixel of the picture that overlays two channels of one picture, green and red: the
 // level of its dimmer component; 0 where the picture holds none.
 int BrightestYellow(const QImage& picture) {

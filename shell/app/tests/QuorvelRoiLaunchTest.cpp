@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -509,6 +510,46 @@ TEST_F(QuorvelRoiLaunchTest, TheGreyedRegionButtonsTipSaysHowToMakeThemUsable) {
     ASSERT_TRUE(
         Eventually([&] { return DarkPixelsSeen(m_driver, "#command35062", "roi-usable-button") > 0; }, 30s));
     EXPECT_EQ(tipAt(kRectangle).find(kHint), std::string::npos) << tipAt(kRectangle);
+    End(*program);
+}
+
+// The colour that covers most of a button's picture as the screen shows it: its face.
+QRgb FaceSeen(UiDriverClient& driver, UINT command, const std::string& name) {
+    const fs::path file = fs::path(QUORVEL_ARTIFACT_DIR) / ("roi-face-" + name + ".png");
+    fs::create_directories(file.parent_path());
+    QImage picture;
+    EXPECT_TRUE(driver.Seen(kMain, kTitle, "#command" + std::to_string(command), file.string())) << command;
+    EXPECT_TRUE(picture.load(QString::fromStdString(file.string()))) << file;
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most != counts.end() ? most->first : 0;
+}
+
+// Sel. is greyed while no tool takes regions: on the empty image window at the start, after a series and
+// after a single scan alike it comes up, its face that of the greyed Rect beside it.
+TEST_F(QuorvelRoiLaunchTest, SelIsNotShownPressedWhileItIsGreyed) {
+    constexpr UINT kSelect = 35095;
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi-sel-greyed");
+    ASSERT_TRUE(program);
+    const auto expectUp = [&](const std::string& moment) {
+        SCOPED_TRACE(moment);
+        ASSERT_TRUE(Eventually([&] { return !Enabled(kSelect) && !Enabled(kRectangle); }));
+        EXPECT_FALSE(Latched(kSelect));
+        EXPECT_EQ(FaceSeen(m_driver, kSelect, moment + "-sel"),
+                  FaceSeen(m_driver, kRectangle, moment + "-rect"));
+    };
+    expectUp("empty");
+    ASSERT_NO_FATAL_FAILURE(ScanAStack());
+    expectUp("series");
+    // The single scan shows in the window that already fills the document area.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return ImageCount() >= 2 && ScannerState() == eScanIdle; }, 120s));
+    expectUp("single");
     End(*program);
 }
 
