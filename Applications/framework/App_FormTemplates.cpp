@@ -115,12 +115,14 @@ bool Build(UINT templateId, QWidget& form, SIZE& size) {
         {kSourceImage, 188, 50},
         {kTrigger, 188, 30},
         {kTriggerCompact, 96, 42},
+        {kTriggerHalf, 96, 30},
         {kTriggerSave, 188, 30},
         {kTriggerLoad, 188, 30},
         {kCheckBox, 188, 33},
         {kCheckBoxNarrow, 170, 33},
         {kCheckBoxButton, 188, 38},
         {kCheckBoxButtonNarrow, 170, 38},
+        {kCheckBoxHalf, 92, 30},
         {kComboBox, 188, 66},
         {kComboBoxNarrow, 170, 66},
         {kPosition, 188, 139},
@@ -129,9 +131,10 @@ bool Build(UINT templateId, QWidget& form, SIZE& size) {
         {kPositionSmall, 188, 81},
         {kNameList, 188, 120},
         {kProgress, 188, 50},
-        {kSliderEdit, 188, 44},
+        // Without a slider the box ends a margin below its field.
+        {kSliderEdit, 188, 34},
         {kSliderEditWithSlider, 188, 66},
-        {kSliderEditNarrow, 170, 44},
+        {kSliderEditNarrow, 170, 34},
         {kSliderEditNarrowWithSlider, 170, 66},
     };
     const STemplate* found = nullptr;
@@ -148,6 +151,7 @@ bool Build(UINT templateId, QWidget& form, SIZE& size) {
         break;
     case kTrigger:
     case kTriggerCompact:
+    case kTriggerHalf:
         BuildTrigger(form, w, h, L"Do !");
         break;
     case kTriggerSave:
@@ -166,6 +170,7 @@ bool Build(UINT templateId, QWidget& form, SIZE& size) {
     case kCheckBoxNarrow:
     case kCheckBoxButton:
     case kCheckBoxButtonNarrow:
+    case kCheckBoxHalf:
         BuildCheckBox(form, w, h, templateId == kCheckBoxButton || templateId == kCheckBoxButtonNarrow);
         break;
     case kComboBox:

@@ -32,6 +32,7 @@
 
 #include <QTabBar>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -371,23 +372,31 @@ void CApp_Application_ImageTool::FollowTabs(QTabBar& tabs, CApp_TabDialogCtrl_Pa
 }
 
 void CApp_Application_ImageTool::AddPreviewForms(bool withAutoPreview) {
+    const int32_t top = m_formTop;
+    int32_t previewLeft = kMargin;
+    int32_t bottom = top;
+    // The check box and the Preview share a row, which leaves the Apply below them in sight on a page
+    // of many fields.
     if (withAutoPreview) {
-        auto* box = new CApp_FormViewCheckBox(false, false, &GetHelpTipMap());
+        auto* box = CApp_FormViewCheckBox::MakeHalfWidth(&GetHelpTipMap());
         CApp_FormViewCheckBox::SInitInfo info;
         info.valueId = m_ids.autoPreview;
         info.enableId = m_ids.validAndEditAllowed;
         info.checkBoxHelpKey = L"__AutoPreView";
         box->SetInitInfo(info);
         AddForm(box);
+        previewLeft += box->width();
+        bottom = m_formTop;
+        m_formTop = top;
     }
-    auto* preview = new CApp_FormView_ImageTool_Preview(&GetHelpTipMap());
+    auto* preview = new CApp_FormView_ImageTool_Preview(&GetHelpTipMap(), withAutoPreview);
     preview->ObserveParameters(m_ids.prevApply, m_ids.validAndEditAllowed);
-    const int32_t top = m_formTop;
     AddToolForm(preview);
+    preview->move(previewLeft, top);
     m_previewForm = preview;
-    const int32_t bottom = m_formTop;
+    bottom = std::max(bottom, m_formTop);
 
-    m_cancelForm = new CApp_FormView_ImageTool_DoButton(&GetHelpTipMap());
+    m_cancelForm = new CApp_FormView_ImageTool_DoButton(&GetHelpTipMap(), withAutoPreview);
     m_cancelForm->SetCommandName(L"Cancel");
     m_cancelForm->ObserveParameters(m_ids.operationBreak, m_ids.dataValid);
     m_formTop = top;

@@ -1173,6 +1173,34 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheProjectionThresholdSliderStandsWhereIt
     Finish();
 }
 
+// At the main window's first size a tool's page shows its Apply in sight as it opens from the overview's
+// branch of tools, without a turn of the wheel: the projections with their tab of options, and the
+// morphological and the linear filters.
+TEST_F(QuorvelAnalysisToolsLaunchTest, AToolsApplyIsInSightWithoutScrollingAtTheFirstSize) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24"));
+    ASSERT_EQ(WholePlace(m_driver, kMain, kTitle, "QMenuBar").width(), 1120);
+    const std::pair<const char*, std::vector<std::string>> tools[] = {
+        {"extended-focus-maximum", {"Extended Focus", "Maximum Projection"}},
+        {"visualisation-maximum", {"Visualisation", "Projections", "Maximum Projection"}},
+        {"erosion", {"Filter", "Morphological Filters", "Erosion"}},
+        {"blur", {"Filter", "Linear Filters", "Blur"}},
+    };
+    for (const auto& [name, path] : tools) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> whole{"Process"};
+        whole.insert(whole.end(), path.begin(), path.end());
+        ASSERT_NO_FATAL_FAILURE(OpenOperation(kProcessMode, whole));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Apply").ok; }, 20s));
+        Picture(kMain, kTitle, std::string("apply-in-sight-") + name);
+        const std::optional<WidgetPlace> apply = m_driver.Place(kMain, kTitle, "QPushButton:Apply");
+        EXPECT_TRUE(apply && apply->WhollyInSight()) << m_driver.Geometry(kMain, kTitle, "QPushButton:Apply");
+        // The group closed again, so that the next tool of the same name is the one clicked.
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + path.front())));
+        ASSERT_TRUE(m_driver.Key({"Left"}));
+    }
+    Finish();
+}
+
 // Scans deleted before the experiment was saved leave their numbers unused: opened again, the experiment
 // names its next scan after its highest scan, as it did in the run that made them.
 TEST_F(QuorvelAnalysisToolsLaunchTest, AnOpenedExperimentNamesItsNextScanAfterItsHighestScan) {
