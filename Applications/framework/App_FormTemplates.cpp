@@ -55,10 +55,11 @@ void BuildTrigger(QWidget& form, int32_t width, int32_t height, const wchar_t* t
     Add<QPushButton>(form, kTriggerButton, 4, 4, width - 8, height - 8, text);
 }
 
-void BuildCheckBox(QWidget& form, int32_t width, int32_t height, bool withButton) {
+// The check box below the group's title line; centred in the group when it has none.
+void BuildCheckBox(QWidget& form, int32_t width, int32_t height, bool withButton, bool titled = true) {
     AddGroup(form, kGroup, width, height);
     const int32_t checkWidth = withButton ? width / 2 - 10 : width - 16;
-    Add<QCheckBox>(form, kCheck, 8, 14, checkWidth, 12);
+    Add<QCheckBox>(form, kCheck, 8, titled ? 14 : (height - 12) / 2, checkWidth, 12);
     if (withButton)
         Add<QPushButton>(form, kCheckButton, width / 2, 12, width / 2 - 8, 16);
 }
@@ -170,8 +171,11 @@ bool Build(UINT templateId, QWidget& form, SIZE& size) {
     case kCheckBoxNarrow:
     case kCheckBoxButton:
     case kCheckBoxButtonNarrow:
-    case kCheckBoxHalf:
         BuildCheckBox(form, w, h, templateId == kCheckBoxButton || templateId == kCheckBoxButtonNarrow);
+        break;
+    case kCheckBoxHalf:
+        // Beside a button of its height, which has no title line either.
+        BuildCheckBox(form, w, h, false, false);
         break;
     case kComboBox:
     case kComboBoxNarrow:

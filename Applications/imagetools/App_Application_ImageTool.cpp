@@ -39,6 +39,8 @@
 namespace {
 
 constexpr int32_t kMargin = 8;
+// Between the forms of the column, and below the header: each form's frame keeps an inset of its own.
+constexpr int32_t kFormGap = 4;
 constexpr UINT kFirstFormId = 100;
 // A run shorter than this shows no intermediate state: its forms paint once, as it ends.
 constexpr std::chrono::milliseconds kQuietRunStart{100};
@@ -180,7 +182,7 @@ bool CApp_Application_ImageTool::OnApplicationHook() {
     m_lastResetCount = Read<int32_t>(m_ids.globalResetCount);
     if (m_withResultPreview && !CreateResultPreview())
         return false;
-    m_formTop = kMargin + kHelpTipHeight;
+    m_formTop = kHelpTipHeight + kFormGap;
     return true;
 }
 
@@ -331,7 +333,7 @@ bool CApp_Application_ImageTool::PlaceForm(CLFormViewEx* form) {
         return false;
     // Created shown, its first update hides a form that is not wanted yet (the crosstalk matrix of a
     // traced method): showing it again here would undo that.
-    m_formTop += extent.height() + kMargin;
+    m_formTop += extent.height() + kFormGap;
     m_formWidth = std::max(m_formWidth, int32_t(extent.width()));
     return true;
 }

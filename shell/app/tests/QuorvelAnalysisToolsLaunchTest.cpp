@@ -507,6 +507,8 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheHeaderNamesTheControlUnderTheMouseAsIt
               "Type of PSF The kind of microscope the PSF is computed for: confocal or 4 Pi, single or two "
               "photon.");
     OpenOperation(kProcessMode, {"Process", "Filter", "Morphological Filters", "Erosion"});
+    // The pointer rests where the person clicked, on the tree's entry, not over a field of the page.
+    ASSERT_TRUE(m_driver.Hover(kMain, kTitle, std::string(kTree) + ":Erosion"));
     ASSERT_TRUE(ShowsSource("Image001"));
     EXPECT_EQ(headerOver(":X Mask Size", "X Mask Size"),
               "X Mask Size The width of the filter's mask in pixels.");
@@ -1174,8 +1176,9 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheProjectionThresholdSliderStandsWhereIt
 }
 
 // At the main window's first size a tool's page shows its Apply in sight as it opens from the overview's
-// branch of tools, without a turn of the wheel: the projections with their tab of options, and the
-// morphological and the linear filters.
+// branch of tools, without a turn of the wheel: the projections with their tab of options, the
+// morphological and the linear filters, the threshold, the PSF's generator and the arithmetics of two
+// images.
 TEST_F(QuorvelAnalysisToolsLaunchTest, AToolsApplyIsInSightWithoutScrollingAtTheFirstSize) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24"));
     ASSERT_EQ(WholePlace(m_driver, kMain, kTitle, "QMenuBar").width(), 1120);
@@ -1184,6 +1187,10 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AToolsApplyIsInSightWithoutScrollingAtThe
         {"visualisation-maximum", {"Visualisation", "Projections", "Maximum Projection"}},
         {"erosion", {"Filter", "Morphological Filters", "Erosion"}},
         {"blur", {"Filter", "Linear Filters", "Blur"}},
+        {"sharpen", {"Filter", "Linear Filters", "Sharpen"}},
+        {"threshold", {"Segmentation", "Threshold"}},
+        {"generate-psf", {"Deconvolution", "Generate PSF"}},
+        {"physical-arithmetics", {"Arithmetics", "Image with Image", "Arithmetics in Physical Values"}},
     };
     for (const auto& [name, path] : tools) {
         SCOPED_TRACE(name);
