@@ -55,10 +55,11 @@ void BuildTrigger(QWidget& form, int32_t width, int32_t height, const wchar_t* t
     Add<QPushButton>(form, kTriggerButton, 4, 4, width - 8, height - 8, text);
 }
 
-void BuildCheckBox(QWidget& form, int32_t width, int32_t height, bool withButton) {
+// The check box below the group's title line; centred in the group when it has none.
+void BuildCheckBox(QWidget& form, int32_t width, int32_t height, bool withButton, bool titled = true) {
     AddGroup(form, kGroup, width, height);
     const int32_t checkWidth = withButton ? width / 2 - 10 : width - 16;
-    Add<QCheckBox>(form, kCheck, 8, 14, checkWidth, 12);
+    Add<QCheckBox>(form, kCheck, 8, titled ? 14 : (height - 12) / 2, checkWidth, 12);
     if (withButton)
         Add<QPushButton>(form, kCheckButton, width / 2, 12, width / 2 - 8, 16);
 }
@@ -115,12 +116,14 @@ bool Build(UINT templateId, QWidget& form, SIZE& size) {
         {kSourceImage, 188, 50},
         {kTrigger, 188, 30},
         {kTriggerCompact, 96, 42},
+        {kTriggerHalf, 96, 30},
         {kTriggerSave, 188, 30},
         {kTriggerLoad, 188, 30},
         {kCheckBox, 188, 33},
         {kCheckBoxNarrow, 170, 33},
         {kCheckBoxButton, 188, 38},
         {kCheckBoxButtonNarrow, 170, 38},
+        {kCheckBoxHalf, 92, 30},
         {kComboBox, 188, 66},
         {kComboBoxNarrow, 170, 66},
         {kPosition, 188, 139},
@@ -129,9 +132,10 @@ bool Build(UINT templateId, QWidget& form, SIZE& size) {
         {kPositionSmall, 188, 81},
         {kNameList, 188, 120},
         {kProgress, 188, 50},
-        {kSliderEdit, 188, 44},
+        // Without a slider the box ends a margin below its field.
+        {kSliderEdit, 188, 34},
         {kSliderEditWithSlider, 188, 66},
-        {kSliderEditNarrow, 170, 44},
+        {kSliderEditNarrow, 170, 34},
         {kSliderEditNarrowWithSlider, 170, 66},
     };
     const STemplate* found = nullptr;
@@ -148,6 +152,7 @@ bool Build(UINT templateId, QWidget& form, SIZE& size) {
         break;
     case kTrigger:
     case kTriggerCompact:
+    case kTriggerHalf:
         BuildTrigger(form, w, h, L"Do !");
         break;
     case kTriggerSave:
@@ -167,6 +172,10 @@ bool Build(UINT templateId, QWidget& form, SIZE& size) {
     case kCheckBoxButton:
     case kCheckBoxButtonNarrow:
         BuildCheckBox(form, w, h, templateId == kCheckBoxButton || templateId == kCheckBoxButtonNarrow);
+        break;
+    case kCheckBoxHalf:
+        // Beside a button of its height, which has no title line either.
+        BuildCheckBox(form, w, h, false, false);
         break;
     case kComboBox:
     case kComboBoxNarrow:

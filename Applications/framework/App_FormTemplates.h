@@ -16,6 +16,8 @@ namespace AppFormTemplates {
 constexpr UINT kSourceImage = 972;
 constexpr UINT kTrigger = 1088, kTriggerCompact = 1185, kTriggerSave = 1191, kTriggerLoad = 1230;
 constexpr UINT kCheckBox = 1110, kCheckBoxNarrow = 1111, kCheckBoxButton = 1119, kCheckBoxButtonNarrow = 1120;
+// Each half as wide as the forms' column, one beside the other in a row of the column.
+constexpr UINT kCheckBoxHalf = 1113, kTriggerHalf = 1186;
 constexpr UINT kComboBox = 1108, kComboBoxNarrow = 1109;
 constexpr UINT kPosition = 1226, kPositionShort = 1117, kPositionNarrow = 1118, kPositionSmall = 1116;
 constexpr UINT kNameList = 1195;

@@ -157,9 +157,16 @@ void CApp_FormView_TriggerButton::FireTrigger() {
 // Check box.
 
 CApp_FormViewCheckBox::CApp_FormViewCheckBox(bool narrow, bool withButton, CApp_HelpTipMap* helpTipMap)
-    : CApp_FormViewWidget(withButton ? (narrow ? T::kCheckBoxButtonNarrow : T::kCheckBoxButton)
-                                     : (narrow ? T::kCheckBoxNarrow : T::kCheckBox),
-                          helpTipMap) {}
+    : CApp_FormViewCheckBox(withButton ? (narrow ? T::kCheckBoxButtonNarrow : T::kCheckBoxButton)
+                                       : (narrow ? T::kCheckBoxNarrow : T::kCheckBox),
+                            helpTipMap) {}
+
+CApp_FormViewCheckBox::CApp_FormViewCheckBox(UINT templateId, CApp_HelpTipMap* helpTipMap)
+    : CApp_FormViewWidget(templateId, helpTipMap) {}
+
+CApp_FormViewCheckBox* CApp_FormViewCheckBox::MakeHalfWidth(CApp_HelpTipMap* helpTipMap) {
+    return new CApp_FormViewCheckBox(T::kCheckBoxHalf, helpTipMap);
+}
 
 void CApp_FormViewCheckBox::SetInitInfo(const SInitInfo& info) {
     m_info = info;

@@ -105,6 +105,8 @@ public:
     };
 
     CApp_FormViewCheckBox(bool narrow, bool withButton, CApp_HelpTipMap* helpTipMap);
+    // Without a button, half as wide as the forms' column, to stand beside another form of that width.
+    static CApp_FormViewCheckBox* MakeHalfWidth(CApp_HelpTipMap* helpTipMap);
 
     void SetInitInfo(const SInitInfo& info);
     void UpdateControls() override;
@@ -112,6 +114,8 @@ public:
     void OnControlChanged(bool changed, int32_t id, CLExchangeDialogCtrl* control) override;
 
 private:
+    CApp_FormViewCheckBox(UINT templateId, CApp_HelpTipMap* helpTipMap);
+
     SInitInfo m_info;
 };
 

@@ -211,12 +211,15 @@ void CApp_Application_ImageToolSelection::PublishStatus(CLSubject& target) {
 std::vector<CApp_Application::SPagePart> CApp_Application_ImageToolSelection::GetPageParts() const {
     auto* self = const_cast<CApp_Application_ImageToolSelection*>(this);
     // The header and the rows of tiles from the window's left edge, so that no window shows through a
-    // gap between them; the ground beside and below them is left to the document windows.
-    std::vector<SPagePart> parts{self->HeaderPart()};
+    // gap between them; the ground beside and below them is left to the document windows. The rows begin
+    // below the header, which spans the window's width: its texts run on beyond the rows' right edge.
+    const SPagePart header = self->HeaderPart();
+    std::vector<SPagePart> parts{header};
+    const QPoint rowsTop(0, int(header.area.bottom));
     QRect rows;
     for (int index = 0; m_preview && index < m_preview->GetThumbnailCount(); ++index)
         if (QWidget* tile = m_preview->GetThumbnail(index); tile != nullptr && tile->isVisible()) {
-            rows |= QRect(QPoint(0, 0), QRect(tile->mapTo(self, QPoint(0, 0)), tile->size()).bottomRight());
+            rows |= QRect(rowsTop, QRect(tile->mapTo(self, QPoint(0, 0)), tile->size()).bottomRight());
             // The tiles themselves, whose moves the page follows.
             parts.push_back(PagePart(tile, tile->rect()));
         }

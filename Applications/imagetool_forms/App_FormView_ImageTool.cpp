@@ -11,7 +11,10 @@
 
 namespace {
 
-constexpr UINT kCommandTemplate = 1088;
+// The template of a form of one command button.
+UINT CommandTemplate(bool halfWidth) {
+    return halfWidth ? AppFormTemplates::kTriggerHalf : AppFormTemplates::kTrigger;
+}
 
 } // namespace
 
@@ -89,8 +92,8 @@ bool CApp_FormView_ImageTool::OnRadioButton(int32_t id) {
 
 // The Do button.
 
-CApp_FormView_ImageTool_DoButton::CApp_FormView_ImageTool_DoButton(CApp_HelpTipMap* helpTipMap)
-    : CApp_FormView_ImageTool(kCommandTemplate, helpTipMap) {
+CApp_FormView_ImageTool_DoButton::CApp_FormView_ImageTool_DoButton(CApp_HelpTipMap* helpTipMap, bool halfWidth)
+    : CApp_FormView_ImageTool(CommandTemplate(halfWidth), helpTipMap) {
     m_doId = AddOwnParam(L"Do", false);
     AddOwnParam(L"IsEnabled", true);
     GetOwnSubject().SetLocked(true);
@@ -132,8 +135,8 @@ void CApp_FormView_ImageTool_DoButton::OnControlChanged(bool, int32_t id, CLExch
 
 // Preview.
 
-CApp_FormView_ImageTool_Preview::CApp_FormView_ImageTool_Preview(CApp_HelpTipMap* helpTipMap)
-    : CApp_FormView_ImageTool(kCommandTemplate, helpTipMap) {
+CApp_FormView_ImageTool_Preview::CApp_FormView_ImageTool_Preview(CApp_HelpTipMap* helpTipMap, bool halfWidth)
+    : CApp_FormView_ImageTool(CommandTemplate(halfWidth), helpTipMap) {
     m_previewId = AddOwnParam(L"Preview", int32_t{0});
     AddOwnParam(L"IsEnabled", true);
     GetOwnSubject().SetLocked(true);

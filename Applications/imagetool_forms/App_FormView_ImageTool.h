@@ -83,7 +83,8 @@ class CApp_FormView_ImageTool_DoButton : public CApp_FormView_ImageTool {
 public:
     static constexpr UINT kButtonId = 1014;
 
-    explicit CApp_FormView_ImageTool_DoButton(CApp_HelpTipMap* helpTipMap);
+    // Half as wide as the forms' column, to stand beside another form of that width.
+    explicit CApp_FormView_ImageTool_DoButton(CApp_HelpTipMap* helpTipMap, bool halfWidth = false);
 
     void SetCommandName(const CString& name) { m_commandName = name; }
     void ObserveParameters(uint32_t doId, uint32_t enabledId);
@@ -104,7 +105,8 @@ class CApp_FormView_ImageTool_Preview : public CApp_FormView_ImageTool {
 public:
     static constexpr UINT kButtonId = 1014;
 
-    explicit CApp_FormView_ImageTool_Preview(CApp_HelpTipMap* helpTipMap);
+    // Half as wide as the forms' column, to stand beside another form of that width.
+    explicit CApp_FormView_ImageTool_Preview(CApp_HelpTipMap* helpTipMap, bool halfWidth = false);
 
     void ObserveParameters(uint32_t previewId, uint32_t enabledId);
     void UpdateControls() override;

@@ -28,11 +28,17 @@ int32_t BuildOperations(QWidget& form, bool logical) {
                                                L"OR",       L"XOR"};
     const UINT first = logical ? kFirstLogicalOperation : kFirstOperation;
     const UINT last = logical ? kLastOperation : kFirstLogicalOperation - 1;
-    const int32_t height = 18 + 12 * int32_t(last - first + 1);
+    // In two columns, the first the longer, which keeps the form short enough for the tool's Apply to
+    // stay in sight below it.
+    const int32_t rows = (int32_t(last - first) + 2) / 2;
+    const int32_t height = 18 + 12 * rows;
+    const int32_t columnWidth = (kWidth - 20) / 2;
     Add<QGroupBox>(form, kOperationGroup, 2, 2, kWidth - 4, height - 4, L"Operation");
-    for (UINT id = first; id <= last; ++id)
-        Add<QRadioButton>(form, id, 10, 13 + 12 * int32_t(id - first), kWidth - 20, 10,
-                          kCaptions[id - kFirstOperation]);
+    for (UINT id = first; id <= last; ++id) {
+        const int32_t index = int32_t(id - first);
+        Add<QRadioButton>(form, id, 10 + columnWidth * (index / rows), 13 + 12 * (index % rows), columnWidth,
+                          10, kCaptions[id - kFirstOperation]);
+    }
     return height;
 }
 

@@ -32,12 +32,15 @@
 
 #include <QTabBar>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
 namespace {
 
 constexpr int32_t kMargin = 8;
+// Between the forms of the column, and below the header: each form's frame keeps an inset of its own.
+constexpr int32_t kFormGap = 4;
 constexpr UINT kFirstFormId = 100;
 // A run shorter than this shows no intermediate state: its forms paint once, as it ends.
 constexpr std::chrono::milliseconds kQuietRunStart{100};
@@ -179,7 +182,7 @@ bool CApp_Application_ImageTool::OnApplicationHook() {
     m_lastResetCount = Read<int32_t>(m_ids.globalResetCount);
     if (m_withResultPreview && !CreateResultPreview())
         return false;
-    m_formTop = kMargin + kHelpTipHeight;
+    m_formTop = kHelpTipHeight + kFormGap;
     return true;
 }
 
@@ -330,7 +333,7 @@ bool CApp_Application_ImageTool::PlaceForm(CLFormViewEx* form) {
         return false;
     // Created shown, its first update hides a form that is not wanted yet (the crosstalk matrix of a
     // traced method): showing it again here would undo that.
-    m_formTop += extent.height() + kMargin;
+    m_formTop += extent.height() + kFormGap;
     m_formWidth = std::max(m_formWidth, int32_t(extent.width()));
     return true;
 }
@@ -371,23 +374,31 @@ void CApp_Application_ImageTool::FollowTabs(QTabBar& tabs, CApp_TabDialogCtrl_Pa
 }
 
 void CApp_Application_ImageTool::AddPreviewForms(bool withAutoPreview) {
+    const int32_t top = m_formTop;
+    int32_t previewLeft = kMargin;
+    int32_t bottom = top;
+    // The check box and the Preview share a row, which leaves the Apply below them in sight on a page
+    // of many fields.
     if (withAutoPreview) {
-        auto* box = new CApp_FormViewCheckBox(false, false, &GetHelpTipMap());
+        auto* box = CApp_FormViewCheckBox::MakeHalfWidth(&GetHelpTipMap());
         CApp_FormViewCheckBox::SInitInfo info;
         info.valueId = m_ids.autoPreview;
         info.enableId = m_ids.validAndEditAllowed;
         info.checkBoxHelpKey = L"__AutoPreView";
         box->SetInitInfo(info);
         AddForm(box);
+        previewLeft += box->width();
+        bottom = m_formTop;
+        m_formTop = top;
     }
-    auto* preview = new CApp_FormView_ImageTool_Preview(&GetHelpTipMap());
+    auto* preview = new CApp_FormView_ImageTool_Preview(&GetHelpTipMap(), withAutoPreview);
     preview->ObserveParameters(m_ids.prevApply, m_ids.validAndEditAllowed);
-    const int32_t top = m_formTop;
     AddToolForm(preview);
+    preview->move(previewLeft, top);
     m_previewForm = preview;
-    const int32_t bottom = m_formTop;
+    bottom = std::max(bottom, m_formTop);
 
-    m_cancelForm = new CApp_FormView_ImageTool_DoButton(&GetHelpTipMap());
+    m_cancelForm = new CApp_FormView_ImageTool_DoButton(&GetHelpTipMap(), withAutoPreview);
     m_cancelForm->SetCommandName(L"Cancel");
     m_cancelForm->ObserveParameters(m_ids.operationBreak, m_ids.dataValid);
     m_formTop = top;

@@ -229,6 +229,8 @@ void CApp_ViewerLayouter_SliceAndGallery::Attach(CApp_ViewerWnd* window, const R
                                          m_showGalleryId, m_zoomFactorId, m_isEnabledId);
         GetOwnChangeManager().AddObserver(m_viewerControl.get());
         m_viewerControl->Create(window, RECT{0, 0, 0, 0});
+        // Named, so that the column a person presses can be found by what it is.
+        m_viewerControl->setObjectName(QStringLiteral("ViewerControl"));
     }
     if (!m_sliceButtons) {
         m_sliceButtons = std::make_unique<CApp_ViewerSliceControlButtons>(m_helpTips);

@@ -1,6 +1,7 @@
 #include "Applications/quantification/gui/App_Application_Quantification.h"
 
 #include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/App_Button_Container.h"
 #include "Applications/core/App_GraphParams.h"
 #include "Applications/core/FontFactory.h"
 #include "Applications/core/ImageDescription.h"
@@ -359,8 +360,9 @@ std::vector<CApp_Application::SPagePart> CApp_Application_Quantification::GetPag
     auto* self = const_cast<CApp_Application_Quantification*>(this);
     // The band from the window's top down to the tab buttons' lower edge and the column from its left
     // edge to the tool panel's, so that no window shows through a gap between them. Of the view area
-    // only a table's filled cells count: the picture and the graphs fill the area, which another window
-    // cannot help but cover, while beside the cells the table's ground is free.
+    // only a table's filled cells and the bars of buttons beside a viewer count: the picture and the
+    // graphs fill the area, which another window cannot help but cover, while beside the cells the
+    // table's ground is free.
     const int bandBottom = m_tabWindow->y() + CApp_Quantification_TabWnd::kButtonBottom;
     std::vector<SPagePart> parts{PagePart(self, QRect(0, 0, width(), bandBottom))};
     for (const CApp_Quantification_TabWnd::STabEntry& tab : m_tabWindow->GetTabs()) {
@@ -371,6 +373,11 @@ std::vector<CApp_Application::SPagePart> CApp_Application_Quantification::GetPag
                 tab.view->mapTo(self, ToQRect(tab.view->GetToolPanelRect(true)).bottomRight());
             parts.push_back(PagePart(self, QRect(QPoint(0, bandBottom), panelEnd)));
         }
+        // Of no meta-object of its own, a bar is told from the other widgets by its type.
+        for (QWidget* child : tab.view->findChildren<QWidget*>())
+            if (dynamic_cast<CApp_Button_Container*>(child) != nullptr && child->isVisible() &&
+                !child->rect().isEmpty())
+                parts.push_back(PagePart(child, child->rect()));
         for (QTableView* table : tab.view->findChildren<QTableView*>())
             if (table->isVisible()) {
                 const QSize cells(table->horizontalHeader()->length(), table->verticalHeader()->length());

@@ -507,6 +507,8 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheHeaderNamesTheControlUnderTheMouseAsIt
               "Type of PSF The kind of microscope the PSF is computed for: confocal or 4 Pi, single or two "
               "photon.");
     OpenOperation(kProcessMode, {"Process", "Filter", "Morphological Filters", "Erosion"});
+    // The pointer rests where the person clicked, on the tree's entry, not over a field of the page.
+    ASSERT_TRUE(m_driver.Hover(kMain, kTitle, std::string(kTree) + ":Erosion"));
     ASSERT_TRUE(ShowsSource("Image001"));
     EXPECT_EQ(headerOver(":X Mask Size", "X Mask Size"),
               "X Mask Size The width of the filter's mask in pixels.");
@@ -1187,6 +1189,39 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheProjectionThresholdSliderStandsWhereIt
     EXPECT_LT(half, 0.6) << largest;
     EXPECT_NEAR(opened, 163.0 / std::stoi(largest), 0.1) << largest;
     Picture(kMain, kTitle, "threshold-slider-half");
+    Finish();
+}
+
+// At the main window's first size a tool's page shows its Apply in sight as it opens from the overview's
+// branch of tools, without a turn of the wheel: the projections with their tab of options, the
+// morphological and the linear filters, the threshold, the PSF's generator and the arithmetics of two
+// images.
+TEST_F(QuorvelAnalysisToolsLaunchTest, AToolsApplyIsInSightWithoutScrollingAtTheFirstSize) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24"));
+    ASSERT_EQ(WholePlace(m_driver, kMain, kTitle, "QMenuBar").width(), 1120);
+    const std::pair<const char*, std::vector<std::string>> tools[] = {
+        {"extended-focus-maximum", {"Extended Focus", "Maximum Projection"}},
+        {"visualisation-maximum", {"Visualisation", "Projections", "Maximum Projection"}},
+        {"erosion", {"Filter", "Morphological Filters", "Erosion"}},
+        {"blur", {"Filter", "Linear Filters", "Blur"}},
+        {"sharpen", {"Filter", "Linear Filters", "Sharpen"}},
+        {"threshold", {"Segmentation", "Threshold"}},
+        {"generate-psf", {"Deconvolution", "Generate PSF"}},
+        {"physical-arithmetics", {"Arithmetics", "Image with Image", "Arithmetics in Physical Values"}},
+    };
+    for (const auto& [name, path] : tools) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> whole{"Process"};
+        whole.insert(whole.end(), path.begin(), path.end());
+        ASSERT_NO_FATAL_FAILURE(OpenOperation(kProcessMode, whole));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Apply").ok; }, 20s));
+        Picture(kMain, kTitle, std::string("apply-in-sight-") + name);
+        const std::optional<WidgetPlace> apply = m_driver.Place(kMain, kTitle, "QPushButton:Apply");
+        EXPECT_TRUE(apply && apply->WhollyInSight()) << m_driver.Geometry(kMain, kTitle, "QPushButton:Apply");
+        // The group closed again, so that the next tool of the same name is the one clicked.
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + path.front())));
+        ASSERT_TRUE(m_driver.Key({"Left"}));
+    }
     Finish();
 }
 

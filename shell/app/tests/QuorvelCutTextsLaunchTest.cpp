@@ -1123,6 +1123,47 @@ TEST_F(QuorvelCutTextsLaunchTest, TheQuantifyPagesShowTheirTextsWholeAtBothSizes
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The Quantify page's header says what the page holds in one line below its title, with the main window
+// at half the screen's width over its height and over the whole screen.
+TEST_F(QuorvelCutTextsLaunchTest, TheQuantifyPagesHeaderSaysItsTextInOneLineAtHalfAndWholeScreenWidth) {
+    Start("cut-quantify-header");
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", kQuantifyMode, 0.5));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QWidget:Histogram").ok; }, 20s));
+    struct Line {
+        std::string text;
+        QRect place;
+    };
+    // The texts painted in the header at the page's top, the title first.
+    const auto headerLines = [&] {
+        std::vector<Line> lines;
+        const QRect page = WholePlace(m_driver, kMain, kTitle, "#ApplicationWindow");
+        const QRect header(page.topLeft(), QSize(page.width(), 105));
+        const std::vector<std::string> painted = m_driver.Painted(kMain, kTitle).fields;
+        for (size_t at = 0; at + 4 < painted.size(); at += 5) {
+            const QRect place(std::stoi(painted[at + 1]), std::stoi(painted[at + 2]), std::stoi(painted[at + 3]),
+                              std::stoi(painted[at + 4]));
+            if (header.contains(place))
+                lines.push_back({painted[at], place});
+        }
+        return lines;
+    };
+    for (const MainWindowSize size : {MainWindowSize{"half", 840, 1050}, MainWindowSize{"screen", 1680, 1050}}) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        std::vector<Line> lines;
+        ASSERT_TRUE(Eventually([&] {
+            lines = headerLines();
+            return lines.size() >= 2 && lines.front().text == "Quantify";
+        })) << m_driver.Painted(kMain, kTitle);
+        Picture(m_driver, kMain, kTitle, std::string("cut-quantify-header-") + size.name);
+        // One line of the text's smaller font is no taller than the title's.
+        EXPECT_LE(lines[1].place.height(), lines.front().place.height())
+            << "'" << lines[1].text << "' in " << lines[1].place.height() << " px below a title of "
+            << lines.front().place.height() << " px";
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The histogram of a region drawn on a single scan: the viewer's colour scale and the channels' graphs
 // show their labels and titles whole and apart, the counts' title naming the factor the labels count in,
 // as the image window's charts do.

@@ -1216,8 +1216,8 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelTooHighForTheRoomBelowTheBarsL
 // With the main window over the whole screen the instrument panel leaves the shown page's own parts in
 // sight where the room allows: opened by its shortcut on the Quantify page it lies over none of the
 // page's tiles, on a Process tool's page over none of the tool's fields and its Preview and Apply, on a
-// Quantify tool's page over none of its report and tab buttons, its tool panel's fields and a table's
-// filled cells, and opened by the FRAP page's IPS over none of the page's column with its fields and its
+// Quantify tool's page over none of its report and tab buttons, its tool panel's fields, its viewer's
+// column of buttons and a table's filled cells, and opened by the FRAP page's IPS over none of the page's column with its fields and its
 // Back and Next.
 TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeavesThePagesOwnPartsInSightMaximised) {
     Start("panel-page-parts");
@@ -1284,11 +1284,15 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeavesThePagesOwnPartsInSightM
         std::vector<std::string> fields;
         bool table;
     } quantifyTools[] = {
-        {"histogram-viewer", "Histogram", "Viewer", {":Display Pixel Values", ":Add view to report"}, false},
+        {"histogram-viewer",
+         "Histogram",
+         "Viewer",
+         {":Display Pixel Values", ":Add view to report", "#ViewerControl"},
+         false},
         {"histogram-statistics", "Histogram", "Statistics", {":Table Settings", ":Add view to report"}, true},
         {"profile-graphs", "Profile", "Graphs", {":Lock Range Marker", ":Add view to report"}, false},
-        {"stack-profile-viewer", "Stack Profile", "Viewer", {":Add view to report"}, false},
-        {"material-viewer", "Material Analysis", "Viewer", {":Add view to report"}, false},
+        {"stack-profile-viewer", "Stack Profile", "Viewer", {":Add view to report", "#ViewerControl"}, false},
+        {"material-viewer", "Material Analysis", "Viewer", {":Add view to report", "#ViewerControl"}, false},
     };
     for (const auto& c : quantifyTools) {
         SCOPED_TRACE(c.name);
