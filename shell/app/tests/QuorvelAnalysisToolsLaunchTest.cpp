@@ -470,6 +470,62 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AToolTakesTheImageClickedInTheTreeAndShow
     Finish();
 }
 
+// The ways a person highlights an entry of the experiment tree without a plain click on it, and the
+// image the tree highlights then.
+struct STreeHighlight {
+    const char* name;
+    bool byArrowKey;
+    const char* highlighted;
+};
+
+void PrintTo(const STreeHighlight& way, std::ostream* out) {
+    *out << way.name;
+}
+
+class QuorvelTreeHighlightLaunchTest : public QuorvelAnalysisToolsLaunchTest,
+                                       public testing::WithParamInterface<STreeHighlight> {
+protected:
+    bool Highlighted(const std::string& image) {
+        return m_driver.Checked(kMain, kTitle, kTree + (":" + TreeEntry(image))).Field(0) == "1";
+    }
+};
+
+// After a stack and a further scan, the image the tree highlights is the one a tool opened next works
+// on: the arrow keys move to the stack and show it; a right-click's menu closed without a choice leaves
+// the highlight on the scan the image window shows.
+TEST_P(QuorvelTreeHighlightLaunchTest, AToolOpenedNextTakesTheImageHighlightedInTheTree) {
+    const STreeHighlight& way = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    ScanStack(3);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(ScanSingle(2));
+    if (way.byArrowKey) {
+        // The shown scan's entry, the last, takes the keys; Up moves to the stack above it.
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Image002"))));
+        ASSERT_TRUE(m_driver.Key({"Up"}));
+    } else {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Series001")), "right"));
+        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+        ASSERT_TRUE(m_driver.Key({"Escape"}));
+        ASSERT_TRUE(m_driver.Gone("QMenu", ""));
+    }
+    const std::string other = way.highlighted == std::string("Series001") ? "Image002" : "Series001";
+    EXPECT_TRUE(Eventually([&] { return Highlighted(way.highlighted) && !Highlighted(other); }, 10s));
+    Picture(kMain, kTitle, std::string("highlight-") + way.name);
+    OpenTool("Enhance", "Contrast and Brightness");
+    EXPECT_TRUE(ShowsSource(way.highlighted));
+    EXPECT_TRUE(Highlighted(way.highlighted));
+    Picture(kMain, kTitle, std::string("highlight-") + way.name + "-tool");
+    Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, QuorvelTreeHighlightLaunchTest,
+                         testing::Values(STreeHighlight{"ArrowKey", true, "Series001"},
+                                         STreeHighlight{"RightClickWithItsMenuClosed", false, "Image002"}),
+                         [](const testing::TestParamInfo<STreeHighlight>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // Use Selected Image takes the image of the window in front; the new experiment's window shows none, and
 // the button says so instead of doing nothing.
 TEST_F(QuorvelAnalysisToolsLaunchTest, UseSelectedImageSaysWhenTheWindowInFrontShowsNoImage) {
