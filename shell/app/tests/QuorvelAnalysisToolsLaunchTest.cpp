@@ -148,6 +148,9 @@ protected:
                 return (place && place->MiddleInSight()) ||
                        !m_driver.Wheel(kMain, kTitle, "#ApplicationTree", 0.5, 0.5, -1);
             })) << path[step];
+            // The pointer rests where the person clicks, away from the page's controls, whose help the
+            // page's header would show in place of its source image.
+            ASSERT_TRUE(m_driver.Hover(kMain, kTitle, item));
             ASSERT_TRUE(m_driver.Click(kMain, kTitle, item));
             if (step + 1 < path.size()) {
                 ASSERT_TRUE(m_driver.Key({"Right"}));
