@@ -1041,6 +1041,68 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AMaximumProjectionOfAStackShowsItsChannel
     Finish();
 }
 
+// The pixels of the channels' colours, red, green or both, in the box of the picture.
+int ColouredPixels(const QImage& picture, const QRect& box) {
+    int coloured = 0;
+    for (int y = std::max(box.top(), 0); y <= std::min(box.bottom(), picture.height() - 1); ++y)
+        for (int x = std::max(box.left(), 0); x <= std::min(box.right(), picture.width() - 1); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            coloured += qBlue(pixel) < 40 && std::max(qRed(pixel), qGreen(pixel)) > 80;
+        }
+    return coloured;
+}
+
+// The picture buttons beside a tool's Result name themselves in their tips, and turning off the overlay's
+// channels one by one leaves the last one shown.
+TEST_F(QuorvelAnalysisToolsLaunchTest, TheResultsButtonsNameThemselvesAndItsLastChannelStaysShown) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    ScanStack(3);
+    ASSERT_FALSE(HasFailure());
+    OpenOperation(kProcessMode, {"Process", "Visualisation", "Projections", "Maximum Projection"});
+    ASSERT_TRUE(ShowsSource("Series001"));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QPushButton:Preview", 0.5, 0.1));
+    // The Result of the stack's two channels brings their buttons.
+    const std::string overlay = "#command30005", first = "#command30006", second = "#command30007";
+    ASSERT_TRUE(Eventually([&] { return m_driver.Place(kMain, kTitle, second).has_value(); }, 60s))
+        << m_driver.Windows();
+    const std::pair<std::string, std::string> tips[] = {
+        {overlay, "Overlay"},          {first, "Channel 1"},         {second, "Channel 2"},
+        {"#command30002", "Original"}, {"#command30003", "Zoom In"}, {"#command30004", "Zoom Out"},
+    };
+    for (const auto& [button, tip] : tips) {
+        ASSERT_TRUE(m_driver.Hover(kMain, kTitle, button)) << button;
+        std::string said;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                said = m_driver.Text("QTipLabel", "").Field(0);
+                return said == tip;
+            },
+            10s))
+            << button << " tells " << said;
+    }
+    // The picture beside the buttons, as the screen shows it.
+    const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, overlay);
+    ASSERT_TRUE(place);
+    const QRect result(place->whole.x + place->whole.width + 10, place->whole.y, 250, 250);
+    const auto colouredShown = [&](const std::string& step) {
+        const fs::path file = fs::path(QUORVEL_ARTIFACT_DIR) / ("tools-result-" + step + ".png");
+        QImage shown;
+        return m_driver.Screenshot(kMain, kTitle, file.string()) &&
+                       shown.load(QString::fromStdString(file.string()))
+                   ? ColouredPixels(shown, result)
+                   : -1;
+    };
+    ASSERT_TRUE(Eventually([&] { return colouredShown("overlay") > 1000; }, 20s));
+    // The first channel's button takes it out of the overlay; the second's, the last channel shown, keeps
+    // it.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, first));
+    ASSERT_TRUE(Eventually([&] { return colouredShown("second-channel") > 1000; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, second));
+    EXPECT_FALSE(Eventually([&] { return colouredShown("last-channel-pressed") < 1000; }, 3s));
+    Picture(kMain, kTitle, "result-last-channel");
+    Finish();
+}
+
 // The brightest pixel of the picture that overlays two channels of one picture, green and red: the
 // level of its dimmer component; 0 where the picture holds none.
 int BrightestYellow(const QImage& picture) {
