@@ -74,20 +74,28 @@ CDescriptorControl* CApp_Button_Container::AddButton(std::unique_ptr<CDescriptor
     const RECT size = button->GetRect();
     const RECT rect = GetNextButtonRect(SIZE{size.right - size.left, size.bottom - size.top});
     button->SetRect(rect);
+    const SHelpRecord help = ContextHelpOf(name);
+    // A button that shows a picture only names itself in its tip; the help box tells what it does.
+    if (button->GetText().IsEmpty())
+        button->SetTip(help.m_caption);
     CDescriptorControl* added = button.get();
     m_buttons.emplace_back(std::move(button), name);
     if (added->CreateButton(this, rect))
         added->UpdateButton();
-    RegisterHelp(added->GetWindow(), name);
+    RegisterHelp(added->GetWindow(), help);
     return added;
 }
 
-void CApp_Button_Container::RegisterHelp(QWidget* window, const CString& name) {
-    CString caption;
-    CString text;
-    const CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager();
-    if (m_helpTips && window && manager && manager->GetContextHelpText(name, caption, text))
-        m_helpTips->AddWindow(window, SHelpRecord{caption, text});
+SHelpRecord CApp_Button_Container::ContextHelpOf(const CString& name) {
+    SHelpRecord help;
+    if (const CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager())
+        manager->GetContextHelpText(name, help.m_caption, help.m_text);
+    return help;
+}
+
+void CApp_Button_Container::RegisterHelp(QWidget* window, const SHelpRecord& help) {
+    if (m_helpTips && window && !help.IsEmpty())
+        m_helpTips->AddWindow(window, help);
 }
 
 void CApp_Button_Container::SetButtonState(UINT commandId, bool enabled, int state, bool visible,
@@ -124,7 +132,7 @@ void CApp_Button_Container::RemoveAllButtons() {
 
 void CApp_Button_Container::AddControl(QWidget* control, const CString& name) {
     m_controls.emplace_back(control, name);
-    RegisterHelp(control, name);
+    RegisterHelp(control, ContextHelpOf(name));
 }
 
 void CApp_Button_Container::SetStatusId(uint32_t id) {

@@ -17,6 +17,7 @@
 
 class CApp_HelpTipMap;
 class CDescriptorControl;
+struct SHelpRecord;
 
 class CApp_Button_Container : public QWidget, public CLObserverWithSubject {
 public:
@@ -39,7 +40,8 @@ public:
     // The window over the rectangle as a child of the parent; then the button states are refreshed.
     bool Create(QWidget* parent, const RECT& rect);
     // Places the button where GetNextButtonRect puts it and makes its window; with a help-tip map the
-    // context help of the name (a help key) is attached to the button's window.
+    // context help of the name (a help key) is attached to the button's window, and a button without a
+    // caption takes the help's caption as its tip.
     CDescriptorControl* AddButton(std::unique_ptr<CDescriptorControl> button, const CString& name);
     // Every button of the command: enabled, shown state (CDescriptorControl::kStateNormal or
     // kStateChecked), visibility and caption; a button is redrawn only when something changed.
@@ -72,8 +74,10 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // The context help of the name on the window, when there are a map and a help text.
-    void RegisterHelp(QWidget* window, const CString& name);
+    // The context help of the name (a help key); empty when none is loaded or it has no entry.
+    static SHelpRecord ContextHelpOf(const CString& name);
+    // The help on the window, when there are a map and a help text.
+    void RegisterHelp(QWidget* window, const SHelpRecord& help);
 
     std::vector<std::pair<std::unique_ptr<CDescriptorControl>, CString>> m_buttons;
     std::vector<std::pair<QWidget*, CString>> m_controls;

@@ -50,7 +50,10 @@ void FillPanel(QWidget& widget) {
 
 // Applies a changed enabled flag or state and redraws only then.
 void ShowButton(CDescriptorControl& button, bool enabled, int state) {
-    if (button.IsEnabled() != enabled || button.GetState() != state) {
+    // A click latches the window itself: its look counts too.
+    const CLButton* shown = button.GetButtonWindow();
+    if (button.IsEnabled() != enabled || button.GetState() != state ||
+        (shown && shown->GetState() != state)) {
         button.SetEnabled(enabled);
         button.SetState(state);
         button.UpdateButton();
@@ -61,6 +64,15 @@ void ShowButton(CDescriptorControl& button, bool enabled, int state) {
 
 bool IsButtonCode(UINT code) {
     return code == CLButton::CLBN_CHECKED || code == CLButton::CLBN_RELEASED;
+}
+
+int SelectedCount(const CLSubject& channels) {
+    int count = 0;
+    for (int i = 0; i < channels.GetParamCount(); ++i) {
+        bool selected = false;
+        count += channels.GetValueByName(channels.GetNameAt(i), selected) && selected;
+    }
+    return count;
 }
 
 } // namespace
@@ -218,7 +230,9 @@ void CApp_Viewer_Control::SelectChannel(int channel, UINT code) {
     if (channel >= channels.GetParamCount())
         return;
     if (Own<bool>(m_isOverlayId)) {
-        channels.SetValueByName(channels.GetNameAt(channel), code == CLButton::CLBN_CHECKED);
+        // The last channel shown stays: a view of none would leave the picture blank.
+        if (code == CLButton::CLBN_CHECKED || SelectedCount(channels) > 1)
+            channels.SetValueByName(channels.GetNameAt(channel), code == CLButton::CLBN_CHECKED);
     } else {
         for (int i = 0; i < channels.GetParamCount(); ++i)
             channels.SetValueByName(channels.GetNameAt(i), i == channel);

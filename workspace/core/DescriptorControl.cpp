@@ -224,7 +224,7 @@ void CDescriptorControl::UpdateButton() {
         // While the bar is customised, a press on a button takes hold of it instead of running it.
         button->setAttribute(Qt::WA_TransparentForMouseEvents, m_bEditMode);
         button->SetHelpText(Wide(m_helpText));
-        TellWhyGreyed(*button);
+        ShowTip(*button);
         button->SetBorderColor(m_borderColor);
         button->update();
     } else if (CLPaneCtrl* pane = m_pane.data()) {
@@ -250,7 +250,7 @@ void CDescriptorControl::UpdateState(bool redraw, const NMHDR* context) {
         m_state = state;
         button->SetState(state, redraw);
         button->SetEnabled(enabled);
-        TellWhyGreyed(*button);
+        ShowTip(*button);
         button->update();
     } else if (m_bEnabled != enabled) {
         m_bEnabled = enabled;
@@ -259,8 +259,9 @@ void CDescriptorControl::UpdateState(bool redraw, const NMHDR* context) {
     }
 }
 
-void CDescriptorControl::TellWhyGreyed(CLButton& button) const {
-    button.setToolTip(m_bEnabled ? QString() : QString::fromStdWString(Wide(UsableWhen(m_commandId))));
+void CDescriptorControl::ShowTip(CLButton& button) const {
+    const CString why = m_bEnabled ? CString() : UsableWhen(m_commandId);
+    button.setToolTip(QString::fromStdWString(Wide(why.IsEmpty() ? m_tip : why)));
 }
 
 QWidget* CDescriptorControl::GetWindow() const {
@@ -365,6 +366,7 @@ std::unique_ptr<CDescriptorControl> CDescriptorControl::CopyFor(bool editMode, i
     copy->m_extraIds = m_extraIds;
     copy->SetFont(m_font);
     copy->m_helpText = m_helpText;
+    copy->m_tip = m_tip;
     copy->m_buttonFlag = m_buttonFlag;
     copy->m_state = m_state;
     copy->m_bEnabled = m_bEnabled;

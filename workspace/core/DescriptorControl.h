@@ -98,6 +98,9 @@ public:
     int GetEntryFlag() const { return m_dropSide; }
     void SetHelpText(const CString& text) { m_helpText = text; }
     const CString& GetHelpText() const { return m_helpText; }
+    // The tip of a button that names itself, where its bar does not: shown while it is usable and while
+    // it is greyed for no reason told.
+    void SetTip(const CString& tip) { m_tip = tip; }
     void SetButtonFlag(int flag) { m_buttonFlag = flag; }
     int GetButtonFlag() const { return m_buttonFlag; }
     void SetGroup(int group) { m_group = group; }
@@ -148,9 +151,9 @@ public:
 
 private:
     void CreateWindow(QWidget* parent, const RECT& rect, bool atPosition);
-    // A greyed button's tip says what makes it usable, where that is not in sight; a usable one leaves
-    // the tip to its bar.
-    void TellWhyGreyed(CLButton& button) const;
+    // A greyed button's tip says what makes it usable, where that is not in sight; otherwise it is the
+    // button's own tip, empty for one that leaves the tip to its bar.
+    void ShowTip(CLButton& button) const;
     void ReadOldRecord(CArchive& archive, WORD version);
     void ReadExtraIds(CArchive& archive);
 
@@ -177,6 +180,7 @@ private:
     UINT m_firstBitmapId = 0;
     UINT m_secondBitmapId = 0;
     CString m_helpText;
+    CString m_tip;
     int m_buttonFlag = 1;
     int m_group = 0;
     DWORD m_commandCode = 0;

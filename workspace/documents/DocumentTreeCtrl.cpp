@@ -800,14 +800,19 @@ void CDocumentTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
         setCurrentItem(item);
     }
     const std::vector<platform::MenuItem> menu = ContextMenuFor(item);
-    if (menu.empty())
-        return;
     const QPoint screen = event->globalPos();
-    // The command runs once the click that opened the menu is handled: a dialog it opens must not run
-    // its loop inside the press, which would keep the button held for every window meanwhile.
-    if (const UINT command = platform::TrackPopupMenu(menu, POINT{screen.x(), screen.y()}))
+    const UINT command = menu.empty() ? 0 : platform::TrackPopupMenu(menu, POINT{screen.x(), screen.y()});
+    if (command) {
+        // The command runs once the click that opened the menu is handled: a dialog it opens must not
+        // run its loop inside the press, which would keep the button held for every window meanwhile.
         QMetaObject::invokeMethod(
             this, [this, command] { OnCommand(command); }, Qt::QueuedConnection);
+    } else if (m_activeImage && selectedItems().size() < 2) {
+        // Left without a command, the highlight goes back to the image shown, which the tools work on; a
+        // selection of several stays for the next menu.
+        clearSelection();
+        setCurrentItem(m_activeImage);
+    }
 }
 
 void CDocumentTreeCtrl::keyPressEvent(QKeyEvent* event) {
@@ -815,7 +820,13 @@ void CDocumentTreeCtrl::keyPressEvent(QKeyEvent* event) {
         DeleteSelection();
         return;
     }
+    const QTreeWidgetItem* before = currentItem();
     QTreeWidget::keyPressEvent(event);
+    // An image the keys move to is shown as a click shows it, and the keys stay with the tree; with Shift
+    // or Ctrl they only select.
+    if (currentItem() != before && !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) &&
+        ShowImage(currentItem()))
+        setFocus();
 }
 
 bool CDocumentTreeCtrl::OnCommand(UINT command) {

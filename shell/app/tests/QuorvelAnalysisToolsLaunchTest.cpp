@@ -148,6 +148,9 @@ protected:
                 return (place && place->MiddleInSight()) ||
                        !m_driver.Wheel(kMain, kTitle, "#ApplicationTree", 0.5, 0.5, -1);
             })) << path[step];
+            // The pointer rests where the person clicks, away from the page's controls, whose help the
+            // page's header would show in place of its source image.
+            ASSERT_TRUE(m_driver.Hover(kMain, kTitle, item));
             ASSERT_TRUE(m_driver.Click(kMain, kTitle, item));
             if (step + 1 < path.size()) {
                 ASSERT_TRUE(m_driver.Key({"Right"}));
@@ -470,6 +473,62 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AToolTakesTheImageClickedInTheTreeAndShow
     Finish();
 }
 
+// The ways a person highlights an entry of the experiment tree without a plain click on it, and the
+// image the tree highlights then.
+struct STreeHighlight {
+    const char* name;
+    bool byArrowKey;
+    const char* highlighted;
+};
+
+void PrintTo(const STreeHighlight& way, std::ostream* out) {
+    *out << way.name;
+}
+
+class QuorvelTreeHighlightLaunchTest : public QuorvelAnalysisToolsLaunchTest,
+                                       public testing::WithParamInterface<STreeHighlight> {
+protected:
+    bool Highlighted(const std::string& image) {
+        return m_driver.Checked(kMain, kTitle, kTree + (":" + TreeEntry(image))).Field(0) == "1";
+    }
+};
+
+// After a stack and a further scan, the image the tree highlights is the one a tool opened next works
+// on: the arrow keys move to the stack and show it; a right-click's menu closed without a choice leaves
+// the highlight on the scan the image window shows.
+TEST_P(QuorvelTreeHighlightLaunchTest, AToolOpenedNextTakesTheImageHighlightedInTheTree) {
+    const STreeHighlight& way = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    ScanStack(3);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(ScanSingle(2));
+    if (way.byArrowKey) {
+        // The shown scan's entry, the last, takes the keys; Up moves to the stack above it.
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Image002"))));
+        ASSERT_TRUE(m_driver.Key({"Up"}));
+    } else {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Series001")), "right"));
+        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+        ASSERT_TRUE(m_driver.Key({"Escape"}));
+        ASSERT_TRUE(m_driver.Gone("QMenu", ""));
+    }
+    const std::string other = way.highlighted == std::string("Series001") ? "Image002" : "Series001";
+    EXPECT_TRUE(Eventually([&] { return Highlighted(way.highlighted) && !Highlighted(other); }, 10s));
+    Picture(kMain, kTitle, std::string("highlight-") + way.name);
+    OpenTool("Enhance", "Contrast and Brightness");
+    EXPECT_TRUE(ShowsSource(way.highlighted));
+    EXPECT_TRUE(Highlighted(way.highlighted));
+    Picture(kMain, kTitle, std::string("highlight-") + way.name + "-tool");
+    Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, QuorvelTreeHighlightLaunchTest,
+                         testing::Values(STreeHighlight{"ArrowKey", true, "Series001"},
+                                         STreeHighlight{"RightClickWithItsMenuClosed", false, "Image002"}),
+                         [](const testing::TestParamInfo<STreeHighlight>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // Use Selected Image takes the image of the window in front; the new experiment's window shows none, and
 // the button says so instead of doing nothing.
 TEST_F(QuorvelAnalysisToolsLaunchTest, UseSelectedImageSaysWhenTheWindowInFrontShowsNoImage) {
@@ -507,8 +566,6 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheHeaderNamesTheControlUnderTheMouseAsIt
               "Type of PSF The kind of microscope the PSF is computed for: confocal or 4 Pi, single or two "
               "photon.");
     OpenOperation(kProcessMode, {"Process", "Filter", "Morphological Filters", "Erosion"});
-    // The pointer rests where the person clicked, on the tree's entry, not over a field of the page.
-    ASSERT_TRUE(m_driver.Hover(kMain, kTitle, std::string(kTree) + ":Erosion"));
     ASSERT_TRUE(ShowsSource("Image001"));
     EXPECT_EQ(headerOver(":X Mask Size", "X Mask Size"),
               "X Mask Size The width of the filter's mask in pixels.");
@@ -998,6 +1055,68 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheProjectionsCardsWithoutAPreviewSaySoCl
     Picture(kMain, kTitle, "projections-without-preview");
     for (const std::string& cut : m_driver.Cut(kMain, kTitle).fields)
         EXPECT_EQ(cut.find(kNoPreview), std::string::npos) << cut;
+    Finish();
+}
+
+// The pixels of the channels' colours, red, green or both, in the box of the picture.
+int ColouredPixels(const QImage& picture, const QRect& box) {
+    int coloured = 0;
+    for (int y = std::max(box.top(), 0); y <= std::min(box.bottom(), picture.height() - 1); ++y)
+        for (int x = std::max(box.left(), 0); x <= std::min(box.right(), picture.width() - 1); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            coloured += qBlue(pixel) < 40 && std::max(qRed(pixel), qGreen(pixel)) > 80;
+        }
+    return coloured;
+}
+
+// The picture buttons beside a tool's Result name themselves in their tips, and turning off the overlay's
+// channels one by one leaves the last one shown.
+TEST_F(QuorvelAnalysisToolsLaunchTest, TheResultsButtonsNameThemselvesAndItsLastChannelStaysShown) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    ScanStack(3);
+    ASSERT_FALSE(HasFailure());
+    OpenOperation(kProcessMode, {"Process", "Visualisation", "Projections", "Maximum Projection"});
+    ASSERT_TRUE(ShowsSource("Series001"));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QPushButton:Preview", 0.5, 0.1));
+    // The Result of the stack's two channels brings their buttons.
+    const std::string overlay = "#command30005", first = "#command30006", second = "#command30007";
+    ASSERT_TRUE(Eventually([&] { return m_driver.Place(kMain, kTitle, second).has_value(); }, 60s))
+        << m_driver.Windows();
+    const std::pair<std::string, std::string> tips[] = {
+        {overlay, "Overlay"},          {first, "Channel 1"},         {second, "Channel 2"},
+        {"#command30002", "Original"}, {"#command30003", "Zoom In"}, {"#command30004", "Zoom Out"},
+    };
+    for (const auto& [button, tip] : tips) {
+        ASSERT_TRUE(m_driver.Hover(kMain, kTitle, button)) << button;
+        std::string said;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                said = m_driver.Text("QTipLabel", "").Field(0);
+                return said == tip;
+            },
+            10s))
+            << button << " tells " << said;
+    }
+    // The picture beside the buttons, as the screen shows it.
+    const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, overlay);
+    ASSERT_TRUE(place);
+    const QRect result(place->whole.x + place->whole.width + 10, place->whole.y, 250, 250);
+    const auto colouredShown = [&](const std::string& step) {
+        const fs::path file = fs::path(QUORVEL_ARTIFACT_DIR) / ("tools-result-" + step + ".png");
+        QImage shown;
+        return m_driver.Screenshot(kMain, kTitle, file.string()) &&
+                       shown.load(QString::fromStdString(file.string()))
+                   ? ColouredPixels(shown, result)
+                   : -1;
+    };
+    ASSERT_TRUE(Eventually([&] { return colouredShown("overlay") > 1000; }, 20s));
+    // The first channel's button takes it out of the overlay; the second's, the last channel shown, keeps
+    // it.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, first));
+    ASSERT_TRUE(Eventually([&] { return colouredShown("second-channel") > 1000; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, second));
+    EXPECT_FALSE(Eventually([&] { return colouredShown("last-channel-pressed") < 1000; }, 3s));
+    Picture(kMain, kTitle, "result-last-channel");
     Finish();
 }
 

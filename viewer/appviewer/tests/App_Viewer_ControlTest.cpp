@@ -130,6 +130,21 @@ TEST_F(ViewerControlTest, OverlayAndChannelButtonsSelectTheChannels) {
     EXPECT_TRUE(CurrentChannels() == Channels({true, false, false}));
 }
 
+TEST_F(ViewerControlTest, TheLastChannelShownInTheOverlayStaysShownAndItsButtonPressed) {
+    Make(Channels({true, false}), 1, false);
+    CLButton* first = m_bar->FindButton(CApp_Viewer_Control::kFirstChannelId)->GetButtonWindow();
+    ASSERT_NE(first, nullptr);
+    // The click lets the button's window out before the bar hears of it.
+    first->SetState(CDescriptorControl::kStateNormal, true);
+    Press(*m_bar, CApp_Viewer_Control::kFirstChannelId, CLButton::CLBN_RELEASED);
+    EXPECT_TRUE(CurrentChannels() == Channels({true, false}));
+    EXPECT_EQ(first->GetState(), CDescriptorControl::kStateChecked);
+    // With another channel shown as well, the same release hides it.
+    Press(*m_bar, CApp_Viewer_Control::kFirstChannelId + 1);
+    Press(*m_bar, CApp_Viewer_Control::kFirstChannelId, CLButton::CLBN_RELEASED);
+    EXPECT_TRUE(CurrentChannels() == Channels({false, true}));
+}
+
 TEST_F(ViewerControlTest, GalleryButtonSwitchesTheGallery) {
     Make(Channels({true}), 3, false);
     Press(*m_bar, CApp_Viewer_Control::kGalleryId);

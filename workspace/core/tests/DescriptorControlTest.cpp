@@ -115,6 +115,32 @@ TEST_F(DescriptorControlTest, APaneIsMadeAsThePassiveDirectionPaneAndAButtonAgai
     EXPECT_EQ(button.GetWindow(), nullptr);
 }
 
+TEST_F(DescriptorControlTest, ItsOwnTipShowsUnlessAGreyedButtonTellsWhatMakesItUsable) {
+    const struct {
+        UINT command;
+        bool enabled;
+        const char* shown;
+    } cases[] = {
+        {30003, true, "Zoom In"},
+        {30003, false, "Zoom In"},
+        {35062, true, "Zoom In"},
+        {35062, false, "Greyed until a tool takes regions"},
+    };
+    for (const auto& c : cases) {
+        CDescriptorControl button;
+        button.SetCommandId(c.command);
+        button.SetTip(L"Zoom In");
+        button.SetEnabled(c.enabled);
+        // A copy, as a bar's customising makes one, keeps the tip.
+        const std::unique_ptr<CDescriptorControl> copy = button.CopyFor(false, 0);
+        ASSERT_TRUE(copy->CreateButton(parent.get(), {0, 0, 36, 36}));
+        copy->UpdateButton();
+        EXPECT_TRUE(copy->GetButtonWindow()->toolTip().startsWith(QString::fromLatin1(c.shown)))
+            << c.command << " " << c.enabled << ": " << copy->GetButtonWindow()->toolTip().toStdString();
+        copy->DeleteWindow();
+    }
+}
+
 TEST_F(DescriptorControlTest, TheStateRepaintsTheButtonOnlyWhenTheCommandsStateChanged) {
     bool checked = true, enabled = true;
     CDescriptorControl::SetStateSource([&](UINT id, const NMHDR*, bool* c, bool* e) {
