@@ -448,6 +448,8 @@ bool CFrameMain::Create() {
             menu->SetPageHeight(extent.cy > 0 ? extent.cy + 2 * m_mdiArea->frameWidth() : 0);
     });
     m_mdiArea->viewport()->installEventFilter(this);
+    m_background->VerticalBar()->installEventFilter(this);
+    m_background->HorizontalBar()->installEventFilter(this);
     // However a person brings a window in front (its title bar, a key, the Window menu), the commands of
     // the strips and menus act on it.
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
@@ -1719,26 +1721,36 @@ void CFrameMain::SerializeLayout(CArchive& archive, const RECT&) {
 
 bool CFrameMain::eventFilter(QObject* watched, QEvent* event) {
     if (m_mdiArea != nullptr && watched == m_mdiArea->viewport() && event->type() == QEvent::Resize) {
+        // Taken before the background follows: the page's scroll bars it shows or hides would take the
+        // pass with the new size.
+        FitDocumentWindowsLater(static_cast<QResizeEvent*>(event)->oldSize());
         m_background->setGeometry(m_mdiArea->viewport()->rect());
-        // Judged once the layout pass ends: a docked panel may still give the area back its room.
-        const QSize before = static_cast<QResizeEvent*>(event)->oldSize();
-        if (!m_documentAreaBefore.isValid() && before.isValid()) {
-            m_documentAreaBefore = before;
-            QTimer::singleShot(0, this, [this] {
-                // A panel that gave way has its new width once the pending layout is done.
-                if (layout() != nullptr)
-                    layout()->activate();
-                // A page that came in since sets the windows aside first, so that it knows where they
-                // were when it goes: fitted into its room before, they would stay there.
-                MoveWindowsBesideTheControls();
-                m_windowsAside.Follow([this] {
-                    FitDocumentWindows(*m_mdiArea, std::exchange(m_documentAreaBefore, QSize()),
-                                       GetRoomForWindows());
-                });
-            });
-        }
     }
+    // A page's scroll bar that comes or goes takes the room beside it from the windows or gives it back,
+    // as a change of the area's size does, though the area keeps its size.
+    if (m_background != nullptr &&
+        (watched == m_background->VerticalBar() || watched == m_background->HorizontalBar()) &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        FitDocumentWindowsLater(m_mdiArea->viewport()->size());
     return QMainWindow::eventFilter(watched, event);
+}
+
+void CFrameMain::FitDocumentWindowsLater(QSize before) {
+    // Judged once the layout pass ends: a docked panel may still give the area back its room.
+    if (m_documentAreaBefore.isValid() || !before.isValid())
+        return;
+    m_documentAreaBefore = before;
+    QTimer::singleShot(0, this, [this] {
+        // A panel that gave way has its new width once the pending layout is done.
+        if (layout() != nullptr)
+            layout()->activate();
+        // A page that came in since sets the windows aside first, so that it knows where they were when
+        // it goes: fitted into its room before, they would stay there.
+        MoveWindowsBesideTheControls();
+        m_windowsAside.Follow([this] {
+            FitDocumentWindows(*m_mdiArea, std::exchange(m_documentAreaBefore, QSize()), GetRoomForWindows());
+        });
+    });
 }
 
 bool CFrameMain::event(QEvent* event) {

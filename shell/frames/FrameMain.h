@@ -276,6 +276,9 @@ protected:
     void FitTheMenuPagesBeyondTheFirstSize();
 
 private:
+    // Fits the document windows that lay whole in the area of the size before into the room left for
+    // them, once the pending layout is done.
+    void FitDocumentWindowsLater(QSize before);
     class MouseBlockFilter;
     class DockDrag;
     class CustomizeDrag;
@@ -387,7 +390,8 @@ private:
     std::unique_ptr<CDeviceTreeContainer> m_repositoryTree;
     QPointer<QWidget> m_multiBandTest;
     CWndBackground* m_background = nullptr;
-    // The document area's size before the resizes that a layout pass is still making; invalid when none.
+    // The document area's size before the changes of its room that a layout pass is still making;
+    // invalid when none.
     QSize m_documentAreaBefore;
     QTimer m_unblockTimer;
     CString m_startProfile;

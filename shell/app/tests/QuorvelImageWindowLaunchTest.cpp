@@ -2117,4 +2117,56 @@ INSTANTIATE_TEST_SUITE_P(FirstSizeAndMaximised, QuorvelNewWindowPlaceLaunchTest,
                                                              : std::string("FirstSize");
                          });
 
+// The main window laid over the whole screen, a second experiment's image window opened there, then given
+// its first size again as a window system does: each image window's frame lies inside the document area,
+// clear of its scroll bars and of a page's, and the LUT strip shows its numbers whole, on the View page
+// and on the FRAP page chosen afterwards.
+class QuorvelShrunkWindowsLaunchTest : public QuorvelWindowPlacesLaunchTest,
+                                       public testing::WithParamInterface<bool> {
+protected:
+    // Why an image window's frame is not inside the document area clear of the vertical scroll bars
+    // there; empty when each is.
+    std::string ImageWindowsOutOfTheArea() {
+        const QRect area = OnScreen("QMdiArea");
+        std::ostringstream why;
+        for (const std::string& window : SubWindowsFrontLast()) {
+            const QRect frame = OnScreen(window);
+            if (!area.contains(frame))
+                why << window << " at " << Text(frame) << " out of the area at " << Text(area) << "; ";
+            for (const std::string& bar : DocumentAreaScrollBars(m_driver))
+                if (const QRect shown = OnScreen(bar);
+                    shown.height() > shown.width() && frame.intersects(shown))
+                    why << window << " at " << Text(frame) << " under the scroll bar at " << Text(shown)
+                        << "; ";
+        }
+        return why.str();
+    }
+};
+
+TEST_P(QuorvelShrunkWindowsLaunchTest, ImageWindowsStayInsideTheDocumentAreaOfAShrunkMainWindow) {
+    const std::string name = GetParam() ? "shrunk-windows-frap" : "shrunk-windows-view";
+    ASSERT_NO_FATAL_FAILURE(StartMaximized(name));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return SubWindowsFrontLast().size() == 2; }));
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1120, 700), 1);
+    ASSERT_TRUE(Eventually([&] {
+        const std::optional<WidgetPlace> bar = m_driver.Place(kMain, kTitle, "QMenuBar");
+        return bar && bar->whole.width == 1120;
+    }));
+    if (GetParam()) {
+        ASSERT_NO_FATAL_FAILURE(OpenTheWizardPage(m_driver, "FRAP", "QLabel:Prebleach"));
+    }
+    EXPECT_TRUE(Eventually([&] { return ImageWindowsOutOfTheArea().empty(); }, 10s))
+        << ImageWindowsOutOfTheArea();
+    EXPECT_TRUE(Eventually([&] { return LUTScaleNotWhole(m_driver).empty(); }, 10s))
+        << LUTScaleNotWhole(m_driver);
+    Picture(m_driver, kMain, kTitle, name);
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, QuorvelShrunkWindowsLaunchTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "OnTheFrapPage" : "OnTheViewPage";
+                         });
+
 } // namespace

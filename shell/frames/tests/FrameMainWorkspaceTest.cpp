@@ -18,6 +18,7 @@
 #include "platform/testing/QtTestApp.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/frames/tests/ProfileFolder.h"
+#include "shell/views/WndBackground.h"
 #include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DescriptorMirellQuantification.h"
 #include "workspace/core/DescriptorSurface.h"
@@ -263,6 +264,40 @@ TEST_F(FrameMainWorkspaceTest, TheWindowMenuListsEveryViewerFrameInCreationOrder
     for (CModel* model : std::initializer_list<CModel*>{&first, &third, &quantification})
         PublishFromWorker(new TM_APPLOGIC_RemoveModel(model));
     EXPECT_EQ(WindowEntries(*menu), std::vector<QString>{"New Window"});
+}
+
+} // namespace
+
+namespace {
+
+// A page hosted in the document area, higher than the area, brings its scroll bar while the area keeps its
+// size: the document window that lay whole in the area gives way to the bar, so that its title buttons
+// and right edge stay in reach, and takes its width back once the page has gone.
+TEST_F(FrameMainWorkspaceTest, AWindowWholeInTheAreaGivesWayToTheScrollBarOfAHighPage) {
+    QMdiArea& area = *frame->GetMdiArea();
+    CWndBackground& background = *frame->GetBackground();
+    QCoreApplication::processEvents();
+    const QSize areaSize = area.viewport()->size();
+    QMdiSubWindow* window = area.addSubWindow(new QWidget);
+    const QRect whole(QPoint(0, 0), areaSize);
+    window->setGeometry(whole);
+    window->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->geometry(), whole);
+
+    auto* page = new QWidget(&background);
+    page->show();
+    background.SetHostedWindow(page);
+    background.SetHostedExtent({areaSize.width() / 2, 3 * areaSize.height()});
+    const QScrollBar& bar = *background.VerticalBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->geometry().right() < bar.geometry().left(); }))
+        << window->geometry().right() << " over the bar from " << bar.geometry().left();
+    EXPECT_EQ(window->geometry().left(), 0);
+
+    background.ReleaseHostedWindow(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->geometry() == whole; }))
+        << window->geometry().width() << " wide, not " << whole.width();
 }
 
 } // namespace
