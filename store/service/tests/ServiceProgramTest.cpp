@@ -258,6 +258,71 @@ TEST_F(ServiceProgramTest, StopIsRefusedWhileAClientIsConnectedAndAcceptedAfterI
     EXPECT_NE(log.find("Server Shutdown..."), std::string::npos) << log;
 }
 
+// Uninstalling right after a client was told to end: the program so told finishes up before it leaves,
+// a killed one leaves its session for the service to tear down. The uninstall waits for it to be gone and
+// stops the service the first time.
+TEST_F(ServiceProgramTest, UninstallRightAfterAClientWasEndedStopsTheServiceTheFirstTime) {
+    struct Case {
+        int signal;
+        int clientExit;
+    };
+    for (const Case& test : {Case{SIGTERM, 0}, Case{SIGKILL, -1}}) {
+        SCOPED_TRACE(test.signal);
+        const uint16_t port = InstallAndStart();
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        platform::testing::ChildProcess client([&] {
+            close(ready[0]);
+            sigset_t terminate;
+            sigemptyset(&terminate);
+            sigaddset(&terminate, SIGTERM);
+            pthread_sigmask(SIG_BLOCK, &terminate, nullptr);
+            KetraVessamoServer::testing::TestClient connection(port);
+            if (KetraVessamoServer::testing::LogOn(connection, u"Ended") != 0)
+                return 10;
+            KetraVessamoServer::testing::CreateExperiment(connection, u"Left behind");
+            const char one = 1;
+            if (write(ready[1], &one, 1) != 1)
+                return 11;
+            int signal = 0;
+            sigwait(&terminate, &signal);
+            // As the program does, it finishes up for a moment before it leaves.
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            connection.Disconnect();
+            return 0;
+        });
+        close(ready[1]);
+        char got = 0;
+        ASSERT_EQ(read(ready[0], &got, 1), 1);
+        close(ready[0]);
+        client.Kill(test.signal);
+
+        const ProgramRun run = RunServerProgram({"uninstall"});
+        // A service left running is the fixture's to end: waiting for it would not end.
+        ASSERT_NE(run.output.find("Stop Service SUCCESS.\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("Former Service uninstalled\r\n"), std::string::npos) << run.output;
+        EXPECT_FALSE(IsInstalled());
+        EXPECT_EQ(client.ExitCode(), test.clientExit);
+        WaitForServiceEnd();
+    }
+}
+
+// An application that stays connected keeps the service: the uninstall says so and leaves it installed.
+TEST_F(ServiceProgramTest, UninstallWhileAnApplicationStaysConnectedSaysWhyTheServiceKeepsRunning) {
+    const uint16_t port = InstallAndStart();
+    KetraVessamoServer::testing::TestClient client(port);
+    ASSERT_EQ(KetraVessamoServer::testing::LogOn(client, u"Staying"), 0);
+
+    const ProgramRun run = RunServerProgram({"uninstall"});
+    EXPECT_NE(run.output.find("Applications are still connected to the service: it keeps running\r\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Error on Stop Service.\n"), std::string::npos) << run.output;
+    EXPECT_TRUE(IsInstalled());
+    KetraVessamo::CCMessageDataWrapper_GetVersion2 version(nullptr);
+    EXPECT_EQ(client.Send(version), 0);
+}
+
 // An update or a new build puts another file in the running service's place: the service still tells
 // the version it runs, so that the clients of the next start take it on.
 TEST_F(ServiceProgramTest, AServiceWhoseProgramFileWasReplacedWhileItRunsStillTellsItsVersion) {
