@@ -89,9 +89,9 @@ ChildProcess::~ChildProcess() {
     }
 }
 
-void ChildProcess::Kill() {
+void ChildProcess::Kill(int signal) {
     if (Started())
-        kill(m_pid, SIGKILL);
+        kill(m_pid, signal);
 }
 
 int ChildProcess::ExitCode(std::chrono::milliseconds timeout) {

@@ -4,6 +4,7 @@
 // threads sleep, so that none holds a lock the child would need.
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <sys/types.h>
 
@@ -19,7 +20,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return m_pid > 0; }
-    void Kill();
+    // SIGKILL unless told otherwise; a process ended already is left alone.
+    void Kill(int signal = SIGKILL);
     // Reaps the child; its exit code, or -1 when it did not exit by itself. A child still running when
     // the time is up is killed, so that a hanging child fails its test instead of stopping the run.
     int ExitCode(std::chrono::milliseconds timeout = std::chrono::minutes(1));

@@ -88,6 +88,10 @@ bool IsWholeNumber(std::string_view text, int& number) {
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
+// How long a stop waits for the applications connected to the service to end, and how often it asks.
+constexpr auto kApplicationsLeavingBound = std::chrono::seconds(30);
+constexpr auto kAskAgainInterval = std::chrono::milliseconds(250);
+
 // A tenth of the wait hint, at least one and at most ten seconds.
 std::chrono::milliseconds PollInterval(DWORD waitHint) {
     return std::chrono::milliseconds(std::clamp<DWORD>(waitHint / 10, 1000, 10000));
@@ -101,6 +105,28 @@ void RaiseDescriptorLimit() {
     limit.rlim_cur = limit.rlim_max;
     if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
         LogLine(u"Could not raise the descriptor limit\r\n");
+}
+
+// The service refuses the stop while applications are connected to it. One that was just told to end
+// finishes up before it leaves, and a killed one's session takes a moment to tear down: the stop is asked
+// again until they are gone, within a bound. False when the service still refuses it then.
+bool RequestStopOnceApplicationsLeft(platform::SC_HANDLE service) {
+    const auto deadline = std::chrono::steady_clock::now() + kApplicationsLeavingBound;
+    bool waitingSaid = false;
+    for (;;) {
+        SERVICE_STATUS status;
+        if (!platform::ControlService(service, SERVICE_CONTROL_STOP, status))
+            FatalApiError(platform::GetLastServiceError(), "ControlService");
+        if (status.dwCurrentState != SERVICE_RUNNING)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        if (!waitingSaid) {
+            LogAndPrint("Waiting for the applications connected to the service to end\r\n");
+            waitingSaid = true;
+        }
+        std::this_thread::sleep_for(kAskAgainInterval);
+    }
 }
 
 } // namespace
@@ -221,15 +247,18 @@ bool StopService() {
         platform::CloseServiceHandle(service);
         return false;
     }
+    bool refused = false;
     if (status.dwCurrentState == SERVICE_STOPPED) {
         LogAndPrint("Service has allready been stopped\r\n");
     } else if (status.dwCurrentState != SERVICE_STOP_PENDING) {
-        if (!platform::ControlService(service, SERVICE_CONTROL_STOP, status))
-            FatalApiError(platform::GetLastServiceError(), "ControlService");
-        CVeskDebugSystem::Out(u"Service stop pending.\n");
+        refused = !RequestStopOnceApplicationsLeft(service);
+        if (!refused)
+            CVeskDebugSystem::Out(u"Service stop pending.\n");
     }
     bool stopped = false;
-    if (query()) {
+    if (refused) {
+        LogAndPrint("Applications are still connected to the service: it keeps running\r\n");
+    } else if (query()) {
         DWORD checkPoint = status.dwCheckPoint;
         auto since = std::chrono::steady_clock::now();
         while (status.dwCurrentState == SERVICE_STOP_PENDING) {

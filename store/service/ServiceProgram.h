@@ -17,6 +17,7 @@ void HandleCommandLine(int argc, char** argv);
 // Replaces a former installation; an empty folder keeps the temporary folder stored before.
 void InstallService(int port, const KetraVessamo::CVeskString& temporaryFolder);
 void UninstallService();
+// Waits, within a bound, for the applications still connected to end; false when the service runs on.
 bool StopService();
 // Ends the program with the code after logging and printing what failed.
 [[noreturn]] void FatalApiError(DWORD code, const char* apiName);

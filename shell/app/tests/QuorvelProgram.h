@@ -161,6 +161,7 @@ protected:
         HermeticTest::SetUp();
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("VARNOK_EVENT_LOG", (Root() / "events.log").c_str(), 1);
+        m_serviceEndsWithTest.emplace();
     }
     void TearDown() override {
         KetraVessamo::testing::KillServiceProcess();
@@ -191,6 +192,9 @@ protected:
         key.QueryString(L"", value);
         return value;
     }
+
+private:
+    std::optional<KetraVessamo::testing::ServiceEndsWithTestProcess> m_serviceEndsWithTest;
 };
 
 } // namespace quorvel_testing

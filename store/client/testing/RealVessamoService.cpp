@@ -41,6 +41,7 @@ private:
 void RealVessamoServiceTest::SetUp() {
     HermeticTest::SetUp();
     setenv("VARNOK_EVENT_LOG", (Root() / "events.log").c_str(), 1);
+    m_serviceEndsWithTest.emplace();
     ASSERT_EQ(RunServerProgram({"install", std::to_string(platform::testing::FreeLoopbackPort()),
                                 (Root() / "blocks").string()})
                   .exitCode,

@@ -1,10 +1,13 @@
 #pragma once
 // A test fixture with the real service program: installed with a free loopback port and the test's own
-// block folder, started by the client library as in the field, and killed and reaped at the end.
+// block folder, started by the client library as in the field, and killed and reaped at the end, or
+// killed when the test process dies first.
 
 #include "platform/testing/HermeticTest.h"
 #include "store/client/VessamoClient.h"
+#include "store/service/testing/ServerProgram.h"
 
+#include <optional>
 #include <string>
 
 namespace KetraVessamo::testing {
@@ -28,6 +31,7 @@ protected:
 
 private:
     std::u16string m_application;
+    std::optional<ServiceEndsWithTestProcess> m_serviceEndsWithTest;
 };
 
 } // namespace KetraVessamo::testing

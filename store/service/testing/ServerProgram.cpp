@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +85,31 @@ pid_t ServiceProcess() {
         platform::CloseServiceHandle(manager);
     return known ? pid_t(status.dwProcessId) : 0;
 }
+
+namespace {
+
+// The watcher's body: waits for the death of the parent, then kills the service's process.
+int KillServiceWhenParentDies(pid_t parent) {
+    sigset_t parentDied;
+    sigemptyset(&parentDied);
+    sigaddset(&parentDied, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &parentDied, nullptr);
+    prctl(PR_SET_PDEATHSIG, SIGUSR1);
+    // The parent may have died before the request was made.
+    if (getppid() == parent) {
+        int signal = 0;
+        sigwait(&parentDied, &signal);
+    }
+    // Not this process's child: it is killed, the system reaps it.
+    if (const pid_t process = ServiceProcess(); process != 0)
+        kill(process, SIGKILL);
+    return 0;
+}
+
+} // namespace
+
+ServiceEndsWithTestProcess::ServiceEndsWithTestProcess()
+    : m_watcher([parent = getpid()] { return KillServiceWhenParentDies(parent); }) {}
 
 void KillServiceProcess() {
     if (const pid_t process = ServiceProcess(); process != 0) {

@@ -2,6 +2,8 @@
 // The store's service program as tests run it, in the test's own environment: run to its end with
 // what it prints collected, started to run on, and its installed service's process ended.
 
+#include "platform/testing/ChildProcess.h"
+
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
@@ -34,5 +36,17 @@ ProgramRun RunServerProgram(std::vector<std::string> arguments,
 pid_t ServiceProcess();
 // Kills the process of the installed service, when one runs, and reaps it.
 void KillServiceProcess();
+
+// Ends the installed service's process when the test process dies before its fixture could (an abort, a
+// sanitizer's report): a watcher process, which the system tells of its parent's death, kills it then.
+// Made once the test's environment is set, which the watcher inherits, and before the test's own threads
+// and connections; its end with the fixture is quiet.
+class ServiceEndsWithTestProcess {
+public:
+    ServiceEndsWithTestProcess();
+
+private:
+    platform::testing::ChildProcess m_watcher;
+};
 
 } // namespace KetraVessamo::testing

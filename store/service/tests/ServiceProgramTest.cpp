@@ -24,11 +24,14 @@
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
+#include <optional>
+#include <poll.h>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -41,6 +44,7 @@ using KetraVessamo::CVessamoSharedResources;
 using KetraVessamo::testing::ProgramRun;
 using KetraVessamo::testing::RunServerProgram;
 using KetraVessamo::testing::ServerProgram;
+using KetraVessamo::testing::ServiceEndsWithTestProcess;
 using KetraVessamo::testing::SpawnServerProgram;
 using KetraVessamo::testing::WaitForExit;
 
@@ -59,6 +63,7 @@ protected:
     void SetUp() override {
         HermeticTest::SetUp();
         setenv("VARNOK_EVENT_LOG", (Root() / "events.log").c_str(), 1);
+        m_serviceEndsWithTest.emplace();
     }
 
     void TearDown() override {
@@ -132,6 +137,7 @@ protected:
         platform::SC_HANDLE service;
     };
 
+    std::optional<ServiceEndsWithTestProcess> m_serviceEndsWithTest;
     pid_t m_servicePid = 0;
     // The program started by hand in its debug mode.
     pid_t m_foregroundPid = 0;
@@ -256,6 +262,113 @@ TEST_F(ServiceProgramTest, StopIsRefusedWhileAClientIsConnectedAndAcceptedAfterI
     EXPECT_NE(log.find("Set: SERVICE_STOP_PENDING"), std::string::npos) << log;
     EXPECT_NE(log.find("Set: SERVICE_STOPPED"), std::string::npos) << log;
     EXPECT_NE(log.find("Server Shutdown..."), std::string::npos) << log;
+}
+
+// Uninstalling right after a client was told to end: the program so told finishes up before it leaves,
+// a killed one leaves its session for the service to tear down. The uninstall waits for it to be gone and
+// stops the service the first time.
+TEST_F(ServiceProgramTest, UninstallRightAfterAClientWasEndedStopsTheServiceTheFirstTime) {
+    struct Case {
+        int signal;
+        int clientExit;
+    };
+    for (const Case& test : {Case{SIGTERM, 0}, Case{SIGKILL, -1}}) {
+        SCOPED_TRACE(test.signal);
+        const uint16_t port = InstallAndStart();
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        platform::testing::ChildProcess client([&] {
+            close(ready[0]);
+            sigset_t terminate;
+            sigemptyset(&terminate);
+            sigaddset(&terminate, SIGTERM);
+            pthread_sigmask(SIG_BLOCK, &terminate, nullptr);
+            KetraVessamoServer::testing::TestClient connection(port);
+            if (KetraVessamoServer::testing::LogOn(connection, u"Ended") != 0)
+                return 10;
+            KetraVessamoServer::testing::CreateExperiment(connection, u"Left behind");
+            const char one = 1;
+            if (write(ready[1], &one, 1) != 1)
+                return 11;
+            int signal = 0;
+            sigwait(&terminate, &signal);
+            // As the program does, it finishes up for a moment before it leaves.
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            connection.Disconnect();
+            return 0;
+        });
+        close(ready[1]);
+        char got = 0;
+        ASSERT_EQ(read(ready[0], &got, 1), 1);
+        close(ready[0]);
+        client.Kill(test.signal);
+
+        const ProgramRun run = RunServerProgram({"uninstall"});
+        // A service left running is the fixture's to end: waiting for it would not end.
+        ASSERT_NE(run.output.find("Stop Service SUCCESS.\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("Former Service uninstalled\r\n"), std::string::npos) << run.output;
+        EXPECT_FALSE(IsInstalled());
+        EXPECT_EQ(client.ExitCode(), test.clientExit);
+        WaitForServiceEnd();
+    }
+}
+
+// An application that stays connected keeps the service: the uninstall says so and leaves it installed.
+TEST_F(ServiceProgramTest, UninstallWhileAnApplicationStaysConnectedSaysWhyTheServiceKeepsRunning) {
+    const uint16_t port = InstallAndStart();
+    KetraVessamoServer::testing::TestClient client(port);
+    ASSERT_EQ(KetraVessamoServer::testing::LogOn(client, u"Staying"), 0);
+
+    const ProgramRun run = RunServerProgram({"uninstall"});
+    EXPECT_NE(run.output.find("Applications are still connected to the service: it keeps running\r\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Error on Stop Service.\n"), std::string::npos) << run.output;
+    EXPECT_TRUE(IsInstalled());
+    KetraVessamo::CCMessageDataWrapper_GetVersion2 version(nullptr);
+    EXPECT_EQ(client.Send(version), 0);
+}
+
+// A test process that aborts, as on a sanitizer's report, runs no clean-up of its own: the service it
+// started ends with it all the same.
+TEST_F(ServiceProgramTest, TheServiceOfATestProcessThatAbortsEndsWithIt) {
+    ASSERT_NE(RunServerProgram({"install", std::to_string(platform::testing::FreeLoopbackPort()),
+                                (Root() / "blocks").string()})
+                  .output.find("New service installed\r\n"),
+              std::string::npos);
+    int reported[2];
+    ASSERT_EQ(pipe(reported), 0);
+    platform::testing::ChildProcess testProcess([&] {
+        close(reported[0]);
+        const ServiceEndsWithTestProcess guard;
+        Manager manager(SERVICE_START | SERVICE_QUERY_STATUS);
+        if (!platform::StartService(manager.service))
+            return 10;
+        const pid_t service = pid_t(WaitWhile(manager.service, SERVICE_START_PENDING).dwProcessId);
+        if (write(reported[1], &service, sizeof service) != ssize_t(sizeof service))
+            return 11;
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        std::abort();
+    });
+    close(reported[1]);
+    pid_t service = 0;
+    ASSERT_EQ(read(reported[0], &service, sizeof service), ssize_t(sizeof service));
+    close(reported[0]);
+    ASSERT_GT(service, 0);
+    EXPECT_EQ(testProcess.ExitCode(), -1);
+
+    const int process = int(syscall(SYS_pidfd_open, service, 0));
+    if (process < 0) {
+        EXPECT_EQ(errno, ESRCH);
+        return;
+    }
+    pollfd ended{process, POLLIN, 0};
+    const bool endedWithIt = poll(&ended, 1, 60000) == 1;
+    EXPECT_TRUE(endedWithIt) << "the service outlived the test process";
+    if (!endedWithIt)
+        syscall(SYS_pidfd_send_signal, process, SIGKILL, nullptr, 0);
+    close(process);
 }
 
 // An update or a new build puts another file in the running service's place: the service still tells
