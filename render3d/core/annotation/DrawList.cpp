@@ -64,15 +64,13 @@ CPageMapping CDrawList::TargetMapping(const RECT& target) const {
 
 void CDrawList::Draw(CDC& dc, const CPageMapping& mapping) {
     const int level = dc.SaveDC();
+    // Back to front, a selected shape in its place too: a picture chosen stays behind the text over it.
     for (const auto& object : m_objects)
         object->Draw(dc, mapping);
     if (m_groupMode && !dc.IsPrinting() && !IsRectEmpty(m_groupRect)) {
         dc.SelectBrush(LogBrush{true});
         dc.Rectangle(mapping.ToDevice(m_groupRect));
     }
-    for (const auto& object : m_objects)
-        if (object->IsSelected())
-            object->Draw(dc, mapping);
     dc.RestoreDC(level);
 }
 
@@ -135,7 +133,9 @@ bool CDrawList::SelectAt(UINT flags, POINT point, const CPageMapping& mapping) {
         return true;
     m_groupRect = RECT{0, 0, 0, 0};
     bool selected = false;
-    for (const auto& object : m_objects) {
+    // From the front: a click reaches the shape drawn last at the point, not one it covers.
+    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
+        const auto& object = *it;
         if (!m_groupMode && object->IsSelected()) {
             // A click on the selected shape, or anywhere else, first lets it go.
             object->SetSelected(false);

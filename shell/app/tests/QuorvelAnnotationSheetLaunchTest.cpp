@@ -1084,4 +1084,111 @@ TEST_F(QuorvelAnnotationSheetTest, EndingTheProgramAsksAboutASheetWithASnapshot)
     EXPECT_EQ(asked, (std::vector<std::string>{"Annotation1.ano", "Experiment1.xvk"}));
 }
 
+// Text from the page's menu, the box then dragged where it goes, takes the letters typed next and shows
+// them, over a pasted picture as on the empty page: the box's letters change the screen there, in front
+// of the picture. Let go, the box takes the typing again at a click on its letters, not the picture
+// behind it; and the picture chosen by a click beside the box stays behind its letters.
+TEST_F(QuorvelAnnotationSheetTest, ATextBoxDraggedOverThePastedPictureShowsTheLettersTypedInFront) {
+    // The histogram open beside, Snap pressed on the image window's strip; the person turns to the sheet
+    // by its page's menu alone.
+    ASSERT_NO_FATAL_FAILURE(StartWithTheImageWindowAtItsOwnSize("1680x1050x24"));
+    ASSERT_TRUE(Eventually([&] { return Enabled(kHistogram); }, 20s));
+    Press(kHistogram);
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kSnap); }, 20s));
+    Press(kSnap);
+    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
+    ASSERT_TRUE(view);
+    const QRect page = Rect(view->whole);
+    QRect picture;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            picture = GreenBox(Shot("over-1-pasted"), Rect(view->shown));
+            return picture.width() > 50 && picture.height() > 50;
+        },
+        20s));
+    // The fractions of the page view of a point of the screen.
+    const auto fraction = [&](const QPoint& point) {
+        return std::pair{double(point.x() - page.x()) / (page.width() - 1),
+                         double(point.y() - page.y()) / (page.height() - 1)};
+    };
+    // Where the box is asked for, where the drag starts, and where it ends: the place the letters go.
+    struct Case {
+        const char* name;
+        QPoint asked, from, to;
+    };
+    const QPoint inside = picture.topLeft() + QPoint(picture.width() / 4, picture.height() / 4);
+    const QPoint belowPicture(picture.left() + 20, picture.bottom() + 60);
+    const std::vector<Case> cases{
+        {"over-picture", inside, inside + QPoint(10, 10), inside + QPoint(40, 30)},
+        {"over-picture-from-beside", inside + QPoint(0, 60), inside + QPoint(100, 80),
+         inside + QPoint(60, 40)},
+        {"on-empty-page", belowPicture, belowPicture + QPoint(10, 10), belowPicture + QPoint(40, 30)},
+    };
+    // A click on the empty page lets a box go.
+    const auto [emptyX, emptyY] = fraction(QPoint(picture.left() + 150, picture.bottom() + 150));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint placed = c.asked + (c.to - c.from);
+        // Around the box as asked and as dragged: the letters change more of it than the caret alone.
+        const QRect around =
+            QRect(c.asked - QPoint(8, 8), QSize(200, 80)) | QRect(placed - QPoint(8, 8), QSize(200, 80));
+        const auto typingShows = [&](const std::string& letters, const std::string& step) {
+            const QImage before(
+                QString::fromStdString(Shot(std::string(c.name) + "-" + step + "-a").string()));
+            ASSERT_TRUE(m_driver.Type(letters));
+            size_t changed = 0;
+            EXPECT_TRUE(Eventually(
+                [&] {
+                    const QImage after(
+                        QString::fromStdString(Shot(std::string(c.name) + "-" + step + "-b").string()));
+                    changed = 0;
+                    for (int y = around.top(); y <= around.bottom(); ++y)
+                        for (int x = around.left(); x <= around.right(); ++x)
+                            changed += before.pixel(x, y) != after.pixel(x, y);
+                    return changed > 100;
+                },
+                20s))
+                << step << ": " << changed << " pixels changed by the typing around " << Text(around)
+                << ", the picture at " << Text(picture);
+        };
+        const auto [askedX, askedY] = fraction(c.asked);
+        AddATextBoxAt(askedX, askedY);
+        const auto [fromX, fromY] = fraction(c.from);
+        const auto [toX, toY] = fraction(c.to);
+        ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, kView, fromX, fromY, kMain, kTitle, kView, toX, toY));
+        ASSERT_NO_FATAL_FAILURE(typingShows("Cell 3 bleach", "typed"));
+        // Let go, the box takes the typing again at a click on its letters.
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, emptyX, emptyY));
+        const auto [lettersX, lettersY] = fraction(placed + QPoint(12, 6));
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, lettersX, lettersY));
+        ASSERT_NO_FATAL_FAILURE(typingShows(" again", "typed-again"));
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, emptyX, emptyY));
+        // The picture chosen by a click at its corner, clear of the boxes, stays behind their letters.
+        const QRect letters(placed + QPoint(2, 2), QSize(60, 12));
+        const QImage letGo(QString::fromStdString(Shot(std::string(c.name) + "-let-go").string()));
+        const auto [cornerX, cornerY] = fraction(picture.bottomRight() - QPoint(6, 6));
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, cornerX, cornerY));
+        size_t differing = 0, framed = 0;
+        // Once the frame of the picture's choice shows, around the picture, outside the letters.
+        EXPECT_TRUE(Eventually(
+            [&] {
+                const QImage chosen(
+                    QString::fromStdString(Shot(std::string(c.name) + "-picture-chosen").string()));
+                differing = framed = 0;
+                const QRect shown = Rect(view->shown);
+                for (int y = shown.top(); y <= shown.bottom(); ++y)
+                    for (int x = shown.left(); x <= shown.right(); ++x)
+                        if (letGo.pixel(x, y) != chosen.pixel(x, y))
+                            ++(letters.contains(x, y) ? differing : framed);
+                return framed > 100;
+            },
+            10s))
+            << framed << " pixels changed by the picture's choice";
+        EXPECT_EQ(differing, 0u) << "the letters at " << Text(letters) << " covered with the picture chosen";
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, emptyX, emptyY));
+    }
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
 } // namespace

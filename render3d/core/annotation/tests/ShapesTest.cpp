@@ -459,16 +459,44 @@ TEST(ShapesTest, AClickIntoTheTextBoxBeingEditedKeepsItSelected) {
 
 TEST(ShapesTest, TheFrontAndBackOrderChangesPaintOrder) {
     CDrawList list;
-    CDrawObject& first = list.AddObject(std::make_unique<CRectObject>(0, 0, 10, 10));
-    list.AddObject(std::make_unique<CRectObject>(0, 0, 10, 10));
+    // The first shape reaches out beyond the second, which covers the rest of it.
+    CDrawObject& first = list.AddObject(std::make_unique<CRectObject>(0, 0, 20, 20));
+    CDrawObject& second = list.AddObject(std::make_unique<CRectObject>(0, 0, 10, 10));
     list.SelectAt(0, POINT{5, 5}, OneToOne());
+    EXPECT_EQ(list.GetGrabbed(), &second);
+    list.SelectAt(0, POINT{15, 15}, OneToOne());
     ASSERT_EQ(list.GetGrabbed(), &first);
     list.BringToFront();
     EXPECT_EQ(&list.GetObject(1), &first);
     EXPECT_FALSE(first.IsSelected());
+    // In front now, it is the one a click where both lie reaches.
     list.SelectAt(0, POINT{5, 5}, OneToOne());
+    EXPECT_EQ(list.GetGrabbed(), &first);
     list.DeleteGrabbed();
     EXPECT_EQ(list.GetCount(), 1u);
+}
+
+// A picture chosen by a click beside the text lying over it stays behind the text, as before the click.
+TEST(ShapesTest, APictureChosenStaysBehindTheTextInFrontOfIt) {
+    platform::testing::EnsureGuiApplication();
+    CDrawList list;
+    QImage green(100, 100, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    list.AddObject(std::make_unique<CBitmapObject>(green, 100, 100));
+    list.AddObject(std::make_unique<CTextObject>(CString(L"Cell 3"), RECT{10, 10, 90, 50}));
+    const auto painted = [&list] {
+        QImage page(100, 100, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        CDC dc(page);
+        list.Draw(dc, OneToOne());
+        return page;
+    };
+    const QImage before = painted();
+    ASSERT_TRUE(list.SelectAt(0, POINT{95, 95}, OneToOne()));
+    ASSERT_TRUE(list.GetGrabbed() && list.GetGrabbed()->IsBitmapObject());
+    const QRect text(10, 10, 80, 40);
+    EXPECT_EQ(painted().copy(text), before.copy(text));
+    EXPECT_NE(before.copy(text), green.copy(text)) << "no text painted";
 }
 
 TEST(ShapesTest, TextBreaksAtParagraphsAndAtTheLastSpaceThatFits) {
