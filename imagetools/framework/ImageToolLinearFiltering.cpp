@@ -53,11 +53,16 @@ bool CImageTool_LinearFiltering::ValidateParameters(CExperimentAnalyser& analyse
         CNDDimensionSingle dimension;
         if (!m_sourceImage->GetDimensionByKind(direction, dimension))
             continue;
-        if (int64_t(dimension.GetSize()) <= int64_t(m_kernelSize)) {
+        const int64_t size = int64_t(dimension.GetSize());
+        if (size <= int64_t(m_kernelSize)) {
             valid = false;
+            // The direction must be longer than the kernel: say both ways out, a longer direction or a
+            // shorter kernel.
             CString text;
-            text.Format(L"Size of %s-Dimension (%d) is too small",
-                        CNDDegreeOfFreedom::GetName(direction).GetString(), int32_t(dimension.GetSize()));
+            text.Format(L"Size of %s-Dimension (%d) is too small for the kernel of %d: it needs a size of at "
+                        L"least %d, or a kernel smaller than %d",
+                        CNDDegreeOfFreedom::GetName(direction).GetString(), int32_t(size), int32_t(m_kernelSize),
+                        int32_t(m_kernelSize) + 1, int32_t(size));
             AddError(kDirections, text);
         }
         kept.push_back(direction);

@@ -66,9 +66,11 @@ TEST_F(ImageToolLinearFilteringTest, DirectionsNotLongerThanTheKernelAreErrors) 
     const auto [valid, errors] = Check(tool, eITCSmoothFilter, 5, {NDKind::X, NDKind::Y});
     EXPECT_FALSE(valid);
     ASSERT_EQ(errors.size(), 1u);
+    // The message says what would pass: a direction longer than the kernel, or a kernel shorter than it.
     CString expected;
-    expected.Format(L"Size of %s-Dimension (%d) is too small",
-                    CNDDegreeOfFreedom::GetName(NDKind::Y).GetString(), 5);
+    expected.Format(L"Size of %s-Dimension (5) is too small for the kernel of 5: it needs a size of at least 6, "
+                    L"or a kernel smaller than 5",
+                    CNDDegreeOfFreedom::GetName(NDKind::Y).GetString());
     EXPECT_EQ(errors[0].label, CString(L"Filter Directions"));
     EXPECT_EQ(errors[0].text, expected);
     UseImage(8, 6);

@@ -203,24 +203,41 @@ TEST_F(QuorvelImagePictureLaunchTest, TheGalleryDrawsEveryFrameOfATimeSeriesAsIt
     End();
 }
 
-// Gall. pressed while a series of x-z frames over time runs, at the main window's first size: the gallery
-// shows the frames scanned so far and those that follow, each in a cell of its own, and all ten once the
-// series has ended.
-TEST_F(QuorvelImagePictureLaunchTest, GallPressedDuringAnXztSeriesShowsItsFramesAsTheyArrive) {
+// Presses Gall. once the series that was started runs: the gallery shows the frames scanned so far and
+// those that follow, each in a cell of its own, and all of them once the series has ended.
+void ExpectGallPressedDuringTheSeriesToShowItsFrames(UiDriverClient& driver, const std::string& name,
+                                                     size_t frames) {
     constexpr UINT kGallery = 35037;
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanSeries; }, 60s));
+    ASSERT_TRUE(driver.Click(kMain, kTitle, "#command" + std::to_string(kGallery)));
+    const std::optional<size_t> mostDrawn = MostCellsDrawnUntilTheSeriesEnds(driver, name + "-running", 1);
+    ASSERT_TRUE(mostDrawn) << "the series did not end";
+    EXPECT_GE(*mostDrawn, 2u) << "the most cells of the first channel drawn while the series ran";
+    EXPECT_TRUE(ShowsPattern(driver, kMain, kTitle, name + "-ended", PatternLook{.panesPerChannel = frames}));
+}
+
+// Gall. pressed while a series of x-z frames over time runs, started from the menu at the main window's
+// first size: all ten frames.
+TEST_F(QuorvelImagePictureLaunchTest, GallPressedDuringAnXztSeriesShowsItsFramesAsTheyArrive) {
     constexpr size_t kFrames = 10;
     StartAtTheFirstSize("gallery-xzt");
     SetTimeSeries(std::to_string(kFrames), "xzt");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
-    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanSeries; }, 60s));
-    Press(kGallery);
-    const std::optional<size_t> mostDrawn =
-        MostCellsDrawnUntilTheSeriesEnds(m_driver, "gallery-xzt-running", 1);
-    ASSERT_TRUE(mostDrawn) << "the series did not end";
-    EXPECT_GE(*mostDrawn, 2u) << "the most cells of the first channel drawn while the series ran";
-    EXPECT_TRUE(
-        ShowsPattern(m_driver, kMain, kTitle, "gallery-xzt-ended", PatternLook{.panesPerChannel = kFrames}));
+    ExpectGallPressedDuringTheSeriesToShowItsFrames(m_driver, "gallery-xzt", kFrames);
+    End();
+}
+
+// The same for frames of x and y over time, started by the Series button with the main window over the
+// whole screen: Gall. stays what the window shows once the series has ended, all six frames without a
+// further click.
+TEST_F(QuorvelImagePictureLaunchTest, GallPressedDuringAnXytSeriesShowsItsFramesAsTheyArrive) {
+    constexpr size_t kFrames = 6;
+    StartMaximized("gallery-xyt");
+    SetTimeSeries(std::to_string(kFrames), "xyt");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSeriesScanButton));
+    ExpectGallPressedDuringTheSeriesToShowItsFrames(m_driver, "gallery-xyt", kFrames);
     End();
 }
 
