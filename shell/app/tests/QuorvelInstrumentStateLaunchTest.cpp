@@ -190,20 +190,11 @@ TEST_F(QuorvelInstrumentStateLaunchTest, APanelsPlaceAndTheShownLegendAreKeptAcr
 TEST_F(QuorvelInstrumentStateLaunchTest, AButtonPutBesideContiThroughCustomizeIsThereAfterARestart) {
     PrivateDisplay display;
     const std::string conti = "#command36402", snap = "#command35098";
-    const std::string entry = "Snap quantification graphs to annotation sheet";
     {
         const std::unique_ptr<Program> first = StartWithAnExperimentOn(display, "customized-first");
         ASSERT_TRUE(first);
         ASSERT_FALSE(m_driver.Place(kMain, kTitle, snap));
-        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Tools/Customize..."));
-        ASSERT_TRUE(m_driver.Wait("QDialog", kCustomize, 20s));
-        ASSERT_TRUE(m_driver.Click("QDialog", kCustomize, "QListWidget:All Commands"));
-        ASSERT_TRUE(ScrollTheCommandListTo(m_driver, entry));
-        const DriverAnswer dropped = m_driver.DragTo("QDialog", kCustomize, "QListWidget:" + entry, 0.5, 0.3,
-                                                     kMain, kTitle, conti, 0.9, 0.5);
-        ASSERT_TRUE(dropped) << dropped;
-        ASSERT_TRUE(m_driver.Click("QDialog", kCustomize, "QPushButton:Close"));
-        ASSERT_TRUE(m_driver.Gone("QDialog", kCustomize, 20s));
+        ASSERT_EQ(PutThroughCustomize(m_driver, "Snap quantification graphs to annotation sheet", conti), "");
         ASSERT_TRUE(m_driver.Place(kMain, kTitle, snap));
         Picture(m_driver, kMain, kTitle, "customized-before-exit");
         Exit(m_driver, *first);
