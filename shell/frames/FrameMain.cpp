@@ -521,8 +521,11 @@ void CFrameMain::CreateWorkspace() {
     const struct {
         UINT command;
         const wchar_t* text;
-    } kScanButtons[] = {
-        {kCommandScanSingle, L"Single"}, {kCommandScanSeries, L"Series"}, {kCommandScanContinuous, L"Conti"}};
+        // The name its Acquire menu entry gives it.
+        const wchar_t* name;
+    } kScanButtons[] = {{kCommandScanSingle, L"Single", L"Single scan"},
+                        {kCommandScanSeries, L"Series", L"Series scan"},
+                        {kCommandScanContinuous, L"Conti", L"Continuous scan"}};
     // Small buttons stand in the odd cells, the even ones are the holes between them.
     DWORD cell = 1;
     for (const auto& scan : kScanButtons) {
@@ -530,6 +533,7 @@ void CFrameMain::CreateWorkspace() {
         button.SetCommandId(scan.command);
         button.SetText(scan.text);
         button.SetSubText(scan.text);
+        button.SetHelpText(scan.name);
         button.SetExtraIds({cell});
         cell += 2;
         button.SetFont(PoolButtonFont());

@@ -508,6 +508,61 @@ void ReadBarRecords(CArchive& archive, const NextBarId& nextId, const KeepBar& k
     }
 }
 
+void WriteBuiltInButtons(CArchive& archive, const ButtonBarList& bars) {
+    archive << DWORD(
+        std::count_if(bars.begin(), bars.end(), [](const auto& bar) { return bar->IsBuiltIn(); }));
+    for (const auto& bar : bars) {
+        if (!bar->IsBuiltIn())
+            continue;
+        archive << DWORD(bar->GetButtons().size());
+        for (const auto& button : bar->GetButtons())
+            button->Serialize(archive);
+    }
+}
+
+namespace {
+
+// The read button as the bar shows it: the pool's, else the bar's own of that command; null for neither.
+std::unique_ptr<CDescriptorControl> BuiltInButtonFor(const CDescriptorButtonBar* bar,
+                                                     std::unique_ptr<CDescriptorControl> read) {
+    if (read->IsKnownToButtonPool())
+        return read;
+    if (bar == nullptr)
+        return nullptr;
+    for (const auto& own : bar->GetButtons())
+        if (own->GetCommandId() == read->GetCommandId()) {
+            auto button = own->CopyFor(false, own->GetEntryFlag());
+            button->SetExtraIds(read->GetExtraIds());
+            return button;
+        }
+    return nullptr;
+}
+
+} // namespace
+
+void ReadBuiltInButtons(CArchive& archive, const ButtonBarList& bars) {
+    std::vector<CDescriptorButtonBar*> builtIn;
+    for (const auto& bar : bars)
+        if (bar->IsBuiltIn())
+            builtIn.push_back(bar.get());
+    DWORD barCount = 0;
+    archive >> barCount;
+    for (DWORD b = 0; b < barCount; ++b) {
+        CDescriptorButtonBar* bar = b < builtIn.size() ? builtIn[b] : nullptr;
+        DWORD count = 0;
+        archive >> count;
+        ButtonList buttons;
+        for (DWORD i = 0; i < count; ++i) {
+            auto read = std::make_unique<CDescriptorControl>();
+            read->Serialize(archive);
+            if (auto button = BuiltInButtonFor(bar, std::move(read)))
+                buttons.push_back(std::move(button));
+        }
+        if (bar != nullptr)
+            bar->SetButtons(buttons);
+    }
+}
+
 void CButtonBarStrip::SetHost(QWidget* host, CButtonBarEvents* events) {
     m_host = host;
     m_events = events;

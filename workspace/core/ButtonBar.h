@@ -169,6 +169,14 @@ void WriteBarRecords(CArchive& archive, const ButtonBarList& bars);
 using NextBarId = std::function<int()>;
 using KeepBar = std::function<void(std::unique_ptr<CDescriptorButtonBar>)>;
 void ReadBarRecords(CArchive& archive, const NextBarId& nextId, const KeepBar& keep);
+// The count of the built-in bars, then the buttons of each in the bars' order: what the user dropped on
+// such a bar, or took off it, outlasts the start that makes the bar again. The order, not the id, tells
+// the bars apart, as a bar's id changes when others come and go.
+void WriteBuiltInButtons(CArchive& archive, const ButtonBarList& bars);
+// The buttons read replace those of the built-in bar in that place. A button the pool does not know is
+// the bar's own button of that command in the cells read; one that neither knows is left out, and so is
+// a record without a built-in bar in its place.
+void ReadBuiltInButtons(CArchive& archive, const ButtonBarList& bars);
 
 // What the workspace asks of every container of bars; points are in screen coordinates.
 class CButtonContainer {

@@ -119,5 +119,11 @@ CString UsableWhen(UINT id) {
     if (std::find(std::begin(kRegionTools), std::end(kRegionTools), id) != std::end(kRegionTools))
         return CString(L"Greyed until a tool takes regions: press Hist in this window, open a tool of "
                        L"the Quantify page, or press Z.In");
+    // The snapshots paste into an open annotation sheet; QSnap pastes a quantification's graphs.
+    if (id == 35067)
+        return CString(L"Greyed until an annotation sheet is open: press Annot. in an image window");
+    if (id == 35098)
+        return CString(L"Greyed until an annotation sheet is open beside an image window that shows a "
+                       L"quantification: press Hist, then Annot.");
     return CString();
 }

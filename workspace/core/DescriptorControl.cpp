@@ -261,7 +261,8 @@ void CDescriptorControl::UpdateState(bool redraw, const NMHDR* context) {
 
 void CDescriptorControl::ShowTip(CLButton& button) const {
     const CString why = m_bEnabled ? CString() : UsableWhen(m_commandId);
-    button.setToolTip(QString::fromStdWString(Wide(why.IsEmpty() ? m_tip : why)));
+    const CString& name = m_tip.IsEmpty() ? m_helpText : m_tip;
+    button.setToolTip(QString::fromStdWString(Wide(why.IsEmpty() ? name : why)));
 }
 
 QWidget* CDescriptorControl::GetWindow() const {

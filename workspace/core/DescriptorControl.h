@@ -98,8 +98,8 @@ public:
     int GetEntryFlag() const { return m_dropSide; }
     void SetHelpText(const CString& text) { m_helpText = text; }
     const CString& GetHelpText() const { return m_helpText; }
-    // The tip of a button that names itself, where its bar does not: shown while it is usable and while
-    // it is greyed for no reason told.
+    // The tip of a button that names itself otherwise than its help text does: shown while it is usable
+    // and while it is greyed for no reason told.
     void SetTip(const CString& tip) { m_tip = tip; }
     void SetButtonFlag(int flag) { m_buttonFlag = flag; }
     int GetButtonFlag() const { return m_buttonFlag; }
@@ -151,8 +151,8 @@ public:
 
 private:
     void CreateWindow(QWidget* parent, const RECT& rect, bool atPosition);
-    // A greyed button's tip says what makes it usable, where that is not in sight; otherwise it is the
-    // button's own tip, empty for one that leaves the tip to its bar.
+    // A greyed button's tip says what makes it usable, where that is not in sight; otherwise it names
+    // the button: its own tip, else its help text. One without either leaves the tip to its bar.
     void ShowTip(CLButton& button) const;
     void ReadOldRecord(CArchive& archive, WORD version);
     void ReadExtraIds(CArchive& archive);

@@ -163,12 +163,13 @@ void CDescriptorToolBarView::Serialize(CArchive& archive, CUISupport& workspace)
         WritePlacement(archive, m_placement);
         archive << m_placement.orientation;
         WriteBarRecords(archive, GetBars());
+        WriteBuiltInButtons(archive, GetBars());
         return;
     }
     WORD version = 0;
     DWORD shown = 0;
     archive >> version;
-    if (version == 3) {
+    if (version == 3 || version == 4) {
         archive >> shown;
         ReadPlacement(archive, m_placement);
         archive >> m_placement.orientation;
@@ -182,6 +183,10 @@ void CDescriptorToolBarView::Serialize(CArchive& archive, CUISupport& workspace)
     SetVisibleFlag(shown != 0);
     ReleaseSavedBars();
     ReadBarRecords(archive, NextIdOf(workspace), [this](auto bar) { AddBar(std::move(bar)); });
+    if (version == 4) {
+        ReadBuiltInButtons(archive, GetBars());
+        Relayout();
+    }
 }
 
 namespace {

@@ -111,7 +111,7 @@ class CFont;
 // bars in a row, or in a column while the container stands upright.
 class CDescriptorToolBarView : public CDescriptorBaseClass, public CButtonBarStrip {
 public:
-    static constexpr WORD kVersion = 3;
+    static constexpr WORD kVersion = 4;
     static constexpr UINT kBarId = 88;
     static constexpr int kCreatedExtent = 64;
 
@@ -133,8 +133,8 @@ public:
     // The visible flag is the container's own: applied, it shows the container.
     void Show() override { ShowWindow(kShowCommand); }
     const SDockPlacement& GetPlacement() const { return m_placement; }
-    // Writes version 3: shown, placement and the bars that are not built in; reads versions 1 to 3,
-    // the bars read replacing the saved ones.
+    // Writes version 4: shown, placement, the bars that are not built in and the built-in bars'
+    // buttons; reads versions 1 to 4, the bars read replacing the saved ones.
     void Serialize(CArchive& archive, CUISupport& workspace) override;
 
 private:

@@ -825,16 +825,9 @@ TEST_F(QuorvelAnnotationSheetTest, SnapLeavesTheScaleBarWindowOpenWhereItWas) {
 // shows the histograms' bars, and none of the image's colours.
 TEST_F(QuorvelAnnotationSheetTest, QSnapPutOnTheToolBarThroughCustomizePastesTheHistogramsOntoTheSheet) {
     ASSERT_NO_FATAL_FAILURE(StartWithTheImageWindowAtItsOwnSize("1680x1050x24"));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Tools/Customize..."));
-    ASSERT_TRUE(m_driver.Wait("QDialog", kCustomize, 20s));
-    ASSERT_TRUE(m_driver.Click("QDialog", kCustomize, "QListWidget:All Commands"));
-    const std::string entry = "Snap quantification graphs to annotation sheet";
-    ASSERT_TRUE(ScrollTheCommandListTo(m_driver, entry));
-    const DriverAnswer dropped = m_driver.DragTo("QDialog", kCustomize, "QListWidget:" + entry, 0.5, 0.3,
-                                                 kMain, kTitle, "#command" + std::to_string(kSave), 0.9, 0.5);
-    ASSERT_TRUE(dropped) << dropped;
-    ASSERT_TRUE(m_driver.Click("QDialog", kCustomize, "QPushButton:Close"));
-    ASSERT_TRUE(m_driver.Gone("QDialog", kCustomize, 20s));
+    ASSERT_EQ(PutThroughCustomize(m_driver, "Snap quantification graphs to annotation sheet",
+                                  "#command" + std::to_string(kSave)),
+              "");
     Shot("qsnap-1-on-the-bar");
     ASSERT_TRUE(Eventually([&] { return Enabled(kHistogram); }, 20s));
     Press(kHistogram);
@@ -862,6 +855,39 @@ TEST_F(QuorvelAnnotationSheetTest, QSnapPutOnTheToolBarThroughCustomizePastesThe
         },
         20s))
         << bars << " columns of histogram bars on the sheet, the image's colours over " << Text(coloured);
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// The tip of a button put on the main tool bar through Customize says, while it is greyed, what makes it
+// usable, and once usable names it; Conti beside it names itself too.
+TEST_F(QuorvelAnnotationSheetTest, AButtonPutOnTheToolBarThroughCustomizeTellsInItsTipWhatMakesItUsable) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheImageWindowAtItsOwnSize("1680x1050x24"));
+    const std::string name = "Snap quantification graphs to annotation sheet";
+    const std::string qsnap = "#command" + std::to_string(kSnapQuantification), conti = "#command36402";
+    ASSERT_EQ(PutThroughCustomize(m_driver, name, conti), "");
+    const auto tipOf = [&](const std::string& button, const std::string& step) {
+        // Away first, so that the tip is the button's own and not the one before.
+        EXPECT_TRUE(m_driver.Hover(kMain, kTitle, "QMenuBar"));
+        EXPECT_TRUE(Eventually([&] { return !m_driver.Text("QTipLabel", "").ok; }, 10s));
+        EXPECT_TRUE(m_driver.Hover(kMain, kTitle, button)) << button;
+        const std::string said = TipShown(m_driver);
+        quorvel_testing::Picture(m_driver, "QTipLabel", "", "customized-tip-" + step);
+        return said;
+    };
+    ASSERT_TRUE(Eventually([&] { return Enabled(kHistogram); }, 20s));
+    Press(kHistogram);
+    ASSERT_FALSE(Enabled(kSnapQuantification));
+    const std::string greyed = tipOf(qsnap, "greyed");
+    EXPECT_NE(greyed.find("annotation sheet is open"), std::string::npos)
+        << "the greyed tip: '" << greyed << "'";
+    EXPECT_NE(greyed.find("Annot."), std::string::npos) << "the greyed tip: '" << greyed << "'";
+    EXPECT_EQ(tipOf(conti, "conti"), "Continuous scan");
+
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    Press(kAnnotate);
+    ASSERT_TRUE(SheetShown());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kSnapQuantification); }, 20s));
+    EXPECT_EQ(tipOf(qsnap, "usable"), name);
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 

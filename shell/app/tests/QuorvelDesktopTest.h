@@ -440,6 +440,25 @@ inline bool ScrollTheCommandListTo(UiDriverClient& driver, const std::string& en
     return false;
 }
 
+// Drags the command's entry out of the Customize sheet's list of all commands onto the main window's
+// widget, near its right edge, as a person does, and closes the sheet; an empty answer when it worked.
+inline std::string PutThroughCustomize(UiDriverClient& driver, const std::string& entry,
+                                       const std::string& onto) {
+    using namespace std::chrono_literals;
+    if (!driver.Menu(kMain, kTitle, "Tools/Customize...") || !driver.Wait("QDialog", kCustomize, 20s))
+        return "no Customize sheet";
+    if (!driver.Click("QDialog", kCustomize, "QListWidget:All Commands") ||
+        !ScrollTheCommandListTo(driver, entry))
+        return "no entry " + entry;
+    const DriverAnswer dropped =
+        driver.DragTo("QDialog", kCustomize, "QListWidget:" + entry, 0.5, 0.3, kMain, kTitle, onto, 0.9, 0.5);
+    if (!dropped)
+        return "the drag: " + dropped.error;
+    if (!driver.Click("QDialog", kCustomize, "QPushButton:Close") || !driver.Gone("QDialog", kCustomize, 20s))
+        return "the sheet stays";
+    return "";
+}
+
 // Answers the program's message box once it asks what the text names.
 // Brings a widget of the viewer options below the experiment overview's tree wholly into sight as a
 // person does: turns of the wheel over the options' right edge, towards a widget above their middle or

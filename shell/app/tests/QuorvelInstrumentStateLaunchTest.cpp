@@ -185,6 +185,36 @@ TEST_F(QuorvelInstrumentStateLaunchTest, APanelsPlaceAndTheShownLegendAreKeptAcr
     Exit(second, *later);
 }
 
+// A button the person put on the main tool bar's Acquire bar through Tools > Customize is there again
+// at the next start, after Conti where he dropped it.
+TEST_F(QuorvelInstrumentStateLaunchTest, AButtonPutBesideContiThroughCustomizeIsThereAfterARestart) {
+    PrivateDisplay display;
+    const std::string conti = "#command36402", snap = "#command35098";
+    {
+        const std::unique_ptr<Program> first = StartWithAnExperimentOn(display, "customized-first");
+        ASSERT_TRUE(first);
+        ASSERT_FALSE(m_driver.Place(kMain, kTitle, snap));
+        ASSERT_EQ(PutThroughCustomize(m_driver, "Snap quantification graphs to annotation sheet", conti), "");
+        ASSERT_TRUE(m_driver.Place(kMain, kTitle, snap));
+        Picture(m_driver, kMain, kTitle, "customized-before-exit");
+        Exit(m_driver, *first);
+    }
+
+    UiDriverClient second;
+    const std::unique_ptr<Program> later = StartAgain("customized-second", second);
+    Picture(second, kMain, kTitle, "customized-after-restart");
+    const std::optional<WidgetPlace> button = second.Place(kMain, kTitle, snap);
+    const std::optional<WidgetPlace> beside = second.Place(kMain, kTitle, conti);
+    ASSERT_TRUE(beside);
+    EXPECT_TRUE(button && !button->shown.Empty()) << "the button is not on the bar after the restart";
+    if (button) {
+        EXPECT_GE(button->whole.x, beside->whole.x + beside->whole.width);
+        EXPECT_LT(button->whole.y, beside->whole.y + beside->whole.height);
+        EXPECT_GT(button->whole.y + button->whole.height, beside->whole.y);
+    }
+    Exit(second, *later);
+}
+
 // The panels that their commands keep, the phase panel from the instrument panel and the sequential
 // scan's from the Acquire menu, open again at a later start where the person left them.
 TEST_F(QuorvelInstrumentStateLaunchTest, TheKeptPanelsPlacesAreKeptAcrossARestart) {

@@ -115,21 +115,26 @@ TEST_F(DescriptorControlTest, APaneIsMadeAsThePassiveDirectionPaneAndAButtonAgai
     EXPECT_EQ(button.GetWindow(), nullptr);
 }
 
-TEST_F(DescriptorControlTest, ItsOwnTipShowsUnlessAGreyedButtonTellsWhatMakesItUsable) {
+TEST_F(DescriptorControlTest, ItsOwnTipOrHelpTextShowsUnlessAGreyedButtonTellsWhatMakesItUsable) {
     const struct {
         UINT command;
         bool enabled;
+        const wchar_t* tip;
         const char* shown;
     } cases[] = {
-        {30003, true, "Zoom In"},
-        {30003, false, "Zoom In"},
-        {35062, true, "Zoom In"},
-        {35062, false, "Greyed until a tool takes regions"},
+        {30003, true, L"Zoom In", "Zoom In"},
+        {30003, false, L"Zoom In", "Zoom In"},
+        {35062, true, L"Zoom In", "Zoom In"},
+        {35062, false, L"Zoom In", "Greyed until a tool takes regions"},
+        // Without a tip of its own, its help text names it.
+        {35098, true, L"", "Snap quantification graphs"},
+        {35098, false, L"", "Greyed until an annotation sheet is open"},
     };
     for (const auto& c : cases) {
         CDescriptorControl button;
         button.SetCommandId(c.command);
-        button.SetTip(L"Zoom In");
+        button.SetHelpText(L"Snap quantification graphs to annotation sheet");
+        button.SetTip(c.tip);
         button.SetEnabled(c.enabled);
         // A copy, as a bar's customising makes one, keeps the tip.
         const std::unique_ptr<CDescriptorControl> copy = button.CopyFor(false, 0);

@@ -487,8 +487,54 @@ TEST_F(WorkspaceLayoutTest, TheToolBarViewReadsItsOlderVersions) {
     }
     CDescriptorToolBarView view;
     ExpectFormatError(
-        {4, 0}, [&](CArchive& archive) { view.Serialize(archive, workspace); }, L"DescriptorToolBarView",
+        {5, 0}, [&](CArchive& archive) { view.Serialize(archive, workspace); }, L"DescriptorToolBarView",
         284);
+}
+
+TEST_F(WorkspaceLayoutTest, ButtonsDroppedOnABuiltInBarComeBackWithItsOwn) {
+    // A program's own button the pool does not know, in the bar every start makes again; its number
+    // changes as other bars come and go.
+    const auto programBar = [](int id) {
+        auto bar = std::make_unique<CDescriptorButtonBar>(id, L"Acquire");
+        CDescriptorControl own;
+        own.SetCommandId(36402);
+        own.SetText(L"Conti");
+        own.SetExtraIds({1});
+        bar->AddButtonCopy(own);
+        bar->SetBuiltIn(true);
+        return bar;
+    };
+    CDescriptorSurface surface(&data);
+    surface.FindToolBarViewDescriptor()->AddBar(programBar(5));
+    CDescriptorButtonBar& acquire = *surface.FindToolBarViewDescriptor()->GetBars().front();
+    CDescriptorControl dropped;
+    dropped.SetCommandId(35021);
+    dropped.ApplyPoolEntry();
+    dropped.SetExtraIds({3});
+    acquire.AddButtonCopy(dropped);
+    const auto before = SeenButtons(acquire);
+    const auto bytes = Written(surface);
+
+    CSurfaceData readData;
+    CDescriptorSurface read(&readData);
+    read.FindToolBarViewDescriptor()->AddBar(programBar(1));
+    Read(read, bytes);
+    const auto& bars = read.FindToolBarViewDescriptor()->GetBars();
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(SeenButtons(*bars.front()), before);
+    EXPECT_TRUE(bars.front()->IsBuiltIn());
+
+    // A layout that kept none of its buttons leaves the bar as the program makes it.
+    CDescriptorToolBarView older;
+    older.AddBar(programBar(1));
+    Load(Bytes([&](CArchive& archive) {
+             // Shown, not floating at (0, 0) in the top dock bar, a row, no bars of the user's.
+             archive << WORD(3) << DWORD(1) << DWORD(0) << LONG(0) << LONG(0) << SDockPlacement::kDockTop
+                     << DWORD(1) << DWORD(0);
+         }),
+         [&](CArchive& archive) { older.Serialize(archive, read); });
+    ASSERT_EQ(older.GetBars().size(), 1u);
+    EXPECT_EQ(IdsOf(*older.GetBars().front()), (std::vector<UINT>{36402}));
 }
 
 TEST_F(WorkspaceLayoutTest, AMenuSavedFloatingInADockBarComesBackDockedAtTheBottom) {
