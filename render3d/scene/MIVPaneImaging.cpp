@@ -735,8 +735,11 @@ void CMIVPaneImaging::Update25D(SScene& scene, CMIVState& state) {
     const bool interacting = state.IsInteracting();
     if (!interacting) {
         if (shown == mesh) {
+            // The scale bars measure the planes; the surface raises no walls of them.
             const EROISet kind = GetAuxiliaryViewKind();
-            CMIVROISet* regions = kind == e_ROISET_NONE ? nullptr : GetContext()->GetROISet(kind);
+            CMIVROISet* regions = kind == e_ROISET_NONE || kind == e_ROISET_SCALEBAR
+                                      ? nullptr
+                                      : GetContext()->GetROISet(kind);
             mesh->SetRegionContainer(regions ? regions->GetContainer() : nullptr);
             mesh->SetStep(options.levelOfDetail, true);
             mesh->SetDrawMode(method);

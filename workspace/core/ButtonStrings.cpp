@@ -119,5 +119,9 @@ CString UsableWhen(UINT id) {
     if (std::find(std::begin(kRegionTools), std::end(kRegionTools), id) != std::end(kRegionTools))
         return CString(L"Greyed until a tool takes regions: press Hist in this window, open a tool of "
                        L"the Quantify page, or press Z.In");
+    constexpr UINT kScale = 35131;
+    if (id == kScale)
+        return CString(L"Greyed in the 3-D view, which draws no scale bars: release 3D-V. to place them on "
+                       L"the image");
     return CString();
 }
