@@ -737,9 +737,8 @@ void CMIVPaneImaging::Update25D(SScene& scene, CMIVState& state) {
         if (shown == mesh) {
             // The scale bars measure the planes; the surface raises no walls of them.
             const EROISet kind = GetAuxiliaryViewKind();
-            CMIVROISet* regions = kind == e_ROISET_NONE || kind == e_ROISET_SCALEBAR
-                                      ? nullptr
-                                      : GetContext()->GetROISet(kind);
+            CMIVROISet* regions =
+                kind == e_ROISET_NONE || kind == e_ROISET_SCALEBAR ? nullptr : GetContext()->GetROISet(kind);
             mesh->SetRegionContainer(regions ? regions->GetContainer() : nullptr);
             mesh->SetStep(options.levelOfDetail, true);
             mesh->SetDrawMode(method);

@@ -827,8 +827,8 @@ size_t PixelsIn(const QImage& picture, const QRect& area, bool red, bool green, 
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QColor colour = picture.pixelColor(x, y);
-            count += matches(colour.red(), red) && matches(colour.green(), green) &&
-                     matches(colour.blue(), blue);
+            count +=
+                matches(colour.red(), red) && matches(colour.green(), green) && matches(colour.blue(), blue);
         }
     return count;
 }
