@@ -1181,10 +1181,18 @@ TEST_F(QuorvelRoiLaunchTest, TheLastBarDeletedStaysGoneAndUnticksScale) {
     ASSERT_TRUE(m_driver.Click("QWidget", kScaleBar, "@2401"));
     EXPECT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) == 0; })) << RegionCount(kScaleBarSet);
     EXPECT_TRUE(Eventually([&] { return WhitePixels(seen("2-deleted"), plain) < 20; }, 20s));
+    // New brings a bar and the tick back, Delete takes both again.
+    const auto ticked = [&](const char* state) {
+        return Eventually(
+            [&] { return m_driver.Checked(kMain, kTitle, "QCheckBox:Scale").Field(0) == state; }, 10s);
+    };
+    ASSERT_TRUE(m_driver.Click("QWidget", kScaleBar, "@2400"));
+    EXPECT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) == 1; })) << RegionCount(kScaleBarSet);
+    EXPECT_TRUE(ticked("1")) << "a new bar with Scale unticked";
+    ASSERT_TRUE(m_driver.Click("QWidget", kScaleBar, "@2401"));
+    EXPECT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) == 0; })) << RegionCount(kScaleBarSet);
     ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
-    EXPECT_TRUE(
-        Eventually([&] { return m_driver.Checked(kMain, kTitle, "QCheckBox:Scale").Field(0) == "0"; }, 10s))
-        << "Scale stays ticked with no bars shown";
+    EXPECT_TRUE(ticked("0")) << "Scale stays ticked with no bars shown";
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([] { return ImageCount() >= 2 && ScannerState() == eScanIdle; }, 120s));
