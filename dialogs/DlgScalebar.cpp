@@ -460,6 +460,8 @@ void CDlgScalebar::AddBar() {
     if (!bars ||
         !viewer->CreateScaleBar(m_lengthMetres, m_lineWidth, m_colour, m_font, m_autoRescale, m_endMarkers))
         return;
+    // The bars are shown again once the person adds one after deleting the last.
+    viewer->GetState().SetScaleBarShown(true);
     CROIs added;
     added.AddTail(*std::prev(bars->GetROIs()->end()));
     bars->SelectROIs(added, false);

@@ -361,6 +361,9 @@ public:
                         bool endMarkers);
     // A default bar unless the scale-bar set holds one.
     bool EnsureScaleBar() override;
+    // Scale ticked gives every image shown a bar: the last bar removed unticks it, so that the bars stay
+    // gone where the person removed them.
+    void UntickScaleWithoutBars();
     static LOGFONTW DefaultScaleBarFont();
 
     // New images of the experiment, named uniquely after "Snapshot" or "Chart": the current pane, all

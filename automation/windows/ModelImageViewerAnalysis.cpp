@@ -337,6 +337,14 @@ bool CModelImageViewer::CreateScaleBar(double length, int32_t lineWidth, COLORRE
     return true;
 }
 
+void CModelImageViewer::UntickScaleWithoutBars() {
+    CMIVROISet* bars = GetROISet(e_ROISET_SCALEBAR);
+    if (!m_state.IsScaleBarShown() || !bars || bars->GetContainer()->GetROICount() > 0)
+        return;
+    m_state.SetScaleBarShown(false);
+    UpdateGUI();
+}
+
 bool CModelImageViewer::EnsureScaleBar() {
     CMIVROISet* scaleBars = GetROISet(e_ROISET_SCALEBAR);
     if (scaleBars && scaleBars->GetContainer()->GetROICount() > 0)

@@ -108,6 +108,8 @@ void CModelImageViewer::DeleteAllROIsOfSet(int32_t set) {
 void CModelImageViewer::DeleteSelectedROIsOfSet(int32_t set) {
     if (CModelROIs* rois = ROIsModelOf(m_roiSets, set))
         rois->DeleteSelected();
+    if (set == e_ROISET_SCALEBAR)
+        UntickScaleWithoutBars();
 }
 
 void CModelImageViewer::InsertROIsIntoSet(int32_t set, const CROIs& regions) {

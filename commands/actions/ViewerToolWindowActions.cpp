@@ -23,6 +23,15 @@ bool CGUIActionScaleBar::IsChecked(const NMHDR*) {
     return m_pDialog && m_pDialog->isVisible();
 }
 
+bool CGUIActionScaleBar::IsEnabled(const NMHDR*) {
+    if (m_pDialog && m_pDialog->isVisible())
+        return true;
+    CModelApplication* application = CModelApplication::GetInstance();
+    const auto* viewer =
+        application ? dynamic_cast<CModelImageViewer*>(application->GetImageViewer()) : nullptr;
+    return !viewer || viewer->GetState().GetRenderingMethod() == eRender2D;
+}
+
 bool CGUIActionScaleBar::FillCommands(CCommands*, UINT, const NMHDR* context) {
     const UINT code = context ? context->code : 0;
     const bool hides =

@@ -18,7 +18,9 @@ public:
     ~CGUIActionScaleBar() override;
 
     bool IsChecked(const NMHDR*) override;
-    bool IsEnabled(const NMHDR*) override { return true; }
+    // The bars lie on the image's planes: the 3-D view carries none, so Scale opens no window on it; a
+    // window open already stays closable.
+    bool IsEnabled(const NMHDR*) override;
     // The window's closing notice and a released button hide it; the window's show-again notice and any
     // other notice show it.
     bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;

@@ -144,10 +144,13 @@ void CMIVPane::Draw(const CNDGenericRange* /*updateRange*/, CIToolCtrl_Progress*
         progress->Complete();
 }
 
+bool CMIVPane::DrawsMarksOn(const CDC& dc) const {
+    return m_parent && !dc.IsPrinting();
+}
+
 void CMIVPane::DrawSelectionFrame() {
-    // The frame marks the current pane in the view it lies in: a picture drawn apart from any view, as
-    // Snap and the snapshots draw theirs, shows the panes without it.
-    if (!m_dc || !m_parent || m_dc->IsPrinting() || !IsCurrentPane())
+    // The frame marks the current pane in the view it lies in.
+    if (!m_dc || !DrawsMarksOn(*m_dc) || !IsCurrentPane())
         return;
     const int saved = m_dc->SaveDC();
     m_dc->ExcludeClipRect(GetInnerRect());

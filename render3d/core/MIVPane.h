@@ -33,6 +33,9 @@ public:
     // The viewer window the pane lies in and the device context Draw paints; neither is owned.
     void SetTarget(QWidget* parent, CDC* dc);
     QWidget* GetParentWindow() const { return m_parent; }
+    // Whether the pane draws into the view it lies in, where the marks for editing belong: a picture
+    // drawn apart from any view (Snap, the snapshots) or a print goes without them.
+    bool DrawsMarksOn(const CDC& dc) const;
     CDC* GetDeviceContext() const { return m_dc; }
     void SetContext(CMIVContext* context) { m_context = context; }
     CMIVContext* GetContext() const { return m_context; }

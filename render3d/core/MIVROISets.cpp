@@ -17,11 +17,11 @@ int32_t CMIVROISet::GetCount() {
     return m_cachedCount;
 }
 
-void CMIVROISet::Draw(CDC& dc, const CROIContext& context) {
+void CMIVROISet::Draw(CDC& dc, const CROIContext& context, bool withHandles) {
     const int saved = dc.SaveDC();
     if (CROIContainer* container = ExistingContainer()) {
         container->SetContext(context, true);
-        container->Draw(dc);
+        container->Draw(dc, withHandles);
     }
     dc.RestoreDC(saved);
 }

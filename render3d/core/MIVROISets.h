@@ -49,8 +49,9 @@ public:
     bool HasContainer() const { return ExistingContainer() != nullptr; }
     // The container's ROIs; while the container is held the count noted before. 0 without one.
     int32_t GetCount();
-    // The ROIs in the image context, the device context as it was afterwards.
-    void Draw(CDC& dc, const CROIContext& context);
+    // The ROIs in the image context, the device context as it was afterwards; the selection's handles
+    // only when asked.
+    void Draw(CDC& dc, const CROIContext& context, bool withHandles);
     // Counts a change of the container, when there is one.
     void Invalidate();
     // 0 while the set has no container.

@@ -429,7 +429,7 @@ void CMIVPaneImaging::DrawROIs(CDC& dc, const CNDMultiDimImage* image, const REC
                                         double(place.bottom)};
             const int onPlane = dc.SaveDC();
             dc.IntersectClipRect(place);
-            drawn.Draw(dc, planeContext);
+            drawn.Draw(dc, planeContext, DrawsMarksOn(dc));
             dc.RestoreDC(onPlane);
         }
     };
@@ -455,7 +455,7 @@ void CMIVPaneImaging::DrawROIs(CDC& dc, const CNDMultiDimImage* image, const REC
     if (image && state && state->IsInteracting() && state->GetLayoutMode() == CMIVState::kLayoutSingle)
         DrawImageAxes(dc, *image, picture);
     if (kind == e_ROISET_SCALEBAR && GetDescr().layoutMode == CMIVState::kLayoutSingle)
-        set->Draw(dc, roiContext);
+        set->Draw(dc, roiContext, DrawsMarksOn(dc));
     dc.RestoreDC(saved);
 }
 
@@ -477,7 +477,7 @@ void CMIVPaneImaging::DrawScaleBar(CDC& dc, const CNDMultiDimImage* image) {
         return;
     const int saved = dc.SaveDC();
     dc.IntersectClipRect(GetInnerRect());
-    bars->Draw(dc, roiContext);
+    bars->Draw(dc, roiContext, DrawsMarksOn(dc));
     dc.RestoreDC(saved);
 }
 
@@ -562,7 +562,7 @@ void CMIVPaneImaging::DrawCytofluorogramMasks(CDC& dc, CNDImageCollection& luts)
         roiContext.boundsRect = roiContext.imageRect;
         roiContext.displayRect = {double(place.left), double(place.top), double(place.right),
                                   double(place.bottom)};
-        set->Draw(dc, roiContext);
+        set->Draw(dc, roiContext, DrawsMarksOn(dc));
     }
 }
 
@@ -735,8 +735,10 @@ void CMIVPaneImaging::Update25D(SScene& scene, CMIVState& state) {
     const bool interacting = state.IsInteracting();
     if (!interacting) {
         if (shown == mesh) {
+            // The scale bars measure the planes; the surface raises no walls of them.
             const EROISet kind = GetAuxiliaryViewKind();
-            CMIVROISet* regions = kind == e_ROISET_NONE ? nullptr : GetContext()->GetROISet(kind);
+            CMIVROISet* regions =
+                kind == e_ROISET_NONE || kind == e_ROISET_SCALEBAR ? nullptr : GetContext()->GetROISet(kind);
             mesh->SetRegionContainer(regions ? regions->GetContainer() : nullptr);
             mesh->SetStep(options.levelOfDetail, true);
             mesh->SetDrawMode(method);

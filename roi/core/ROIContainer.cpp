@@ -41,10 +41,11 @@ void CROIContainer::SetContext(const CROIContext& context, bool realWorldCheck) 
     m_context = context;
 }
 
-void CROIContainer::Draw(CDC& dc) {
+void CROIContainer::Draw(CDC& dc, bool withHandles) {
     dc.SaveDC();
     GetROIs()->Draw(dc);
-    GetSelection()->DrawHandles(dc);
+    if (withHandles)
+        GetSelection()->DrawHandles(dc);
     dc.RestoreDC(-1);
 }
 

@@ -27,7 +27,8 @@ public:
     bool GetShowTracker() const { return m_showTracker; }
     void SetContext(const CROIContext& context, bool realWorldCheck);
     const CROIContext& GetContext() const { return m_context; }
-    void Draw(CDC& dc);
+    // The regions, and the handles of the selected ones unless the picture is one apart from editing.
+    void Draw(CDC& dc, bool withHandles = true);
     uint32_t GetChecksum() const { return m_rois ? m_rois->GetChecksum() : 0; }
     // While held, the viewers keep using the ROI count they noted before.
     bool IsHeld() const { return m_held; }

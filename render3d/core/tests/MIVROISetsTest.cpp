@@ -63,7 +63,7 @@ TEST_F(MIVROISetDrawingTest, DrawingGivesTheContainerTheImageContextAndLeavesThe
     const CROIContext context = roi_testing::Context(20, 20, 20.0, 20.0);
     const auto draw = [&] {
         CDC dc(image);
-        set.Draw(dc, context);
+        set.Draw(dc, context, true);
         EXPECT_EQ(dc.SaveDC(), 1) << "the saved state was restored";
     };
     draw();
@@ -73,6 +73,26 @@ TEST_F(MIVROISetDrawingTest, DrawingGivesTheContainerTheImageContextAndLeavesThe
     draw();
     EXPECT_NE(image, untouched);
     EXPECT_TRUE(set.GetContainer()->GetContext() == context);
+}
+
+// A selected region shows its handles only where they are asked for: a picture without them shows the
+// region as an unselected one is shown.
+TEST_F(MIVROISetDrawingTest, TheSelectionsHandlesAreDrawnOnlyWhenAsked) {
+    CMIVROISet set(e_ROISET_QUANTIFY_PROFILE);
+    const CROIContext context = roi_testing::Context(40, 40, 40.0, 40.0);
+    CROI* region = roi_testing::ShapeROI<CPSRepSquare>(20, 20, 10, 10).release();
+    set.GetContainer()->AddROI(region);
+    const auto drawn = [&](bool withHandles) {
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        CDC dc(image);
+        set.Draw(dc, context, withHandles);
+        return image;
+    };
+    const QImage unselected = drawn(true);
+    set.GetContainer()->GetSelection()->SelectROI(region, false);
+    EXPECT_NE(drawn(true), unselected) << "no handles drawn on the selected region";
+    EXPECT_EQ(drawn(false), unselected);
 }
 
 TEST(MIVROISetsTest, TheQuestionsAndTheInvalidationGoToEverySetsContainer) {

@@ -820,6 +820,49 @@ TEST_F(QuorvelAnnotationSheetTest, SnapLeavesTheScaleBarWindowOpenWhereItWas) {
         false, [&] { AnnotateOntoANewSheet(); }, "FirstSize"));
 }
 
+// The pixels of the area in the colour: lit in the primary colours wanted, dark in the others.
+size_t PixelsIn(const QImage& picture, const QRect& area, bool red, bool green, bool blue) {
+    const auto matches = [](int level, bool lit) { return lit ? level > 150 : level < 90; };
+    size_t count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor colour = picture.pixelColor(x, y);
+            count +=
+                matches(colour.red(), red) && matches(colour.green(), green) && matches(colour.blue(), blue);
+        }
+    return count;
+}
+
+// Snap while the scale-bar window edits the bars pastes the picture for a report: the second channel's
+// red pane on the sheet carries its white bar, but not the green dots that the view shows at the bar's
+// ends for dragging it.
+TEST_F(QuorvelAnnotationSheetTest, SnapWhileScaleIsOpenPastesTheBarsWithoutTheirHandles) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheImageWindowAtItsOwnSize("1680x1050x24"));
+    ASSERT_TRUE(Eventually([&] { return Enabled(kScale); }, 20s));
+    Press(kScale);
+    ASSERT_TRUE(m_driver.Wait("QWidget", "Scalebar", 20s)) << m_driver.Windows();
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kSnap); }, 20s));
+    Press(kSnap);
+    const std::optional<WidgetPlace> page = m_driver.Place(kMain, kTitle, kView);
+    ASSERT_TRUE(page);
+    QRect red;
+    QImage seen;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            const fs::path picture = Shot("snap-handles-pasted");
+            red = PrimaryColourBox(picture, Rect(page->shown), Qt::red);
+            seen = QImage(QString::fromStdString(picture.string())).convertToFormat(QImage::Format_RGB32);
+            return red.width() > 50 && red.height() > 50;
+        },
+        20s))
+        << "no red pane on the sheet: " << Text(red);
+    EXPECT_GT(PixelsIn(seen, red, true, true, true), 20u) << "no white bar on the pasted red pane";
+    EXPECT_EQ(PixelsIn(seen, red, false, true, false), 0u) << "green handle dots on the pasted red pane";
+    ASSERT_TRUE(m_driver.Click("QWidget", "Scalebar", "@2402"));
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
 // QSnap, which a person puts on the main tool bar from the list of all commands of Tools > Customize,
 // pastes the open quantification's graphs onto the sheet: the page, white below its stamp line before,
 // shows the histograms' bars, and none of the image's colours.

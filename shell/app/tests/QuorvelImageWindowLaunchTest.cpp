@@ -774,6 +774,43 @@ TEST_F(QuorvelImagePictureLaunchTest, TheScaleBarsWindowStaysOverTheMainWindowAs
     End();
 }
 
+// The 3-D view draws no scale bars on its surface: while it is shown Scale is greyed, its tip says how to
+// get the bars, and a click on it opens no scale bar's window; with the planes back Scale opens it.
+TEST_F(QuorvelImagePictureLaunchTest, ScaleIsGreyedWithItsReasonWhileTheThreeDViewIsShown) {
+    constexpr UINT kScale = 35131, kThreeD = 35058;
+    const std::string scale = "#command" + std::to_string(kScale);
+    const char* scalebar = "Scalebar";
+    StartAtTheFirstSize("scale-in-3d");
+    ScanSingle(1);
+    ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, scale).Field(0) == "1"; }));
+    Press(kThreeD);
+    ASSERT_TRUE(Eventually(
+        [&] {
+            const DriverAnswer widgets = m_driver.Widgets(kMain, kTitle);
+            return std::count(widgets.fields.begin(), widgets.fields.end(), "QOpenGLWidget") == 2;
+        },
+        60s))
+        << m_driver.Widgets(kMain, kTitle);
+    EXPECT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, scale).Field(0) == "0"; }, 10s))
+        << "Scale usable in the 3-D view";
+    ASSERT_TRUE(m_driver.Hover(kMain, kTitle, scale));
+    EXPECT_NE(TipShown(m_driver).find("3D-V."), std::string::npos) << TipShown(m_driver);
+    Press(kScale);
+    EXPECT_FALSE(m_driver.Wait("QWidget", scalebar, 3s).ok) << "the scale bar's window opened";
+    Picture(m_driver, kMain, kTitle, "scale-in-3d");
+    if (m_driver.Text("QWidget", scalebar).ok) {
+        ASSERT_TRUE(m_driver.Click("QWidget", scalebar, "@2402"));
+        ASSERT_TRUE(m_driver.Gone("QWidget", scalebar, 20s));
+    }
+    Press(kThreeD);
+    ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, scale).Field(0) == "1"; }, 20s));
+    Press(kScale);
+    ASSERT_TRUE(m_driver.Wait("QWidget", scalebar, 20s));
+    ASSERT_TRUE(m_driver.Click("QWidget", scalebar, "@2402"));
+    ASSERT_TRUE(m_driver.Gone("QWidget", scalebar, 20s));
+    End();
+}
+
 // Prof.'s profile in front of its image window, then the scale bar's window: its Close pressed with the
 // display's own pointer, as a person's hand presses it (the press takes the activation from the main
 // window, which gets it back as the window closes), leaves the profile in front of its image window.

@@ -1164,6 +1164,51 @@ TEST_F(QuorvelRoiLaunchTest, TheImageAZoomInScanLeftShowsAScaleBarAgainWhileScal
     End(*program);
 }
 
+// While Scale is open the image window's Clear is greyed, as it leaves the bars to the scale bar's window;
+// the bar removed there with Delete is gone for good: Scale unticks in the Display panel, and the image,
+// shown again after another one, comes back without bars.
+TEST_F(QuorvelRoiLaunchTest, TheLastBarDeletedStaysGoneAndUnticksScale) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    const auto seen = SeenAs("delete-scale-bars-");
+    const fs::path plain = seen("0-plain");
+    ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
+    ASSERT_TRUE(Eventually([&] { return WhitePixels(seen("1-bar"), plain) > 50; }, 20s)) << "no bar drawn";
+    ASSERT_EQ(RegionCount(kScaleBarSet), 1);
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle, "#command" + std::to_string(kClear)).Field(0), "0");
+    ASSERT_TRUE(m_driver.Click("QWidget", kScaleBar, "@2401"));
+    EXPECT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) == 0; })) << RegionCount(kScaleBarSet);
+    EXPECT_TRUE(Eventually([&] { return WhitePixels(seen("2-deleted"), plain) < 20; }, 20s));
+    // New brings a bar and the tick back, Delete takes both again.
+    const auto ticked = [&](const char* state) {
+        return Eventually(
+            [&] { return m_driver.Checked(kMain, kTitle, "QCheckBox:Scale").Field(0) == state; }, 10s);
+    };
+    ASSERT_TRUE(m_driver.Click("QWidget", kScaleBar, "@2400"));
+    EXPECT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) == 1; })) << RegionCount(kScaleBarSet);
+    EXPECT_TRUE(ticked("1")) << "a new bar with Scale unticked";
+    ASSERT_TRUE(m_driver.Click("QWidget", kScaleBar, "@2401"));
+    EXPECT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) == 0; })) << RegionCount(kScaleBarSet);
+    ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
+    EXPECT_TRUE(ticked("0")) << "Scale stays ticked with no bars shown";
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return ImageCount() >= 2 && ScannerState() == eScanIdle; }, 120s));
+    std::string first;
+    for (const std::string& entry : m_driver.Text(kMain, kTitle, "QTreeWidget").fields)
+        if (entry.rfind("Image001", 0) == 0)
+            first = entry;
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:" + first, "double"))
+        << m_driver.Text(kMain, kTitle, "QTreeWidget");
+    ASSERT_TRUE(m_driver.Wait(kMain, "(Image001)", 20s)) << m_driver.Windows();
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, "QCheckBox:Scale").Field(0), "0");
+    EXPECT_FALSE(Eventually([] { return RegionCount(kScaleBarSet) > 0; }, 5s)) << "the bars came back";
+    EXPECT_LT(WhitePixels(seen("3-image001-again"), plain), 20u);
+    End(*program);
+}
+
 // The Z.In field drawn is Z.In's alone: closing the instrument panel lets Z.In go and takes the field off
 // the picture, and Z.In pressed again waits for a new one, with none drawn from before.
 TEST_F(QuorvelRoiLaunchTest, ClosingTheInstrumentPanelTakesZoomInsFieldOffAndTheNextZoomInStartsWithout) {
@@ -1383,15 +1428,16 @@ TEST_F(QuorvelRoiLaunchTest, ADragOnAScaleBarMovesItThoughRectWasLatchedForTheHi
     ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 2; }, 20s))
         << RegionCount(kHistogramSet);
     const std::string both = "ROI 1 + ROI 2:";
-    ASSERT_TRUE(Eventually([&] { return MeasuredRegions(m_driver) == both; }, 20s)) << MeasuredRegions(m_driver);
+    ASSERT_TRUE(Eventually([&] { return MeasuredRegions(m_driver) == both; }, 20s))
+        << MeasuredRegions(m_driver);
 
     ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
     ASSERT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) == 1; }, 20s));
     EXPECT_TRUE(Eventually([&] { return !Latched(kRectangle); })) << "Rect stays latched";
     EXPECT_EQ(MeasuredRegions(m_driver), both) << "the table names other regions than it measured";
     std::optional<QPointF> bar;
-    ASSERT_TRUE(Eventually([&] { return (bar = MiddleOfTheNewWhiteLine(seen("1-bar"), plain)).has_value(); },
-                           20s))
+    ASSERT_TRUE(
+        Eventually([&] { return (bar = MiddleOfTheNewWhiteLine(seen("1-bar"), plain)).has_value(); }, 20s))
         << "no bar in sight";
     const std::optional<RegionPlace> placed = PlaceOfRegion(kScaleBarSet, 1);
     ASSERT_TRUE(placed);
@@ -1399,7 +1445,8 @@ TEST_F(QuorvelRoiLaunchTest, ADragOnAScaleBarMovesItThoughRectWasLatchedForTheHi
     EXPECT_TRUE(Eventually([&] {
         const std::optional<RegionPlace> now = PlaceOfRegion(kScaleBarSet, 1);
         return now && (now->x != placed->x || now->y != placed->y);
-    })) << "the bar stays " << placed << " after the drag";
+    })) << "the bar stays "
+        << placed << " after the drag";
     EXPECT_EQ(RegionCount(kHistogramSet), 2) << "the drag drew a region";
     EXPECT_EQ(MeasuredRegions(m_driver), both);
     ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
@@ -1433,7 +1480,8 @@ TEST_F(QuorvelRoiLaunchTest, TheImageTheScaleBarsWereDrawnOnKeepsThemWhenAScanCa
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([] { return ImageCount() >= 2 && ScannerState() == eScanIdle; }, 120s));
-    EXPECT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) == 2; })) << "the new image has not both bars";
+    EXPECT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) == 2; }))
+        << "the new image has not both bars";
 
     std::string first;
     for (const std::string& entry : m_driver.Text(kMain, kTitle, "QTreeWidget").fields)
@@ -1444,7 +1492,8 @@ TEST_F(QuorvelRoiLaunchTest, TheImageTheScaleBarsWereDrawnOnKeepsThemWhenAScanCa
     ASSERT_TRUE(m_driver.Wait(kMain, "(Image001)", 20s)) << m_driver.Windows();
     EXPECT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) == 2; }))
         << RegionCount(kScaleBarSet) << " bars on the image both were drawn on";
-    EXPECT_TRUE(Eventually([&] { return WhitePixels(seen("2-image001-again"), plain) > twoBars * 9 / 10; }, 20s))
+    EXPECT_TRUE(
+        Eventually([&] { return WhitePixels(seen("2-image001-again"), plain) > twoBars * 9 / 10; }, 20s))
         << WhitePixels(folder / "roi-bars-stay-with-their-image-2-image001-again.png", plain)
         << " white pixels where the two bars lit " << twoBars;
     End(*program);

@@ -83,7 +83,7 @@ TEST_F(ScannerbasedROISetDrawingTest, ASetOfAnotherKindHasNoContainerBesideTheSc
     const QImage untouched = image.copy();
     {
         CDC dc(image);
-        set.Draw(dc, roi_testing::Context(8, 8));
+        set.Draw(dc, roi_testing::Context(8, 8), true);
         EXPECT_EQ(dc.SaveDC(), 1) << "saved and restored";
     }
     EXPECT_EQ(image, untouched);
