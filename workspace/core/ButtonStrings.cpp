@@ -125,8 +125,8 @@ CString UsableWhen(UINT id) {
     if (id == 35098)
         return CString(L"Greyed until an annotation sheet is open beside an image window that shows a "
                        L"quantification: press Hist, then Annot.");
-    constexpr UINT kScale = 35131;
-    if (id == kScale)
+    // Scale places its bars on the 2-D image only.
+    if (id == 35131)
         return CString(L"Greyed in the 3-D view, which draws no scale bars: release 3D-V. to place them on "
                        L"the image");
     return CString();
