@@ -3,6 +3,7 @@
 #include "Applications/bleachwizards/App_PhysiologyInstrument.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_DescriptionMakers.h"
+#include "Applications/core/App_PreViewManager.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/physiology/App_FormView_Physio_Config_Simple.h"
 #include "automation/reports/App_Report.h"
@@ -10,6 +11,8 @@
 #include "imagemodel/NDLUTAttachment.h"
 #include "viewer/appviewer/App_ROI_Buttons.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
+#include "viewer/appviewer/App_ViewerLayouter_SliceAndGallery.h"
+#include "viewer/appviewer/App_Viewer_Control.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -125,6 +128,16 @@ bool CApp_Application_Physiology::CreatePages() {
     CreateButtonBar(*advanced, kScanButtons);
     AddPreview(Id(E::eViewerImageDescription), L"View", CNDLUTAttachment(), false, m_roiDecorator.get());
     return true;
+}
+
+std::vector<QWidget*> CApp_Application_Physiology::GetControlsWindows() const {
+    std::vector<QWidget*> controls{GetPageContainer()};
+    if (const CApp_PreViewManager* previews = GetPreviewManager())
+        for (const CApp_PreViewManager::SEntry& entry : previews->GetEntries())
+            if (const auto* viewer = dynamic_cast<const CApp_ViewerLayouter_SliceAndGallery*>(entry.viewer);
+                viewer != nullptr && viewer->GetViewerControl() != nullptr)
+                controls.push_back(viewer->GetViewerControl());
+    return controls;
 }
 
 CPhysioLiveCountThread::Source CApp_Application_Physiology::LiveSource() {

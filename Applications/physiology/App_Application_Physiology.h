@@ -34,8 +34,9 @@ public:
     // The "Event Monitor" of the run, shown while "ShowEventsView" is on.
     CEventListDialogDlg* GetEventMonitor() const { return m_eventMonitor; }
     CApp_ViewerDecorator_ROI* GetRoiDecorator() const { return m_roiDecorator.get(); }
-    // The steps' forms with their Start and Stop: the image window that a run opens goes beside them.
-    QWidget* GetControlsWindow() const override { return GetPageContainer(); }
+    // The steps' forms with their Start and Stop, then the button column of the viewer beside them: the
+    // image window that a run opens goes beside those.
+    std::vector<QWidget*> GetControlsWindows() const override;
 
     static constexpr const wchar_t* kChartTitle = L"Intensity Time Graph";
     static constexpr int kChartHeight = 540;

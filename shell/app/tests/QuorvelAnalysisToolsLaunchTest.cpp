@@ -3375,6 +3375,35 @@ TEST_F(QuorvelAnalysisToolsLaunchTest,
     Finish();
 }
 
+// Maximised, the page moves the image window beside its viewer's button column, not over it: a click on
+// the column anywhere down the viewer's upper half reaches the page, and the window lies whole in the
+// document area showing its picture.
+TEST_F(QuorvelAnalysisToolsLaunchTest, MaximisedThePhysiologyPagesImageWindowLeavesItsViewersButtonsInReach) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::optional<WidgetPlace> before = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+    ASSERT_TRUE(before);
+    ASSERT_NO_FATAL_FAILURE(OpenThePhysiologyPage());
+    ASSERT_TRUE(Eventually(
+        [&] { return m_driver.Place(kMain, kTitle, "QMdiSubWindow")->whole.x != before->whole.x; }, 20s))
+        << "the page left the window";
+    Picture(kMain, kTitle, "opened", "physiology-page-maximised-viewer");
+    const std::optional<WidgetPlace> viewer = m_driver.Place(kMain, kTitle, "#1");
+    ASSERT_TRUE(viewer && viewer->whole.width > 40);
+    // The column's buttons lie within the viewer's first 40 pixels.
+    const double column = 20.0 / viewer->whole.width;
+    for (double down = 0.02; down < 0.5; down += 0.04) {
+        const DriverAnswer under = m_driver.Under(kMain, kTitle, "#1", std::pair{column, down});
+        EXPECT_EQ(under.Field(3), "")
+            << "at " << down << " of the viewer's height a click reaches " << under << "; the window lies at "
+            << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow");
+    }
+    EXPECT_TRUE(m_driver.Place(kMain, kTitle, "QMdiSubWindow")->WhollyInSight())
+        << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow") << " in "
+        << m_driver.Geometry(kMain, kTitle, "QMdiArea");
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "physiology-page-maximised-viewer-window"));
+    Finish();
+}
+
 // Start with no region drawn says so before anything starts: Cancel leaves no new experiment and the
 // counter at 0, so that the regions can be drawn; OK charts the square the measurement takes instead.
 TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyStartWithoutARegionSaysSoBeforeItStarts) {
