@@ -40,6 +40,8 @@ public:
 
     static constexpr const wchar_t* kChartTitle = L"Intensity Time Graph";
     static constexpr int kChartHeight = 540;
+    // The chart's curves and legend stay readable down to this size.
+    static constexpr QSize kLeastChart{500, 400};
     // The main frame closes its instrument-parameter view on this notice while the wizard is open.
     static constexpr UINT kSettingsPanelId = 35007, kSettingsPanelClose = 35312;
 
@@ -57,7 +59,7 @@ private:
     // Ends the run and gives back what the wizard took.
     void ReleaseWizard() override;
     uint32_t Id(size_t index) const { return m_validator->GetIds()[index]; }
-    // The chart made on the right half of the screen, 540 high.
+    // The chart made on the right half of the screen, 540 high, inside a main window smaller than that.
     void FollowChartSwitch();
     // The viewer's image with its regions, then the chart while it is open; nothing for a cancelled file
     // choice or a viewer whose image or regions cannot be read.

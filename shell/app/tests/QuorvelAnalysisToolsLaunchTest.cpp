@@ -3404,6 +3404,38 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, MaximisedThePhysiologyPagesImageWindowLea
     Finish();
 }
 
+// At the main window's first size Chart View opens the Intensity Time Graph whole on the screen, below the
+// main window's menu and tool bars, and clear of the page: a click on Start and on the middle of the
+// page's viewer still reaches the main window.
+TEST_F(QuorvelAnalysisToolsLaunchTest, AtTheFirstSizeThePhysiologyChartOpensWhollySeenAndClearOfThePage) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology("1680x1050x24", false));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Chart View"));
+    const char* chart = "Intensity Time Graph";
+    ASSERT_TRUE(m_driver.Wait("QWidget", chart));
+    std::vector<int> shown;
+    ASSERT_TRUE(Eventually([&] { return (shown = m_display->PlaceOfWindowTitled(chart)).size() == 4; }));
+    Picture(kMain, kTitle, "opened", "physiology-chart-first-size");
+    Picture("QWidget", chart, "chart", "physiology-chart-first-size");
+    const std::vector<int> main = m_display->PlaceOfWindowTitled(kTitle);
+    const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
+    ASSERT_TRUE(main.size() == 4 && area);
+    const std::string where = std::to_string(shown[0]) + "," + std::to_string(shown[1]) + " " +
+                              std::to_string(shown[2]) + "x" + std::to_string(shown[3]);
+    EXPECT_TRUE(shown[0] >= 0 && shown[1] >= 0 && shown[0] + shown[2] <= 1680 && shown[1] + shown[3] <= 1050)
+        << "the chart at " << where << " reaches out of the screen";
+    EXPECT_GE(shown[1], main[1] + area->whole.y) << "the chart at " << where << " lies over the bars";
+    const std::string mainTitle = m_display->TitleOfWindowAt(main[0] + 2, main[1] + 2);
+    for (const char* needed : {"QPushButton:Start", "#1"}) {
+        const std::optional<WidgetPlace> part = m_driver.Place(kMain, kTitle, needed);
+        ASSERT_TRUE(part) << needed;
+        EXPECT_EQ(m_display->TitleOfWindowAt(main[0] + part->whole.x + part->whole.width / 2,
+                                             main[1] + part->whole.y + part->whole.height / 2),
+                  mainTitle)
+            << "the chart at " << where << " lies over " << needed;
+    }
+    Finish();
+}
+
 // Start with no region drawn says so before anything starts: Cancel leaves no new experiment and the
 // counter at 0, so that the regions can be drawn; OK charts the square the measurement takes instead.
 TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyStartWithoutARegionSaysSoBeforeItStarts) {
