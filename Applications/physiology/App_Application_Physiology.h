@@ -2,7 +2,7 @@
 // The physiology wizard's window, opened from the tree of operations: it owns the wizard's validator and
 // the job observer that turns the physiology job's reports into its parameters, builds the pages of the basic
 // and the advanced step with their forms, region buttons and scan button bars and the viewer with its region
-// overlay, shows the "Intensity Time Graph" on the screen's right half while its switch is on, writes the
+// overlay, shows the "Intensity Time Graph" clear of the page while its switch is on, writes the
 // report, and counts the automatic time update on the frame's timer while a loaded measurement is shown.
 
 #include "Applications/bleachwizards/App_Application_BleachWizard.h"
@@ -59,7 +59,8 @@ private:
     // Ends the run and gives back what the wizard took.
     void ReleaseWizard() override;
     uint32_t Id(size_t index) const { return m_validator->GetIds()[index]; }
-    // The chart made on the right half of the screen, 540 high, inside a main window smaller than that.
+    // The chart made on the right half of the screen, 540 high, where that leaves the page, the main
+    // window's bars and the image window's buttons in sight; else where the room does so best.
     void FollowChartSwitch();
     // The viewer's image with its regions, then the chart while it is open; nothing for a cancelled file
     // choice or a viewer whose image or regions cannot be read.
