@@ -67,9 +67,10 @@ public:
     virtual void CloseApplication();
     virtual void OnApply(bool preview);
     virtual QWidget* GetAppWindow() const = 0;
-    // The window of its controls, which the windows that open in the document area keep clear of; null
-    // for none.
-    virtual QWidget* GetControlsWindow() const { return nullptr; }
+    // The windows of its controls, which the windows that open in the document area keep clear of, from
+    // the page's left on: those go beside the first, and beside each further one as far as the room left
+    // there holds them; none for an application without.
+    virtual std::vector<QWidget*> GetControlsWindows() const { return {}; }
     // A piece of the page a person works on: a rectangle of a window, in the window's coordinates.
     struct SPagePart {
         QWidget* window = nullptr;

@@ -3,13 +3,18 @@
 #include "Applications/bleachwizards/App_PhysiologyInstrument.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_DescriptionMakers.h"
+#include "Applications/core/App_PreViewManager.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/physiology/App_FormView_Physio_Config_Simple.h"
 #include "automation/reports/App_Report.h"
+#include "commands/core/MainWindow.h"
 #include "foundation/gui/DocumentArea.h"
 #include "imagemodel/NDLUTAttachment.h"
 #include "viewer/appviewer/App_ROI_Buttons.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
+#include "viewer/appviewer/App_ViewerLayouter_SliceAndGallery.h"
+#include "viewer/appviewer/App_Viewer_Control.h"
+#include "workspace/core/PanelPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -127,6 +132,16 @@ bool CApp_Application_Physiology::CreatePages() {
     return true;
 }
 
+std::vector<QWidget*> CApp_Application_Physiology::GetControlsWindows() const {
+    std::vector<QWidget*> controls{GetPageContainer()};
+    if (const CApp_PreViewManager* previews = GetPreviewManager())
+        for (const CApp_PreViewManager::SEntry& entry : previews->GetEntries())
+            if (const auto* viewer = dynamic_cast<const CApp_ViewerLayouter_SliceAndGallery*>(entry.viewer);
+                viewer != nullptr && viewer->GetViewerControl() != nullptr)
+                controls.push_back(viewer->GetViewerControl());
+    return controls;
+}
+
 CPhysioLiveCountThread::Source CApp_Application_Physiology::LiveSource() {
     return [instrument = CApp_PhysiologyInstrument::Create()](double& seconds, DWORD& count) {
         if (!instrument || !instrument->GetElapsedScanTime(seconds))
@@ -167,8 +182,30 @@ void CApp_Application_Physiology::FollowChartSwitch() {
     // The screen's right half, from the document area's top down, below the main window's bars.
     const QRect available = screen->availableGeometry();
     const int half = available.width() / 2;
-    window->setGeometry(available.left() + half, DocumentAreaOnScreen().top(), available.width() - half,
-                        kChartHeight);
+    const QRect rightHalf(available.left() + half, DocumentAreaOnScreen().top(), available.width() - half,
+                          kChartHeight);
+    const QWidget* main = GetMainWnd();
+    if (main == nullptr || !main->isVisible()) {
+        window->setGeometry(rightHalf);
+        return;
+    }
+    // Whole in sight, in the main window or else on the screen beside it, clear of the page's forms and
+    // viewer where the room allows, as of the main window's bars and the active image window's buttons.
+    std::vector<QRect> page;
+    const auto keep = [&page](const QWidget& window, const QRect& area) {
+        page.emplace_back(window.mapToGlobal(area.topLeft()), area.size());
+    };
+    for (const SPagePart& part : GetPageParts())
+        if (part.window->isVisible())
+            keep(*part.window, QRect(QPoint(part.area.left, part.area.top),
+                                     QPoint(part.area.right - 1, part.area.bottom - 1)));
+    if (const CApp_PreViewManager* viewer = GetPreviewManager(); viewer != nullptr && viewer->isVisible())
+        keep(*viewer, viewer->rect());
+    const QSize margins = window->frameGeometry().size() - window->size();
+    const QRect placed = ToolWindowPlace(QRect(rightHalf.topLeft(), rightHalf.size() + margins),
+                                         kLeastChart + margins, *main, page);
+    window->move(placed.topLeft());
+    window->resize(placed.size() - margins);
 }
 
 void CApp_Application_Physiology::WriteReport() {

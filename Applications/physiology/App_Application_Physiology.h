@@ -2,7 +2,7 @@
 // The physiology wizard's window, opened from the tree of operations: it owns the wizard's validator and
 // the job observer that turns the physiology job's reports into its parameters, builds the pages of the basic
 // and the advanced step with their forms, region buttons and scan button bars and the viewer with its region
-// overlay, shows the "Intensity Time Graph" on the screen's right half while its switch is on, writes the
+// overlay, shows the "Intensity Time Graph" clear of the page while its switch is on, writes the
 // report, and counts the automatic time update on the frame's timer while a loaded measurement is shown.
 
 #include "Applications/bleachwizards/App_Application_BleachWizard.h"
@@ -34,11 +34,14 @@ public:
     // The "Event Monitor" of the run, shown while "ShowEventsView" is on.
     CEventListDialogDlg* GetEventMonitor() const { return m_eventMonitor; }
     CApp_ViewerDecorator_ROI* GetRoiDecorator() const { return m_roiDecorator.get(); }
-    // The steps' forms with their Start and Stop: the image window that a run opens goes beside them.
-    QWidget* GetControlsWindow() const override { return GetPageContainer(); }
+    // The steps' forms with their Start and Stop, then the button column of the viewer beside them: the
+    // image window that a run opens goes beside those.
+    std::vector<QWidget*> GetControlsWindows() const override;
 
     static constexpr const wchar_t* kChartTitle = L"Intensity Time Graph";
     static constexpr int kChartHeight = 540;
+    // The chart's curves and legend stay readable down to this size.
+    static constexpr QSize kLeastChart{500, 400};
     // The main frame closes its instrument-parameter view on this notice while the wizard is open.
     static constexpr UINT kSettingsPanelId = 35007, kSettingsPanelClose = 35312;
 
@@ -56,7 +59,8 @@ private:
     // Ends the run and gives back what the wizard took.
     void ReleaseWizard() override;
     uint32_t Id(size_t index) const { return m_validator->GetIds()[index]; }
-    // The chart made on the right half of the screen, 540 high.
+    // The chart made on the right half of the screen, 540 high, where that leaves the page, the main
+    // window's bars and the image window's buttons in sight; else where the room does so best.
     void FollowChartSwitch();
     // The viewer's image with its regions, then the chart while it is open; nothing for a cancelled file
     // choice or a viewer whose image or regions cannot be read.

@@ -1344,17 +1344,35 @@ QRect CFrameMain::GetRoomForWindows() const {
         room.setRight(std::min(room.right(), bar->geometry().left() - 1));
     if (const QScrollBar* bar = m_background->HorizontalBar(); bar->isVisible())
         room.setBottom(std::min(room.bottom(), bar->geometry().top() - 1));
-    const CApp_Application* application =
-        m_applicationManager ? m_applicationManager->GetCurrentApplication() : nullptr;
-    const QWidget* controls = application ? application->GetControlsWindow() : nullptr;
-    if (controls == nullptr || !controls->isVisible() || !viewport->isAncestorOf(controls))
-        return room;
-    const int controlsRight = controls->mapTo(viewport, QPoint(controls->width(), 0)).x();
-    room.setLeft(std::clamp(controlsRight, room.left(), room.right()));
+    // The windows go beside a further control only where the room left there holds each of them at its
+    // least width; beside the first one always.
+    int least = 0;
+    for (const QMdiSubWindow* window : m_mdiArea->subWindowList())
+        if (window->isVisible() && !window->isMinimized())
+            least = std::max(least, window->minimumSizeHint().width());
+    bool first = true;
+    for (const QWidget* controls : ControlsOfTheApplicationShown()) {
+        if (controls == nullptr || !controls->isVisible() || !viewport->isAncestorOf(controls))
+            continue;
+        const int controlsRight = controls->mapTo(viewport, QPoint(controls->width(), 0)).x();
+        if (first || (controlsRight > room.left() && room.right() + 1 - controlsRight >= least))
+            room.setLeft(std::clamp(controlsRight, room.left(), room.right()));
+        first = false;
+    }
     return room;
 }
 
+std::vector<QWidget*> CFrameMain::ControlsOfTheApplicationShown() const {
+    const CApp_Application* application =
+        m_applicationManager ? m_applicationManager->GetCurrentApplication() : nullptr;
+    return application ? application->GetControlsWindows() : std::vector<QWidget*>{};
+}
+
 void CFrameMain::MoveWindowsBesideTheControls() {
+    // Controls laid out later, such as a viewer's buttons placed once it is shown, take the windows along.
+    for (QWidget* controls : ControlsOfTheApplicationShown())
+        if (controls != nullptr)
+            controls->installEventFilter(this);
     const QRect room = GetRoomForWindows();
     if (room.left() > m_mdiArea->viewport()->rect().left())
         m_windowsAside.MoveAside(*m_mdiArea, room, [&](const QMdiSubWindow& sub, const QRect* before) {
@@ -1724,6 +1742,16 @@ void CFrameMain::SerializeLayout(CArchive& archive, const RECT&) {
 }
 
 bool CFrameMain::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !m_controlsMovePending) {
+        const std::vector<QWidget*> controls = ControlsOfTheApplicationShown();
+        if (std::find(controls.begin(), controls.end(), watched) != controls.end()) {
+            m_controlsMovePending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_controlsMovePending = false;
+                MoveWindowsBesideTheControls();
+            });
+        }
+    }
     if (m_mdiArea != nullptr && watched == m_mdiArea->viewport() && event->type() == QEvent::Resize) {
         // Taken before the background follows: the page's scroll bars it shows or hides would take the
         // pass with the new size.

@@ -157,6 +157,8 @@ public:
     // background beside them, each shrunk as far as its content allows to the room left there; with no
     // controls shown, those it moved go back.
     void MoveWindowsBesideTheControls();
+    // The controls windows of the application shown in the area's background; none without.
+    std::vector<QWidget*> ControlsOfTheApplicationShown() const;
     // The workspace; null before Create and after the close.
     CDescriptorSurface* GetDescriptorSurface() const { return m_surface.get(); }
     CEnhStatusBar* GetMainStatusBar() const { return m_statusBar; }
@@ -393,6 +395,8 @@ private:
     // The document area's size before the changes of its room that a layout pass is still making;
     // invalid when none.
     QSize m_documentAreaBefore;
+    // A move of the windows beside the controls waits for the controls' layout pass to end.
+    bool m_controlsMovePending = false;
     QTimer m_unblockTimer;
     CString m_startProfile;
     bool m_dockingLayout = false;

@@ -3375,6 +3375,67 @@ TEST_F(QuorvelAnalysisToolsLaunchTest,
     Finish();
 }
 
+// Maximised, the page moves the image window beside its viewer's button column, not over it: a click on
+// the column anywhere down the viewer's upper half reaches the page, and the window lies whole in the
+// document area showing its picture.
+TEST_F(QuorvelAnalysisToolsLaunchTest, MaximisedThePhysiologyPagesImageWindowLeavesItsViewersButtonsInReach) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::optional<WidgetPlace> before = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+    ASSERT_TRUE(before);
+    ASSERT_NO_FATAL_FAILURE(OpenThePhysiologyPage());
+    ASSERT_TRUE(Eventually(
+        [&] { return m_driver.Place(kMain, kTitle, "QMdiSubWindow")->whole.x != before->whole.x; }, 20s))
+        << "the page left the window";
+    Picture(kMain, kTitle, "opened", "physiology-page-maximised-viewer");
+    const std::optional<WidgetPlace> viewer = m_driver.Place(kMain, kTitle, "#1");
+    ASSERT_TRUE(viewer && viewer->whole.width > 40);
+    // The column's buttons lie within the viewer's first 40 pixels.
+    const double column = 20.0 / viewer->whole.width;
+    for (double down = 0.02; down < 0.5; down += 0.04) {
+        const DriverAnswer under = m_driver.Under(kMain, kTitle, "#1", std::pair{column, down});
+        EXPECT_EQ(under.Field(3), "")
+            << "at " << down << " of the viewer's height a click reaches " << under << "; the window lies at "
+            << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow");
+    }
+    EXPECT_TRUE(m_driver.Place(kMain, kTitle, "QMdiSubWindow")->WhollyInSight())
+        << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow") << " in "
+        << m_driver.Geometry(kMain, kTitle, "QMdiArea");
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "physiology-page-maximised-viewer-window"));
+    Finish();
+}
+
+// At the main window's first size Chart View opens the Intensity Time Graph whole on the screen, below the
+// main window's menu and tool bars, and clear of the page: a click on Start and on the middle of the
+// page's viewer still reaches the main window.
+TEST_F(QuorvelAnalysisToolsLaunchTest, AtTheFirstSizeThePhysiologyChartOpensWhollySeenAndClearOfThePage) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology("1680x1050x24", false));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Chart View"));
+    const char* chart = "Intensity Time Graph";
+    ASSERT_TRUE(m_driver.Wait("QWidget", chart));
+    std::vector<int> shown;
+    ASSERT_TRUE(Eventually([&] { return (shown = m_display->PlaceOfWindowTitled(chart)).size() == 4; }));
+    Picture(kMain, kTitle, "opened", "physiology-chart-first-size");
+    Picture("QWidget", chart, "chart", "physiology-chart-first-size");
+    const std::vector<int> main = m_display->PlaceOfWindowTitled(kTitle);
+    const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
+    ASSERT_TRUE(main.size() == 4 && area);
+    const std::string where = std::to_string(shown[0]) + "," + std::to_string(shown[1]) + " " +
+                              std::to_string(shown[2]) + "x" + std::to_string(shown[3]);
+    EXPECT_TRUE(shown[0] >= 0 && shown[1] >= 0 && shown[0] + shown[2] <= 1680 && shown[1] + shown[3] <= 1050)
+        << "the chart at " << where << " reaches out of the screen";
+    EXPECT_GE(shown[1], main[1] + area->whole.y) << "the chart at " << where << " lies over the bars";
+    const std::string mainTitle = m_display->TitleOfWindowAt(main[0] + 2, main[1] + 2);
+    for (const char* needed : {"QPushButton:Start", "#1"}) {
+        const std::optional<WidgetPlace> part = m_driver.Place(kMain, kTitle, needed);
+        ASSERT_TRUE(part) << needed;
+        EXPECT_EQ(m_display->TitleOfWindowAt(main[0] + part->whole.x + part->whole.width / 2,
+                                             main[1] + part->whole.y + part->whole.height / 2),
+                  mainTitle)
+            << "the chart at " << where << " lies over " << needed;
+    }
+    Finish();
+}
+
 // Start with no region drawn says so before anything starts: Cancel leaves no new experiment and the
 // counter at 0, so that the regions can be drawn; OK charts the square the measurement takes instead.
 TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyStartWithoutARegionSaysSoBeforeItStarts) {
