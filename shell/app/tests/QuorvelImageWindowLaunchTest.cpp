@@ -76,6 +76,18 @@ protected:
         ASSERT_TRUE(m_driver.Click("QWidget", series, "@35219"));
         ASSERT_TRUE(m_driver.Gone("QWidget", series));
     }
+    // 3D-V. pressed in the image window, until its two panes draw the surface.
+    void ShowTheThreeDView() {
+        constexpr UINT kThreeD = 35058;
+        Press(kThreeD);
+        ASSERT_TRUE(Eventually(
+            [&] {
+                const DriverAnswer widgets = m_driver.Widgets(kMain, kTitle);
+                return std::count(widgets.fields.begin(), widgets.fields.end(), "QOpenGLWidget") == 2;
+            },
+            60s))
+            << m_driver.Widgets(kMain, kTitle);
+    }
     // A time series of the frames in the scan mode (xyt unless told), set in the time series panel.
     void SetTimeSeries(const std::string& frames = "3", const std::string& mode = "xyt") {
         const char* timing = "T Configuration";
@@ -740,7 +752,7 @@ TEST_F(QuorvelImagePictureLaunchTest, TheScaleBarsWindowSaysThatTheRegionToolsCo
 // over it: the scale bar's window stays over the main window where they overlap, and the keyboard stays
 // with the window that held it.
 TEST_F(QuorvelImagePictureLaunchTest, TheScaleBarsWindowStaysOverTheMainWindowAsTheThreeDViewOpens) {
-    constexpr UINT kScale = 35131, kThreeD = 35058;
+    constexpr UINT kScale = 35131;
     StartAtTheFirstSize("scale-bar-over-3d");
     ScanSingle(1);
     Press(kScale);
@@ -759,14 +771,7 @@ TEST_F(QuorvelImagePictureLaunchTest, TheScaleBarsWindowStaysOverTheMainWindowAs
     ASSERT_TRUE(Eventually([&] { return seenThere() == scalebar; })) << seenThere();
     const std::string focused = m_display->FocusedWindowTitle();
 
-    Press(kThreeD);
-    ASSERT_TRUE(Eventually(
-        [&] {
-            const DriverAnswer widgets = m_driver.Widgets(kMain, kTitle);
-            return std::count(widgets.fields.begin(), widgets.fields.end(), "QOpenGLWidget") == 2;
-        },
-        60s))
-        << m_driver.Widgets(kMain, kTitle);
+    ASSERT_NO_FATAL_FAILURE(ShowTheThreeDView());
     EXPECT_FALSE(Eventually([&] { return seenThere() != scalebar; }, 5s)) << seenThere();
     EXPECT_EQ(m_display->FocusedWindowTitle(), focused);
     ASSERT_TRUE(m_driver.Click("QWidget", scalebar, "@2402"));
@@ -783,14 +788,7 @@ TEST_F(QuorvelImagePictureLaunchTest, ScaleIsGreyedWithItsReasonWhileTheThreeDVi
     StartAtTheFirstSize("scale-in-3d");
     ScanSingle(1);
     ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, scale).Field(0) == "1"; }));
-    Press(kThreeD);
-    ASSERT_TRUE(Eventually(
-        [&] {
-            const DriverAnswer widgets = m_driver.Widgets(kMain, kTitle);
-            return std::count(widgets.fields.begin(), widgets.fields.end(), "QOpenGLWidget") == 2;
-        },
-        60s))
-        << m_driver.Widgets(kMain, kTitle);
+    ASSERT_NO_FATAL_FAILURE(ShowTheThreeDView());
     EXPECT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, scale).Field(0) == "0"; }, 10s))
         << "Scale usable in the 3-D view";
     ASSERT_TRUE(m_driver.Hover(kMain, kTitle, scale));

@@ -90,6 +90,9 @@ namespace {
 
 // The watcher's body: waits for the death of the parent, then kills the service's process.
 int KillServiceWhenParentDies(pid_t parent) {
+    // The copies of the test's descriptors would keep its pipes and sockets open past the ends of their
+    // processes: a peer would wait for an end of file that never comes.
+    close_range(3, ~0U, 0);
     sigset_t parentDied;
     sigemptyset(&parentDied);
     sigaddset(&parentDied, SIGUSR1);

@@ -371,6 +371,18 @@ TEST_F(ServiceProgramTest, TheServiceOfATestProcessThatAbortsEndsWithIt) {
     close(process);
 }
 
+// The watcher of the test process keeps none of its descriptors: a pipe whose writer the test closes
+// ends at once, as the launched program's socket must when the program ends.
+TEST_F(ServiceProgramTest, TheWatcherOfTheTestProcessHoldsNoneOfItsPipesOpen) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const ServiceEndsWithTestProcess guard;
+    close(pipeFds[1]);
+    pollfd ended{pipeFds[0], POLLIN, 0};
+    EXPECT_EQ(poll(&ended, 1, 10000), 1) << "the writer's end is still open in the watcher";
+    close(pipeFds[0]);
+}
+
 // An update or a new build puts another file in the running service's place: the service still tells
 // the version it runs, so that the clients of the next start take it on.
 TEST_F(ServiceProgramTest, AServiceWhoseProgramFileWasReplacedWhileItRunsStillTellsItsVersion) {
