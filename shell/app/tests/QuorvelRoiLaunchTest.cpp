@@ -160,6 +160,14 @@ protected:
         ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s))
             << PixelCount(m_driver);
     }
+    // Z.In pressed on the instrument panel that Ctrl+B opens, until it shows down.
+    void PressZoomInOnTheInstrumentPanel() {
+        ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+        ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+        ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+        ASSERT_TRUE(
+            Eventually([&] { return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0) == "1"; }));
+    }
     // The scale-bar window, from the image window's Scale, and closed with its own Close.
     void OpenTheScaleBarWindow() {
         Press(35131);
@@ -863,11 +871,7 @@ TEST_F(QuorvelRoiLaunchTest, AZoomInRectangleDrawnOnAGalleryFrameIsMeasuredAgain
         20s))
         << frames.size() << " frames of " << sections << " sections";
 
-    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
-    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
-    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
-    ASSERT_TRUE(
-        Eventually([&] { return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0) == "1"; }));
+    ASSERT_NO_FATAL_FAILURE(PressZoomInOnTheInstrumentPanel());
     Press(kRectangle);
     const QImage before(QString::fromStdString(gallery.string()));
     const QRect frame = frames.front();
@@ -951,10 +955,7 @@ TEST_F(QuorvelRoiLaunchTest, ScaleDrawsItsBarsWhileZoomInWaitsAndClosingTheInstr
         return folder / ("roi-zoom-in-scale-" + name + ".png");
     };
     const auto zoomInLatched = [&] { return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0); };
-    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
-    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
-    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
-    ASSERT_TRUE(Eventually([&] { return zoomInLatched() == "1"; }));
+    ASSERT_NO_FATAL_FAILURE(PressZoomInOnTheInstrumentPanel());
     const fs::path plain = shot("0-plain");
 
     ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
@@ -1027,11 +1028,7 @@ TEST_F(QuorvelRoiLaunchTest, ZoomInPressedUnderHistTakesRectAtItsFirstPress) {
     ASSERT_TRUE(program);
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
     ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
-    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
-    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
-    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
-    ASSERT_TRUE(
-        Eventually([&] { return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0) == "1"; }));
+    ASSERT_NO_FATAL_FAILURE(PressZoomInOnTheInstrumentPanel());
     EXPECT_TRUE(Eventually([&] { return !Latched(35060); })) << "Hist pressed while Z.In takes the regions";
     Press(kRectangle);
     EXPECT_TRUE(Eventually([&] { return Latched(kRectangle); })) << "Rect's first press lost";
@@ -1090,11 +1087,7 @@ TEST_F(QuorvelRoiLaunchTest, RectAndEllipDrawZoomInsFieldWhileScaleIsOpen) {
     ASSERT_TRUE(program);
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
     const auto seen = SeenAs("scale-zoom-in-field-");
-    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
-    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
-    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
-    ASSERT_TRUE(
-        Eventually([&] { return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0) == "1"; }));
+    ASSERT_NO_FATAL_FAILURE(PressZoomInOnTheInstrumentPanel());
     ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
     ASSERT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) >= 1; }, 20s));
     const LONG bars = RegionCount(kScaleBarSet);
@@ -1138,9 +1131,7 @@ TEST_F(QuorvelRoiLaunchTest, TheImageAZoomInScanLeftShowsAScaleBarAgainWhileScal
     ASSERT_TRUE(Eventually([&] { return WhitePixels(seen("1-bar"), plain) > 50; }, 20s)) << "no bar drawn";
     ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
 
-    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
-    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
-    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
+    ASSERT_NO_FATAL_FAILURE(PressZoomInOnTheInstrumentPanel());
     Press(kRectangle);
     ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.5));
     ASSERT_TRUE(Eventually([] { return RegionCount(kZoomInSet) == 1; }));
@@ -1226,11 +1217,7 @@ TEST_F(QuorvelRoiLaunchTest, ClosingTheInstrumentPanelTakesZoomInsFieldOffAndThe
         return left + right;
     };
     const auto openZoomIn = [&] {
-        ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
-        ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
-        ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
-        ASSERT_TRUE(
-            Eventually([&] { return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0) == "1"; }));
+        ASSERT_NO_FATAL_FAILURE(PressZoomInOnTheInstrumentPanel());
     };
     const auto closeThePanel = [&] {
         ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35302"));
@@ -1282,11 +1269,7 @@ TEST_F(QuorvelRoiLaunchTest, ClearFollowsTheRegionsShownAsZoomInTakesThePictureA
     ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }));
     ASSERT_TRUE(Eventually([&] { return Enabled(kClear); })) << "Clear greyed over the histogram's region";
 
-    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
-    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
-    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
-    ASSERT_TRUE(
-        Eventually([&] { return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0) == "1"; }));
+    ASSERT_NO_FATAL_FAILURE(PressZoomInOnTheInstrumentPanel());
     EXPECT_TRUE(Eventually([&] { return yellow("0-zoom-in") == 0; }, 20s)) << "the histogram's region shows";
     EXPECT_TRUE(Eventually([&] { return !Enabled(kClear); })) << "Clear usable with no region in the picture";
 
@@ -1342,10 +1325,7 @@ TEST_F(QuorvelRoiLaunchTest, AZoomInScanUsesItsFieldUpAndTheNextZoomInAndScanSta
     const auto zoomInLatched = [&] {
         return m_driver.Checked(kPanel, kInstrumentPanel, kZoomIn).Field(0) == "1";
     };
-    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
-    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
-    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
-    ASSERT_TRUE(Eventually(zoomInLatched));
+    ASSERT_NO_FATAL_FAILURE(PressZoomInOnTheInstrumentPanel());
     Press(kRectangle);
     ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.5));
     ASSERT_TRUE(Eventually([] { return RegionCount(kZoomInSet) == 1; }));
