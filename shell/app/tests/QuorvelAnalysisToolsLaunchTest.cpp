@@ -3375,6 +3375,33 @@ TEST_F(QuorvelAnalysisToolsLaunchTest,
     Finish();
 }
 
+// At the first size the page narrows the image window to lie beside its form; maximised on the page, the
+// main window leaves room for the window's own size again, which it takes back beside the form.
+TEST_F(QuorvelAnalysisToolsLaunchTest,
+       ThePhysiologyPagesNarrowedImageWindowGrowsBackWhenTheMainWindowIsMaximised) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24"));
+    const std::optional<WidgetPlace> before = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+    ASSERT_TRUE(before);
+    ASSERT_NO_FATAL_FAILURE(OpenThePhysiologyPage());
+    const auto width = [&] { return m_driver.Place(kMain, kTitle, "QMdiSubWindow")->whole.width; };
+    ASSERT_TRUE(Eventually([&] { return width() < before->whole.width; }, 20s))
+        << "the page left the window " << width() << " wide";
+    Picture(kMain, kTitle, "narrowed", "physiology-page-grown");
+
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    const bool grown = Eventually([&] { return width() == before->whole.width; }, 20s);
+    Picture(kMain, kTitle, "maximised", "physiology-page-grown");
+    EXPECT_TRUE(grown) << "the window stays " << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow") << ", not "
+                       << before->whole.width << " wide, in " << m_driver.Geometry(kMain, kTitle, "QMdiArea");
+    const std::optional<WidgetPlace> form = m_driver.Place(kMain, kTitle, "QCheckBox:Chart View");
+    ASSERT_TRUE(form);
+    EXPECT_GT(m_driver.Place(kMain, kTitle, "QMdiSubWindow")->whole.x, form->whole.x + form->whole.width);
+    EXPECT_TRUE(m_driver.Place(kMain, kTitle, "QMdiSubWindow")->WhollyInSight())
+        << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow") << " in "
+        << m_driver.Geometry(kMain, kTitle, "QMdiArea");
+    Finish();
+}
+
 // Maximised, the page moves the image window beside its viewer's button column, not over it: a click on
 // the column anywhere down the viewer's upper half reaches the page, and the window lies whole in the
 // document area showing its picture.
