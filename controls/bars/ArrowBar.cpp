@@ -415,12 +415,14 @@ void CLArrowBar::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     const bool inside = rect().contains(point);
     bool chosen = false;
+    bool clickedAgain = false;
     if (m_buttonDown) {
         m_pressPaint = PressPaintState;
         if (inside) {
             const int32_t hit = m_painter->HitTest(point.x(), point.y());
             m_selected = hit;
             chosen = hit >= 0 && hit != m_previousSelected && hit == m_pressed;
+            clickedAgain = hit >= 0 && hit == m_previousSelected && hit == m_pressed;
         }
     }
     if (chosen) {
@@ -436,6 +438,8 @@ void CLArrowBar::mouseReleaseEvent(QMouseEvent* event) {
     }
     m_buttonDown = false;
     update();
+    if (clickedAgain && m_selectedClicked)
+        m_selectedClicked(m_selected);
 }
 
 void CLArrowBar::OnFocusChange() {

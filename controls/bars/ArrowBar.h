@@ -7,6 +7,7 @@
 #include "foundation/gui/DisplayBuffer.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -168,6 +169,11 @@ public:
     void SetFont(const LogFont& font);
     void SetSelected(int32_t index) { m_selected = index; }
     int32_t GetSelected() const { return m_selected; }
+    // Told the index of the selected arrow clicked again, which tells the parent nothing: the selection
+    // stays.
+    void SetSelectedClickedNotice(std::function<void(int32_t index)> notice) {
+        m_selectedClicked = std::move(notice);
+    }
     const CLArrowBarX* Painter() const { return m_painter.get(); }
     // What the bar showed at its last paint.
     const QImage& Picture() const { return m_buffer.GetBitmap(); }
@@ -207,4 +213,5 @@ private:
     int32_t m_style = 0;
     std::optional<LogFont> m_font;
     CDisplayBuffer m_buffer;
+    std::function<void(int32_t index)> m_selectedClicked;
 };

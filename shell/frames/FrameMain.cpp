@@ -1375,20 +1375,21 @@ void CFrameMain::MoveWindowsBesideTheControls() {
             controls->installEventFilter(this);
     const QRect room = GetRoomForWindows();
     if (room.left() > m_mdiArea->viewport()->rect().left())
-        m_windowsAside.MoveAside(*m_mdiArea, room, [&](const QMdiSubWindow& sub, const QRect* before) {
-            QRect place = sub.geometry().translated(room.left() - sub.x(), 0);
-            if (before == nullptr)
-                return FittedAtLeastSize(sub, place, room);
-            // A title bar lower than the one moved before, so that every title stays in sight, as far as
-            // the room holds the window: one reaching out would bring the area's scroll bars, whose room
-            // the others would give way to.
-            const int titleBar = sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &sub);
-            const int top =
-                std::max(room.top(), std::min(before->top() + titleBar,
-                                              room.bottom() + 1 - sub.minimumSizeHint().height()));
-            place.moveTop(top);
-            return FittedAtLeastSize(sub, place, room.adjusted(0, top - room.top(), 0, 0));
-        });
+        m_windowsAside.MoveAside(
+            *m_mdiArea, room, [&](const QMdiSubWindow& sub, const QRect& own, const QRect* before) {
+                QRect place = own.translated(room.left() - own.x(), 0);
+                if (before == nullptr)
+                    return FittedAtLeastSize(sub, place, room);
+                // A title bar lower than the one moved before, so that every title stays in sight, as far as
+                // the room holds the window: one reaching out would bring the area's scroll bars, whose room
+                // the others would give way to.
+                const int titleBar = sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &sub);
+                const int top =
+                    std::max(room.top(), std::min(before->top() + titleBar,
+                                                  room.bottom() + 1 - sub.minimumSizeHint().height()));
+                place.moveTop(top);
+                return FittedAtLeastSize(sub, place, room.adjusted(0, top - room.top(), 0, 0));
+            });
     else
         m_windowsAside.PutBack();
 }

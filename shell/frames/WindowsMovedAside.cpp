@@ -8,16 +8,19 @@
 
 void CWindowsMovedAside::MoveAside(
     QMdiArea& area, const QRect& room,
-    const std::function<QRect(const QMdiSubWindow&, const QRect* before)>& beside) {
+    const std::function<QRect(const QMdiSubWindow&, const QRect& own, const QRect* before)>& beside) {
     std::optional<QRect> before;
     for (QMdiSubWindow* sub : area.subWindowList()) {
-        if (!sub->isVisible() || sub->isMinimized() || sub->isMaximized() || sub->x() >= room.left())
+        if (!sub->isVisible() || sub->isMinimized() || sub->isMaximized())
             continue;
-        const QRect to = beside(*sub, before ? &*before : nullptr);
-        before = to;
-        // A window moved again keeps the place it had before the first move.
         const auto known = std::find_if(m_moves.begin(), m_moves.end(),
                                         [sub](const SMove& move) { return move.window == sub; });
+        const bool leftThere = known != m_moves.end() && IsWhereItWasMoved(*known);
+        if (!leftThere && sub->x() >= room.left())
+            continue;
+        const QRect to = beside(*sub, leftThere ? known->from : sub->geometry(), before ? &*before : nullptr);
+        before = to;
+        // A window moved again keeps the place it had before the first move.
         if (known == m_moves.end())
             m_moves.push_back({sub, sub->geometry(), to});
         else

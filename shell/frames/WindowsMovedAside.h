@@ -15,10 +15,13 @@ class QMdiSubWindow;
 class CWindowsMovedAside {
 public:
     // Gives the shown windows whose left edge lies left of the room (the area's viewport coordinates) the
-    // place `beside` finds for each in it, told the place given to the one moved before it (null for the
-    // first), so that it can lay each below the other's title.
-    void MoveAside(QMdiArea& area, const QRect& room,
-                   const std::function<QRect(const QMdiSubWindow&, const QRect* before)>& beside);
+    // place `beside` finds for each in it, told the window's own place and the place given to the one moved
+    // before it (null for the first), so that it can lay each below the other's title. Those moved aside
+    // before and left there are placed again from their own places, so that a window narrowed to a small
+    // room takes its size back as the room grows.
+    void MoveAside(
+        QMdiArea& area, const QRect& room,
+        const std::function<QRect(const QMdiSubWindow&, const QRect& own, const QRect* before)>& beside);
     // Runs `move`, which may give the windows other places in the room (as a smaller document area does):
     // those it moves from where they were moved aside are still put back.
     void Follow(const std::function<void()>& move);

@@ -75,10 +75,18 @@ CDescriptorSurface::CDescriptorSurface(CSurfaceData* surfaceData, CUISupportFram
     SetViewerDescriptorList(&m_viewers);
     // The overview's lower pane follows the menu's page.
     FindMenuViewDescriptor()->SetPageListener([this](int page) {
-        if (CDescriptorDocumentTreeView* overview = FindDocumentTreeDescriptor())
-            if (CDescriptorDockTab* tab = overview->GetDockTab())
-                tab->SelectPage(page);
+        if (CDescriptorDockTab* tab = OverviewTab())
+            tab->SelectPage(page);
     });
+    FindMenuViewDescriptor()->SetModePressedAgainListener([this](int page) {
+        if (CDescriptorDockTab* tab = OverviewTab())
+            tab->ShowTheGroupOfPage(page);
+    });
+}
+
+CDescriptorDockTab* CDescriptorSurface::OverviewTab() const {
+    const CDescriptorDocumentTreeView* overview = FindDocumentTreeDescriptor();
+    return overview != nullptr ? overview->GetDockTab() : nullptr;
 }
 
 CDescriptorSurface::~CDescriptorSurface() {

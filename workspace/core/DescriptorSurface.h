@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <vector>
 
+class CDescriptorDockTab;
 class CDescriptorDocumentTreeView;
 class CModel;
 class CSurfaceData;
@@ -135,6 +136,8 @@ public:
     void OnMessage(CLSubscriptive* message) override;
 
 private:
+    // The overview's tab, which follows the menu's page; null without the overview.
+    CDescriptorDockTab* OverviewTab() const;
     // The active image window; else, while another window (an annotation page, a quantification) is
     // active, the first image window, made active, so that its close asks about its own experiment. A
     // quantification goes with its image window. Null without an active window or when none is left

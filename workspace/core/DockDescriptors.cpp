@@ -239,17 +239,28 @@ void CDescriptorDockTab::SetApplicationManager(CApp_ApplicationManager* manager)
         m_applicationTree->Attach(manager);
 }
 
+const CString* CDescriptorDockTab::GroupOfPage(int index) const {
+    const auto page = std::find(m_applicationPages.begin(), m_applicationPages.end(), index);
+    if (m_manager == nullptr || page == m_applicationPages.end())
+        return nullptr;
+    const CApp_Application_Tree& tree = m_manager->GetTree();
+    const CString* paths[] = {&tree.GetProcessingPath(), &tree.GetQuantifyPath(),
+                              &tree.GetApplicationsPath()};
+    return paths[page - m_applicationPages.begin()];
+}
+
+void CDescriptorDockTab::ShowTheGroupOfPage(int index) {
+    if (const CString* group = GroupOfPage(index))
+        m_manager->GetSubjectFullAccess()->SetValue(m_manager->GetParamIds().applicationTreeSel, *group);
+}
+
 void CDescriptorDockTab::SelectPage(int index) {
     if (m_manager == nullptr)
         return;
-    const bool application = IsApplicationPage(index);
+    const CString* group = GroupOfPage(index);
+    const bool application = group != nullptr;
     if (application) {
-        const CApp_Application_Tree& tree = m_manager->GetTree();
-        const CString* paths[] = {&tree.GetProcessingPath(), &tree.GetQuantifyPath(),
-                                  &tree.GetApplicationsPath()};
-        const auto page = std::find(m_applicationPages.begin(), m_applicationPages.end(), index);
-        m_manager->GetSubjectFullAccess()->SetValue(m_manager->GetParamIds().globalApplicationTree,
-                                                    *paths[page - m_applicationPages.begin()]);
+        m_manager->GetSubjectFullAccess()->SetValue(m_manager->GetParamIds().globalApplicationTree, *group);
         if (const CDescriptorSurface* surface = CDescriptorSurface::Get())
             surface->CloseHardwareTree();
     } else if (IsApplicationPage(m_currentPage)) {

@@ -97,6 +97,10 @@ public:
     // leaving an application page ends the running application. Nothing without the application
     // manager.
     void SelectPage(int index);
+    // The mode of an application page pressed again on its page: the page leaves the operation it shows
+    // for its group's list, as Up from an operation of the group does. Nothing on the other pages or
+    // without the manager.
+    void ShowTheGroupOfPage(int index);
     void Destroy();
     // The size the viewer options need, with their sideways scroll bar where the last layout needed it;
     // 0 x 0 without them.
@@ -137,6 +141,8 @@ private:
     CApp_ApplicationManager* m_manager = nullptr;
     int m_scrollOffset = 0;
     std::array<int, 3> m_applicationPages{-1, -1, -1};
+    // The path of the application group the page shows; null for a page that shows none.
+    const CString* GroupOfPage(int index) const;
     int m_currentPage = -1;
     bool m_bOptionsShown = false;
 };

@@ -438,8 +438,15 @@ void CViewMenue::RecreateBar() {
         CreateHorizontalBar();
     else if (m_layoutMode == kVertical || m_layoutMode == kFloating)
         CreateVerticalBar();
+    if (m_bar != nullptr)
+        m_bar->SetSelectedClickedNotice([this](int32_t item) { TellModeListener(item); });
     SetSelectedPage(m_selectedPage);
     PlacePageArea();
+}
+
+void CViewMenue::TellModeListener(int item) const {
+    if (m_modeListener && item >= 0 && item < int(m_items.size()))
+        m_modeListener(m_items[size_t(item)].page);
 }
 
 void CViewMenue::CreateHorizontalBar() {
@@ -504,11 +511,8 @@ bool CViewMenue::event(QEvent* event) {
         message.Message() == WM_NOTIFY ? ParamPointer<const NMHDR>(message.LParam()) : nullptr;
     if (header == nullptr)
         return QWidget::event(event);
-    if (header->idFrom == kControlId && m_modeListener) {
-        const int item = int(header->code);
-        if (item >= 0 && item < int(m_items.size()))
-            m_modeListener(m_items[size_t(item)].page);
-    }
+    if (header->idFrom == kControlId)
+        TellModeListener(int(header->code));
     SendMessage(MainWindow(), WM_NOTIFY, message.WParam(), message.LParam());
     message.SetResult(0);
     return true;

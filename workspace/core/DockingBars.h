@@ -242,7 +242,8 @@ public:
     // after the mode it shows chosen.
     void SetSelectedPage(int page);
     void RedrawBar();
-    // Told the page of the mode the user chooses on the bar; the notice also goes to the main window.
+    // Told the page of the mode the user chooses on the bar, also of the one it shows chosen already;
+    // the notice of another mode also goes to the main window.
     void SetModeListener(std::function<void(int page)> listener) { m_modeListener = std::move(listener); }
 
 protected:
@@ -257,6 +258,7 @@ private:
     template <size_t count> void InsertModes(const std::array<SMode, count>& modes);
     void PlacePageArea();
     QWidget* MainWindow() const;
+    void TellModeListener(int item) const;
 
     int m_layoutMode = 0;
     CLArrowBar* m_bar = nullptr;

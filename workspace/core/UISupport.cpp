@@ -667,8 +667,11 @@ void CDescriptorMirellMenuView::Create(QWidget* parent) {
     ShowCurrentMode();
     // A mode whose page is not offered leaves the bar showing the current one.
     view.SetModeListener([this](int page) {
+        const bool shownAlready = page == m_current;
         SelectPage(page);
         ShowCurrentMode();
+        if (shownAlready && m_modePressedAgainListener)
+            m_modePressedAgainListener(page);
     });
     bar->SetCloseNotice(CloseNoticeFor(*this));
     bar->SetSecondNotice(ToolBarActivationNotice());

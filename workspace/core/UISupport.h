@@ -233,6 +233,10 @@ public:
     void MovePages();
     using PageListener = std::function<void(int page)>;
     void SetPageListener(PageListener listener) { m_pageListener = std::move(listener); }
+    // Told the page of a mode the user pressed while its page is shown already.
+    void SetModePressedAgainListener(PageListener listener) {
+        m_modePressedAgainListener = std::move(listener);
+    }
     const SDockPlacement& GetPlacement() const { return m_placement; }
     // Writes version 5; reads versions 1 to 5. A record of exactly five pages gets a sixth, empty one.
     void Serialize(CArchive& archive, CUISupport& workspace) override;
@@ -313,6 +317,7 @@ private:
     SDockPlacement m_placement;
     UINT m_lastNotice = 0;
     PageListener m_pageListener;
+    PageListener m_modePressedAgainListener;
     CButtonBarEvents* m_events = nullptr;
     bool m_bCustomize = false;
 };

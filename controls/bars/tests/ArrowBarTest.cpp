@@ -134,14 +134,19 @@ TEST_F(ArrowBarTest, AClickOnAnotherArrowSelectsItAndTellsTheParent) {
     EXPECT_EQ(Shown(3), kSelectedFill);
 }
 
+// Clicking the selected arrow tells its own notice only.
 TEST_F(ArrowBarTest, PressingOneArrowAndReleasingOnAnotherOrClickingTheSelectedSendsNothing) {
+    std::vector<int32_t> clickedAgain;
+    m_bar->SetSelectedClickedNotice([&clickedAgain](int32_t index) { clickedAgain.push_back(index); });
     Press(*m_bar, BodyPoint(2));
     Release(*m_bar, BodyPoint(4));
     EXPECT_EQ(m_bar->GetSelected(), 0);
+    EXPECT_TRUE(clickedAgain.empty());
 
     Click(0);
     EXPECT_EQ(m_bar->GetSelected(), 0);
     EXPECT_TRUE(m_parent->codes.empty());
+    EXPECT_EQ(clickedAgain, std::vector<int32_t>{0});
 }
 
 TEST_F(ArrowBarTest, HoverHighlightsAnArrowAndShowsTheSelectedOnePressedUntilTheMouseLeaves) {

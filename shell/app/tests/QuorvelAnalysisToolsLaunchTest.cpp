@@ -3328,6 +3328,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SLeavingThePhysiologyPage{"View", "#WorkflowBar", 0.5 / 4, 0.5},
                     SLeavingThePhysiologyPage{"Process", "#WorkflowBar", 1.5 / 4, 0.5},
                     SLeavingThePhysiologyPage{"Quantify", "#WorkflowBar", 2.5 / 4, 0.5},
+                    SLeavingThePhysiologyPage{"Applications", "#WorkflowBar", 3.5 / 4, 0.5},
                     SLeavingThePhysiologyPage{"Tree", "QTreeWidget:Applications", 0.5, 0.5},
                     SLeavingThePhysiologyPage{"Back", "#command36900", 0.5, 0.5, "FRAP"},
                     SLeavingThePhysiologyPage{"View", "#WorkflowBar", 0.5 / 4, 0.5, "FRAP"},
@@ -3335,6 +3336,65 @@ INSTANTIATE_TEST_SUITE_P(
                     SLeavingThePhysiologyPage{"TreeToFrap", "QTreeWidget:FRAP", 0.5, 0.5},
                     SLeavingThePhysiologyPage{"TreeToFrap", "QTreeWidget:FRAP", 0.5, 0.5, "FRAP"}),
     [](const testing::TestParamInfo<SLeavingThePhysiologyPage>& way) { return NameOf(way.param); });
+
+// An operation's page, opened down the path of its mode's branch, that shows the label; and two cards of
+// the mode's list.
+struct SOperationOfAMode {
+    const char* name;
+    int mode;
+    std::vector<std::string> path;
+    const char* shown;
+    std::array<const char*, 2> cards;
+};
+
+void PrintTo(const SOperationOfAMode& operation, std::ostream* out) {
+    *out << operation.name;
+}
+
+class QuorvelModePressedAgainLaunchTest : public QuorvelAnalysisToolsLaunchTest,
+                                          public testing::WithParamInterface<SOperationOfAMode> {};
+
+// The mode marked on the workflow bar, pressed on the page of one of its operations, goes back to the
+// mode's list, as Up does; the bar still marks the mode.
+TEST_P(QuorvelModePressedAgainLaunchTest, ShowsTheModesListInPlaceOfTheOperation) {
+    const SOperationOfAMode& operation = GetParam();
+    const std::string topic = std::string("mode-again-") + operation.name;
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24"));
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(operation.mode, operation.path));
+    const auto operationShown = [&] { return m_driver.Text(kMain, kTitle, operation.shown).ok; };
+    ASSERT_TRUE(Eventually(operationShown, 20s));
+    Picture(kMain, kTitle, "operation", topic);
+
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (operation.mode + 0.5) / 4, 0.5));
+    const auto cardsShown = [&] {
+        const std::vector<std::string> painted = m_driver.Painted(kMain, kTitle).fields;
+        int found = 0;
+        for (size_t field = 0; field < painted.size(); field += 5)
+            found += painted[field] == operation.cards[0] || painted[field] == operation.cards[1];
+        return found == 2;
+    };
+    const bool listed = Eventually([&] { return !operationShown() && cardsShown(); }, 20s);
+    Picture(kMain, kTitle, "list", topic);
+    EXPECT_TRUE(listed) << m_driver.Painted(kMain, kTitle);
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0), kWorkflowModes[size_t(operation.mode)]);
+    Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, QuorvelModePressedAgainLaunchTest,
+                         testing::Values(SOperationOfAMode{"FrapWizard",
+                                                           kApplicationsMode,
+                                                           {"Applications", "FRAP"},
+                                                           "QLabel:Prebleach",
+                                                           {"FRAP", "Physiology"}},
+                                         SOperationOfAMode{
+                                             "ErosionTool",
+                                             kProcessMode,
+                                             {"Process", "Filter", "Morphological Filters", "Erosion"},
+                                             ":X Mask Size",
+                                             {"Arithmetics", "Filter"}}),
+                         [](const testing::TestParamInfo<SOperationOfAMode>& operation) {
+                             return std::string(operation.param.name);
+                         });
 
 } // namespace
 
@@ -3372,6 +3432,33 @@ TEST_F(QuorvelAnalysisToolsLaunchTest,
     EXPECT_TRUE(back) << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow") << ", not back at "
                       << before->whole.x << "," << before->whole.y << " " << before->whole.width << "x"
                       << before->whole.height;
+    Finish();
+}
+
+// At the first size the page narrows the image window to lie beside its form; maximised on the page, the
+// main window leaves room for the window's own size again, which it takes back beside the form.
+TEST_F(QuorvelAnalysisToolsLaunchTest,
+       ThePhysiologyPagesNarrowedImageWindowGrowsBackWhenTheMainWindowIsMaximised) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24"));
+    const std::optional<WidgetPlace> before = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+    ASSERT_TRUE(before);
+    ASSERT_NO_FATAL_FAILURE(OpenThePhysiologyPage());
+    const auto width = [&] { return m_driver.Place(kMain, kTitle, "QMdiSubWindow")->whole.width; };
+    ASSERT_TRUE(Eventually([&] { return width() < before->whole.width; }, 20s))
+        << "the page left the window " << width() << " wide";
+    Picture(kMain, kTitle, "narrowed", "physiology-page-grown");
+
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    const bool grown = Eventually([&] { return width() == before->whole.width; }, 20s);
+    Picture(kMain, kTitle, "maximised", "physiology-page-grown");
+    EXPECT_TRUE(grown) << "the window stays " << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow") << ", not "
+                       << before->whole.width << " wide, in " << m_driver.Geometry(kMain, kTitle, "QMdiArea");
+    const std::optional<WidgetPlace> form = m_driver.Place(kMain, kTitle, "QCheckBox:Chart View");
+    ASSERT_TRUE(form);
+    EXPECT_GT(m_driver.Place(kMain, kTitle, "QMdiSubWindow")->whole.x, form->whole.x + form->whole.width);
+    EXPECT_TRUE(m_driver.Place(kMain, kTitle, "QMdiSubWindow")->WhollyInSight())
+        << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow") << " in "
+        << m_driver.Geometry(kMain, kTitle, "QMdiArea");
     Finish();
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -23,10 +24,13 @@ protected:
             window->show();
         }
     }
-    // The room right of the controls, each window moved there a title bar lower than the one before.
-    void MoveAside() {
-        m_aside.MoveAside(*m_area, QRect(400, 0, 500, 600), [](const QMdiSubWindow&, const QRect* before) {
-            return QRect(QPoint(400, before ? before->top() + 20 : 0), QSize(300, 300));
+    // The room right of the controls, each window moved there a title bar lower than the one before and
+    // as wide as its own place, as far as the room holds it.
+    void MoveAside(int roomLeft = 400) {
+        const QRect room(roomLeft, 0, 900 - roomLeft, 600);
+        m_aside.MoveAside(*m_area, room, [room](const QMdiSubWindow&, const QRect& own, const QRect* before) {
+            return QRect(QPoint(room.left(), before ? before->top() + 20 : 0),
+                         QSize(std::min(own.width(), room.width()), own.height()));
         });
     }
 
@@ -57,6 +61,19 @@ TEST_F(WindowsMovedAsideTest, PutsBackAWindowThatAFollowedMoveNarrowed) {
     m_aside.PutBack();
     EXPECT_EQ(m_windows[0]->geometry(), kWhere);
     EXPECT_EQ(m_windows[1]->geometry(), QRect(500, 100, 200, 300)) << "the person's place is kept";
+}
+
+// A window narrowed to a small room takes its own width back as the room grows, unless the person has
+// moved it since.
+TEST_F(WindowsMovedAsideTest, AWindowLeftWhereItWasMovedTakesItsWidthBackAsTheRoomGrows) {
+    MoveAside(700);
+    ASSERT_EQ(m_windows[0]->geometry(), QRect(700, 0, 200, 300));
+    m_windows[1]->move(600, 100);
+    MoveAside(550);
+    EXPECT_EQ(m_windows[0]->geometry(), QRect(550, 0, 300, 300));
+    EXPECT_EQ(m_windows[1]->geometry(), QRect(600, 100, 200, 300)) << "the person's place is kept";
+    m_aside.PutBack();
+    EXPECT_EQ(m_windows[0]->geometry(), kWhere);
 }
 
 } // namespace

@@ -105,6 +105,10 @@ TEST_F(DockingBarsTest, TheMenuViewsModeBarFollowsItsShapeAndKeepsTheChosenModeB
                       QPoint((second.left + second.right) / 2, (second.top + second.bottom) / 2));
     EXPECT_EQ(chosen, std::vector<int>{1});
     view.RedrawBar();
+    // Clicked again, the mode chosen already is told once more.
+    QTest::mouseClick(view.GetBar(), Qt::LeftButton, {},
+                      QPoint((second.left + second.right) / 2, (second.top + second.bottom) / 2));
+    EXPECT_EQ(chosen, (std::vector<int>{1, 1}));
     view.grab().save(QString(WORKSPACE_CORE_ARTIFACT_DIR) + "/mode-bar-vertical.png");
     view.SetLayoutMode(CViewMenue::kHorizontal);
     EXPECT_EQ(captions().size(), 4u);
