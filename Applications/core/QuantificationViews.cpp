@@ -40,6 +40,8 @@ constexpr COLORREF kLightGrey = 0xDCDCDC;
 // Three columns per statistics pool: name, "=", value; two heading rows above the values.
 constexpr uint32_t kPoolColumns = 3;
 constexpr uint32_t kHeadingRows = 2;
+// The heading of a pool over whole images, named as the quantification names its whole-frame element.
+constexpr const wchar_t* kWholeFrameHeading = L"Whole Frame:";
 // The number a pane's heading takes when no visible channel belongs to it.
 constexpr int32_t kNoChannelNumber = 16;
 
@@ -266,7 +268,7 @@ void CMQVQuantificationChart::AddCurve(PaneData& pane, CNDMultiDimImage* image, 
 
 COLORREF CMQVQuantificationChart::GetCurveColour(int32_t index) const {
     CMIVContext* context = GetImageViewerContext();
-    CROIs* rois = context ? GetMeasuredROIs(*context) : nullptr;
+    CROIs* rois = context ? GetCountedROIs(*context) : nullptr;
     if (CountsTheROIsTogether() && rois && rois->GetCount() > 1)
         return RGB(0, 0, 0);
     const CROI* roi = ROIAt(rois, index);
@@ -381,7 +383,7 @@ void CMQVQuantificationChart::FillTable(CGXGridWnd& grid) {
         grid.SetValueRange(1, 1, L"Statistic not supported in this mode!");
     } else {
         CMIVContext* context = GetImageViewerContext();
-        CROIs* rois = context ? GetMeasuredROIs(*context) : nullptr;
+        CROIs* rois = context ? GetCountedROIs(*context) : nullptr;
         // The pools of every pane one after the other; a pane without pools takes no columns.
         const int32_t panes = std::min(GetTotalPaneCount(), int32_t(m_panes.size()));
         uint32_t pools = 0;
@@ -418,6 +420,9 @@ void CMQVQuantificationChart::FillTable(CGXGridWnd& grid) {
                     heading.background = region->heading;
                     values.background = region->values;
                 } else {
+                    // A pane's one pool over whole images says so, as the quantification names it.
+                    if (CountsTheROIsTogether() && j == 0 && !rois)
+                        grid.SetValueRange(2, column, kWholeFrameHeading);
                     heading.background = kLightGrey;
                     values.background = kLightGrey;
                 }

@@ -242,6 +242,9 @@ protected:
     virtual COLORREF GetCurveColour(int32_t index) const;
     // Whether each pane's one curve counts every ROI of the set together, rather than one ROI a curve.
     virtual bool CountsTheROIsTogether() const { return false; }
+    // The ROIs the pools stand for: those of the measured set. A view that counts whole images where it
+    // has no ROI to count answers null then.
+    virtual CROIs* GetCountedROIs(CMIVContext& context) const { return GetMeasuredROIs(context); }
 
 private:
     struct SRange {

@@ -50,6 +50,13 @@ int32_t CMQVHistogramm::GetROISetIndex() const {
     return e_ROISET_QUANTIFY_HISTOGRAMM;
 }
 
+CROIs* CMQVHistogramm::GetCountedROIs(CMIVContext& context) const {
+    CROIs* rois = GetMeasuredROIs(context);
+    auto* window = dynamic_cast<CMIVInteractionModel*>(GetImageViewer());
+    const bool ignored = window && window->GetState().GetLayoutMode() == kLayoutIgnoringROIs;
+    return rois && !rois->IsEmpty() && !ignored ? rois : nullptr;
+}
+
 bool CMQVHistogramm::NeedsNewResult(CMIVContext& context, const CMQVResultHolder& result) {
     if (!HoldsFittingHistograms(context, result)) {
         // The result goes: its histograms are let go first.
@@ -98,19 +105,12 @@ bool CMQVHistogramm::ComputeResult(CMIVContext& context, CMQVResultHolder& resul
             m_mappedCounts.clear();
         return false;
     }
-    CROIs* rois = nullptr;
-    if (CMIVROISet* set = context.GetROISet(GetViewKind())) {
-        CROIContainer* container = set->GetContainer();
-        rois = container ? container->GetROIs() : nullptr;
-        if (!rois) {
-            if (ownResult)
-                m_mappedCounts.clear();
-            return false;
-        }
+    if (context.GetROISet(GetViewKind()) && !GetMeasuredROIs(context)) {
+        if (ownResult)
+            m_mappedCounts.clear();
+        return false;
     }
-    auto* window = dynamic_cast<CMIVInteractionModel*>(GetImageViewer());
-    if (rois && (rois->IsEmpty() || (window && window->GetState().GetLayoutMode() == kLayoutIgnoringROIs)))
-        rois = nullptr;
+    CROIs* rois = GetCountedROIs(context);
 
     // Without ROIs one pass over whole images (a null region); with them a pass per ROI adds its counts.
     std::vector<CROI*> regions{nullptr};

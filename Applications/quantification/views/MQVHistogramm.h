@@ -33,6 +33,8 @@ public:
 
 protected:
     bool CountsTheROIsTogether() const override { return true; }
+    // The ROIs of the set; null, and whole images are counted, without any or in the gallery layout.
+    CROIs* GetCountedROIs(CMIVContext& context) const override;
     void ComputeStatistics(std::vector<CParameterPool>& pools, CNDMultiDimImage& histogram,
                            CMIVContext& context, int32_t pane, int32_t element) override;
 

@@ -163,12 +163,13 @@ TEST_F(QuorvelImagePictureLaunchTest, EveryLayoutRegionAndSeriesOfTheImageWindow
     End();
 }
 
-// The first channel's cells of the gallery that show the pattern on the screen while the scanner reports
-// the series; 0 once it reports none.
-size_t CellsDrawnWhileTheSeriesRuns(UiDriverClient& driver, const std::string& name) {
+// The first channel's cells of the gallery that show the pattern on the screen, in the view named (the one
+// image window's unless told), while the scanner reports the series; 0 once it reports none.
+size_t CellsDrawnWhileTheSeriesRuns(UiDriverClient& driver, const std::string& name,
+                                    const std::string& view = "#ImageView") {
     if (ScannerState() != eScanSeries)
         return 0;
-    const QImage picture = SeenPicture(driver, "#ImageView", name);
+    const QImage picture = SeenPicture(driver, view, name);
     if (picture.isNull() || ScannerState() != eScanSeries)
         return 0;
     const QImage shown = picture.convertToFormat(QImage::Format_RGB32);
@@ -182,11 +183,11 @@ size_t CellsDrawnWhileTheSeriesRuns(UiDriverClient& driver, const std::string& n
 // The most cells of the first channel that the gallery showed while the series ran, until it ended with
 // the experiment holding the images; none when it did not end.
 std::optional<size_t> MostCellsDrawnUntilTheSeriesEnds(UiDriverClient& driver, const std::string& name,
-                                                       LONG images) {
+                                                       LONG images, const std::string& view = "#ImageView") {
     size_t mostDrawn = 0;
     if (!Eventually(
             [&] {
-                mostDrawn = std::max(mostDrawn, CellsDrawnWhileTheSeriesRuns(driver, name));
+                mostDrawn = std::max(mostDrawn, CellsDrawnWhileTheSeriesRuns(driver, name, view));
                 return ImageCount() >= images && ScannerState() == eScanIdle;
             },
             120s))
@@ -1595,6 +1596,15 @@ std::string ButtonOfTheWindowInFront(UiDriverClient& driver, UINT id, bool front
     return OfTheWindowInFront(driver, "#command" + std::to_string(id), front);
 }
 
+// A second image window of the scan from the Window menu: it opens in front over the first, and by its
+// title it goes right, out of the way of the first one's left strip.
+void OpenASecondWindowRightOfTheFirst(UiDriverClient& driver) {
+    ASSERT_TRUE(driver.Menu(kMain, kTitle, "Window/New Window"));
+    ASSERT_TRUE(Eventually([&] { return bool(driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }));
+    ASSERT_TRUE(
+        driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.05, 0.02, kMain, kTitle, "QMdiArea", 0.6, 0.03));
+}
+
 // With two image windows of the scan side by side, the layouts pressed in the one in front latch in its
 // strip only: the strip of the window behind keeps showing that window's own states, as it shows
 // them before the press.
@@ -1602,12 +1612,7 @@ TEST_F(QuorvelImageStripsLaunchTest, AButtonPressedInOneImageWindowLatchesInThat
     constexpr UINT kSingle = 35038, kTiled = 35039, kOverlay = 35040;
     StartMaximized("own-strip-states");
     ScanSingle(1);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/New Window"));
-    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }));
-    // The new window opens in front over the first; by its title it goes right, out of the way of the
-    // first one's left strip.
-    ASSERT_TRUE(
-        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.05, 0.02, kMain, kTitle, "QMdiArea", 0.6, 0.03));
+    ASSERT_NO_FATAL_FAILURE(OpenASecondWindowRightOfTheFirst(m_driver));
     Picture(m_driver, kMain, kTitle, "own-strip-states-moved");
     const auto button = [&](UINT id, bool front) { return ButtonOfTheWindowInFront(m_driver, id, front); };
     const auto latched = [&](UINT id, bool front) {
@@ -1633,6 +1638,80 @@ TEST_F(QuorvelImageStripsLaunchTest, AButtonPressedInOneImageWindowLatchesInThat
     EXPECT_EQ(statesBehind(), behind) << "Single, Tiled and Ovl of the window behind";
     EXPECT_NEAR(MeanGreySeen(m_driver, button(kTiled, false), "own-strip-states-behind"), behindBefore, 2.0);
     End();
+}
+
+// A button pressed in the strip of the image window behind acts on that window, which comes in front for
+// it, and leaves the window that was in front as it was. Gall. pressed behind while a time series runs
+// shows the frames in cells of their own as they arrive, and every one once the series has ended; Single,
+// Tiled, 3D-V. and Hist, each pressed once the other window is back in front, latch behind alone.
+TEST_F(QuorvelImageStripsLaunchTest, AButtonPressedInTheImageWindowBehindActsOnThatWindowAlone) {
+    constexpr UINT kSingle = 35038, kTiled = 35039, kGallery = 35037, kThreeD = 35058, kHistogram = 35060;
+    constexpr size_t kFrames = 6;
+    // The first window stays left, behind the second until one of its buttons is pressed.
+    constexpr bool kLeft = false, kRight = true;
+    StartMaximized("behind-strip");
+    ScanSingle(1);
+    ASSERT_NO_FATAL_FAILURE(OpenASecondWindowRightOfTheFirst(m_driver));
+    const auto button = [&](UINT id, bool right) { return ButtonOfTheWindowInFront(m_driver, id, right); };
+    const auto latched = [&](UINT id, bool right) {
+        return m_driver.Checked(kMain, kTitle, button(id, right)).Field(0);
+    };
+    const auto statesOf = [&](bool right) {
+        std::vector<std::string> states;
+        for (const UINT id : {kSingle, kTiled, kGallery, kThreeD, kHistogram})
+            states.push_back(latched(id, right));
+        return states;
+    };
+    // The right window lies over the left one's edge while it is in front: a click on its Single reaches it.
+    const auto rightInFront = [&] {
+        return m_driver.Under(kMain, kTitle, button(kSingle, kRight)).Field(1) ==
+               "command" + std::to_string(kSingle);
+    };
+    const auto pressBehind = [&](UINT id) {
+        ASSERT_TRUE(Eventually(rightInFront)) << "the right window is not in front";
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, button(id, kLeft))) << id;
+    };
+    // A scan of two channels shows them tiled, in one pane each.
+    const std::vector<std::string> right = statesOf(kRight);
+    ASSERT_EQ(right, (std::vector<std::string>{"0", "1", "0", "0", "0"}));
+
+    SetTimeSeries(std::to_string(kFrames));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSeriesScanButton));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanSeries; }, 60s));
+    ASSERT_NO_FATAL_FAILURE(pressBehind(kGallery));
+    EXPECT_TRUE(Eventually([&] { return latched(kGallery, kLeft) == "1"; }));
+    const std::optional<size_t> mostDrawn = MostCellsDrawnUntilTheSeriesEnds(
+        m_driver, "behind-strip-gallery-running", 2, OfTheWindowInFront(m_driver, "#ImageView", kLeft));
+    ASSERT_TRUE(mostDrawn) << "the series did not end";
+    EXPECT_GE(*mostDrawn, 2u) << "the most cells of the first channel drawn while the series ran";
+    const auto looksSo = [&](bool right, const std::string& name, const PatternLook& look) {
+        std::string why = "no picture";
+        EXPECT_TRUE(Eventually([&] {
+            const QImage seen =
+                SeenPicture(m_driver, OfTheWindowInFront(m_driver, "#ImageView", right), name);
+            return !seen.isNull() && (why = PatternMismatch(seen, look)).empty();
+        })) << name
+            << ": " << why;
+    };
+    looksSo(kLeft, "behind-strip-gallery-ended", PatternLook{.panesPerChannel = kFrames});
+    // The right window reaches beyond the document area's edge, past its first channel's one pane.
+    const PatternLook oneFirstChannelPane{.channelColours = {qRgb(0, 255, 0)}, .panesPerChannel = 1};
+    looksSo(kRight, "behind-strip-front-after-gallery", oneFirstChannelPane);
+    EXPECT_EQ(statesOf(kRight), right) << "Single, Tiled, Gall., 3D-V. and Hist of the right window";
+
+    for (const UINT id : {kSingle, kTiled, kThreeD, kHistogram}) {
+        SCOPED_TRACE(id);
+        // The right window back in front by a click on its title.
+        ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle,
+                                 OfTheWindowInFront(m_driver, "QMdiSubWindow", kRight), 0.5, 0.02));
+        ASSERT_NO_FATAL_FAILURE(pressBehind(id));
+        EXPECT_TRUE(Eventually([&] { return latched(id, kLeft) == "1"; }));
+        EXPECT_EQ(statesOf(kRight), right) << "Single, Tiled, Gall., 3D-V. and Hist of the right window";
+    }
+    Picture(m_driver, kMain, kTitle, "behind-strip-pressed");
+    looksSo(kRight, "behind-strip-front-at-the-end", oneFirstChannelPane);
+    EndDecliningToSave(m_driver, *m_program);
 }
 
 // The strip of an image window behind offers what its own image allows, whatever the window in front

@@ -184,6 +184,13 @@ protected:
         ASSERT_TRUE(m_driver.Click("QWidget", kScaleBar, "@2402"));
         ASSERT_TRUE(m_driver.Gone("QWidget", kScaleBar, 20s));
     }
+    // The overview's entry whose text begins so (an image's name, its size after it); empty without one.
+    std::string TreeEntry(const std::string& start) {
+        for (const std::string& entry : m_driver.Text(kMain, kTitle, "QTreeWidget").fields)
+            if (entry.rfind(start, 0) == 0)
+                return entry;
+        return {};
+    }
     // Whether an annotation sheet shows in the document area.
     bool SheetShown() {
         return Eventually([&] { return m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s);
@@ -676,16 +683,10 @@ TEST_F(QuorvelRoiLaunchTest, ARegionStaysWithItsImageWhenTheWindowShowsAnotherOn
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
     ASSERT_TRUE(program);
-    const auto treeEntry = [&](const std::string& start) {
-        for (const std::string& entry : m_driver.Text(kMain, kTitle, "QTreeWidget").fields)
-            if (entry.rfind(start, 0) == 0)
-                return entry;
-        return std::string();
-    };
     const auto scanned = [&](const std::string& image) {
         const Object root = CreateRoot();
         const Object scanner = root.get() != nullptr ? root[u"Scanner"] : Object(nullptr);
-        return scanner.get() != nullptr && ScanState(scanner.get()) == eScanIdle && !treeEntry(image).empty();
+        return scanner.get() != nullptr && ScanState(scanner.get()) == eScanIdle && !TreeEntry(image).empty();
     };
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([&] { return scanned("Image001"); }, 60s))
@@ -713,13 +714,66 @@ TEST_F(QuorvelRoiLaunchTest, ARegionStaysWithItsImageWhenTheWindowShowsAnotherOn
     } shown[] = {{"Image001", 0}, {"Image002", 1}};
     for (const auto& c : shown) {
         SCOPED_TRACE(c.image);
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string("QTreeWidget:") + treeEntry(c.image)));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string("QTreeWidget:") + TreeEntry(c.image)));
         ASSERT_TRUE(m_driver.Wait(kMain, std::string("(") + c.image + ")", 20s)) << m_driver.Windows();
         EXPECT_TRUE(Eventually([&] { return RegionCount(kHistogramSet) == c.regions; }, 20s))
             << RegionCount(kHistogramSet);
         const std::string name = std::string("2-shows-") + c.image;
         EXPECT_TRUE(Eventually([&] { return (outline(name) > 100) == (c.regions == 1); }, 20s))
             << outline(name) << " pixels of the outline in sight";
+    }
+    End(*program);
+}
+
+// The histogram window's table names what each column of values counts: the rectangle drawn on the image,
+// and the whole frame of another image the window is given from the overview, which has no region.
+TEST_F(QuorvelRoiLaunchTest, TheHistogramTableNamesTheRegionOrTheWholeFrameOfTheImageTheWindowShows) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    const auto scanned = [&](const std::string& image) {
+        return ImageCount() >= 1 && ScannerState() == eScanIdle && !TreeEntry(image).empty();
+    };
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return scanned("Image001"); }, 60s));
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    ASSERT_TRUE(Eventually([&] { return scanned("Image002"); }, 60s));
+    ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
+    Press(kRectangle);
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.3, 0.3, 0.6, 0.6));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Histogram"));
+
+    // What the table names under each channel's heading: row 1 holds the channels, row 2 what their values
+    // count, and row 3 begins with the first statistic, "# Pixel", two rows' cells in.
+    const auto headings = [&] {
+        const std::vector<std::string> cells = m_driver.Text(kMain, kTitle, "#QuantificationTable").fields;
+        const size_t columns = size_t(std::find(cells.begin(), cells.end(), "# Pixel") - cells.begin()) / 2;
+        std::vector<std::string> named;
+        for (size_t column = 0; column < columns && 2 * columns < cells.size(); ++column)
+            if (cells[column].rfind("chan ", 0) == 0)
+                named.push_back(cells[columns + column]);
+        return named;
+    };
+    const struct {
+        const char* image;
+        bool whole;
+        const char* heading;
+    } shown[] = {
+        {"Image002", false, "ROI 1:"}, {"Image001", true, "Whole Frame:"}, {"Image002", false, "ROI 1:"}};
+    for (const auto& c : shown) {
+        SCOPED_TRACE(c.image);
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:" + TreeEntry(c.image)));
+        EXPECT_TRUE(Eventually([&] { return (PixelCount(m_driver) == 262144.0) == c.whole; }, 30s))
+            << PixelCount(m_driver);
+        EXPECT_TRUE(Eventually(
+            [&] {
+                const std::vector<std::string> named = headings();
+                return !named.empty() &&
+                       std::all_of(named.begin(), named.end(),
+                                   [&](const std::string& name) { return name == c.heading; });
+            },
+            20s))
+            << m_driver.Text(kMain, kTitle, "#QuantificationTable");
     }
     End(*program);
 }

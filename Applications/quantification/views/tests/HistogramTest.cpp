@@ -215,6 +215,38 @@ TEST_F(HistogramTest, WholeImagesAreCountedWithoutROIsAndInTheGalleryLayout) {
     EXPECT_EQ(Statistic(0, 0), kSide * kSide);
 }
 
+// The table heads each channel's values with what they count: the region, or the whole frame where the
+// view counts whole images, without regions and in the gallery layout, which leaves the regions aside.
+TEST_F(HistogramTest, TheTableNamesTheRegionOrTheWholeFrameItCounted) {
+    const struct {
+        bool region;
+        int32_t layout;
+        double pixels;
+        const wchar_t* heading;
+        COLORREF background;
+    } cases[] = {
+        {false, CMIVState::kLayoutSingle, kSide * kSide, L"Whole Frame:", RGB(220, 220, 220)},
+        {true, CMIVState::kLayoutSingle, 16, L"Red:", kRed},
+        {true, CMIVState::kLayoutGallery, kSide * kSide, L"Whole Frame:", RGB(220, 220, 220)},
+    };
+    Channels(2);
+    bool drawn = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.heading).ToUtf8());
+        if (c.region && !drawn)
+            drawn = AddBox(e_ROISET_QUANTIFY_HISTOGRAMM, L"Red", kRed, 0, 0, 4, 4) != nullptr;
+        window->state.SetLayoutMode(c.layout);
+        Show();
+        EXPECT_EQ(Statistic(0, 0), c.pixels);
+        CRecordingGrid grid;
+        view.FillTable(grid);
+        for (const uint32_t column : {1u, 4u}) {
+            EXPECT_EQ(grid.GetValueRowCol(2, column).ToUtf8(), CString(c.heading).ToUtf8()) << column;
+            EXPECT_EQ(grid.GetBackground(2, column), c.background) << column;
+        }
+    }
+}
+
 TEST_F(HistogramTest, EachAccumulationAdvancesTheAnalysisByItsShare) {
     Channels(3);
     AddBox(e_ROISET_QUANTIFY_HISTOGRAMM, L"Red", kRed, 0, 0, 4, 4);
