@@ -146,11 +146,15 @@ void CModelScanner::OnMessage(CLSubscriptive* message) {
         }
 }
 
-bool CModelScanner::CanStart(LONG kind) const {
+CString CModelScanner::WhyCannotStart(LONG kind) const {
     // No image viewer exists to tell GUI starts from others, so a busy job list or bleacher always
     // refuses the start.
-    return CScanJobEngine::Get().CanScan(kind) && !m_jobs.IsBusy() &&
-           !CBleacher::GetInstance()->IsBleaching();
+    if (m_jobs.IsBusy())
+        return L"Greyed while a job runs between its scans (a time-lapse or an application's measurement): "
+               L"it ends by itself or from where it was started";
+    if (CBleacher::GetInstance()->IsBleaching())
+        return L"Greyed while the bleacher bleaches";
+    return CScanJobEngine::Get().WhyNotScan(kind);
 }
 
 bool CModelScanner::IsBleachEnabled() const {

@@ -73,6 +73,9 @@ public:
     bool CanStartContinuousScan() const { return CanStart(1); }
     bool CanStartSingleScan() const { return CanStart(2); }
     bool CanStartSeriesScan() const { return CanStart(3); }
+    // What keeps a scan of the kind (1 continuous, 2 single, 3 series) from starting, as its greyed
+    // button tells it; empty when it may start.
+    CString WhyCannotStart(LONG kind) const;
     // True while the engine scans or the bleacher bleaches: the test that refuses work while the
     // instrument is busy.
     bool IsScanRunning() const;
@@ -618,7 +621,7 @@ private:
     };
     using CRecordRef = std::unique_ptr<CVirtualScannerSettings, SRecordRelease>;
 
-    bool CanStart(LONG kind) const;
+    bool CanStart(LONG kind) const { return WhyCannotStart(kind).IsEmpty(); }
     // The scan goes where the scan command's goes: into the experiment of the image window last in front;
     // an error when there is none. A continuous scan overwrites an image that is still being scanned.
     HRESULT StartButtonJob(LONG kind, const wchar_t* jobName, bool waitForEnd, bool continuous = false);

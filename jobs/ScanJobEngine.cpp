@@ -38,7 +38,7 @@ public:
     CString GetImageName(LONG number) override { return Engine().GetImageName(number); }
     void SetScanMode(LONG mode) override { Engine().GetResponder().SetScanKind(mode); }
     LONG GetScanMode() override { return Engine().GetResponder().GetScanKind(); }
-    bool CanScan(LONG mode) override { return Engine().GetResponder().CanScan(mode); }
+    CString WhyNotScan(LONG mode) override { return Engine().GetResponder().WhyNotScan(mode); }
     // A multi-position series scans one image per stage position.
     LONG GetStagePositionCount() override {
         LONG count = 0;

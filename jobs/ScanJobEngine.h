@@ -39,7 +39,9 @@ public:
     // 1 continuous, 2 single, 3 series.
     virtual void SetScanMode(LONG mode) = 0;
     virtual LONG GetScanMode() = 0;
-    virtual bool CanScan(LONG mode) = 0;
+    bool CanScan(LONG mode) { return WhyNotScan(mode).IsEmpty(); }
+    // What keeps a scan of the mode from starting, as its greyed button tells it; empty when it may.
+    virtual CString WhyNotScan(LONG mode) = 0;
     // The stage positions of a multi-position scan; 0 while multi-position scanning is off.
     virtual LONG GetStagePositionCount() = 0;
     virtual LONG GetScanFormatLines() = 0;

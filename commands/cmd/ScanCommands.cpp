@@ -289,10 +289,11 @@ void CCmdScanCont::SelectScanJob() {
 SScanCommandState ScanCommandStateOf(CCmdScan& command) {
     const CModelScanner* scanner = FindScanner();
     if (!scanner)
-        return {};
-    return {scanner->IsScanning() == command.ScanKind(),
-            scanner->IsScanRunning() || command.CanExecute(nullptr) || command.TellsWhyNot() ||
-                PhysiologyMeasurementRuns()};
+        return {false, false, L"Greyed without an instrument: no scanner started with the program"};
+    const bool usable = scanner->IsScanRunning() || command.CanExecute(nullptr) || command.TellsWhyNot() ||
+                        PhysiologyMeasurementRuns();
+    return {scanner->IsScanning() == command.ScanKind(), usable,
+            usable ? CString() : scanner->WhyCannotStart(command.ScanKind())};
 }
 
 CCmdScanAutoGain::CCmdScanAutoGain() {

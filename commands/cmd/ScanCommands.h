@@ -100,16 +100,17 @@ protected:
     void SelectScanJob() override;
 };
 
-// The automatic gain: the auto-gain job finds the gain and offset with a scan of reduced lines, then
-// scans once with them.
 // What a scan command's button and menu entry show: latched while its own kind of scan runs; usable
-// while it may start its scan or stop the one that runs.
+// while it may start its scan or stop the one that runs; greyed, what keeps it from starting.
 struct SScanCommandState {
     bool running = false;
     bool usable = false;
+    CString whyGreyed;
 };
 SScanCommandState ScanCommandStateOf(CCmdScan& command);
 
+// The automatic gain: the auto-gain job finds the gain and offset with a scan of reduced lines, then
+// scans once with them.
 class CCmdScanAutoGain : public CCmdScan {
 public:
     CCmdScanAutoGain();

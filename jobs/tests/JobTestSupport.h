@@ -69,7 +69,7 @@ public:
     CString GetImageName(LONG number) override;
     void SetScanMode(LONG mode) override;
     LONG GetScanMode() override { return scanMode; }
-    bool CanScan(LONG /*mode*/) override { return canScan; }
+    CString WhyNotScan(LONG /*mode*/) override { return canScan ? CString() : CString(L"cannot scan"); }
     LONG GetStagePositionCount() override { return stagePositions; }
     LONG GetScanFormatLines() override { return formatLines; }
     void GetScanFormat(LONG& pixels, LONG& lines) override {

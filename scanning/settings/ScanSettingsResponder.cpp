@@ -331,18 +331,26 @@ bool CScanSettingsResponder::BuildImageDescription(CNDImageDescription& descript
     return true;
 }
 
-bool CScanSettingsResponder::CanScan(LONG kind) const {
+CString CScanSettingsResponder::WhyNotScan(LONG kind) const {
     if (!m_initialized)
-        return false;
+        return L"Greyed until the scanner is ready: its devices have not finished starting";
     // A stack between the marks needs both: with one of them only it would have no length.
     if (kind == kSeries && IsStackMode() && m_beginValid != m_endValid)
-        return false;
+        return L"Greyed while the stack has one mark only: set the other in the Series scan panel";
     if (!m_sequentialConfigurator->IsSequential())
-        return m_lowLevel->GetActiveChannelCount() > 0;
-    const bool hasChannels = m_sequentialConfigurator->GetTotalChannelCount() > 0;
-    if (!m_sequentialConfigurator->IsMultiPassSequential())
-        return hasChannels;
-    return hasChannels && kind == kSeries;
+        return m_lowLevel->GetActiveChannelCount() > 0
+                   ? CString()
+                   : CString(L"Greyed while no detector channel is active: switch a detector on in the beam "
+                             L"path");
+    if (m_sequentialConfigurator->GetTotalChannelCount() == 0)
+        return L"Greyed while the sequential scan has no setting with an active channel: add one in the "
+               L"Sequential Scan panel (Acquire > Sequential scan...), or switch the sequential scan off";
+    // Settings changed between frames or stacks make one image of several passes, which only a series
+    // takes.
+    if (m_sequentialConfigurator->IsMultiPassSequential() && kind != kSeries)
+        return L"Greyed while the sequential scan changes its settings between frames or stacks: scan with "
+               L"Series, or set the sequential scan between lines";
+    return CString();
 }
 
 LONG CScanSettingsResponder::SetDirectionLock(LONG value) {

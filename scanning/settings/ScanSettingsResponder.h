@@ -151,7 +151,9 @@ public:
 
     // Scan permission: kind 1 continuous, 2 single, 3 series; a stack series not with one mark only.
     // Unguarded.
-    bool CanScan(LONG kind) const;
+    bool CanScan(LONG kind) const { return WhyNotScan(kind).IsEmpty(); }
+    // What keeps a scan of the kind from starting, as a greyed scan button tells it; empty when it may.
+    CString WhyNotScan(LONG kind) const;
     // Values outside 0..2 are ignored; answers the argument.
     LONG SetDirectionLock(LONG value);
     LONG GetDirectionLock() const { return m_directionLock; }

@@ -54,6 +54,7 @@
 #include "workspace/core/BaseDlgControl.h"
 #include "workspace/core/ColorFactory.h"
 #include "workspace/core/DescriptorBaseClass.h"
+#include "workspace/core/DescriptorControl.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DockDescriptors.h"
 #include "workspace/core/DockLegende.h"
@@ -377,6 +378,12 @@ bool ScanButtonState(UINT id, bool* checked, bool* enabled) {
     return true;
 }
 
+// What keeps the scan command of the id greyed; empty for another id or a usable one.
+CString WhyScanIsGreyed(UINT id) {
+    const std::unique_ptr<CCmdScan> scan = NewScanCommand(id);
+    return scan ? ScanCommandStateOf(*scan).whyGreyed : CString();
+}
+
 // The parts of the page of the application the manager runs; none without one.
 std::vector<CApp_Application::SPagePart> PagePartsOf(const CApp_ApplicationManager* manager) {
     const CApp_Application* application = manager != nullptr ? manager->GetCurrentApplication() : nullptr;
@@ -392,6 +399,7 @@ CFrameMain::CFrameMain(SProfilePaths paths)
     if (CCommandDispatcher::GetRegistered() == nullptr) {
         m_dispatcher = std::make_unique<CCommandDispatcher>();
         m_dispatcher->SetOwnStates(ScanButtonState);
+        CDescriptorControl::SetGreyedReasonSource(WhyScanIsGreyed);
         CCommandDispatcher::Register(m_dispatcher.get());
     }
     m_surfaceData = std::make_unique<CSurfaceData>();
@@ -615,13 +623,15 @@ void CFrameMain::CreateMenus() {
     CreateViewMenus();
     CreateAccelerators();
     QMenu* acquire = menuBar()->addMenu(QStringLiteral("&Acquire"));
+    acquire->setToolTipsVisible(true);
     const auto scanEntryState = [](UINT id) {
         return [id](QAction& entry) {
-            bool running = false, usable = false;
-            ScanButtonState(id, &running, &usable);
-            entry.setEnabled(usable);
+            const std::unique_ptr<CCmdScan> scan = NewScanCommand(id);
+            const SScanCommandState state = ScanCommandStateOf(*scan);
+            entry.setEnabled(state.usable);
             entry.setCheckable(true);
-            entry.setChecked(running);
+            entry.setChecked(state.running);
+            entry.setToolTip(QString::fromStdWString(state.whyGreyed.Str()));
         };
     };
     AddCommand(*acquire, "&Single scan", kCommandScanSingle, scanEntryState(kCommandScanSingle));

@@ -161,9 +161,10 @@ void CViewAnnotation::mousePressEvent(QMouseEvent* event) {
         update();
     } else if (event->button() == Qt::RightButton) {
         m_menuPoint = POINT{at.x(), at.y()};
+        const CDrawObject* shape = document->ChosenShapeAt(m_menuPoint);
         const QPoint global = mapToGlobal(at);
-        OnCommand(
-            platform::TrackPopupMenu(ContextMenu(), POINT{global.x(), global.y()}, platform::HandleOf(this)));
+        OnCommand(platform::TrackPopupMenu(ContextMenu(shape), POINT{global.x(), global.y()},
+                                           platform::HandleOf(this)));
     }
 }
 
@@ -199,14 +200,11 @@ void CViewAnnotation::mouseReleaseEvent(QMouseEvent* event) {
     update();
 }
 
-std::vector<platform::MenuItem> CViewAnnotation::ContextMenu() const {
+std::vector<platform::MenuItem> CViewAnnotation::ContextMenu(const CDrawObject* shape) const {
     using platform::MenuItem;
-    CModelAnnotation* document = GetAnnotationDocument();
-    if (!document)
-        return {};
-    if (const CDrawObject* grabbed = document->GetDrawList().GetGrabbed()) {
+    if (shape) {
         std::vector<MenuItem> items;
-        grabbed->AppendMenuItems(items);
+        shape->AppendMenuItems(items);
         items.insert(
             items.end(),
             {{kBringToFront, L"Bring to front"}, {kSendToBack, L"Send to back"}, {kDelete, L"Delete"}});

@@ -61,8 +61,8 @@ public:
 
     // The context menu's commands.
     void OnCommand(UINT id);
-    // The entries of the context menu at this moment.
-    std::vector<platform::MenuItem> ContextMenu() const;
+    // The entries of the context menu of the shape, or of the page where no shape is under the click.
+    std::vector<platform::MenuItem> ContextMenu(const CDrawObject* shape) const;
     // Paints the page as the screen shows it.
     void Draw(CDC& dc);
     // The picture of the page the window shows; while a handle is dragged it carries the rubber band.

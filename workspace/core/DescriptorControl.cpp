@@ -24,6 +24,16 @@ CDescriptorControl::StateSource& StateSourceSlot() {
     return source;
 }
 
+CDescriptorControl::GreyedReasonSource& GreyedReasonSlot() {
+    static CDescriptorControl::GreyedReasonSource source;
+    return source;
+}
+
+CString GreyedReason(UINT id) {
+    const CString reason = GreyedReasonSlot() ? GreyedReasonSlot()(id) : CString();
+    return reason.IsEmpty() ? UsableWhen(id) : reason;
+}
+
 // The program's own picture of a button: a tile in a colour of its own with a light mark, so that the
 // pool's buttons can be told apart at a glance.
 QImage ButtonPicture(UINT id, const RECT& cell) {
@@ -94,6 +104,10 @@ CDescriptorControl::~CDescriptorControl() {
 
 void CDescriptorControl::SetStateSource(StateSource source) {
     StateSourceSlot() = std::move(source);
+}
+
+void CDescriptorControl::SetGreyedReasonSource(GreyedReasonSource source) {
+    GreyedReasonSlot() = std::move(source);
 }
 
 void CDescriptorControl::SetState(int state) {
@@ -244,8 +258,12 @@ void CDescriptorControl::UpdateState(bool redraw, const NMHDR* context) {
     const int state = checked ? kStateChecked : kStateNormal;
     if (CLButton* button = m_button.data()) {
         // The button's own look counts too: a click latches it without asking the command layer.
-        if (m_bEnabled == enabled && m_state == state && button->GetState() == state)
+        if (m_bEnabled == enabled && m_state == state && button->GetState() == state) {
+            // What keeps it greyed may change while it stays greyed.
+            if (!enabled)
+                ShowTip(*button);
             return;
+        }
         m_bEnabled = enabled;
         m_state = state;
         button->SetState(state, redraw);
@@ -260,9 +278,11 @@ void CDescriptorControl::UpdateState(bool redraw, const NMHDR* context) {
 }
 
 void CDescriptorControl::ShowTip(CLButton& button) const {
-    const CString why = m_bEnabled ? CString() : UsableWhen(m_commandId);
+    const CString why = m_bEnabled ? CString() : GreyedReason(m_commandId);
     const CString& name = m_tip.IsEmpty() ? m_helpText : m_tip;
-    button.setToolTip(QString::fromStdWString(Wide(why.IsEmpty() ? name : why)));
+    const QString tip = QString::fromStdWString(Wide(why.IsEmpty() ? name : why));
+    if (button.toolTip() != tip)
+        button.setToolTip(tip);
 }
 
 QWidget* CDescriptorControl::GetWindow() const {

@@ -43,6 +43,10 @@ public:
     ~CDescriptorControl() override;
 
     static void SetStateSource(StateSource source);
+    // What makes the greyed button of a command usable where that depends on the program's state; empty
+    // for a command whose greyed tip the button strings give.
+    using GreyedReasonSource = std::function<CString(UINT commandId)>;
+    static void SetGreyedReasonSource(GreyedReasonSource source);
 
     void SetCommandId(UINT id) { m_commandId = id; }
     UINT GetCommandId() const { return m_commandId; }

@@ -89,6 +89,7 @@ void CDrawList::OnLButtonDown(POINT point, const CPageMapping& mapping) {
         m_grabbed && !m_groupMode ? m_grabbed->HitTestHandle(point, mapping) : CDrawObject::kNoHandle;
     if (IsTracking())
         m_grabbed->BeginTrack(point, mapping);
+    m_dragsSelection = IsTracking() || HitsSelection(point, mapping);
 }
 
 void CDrawList::OnMouseMove(CDC* band, POINT point, const CPageMapping& mapping) {
@@ -96,7 +97,7 @@ void CDrawList::OnMouseMove(CDC* band, POINT point, const CPageMapping& mapping)
         m_grabbed->TrackMove(band, point, m_grabbedHandle, mapping);
         return;
     }
-    if (!m_groupMode || !band)
+    if (!m_groupMode || !band || !m_dragsSelection)
         return;
     const int level = CDrawObject::SelectBandPen(*band);
     if (m_bandShown)
@@ -117,6 +118,8 @@ void CDrawList::EndTrack() {
 }
 
 void CDrawList::OnLButtonUp(POINT point) {
+    if (!m_dragsSelection)
+        return;
     const SIZE delta{point.x - m_lastPoint.x, point.y - m_lastPoint.y};
     for (const auto& object : m_objects)
         if (object->IsSelected())
@@ -157,6 +160,12 @@ bool CDrawList::SelectAt(UINT flags, POINT point, const CPageMapping& mapping) {
     if (m_groupMode)
         m_grabbed = nullptr;
     return m_groupMode || selected;
+}
+
+bool CDrawList::HitsSelection(POINT point, const CPageMapping& mapping) const {
+    return std::any_of(m_objects.begin(), m_objects.end(), [&](const std::unique_ptr<CDrawObject>& object) {
+        return object->IsSelected() && object->SelectAt(point, mapping);
+    });
 }
 
 void CDrawList::Grab(CDrawObject& object) {

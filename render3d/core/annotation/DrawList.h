@@ -42,8 +42,11 @@ public:
     void ExcludeOpaqueObjects(CDC& dc, const CPageMapping& mapping) const;
 
     // A press at the logical point: remembered as the start of a drag; on a handle of the grabbed shape
-    // it starts that handle's track.
+    // it starts that handle's track. Only a press on a selected shape or one of its handles drags the
+    // selection: one on empty room or on another shape leaves it where it is.
     void OnLButtonDown(POINT point, const CPageMapping& mapping);
+    // Whether the last press drags the selection.
+    bool DragsSelection() const { return m_dragsSelection; }
     // The mouse moved with the button down: the grabbed handle follows, or a group's frame, their
     // rubber band drawn on the band context (null: none). The group's shapes stay until the release.
     void OnMouseMove(CDC* band, POINT point, const CPageMapping& mapping);
@@ -51,7 +54,7 @@ public:
     void EndTrack();
     bool IsTracking() const { return m_grabbedHandle != CDrawObject::kNoHandle; }
     // Whether a press now drags a rubber band: a handle's or the group's frame.
-    bool IsDraggingBand() const { return IsTracking() || m_groupMode; }
+    bool IsDraggingBand() const { return IsTracking() || (m_groupMode && m_dragsSelection); }
     int GetGrabbedHandle() const { return m_grabbedHandle; }
     // The button went up elsewhere than it went down: the selection moves by the drag.
     void OnLButtonUp(POINT point);
@@ -87,6 +90,8 @@ public:
 private:
     // Takes the grabbed shape out of the list.
     std::unique_ptr<CDrawObject> TakeGrabbed();
+    // Whether the logical point hits a selected shape, which the page paints on top of the others.
+    bool HitsSelection(POINT point, const CPageMapping& mapping) const;
 
     int32_t m_zoom = kDefaultZoom;
     POINT m_scrollPosition{0, 0};
@@ -98,6 +103,7 @@ private:
     CDrawObject* m_grabbed = nullptr;
     int m_grabbedHandle = CDrawObject::kNoHandle;
     bool m_groupMode = false;
+    bool m_dragsSelection = false;
     std::vector<std::unique_ptr<CDrawObject>> m_objects;
     int32_t m_textScale = 300;
     int32_t m_pageHeight = 2970;

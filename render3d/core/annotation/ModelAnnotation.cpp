@@ -297,10 +297,15 @@ POINT CModelAnnotation::PreparePoint(POINT devicePoint) const {
     return m_snapToGrid ? OnGrid(point) : point;
 }
 
+CDrawObject* CModelAnnotation::ChosenShapeAt(POINT devicePoint) const {
+    const CPageMapping mapping = m_drawList.ScreenMapping();
+    CDrawObject* chosen = m_drawList.GetGrabbed();
+    return chosen && chosen->SelectAt(mapping.ToLogical(devicePoint), mapping) ? chosen : nullptr;
+}
+
 void CModelAnnotation::OnLButtonDown(UINT, POINT devicePoint) {
     const POINT point = PreparePoint(devicePoint);
-    if (m_drawList.HasSelection())
-        m_drawList.OnLButtonDown(point, m_drawList.ScreenMapping());
+    m_drawList.OnLButtonDown(point, m_drawList.ScreenMapping());
     if (m_pending)
         m_pending->BeginCreate(point);
     m_startPoint = point;
@@ -338,7 +343,7 @@ void CModelAnnotation::OnMouseMove(UINT flags, POINT devicePoint, CDC* band) {
                 CursorOfHandle(grabbed->HitTestHandle(PreparePoint(devicePoint), m_drawList.ScreenMapping()));
         return;
     }
-    if (m_drawList.HasSelection()) {
+    if (m_drawList.HasSelection() && m_drawList.DragsSelection()) {
         m_drawList.OnMouseMove(band, PreparePoint(devicePoint), m_drawList.ScreenMapping());
         SetModified(true);
     } else if (m_pending) {
@@ -366,9 +371,12 @@ void CModelAnnotation::OnLButtonUp(UINT flags, POINT devicePoint) {
             return;
         }
     } else if (m_drawList.HasSelection() && moved) {
-        m_drawList.OnLButtonUp(point);
-        SetModified(true);
-        PublishDrawListUpdate(true);
+        // A drag that started off the selection moves nothing.
+        if (m_drawList.DragsSelection()) {
+            m_drawList.OnLButtonUp(point);
+            SetModified(true);
+            PublishDrawListUpdate(true);
+        }
         return;
     }
     if (m_drawList.IsEmpty())

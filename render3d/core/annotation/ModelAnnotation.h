@@ -81,6 +81,9 @@ public:
     void OnLButtonDown(UINT flags, POINT devicePoint);
     void OnMouseMove(UINT flags, POINT devicePoint, CDC* band = nullptr);
     void OnLButtonUp(UINT flags, POINT devicePoint);
+    // The one selected shape where the device point hits it; null elsewhere, where a right-click gives
+    // the page's own menu.
+    CDrawObject* ChosenShapeAt(POINT devicePoint) const;
     // The cursor the last move without a button asked for over the selected shape's handles (an IDC_
     // number), 0 for leaving it as it is.
     int GetCursorId() const { return m_cursorId; }

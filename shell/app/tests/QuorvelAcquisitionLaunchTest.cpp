@@ -629,6 +629,54 @@ TEST_F(QuorvelAcquisitionLaunchTest, ContiLooksPressedWhileTheLiveScanRuns) {
     EndDecliningToSave(m_driver, *program);
 }
 
+// With the sequential scan on and no setting of it made yet, Single, Series and Conti come up greyed: the
+// tip at each says what keeps it from scanning, where it named the button only, and once the sequential
+// scan is off again the usable buttons' tips name them as before.
+TEST_F(QuorvelAcquisitionLaunchTest, TheGreyedScanButtonsTipsSayWhatKeepsThemFromScanning) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "greyed-scans");
+    ASSERT_TRUE(program);
+    const auto sequential = [](bool on) {
+        const Object root = CreateRoot();
+        const Object scanner(GetProperty(root.get(), u"Scanner"));
+        ASSERT_NE(scanner.get(), nullptr);
+        ASSERT_EQ(CallByName(scanner.get(), u"EnableSequentialScan", DISPATCH_METHOD,
+                             {COleVariant(SHORT(on ? VARIANT_TRUE : VARIANT_FALSE), VT_BOOL)})
+                      .hr,
+                  S_OK);
+    };
+    const struct {
+        const char* button;
+        const char* name;
+    } kScans[] = {{"#command36400", "Single scan"},
+                  {"#command36401", "Series scan"},
+                  {"#command36402", "Continuous scan"}};
+    // The tip of the button the pointer rests on; the pointer leaves the bar for the picture first, so
+    // that a tip shown before goes.
+    const auto tipAt = [&](const char* button) {
+        EXPECT_TRUE(m_driver.Hover(kMain, kTitle, "#ImageView"));
+        EXPECT_TRUE(Eventually([&] { return !m_driver.Text("QTipLabel", "").ok; }, 10s));
+        EXPECT_TRUE(m_driver.Hover(kMain, kTitle, button)) << button;
+        return TipShown(m_driver);
+    };
+    ASSERT_NO_FATAL_FAILURE(sequential(true));
+    for (const auto& scan : kScans) {
+        SCOPED_TRACE(scan.button);
+        ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, scan.button).Field(0) == "0"; }));
+        const std::string tip = tipAt(scan.button);
+        EXPECT_EQ(tip.rfind("Greyed while the sequential scan has no setting", 0), 0u) << tip;
+        EXPECT_NE(tip.find("Acquire > Sequential scan..."), std::string::npos) << tip;
+    }
+    Picture(kMain, kTitle, "greyed-scans-tip");
+    ASSERT_NO_FATAL_FAILURE(sequential(false));
+    for (const auto& scan : kScans) {
+        SCOPED_TRACE(scan.button);
+        ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, scan.button).Field(0) == "1"; }));
+        EXPECT_EQ(tipAt(scan.button), scan.name);
+    }
+    EndDecliningToSave(m_driver, *program);
+}
+
 // The time series panel's radio buttons choose the quantity computed from the other two, whose field then
 // takes no typing: the panel's help box says so for the one under the mouse, and what each field holds.
 TEST_F(QuorvelAcquisitionLaunchTest, TheTimeSeriesPanelSaysWhatEachRadioButtonComputes) {

@@ -966,6 +966,70 @@ TEST_F(QuorvelAnnotationSheetTest, TypingOnTheSheetWritesIntoTheTextBoxItsMenuAd
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
+// With a text box chosen, a right-click on empty room gives the sheet's own menu, with its Text, and a
+// drag on empty room moves nothing; the box's own menu comes at a right-click on the box, and a drag
+// that starts on the box moves it. Where the box is shows as the sheet's pixels.
+TEST_F(QuorvelAnnotationSheetTest, ARightClickOrADragOnEmptyRoomActsOnThatPlaceNotOnTheChosenBox) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
+    ASSERT_TRUE(view);
+    const QRect page = Rect(view->whole);
+    const auto fraction = [&](const QPoint& point) {
+        return std::pair{double(point.x() - page.x()) / (page.width() - 1),
+                         double(point.y() - page.y()) / (page.height() - 1)};
+    };
+    const QPoint box = AddATextBoxAt(0.3, 0.4);
+    const QPoint empty = box + QPoint(0, 150);
+    // The entries of the menu a right-click at the point opens, closed again with Escape.
+    const auto menuAt = [&](const QPoint& point) {
+        const auto [x, y] = fraction(point);
+        EXPECT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, x, y, "right"));
+        EXPECT_TRUE(m_driver.Wait("QMenu", "", 10s));
+        const std::vector<std::string> entries = m_driver.Text("QMenu", "").fields;
+        EXPECT_TRUE(m_driver.Key({"Escape"}));
+        EXPECT_TRUE(m_driver.Gone("QMenu", "", 10s));
+        return Joined(entries);
+    };
+    const auto drag = [&](const QPoint& from, const QPoint& to) {
+        const auto [fromX, fromY] = fraction(from);
+        const auto [toX, toY] = fraction(to);
+        ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, kView, fromX, fromY, kMain, kTitle, kView, toX, toY));
+    };
+    // The pixels a step changes around the box where it was and where a drag by the offset would take it;
+    // the blinking caret alone changes a few.
+    const QPoint offset(60, 40);
+    const QRect around =
+        QRect(box - QPoint(8, 8), QSize(120, 70)) | QRect(box + offset - QPoint(8, 8), QSize(120, 70));
+    const auto changedBy = [&](const std::string& name, const std::function<void()>& step) {
+        const QImage before(QString::fromStdString(Shot(name + "-a").string()));
+        step();
+        const QImage after(QString::fromStdString(Shot(name + "-b").string()));
+        size_t changed = 0;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x)
+                changed += before.pixel(x, y) != after.pixel(x, y);
+        return changed;
+    };
+
+    const std::string sheets = menuAt(empty);
+    EXPECT_NE(sheets.find("Text"), std::string::npos) << sheets;
+    EXPECT_EQ(sheets.find("Delete"), std::string::npos) << sheets;
+    const size_t byEmptyDrag = changedBy("drag-empty", [&] { drag(empty, empty + offset); });
+    EXPECT_LT(byEmptyDrag, 40u) << "pixels changed around the box by a drag on empty room";
+    const std::string boxes = menuAt(box + QPoint(10, 10));
+    EXPECT_NE(boxes.find("Delete"), std::string::npos) << boxes;
+    const size_t byBoxDrag =
+        changedBy("drag-box", [&] { drag(box + QPoint(10, 10), box + QPoint(10, 10) + offset); });
+    EXPECT_GT(byBoxDrag, 100u) << "pixels changed around the box by a drag on it";
+    // The box is where the drag took it: its menu there, the sheet's where it was.
+    const std::string moved = menuAt(box + offset + QPoint(10, 10));
+    EXPECT_NE(moved.find("Delete"), std::string::npos) << moved;
+    const std::string left = menuAt(box + QPoint(5, 5));
+    EXPECT_NE(left.find("Text"), std::string::npos) << left;
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
 // The tool bar's Save follows the sheet's changes at once, as File > Save does: grey on the new sheet,
 // usable as soon as a text box takes the letters typed, with no menu opened between.
 TEST_F(QuorvelAnnotationSheetTest, TheToolBarsSaveComesOnAsSoonAsTheSheetIsChanged) {
@@ -1190,8 +1254,8 @@ TEST_F(QuorvelAnnotationSheetTest, ATextBoxDraggedOverThePastedPictureShowsTheLe
     const QPoint belowPicture(picture.left() + 20, picture.bottom() + 60);
     const std::vector<Case> cases{
         {"over-picture", inside, inside + QPoint(10, 10), inside + QPoint(40, 30)},
-        {"over-picture-from-beside", inside + QPoint(0, 60), inside + QPoint(100, 80),
-         inside + QPoint(60, 40)},
+        {"over-picture-from-below", inside + QPoint(0, 60), inside + QPoint(10, 70),
+         inside + QPoint(-30, 30)},
         {"on-empty-page", belowPicture, belowPicture + QPoint(10, 10), belowPicture + QPoint(40, 30)},
     };
     // A click on the empty page lets a box go.

@@ -405,7 +405,7 @@ TEST_F(FrameMainTest, TheCommandLayerOpensTheFramesOneProgressView) {
     ShowProgressView(kProgressSaving); // the hook went with the frame
 }
 
-TEST_F(FrameMainTest, TheSingleScanButtonAndMenuEntryAreGreyedWithoutAnInstrument) {
+TEST_F(FrameMainTest, TheSingleScanButtonAndMenuEntryAreGreyedWithoutAnInstrumentAndSaySo) {
     auto frame = CreatedFrame();
     CLButton* single = ToolBarButton(*frame, CFrameMain::kCommandScanSingle);
     ASSERT_NE(single, nullptr);
@@ -413,11 +413,14 @@ TEST_F(FrameMainTest, TheSingleScanButtonAndMenuEntryAreGreyedWithoutAnInstrumen
     ASSERT_NE(entry, nullptr);
 
     // Without an instrument no scan can start: the bar's button and the menu's entry show it greyed, as
-    // they are when the bar is refreshed and the menu opens, and a press runs nothing.
+    // they are when the bar is refreshed and the menu opens, their tips say why, and a press runs nothing.
     frame->GetDescriptorSurface()->UpdateDescriptorWindows();
     Q_EMIT static_cast<QMenu*>(entry->parent())->aboutToShow();
     EXPECT_FALSE(single->IsEnabled());
     EXPECT_FALSE(entry->isEnabled());
+    const QString why = QStringLiteral("Greyed without an instrument: no scanner started with the program");
+    EXPECT_EQ(single->toolTip(), why);
+    EXPECT_EQ(entry->toolTip(), why);
     QTest::mouseClick(single, Qt::LeftButton);
     entry->trigger();
     EXPECT_TRUE(m_boxes.Shown().empty());

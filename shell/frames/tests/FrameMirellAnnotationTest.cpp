@@ -671,7 +671,7 @@ TEST_F(FrameMirellAnnotationTest, TheFontEntryGivesATextBoxTheChosenFontAndColor
     // "Transparent" switches the box's flag each time, and its entry shows the check.
     view.OnCommand(CViewAnnotation::kTransparent);
     EXPECT_TRUE(text.IsTransparent());
-    EXPECT_NE(view.ContextMenu()[1].flags & platform::MF_CHECKED, 0u);
+    EXPECT_NE(view.ContextMenu(&text)[1].flags & platform::MF_CHECKED, 0u);
     view.OnCommand(CViewAnnotation::kTransparent);
     EXPECT_FALSE(text.IsTransparent());
 }

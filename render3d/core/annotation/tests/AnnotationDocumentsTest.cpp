@@ -159,6 +159,34 @@ TEST_F(AnnotationDocumentsTest, ATextBoxAddedAtAPointTakesTheTypingAtOnce) {
     EXPECT_TRUE(annotation.NeedsSaving());
 }
 
+// With a text box chosen, only a press on the box drags it and gives its menu; a press on empty room
+// moves nothing and gives the page's menu there.
+TEST_F(AnnotationDocumentsTest, OnlyAPressOnTheChosenBoxDragsItOrGivesItsMenu) {
+    CModelAnnotation& annotation = NewAnnotation();
+    annotation.AddText(POINT{100, 200});
+    auto& box = dynamic_cast<CTextObject&>(annotation.GetDrawList().GetObject(1));
+    // At zoom 1000 the page's 2100 units are 410 pixels wide: the box is about 78 by 39 pixels.
+    const struct {
+        const char* name;
+        POINT from;
+        bool onTheBox;
+    } kDrags[] = {{"on empty room", {300, 400}, false}, {"on the box", {120, 210}, true}};
+    for (const auto& drag : kDrags) {
+        SCOPED_TRACE(drag.name);
+        EXPECT_EQ(annotation.ChosenShapeAt(drag.from), drag.onTheBox ? &box : nullptr);
+        const POINT to{drag.from.x + 40, drag.from.y + 40};
+        const CPageMapping mapping = annotation.GetDrawList().ScreenMapping();
+        const POINT start = mapping.ToLogical(drag.from), end = mapping.ToLogical(to);
+        const RECT before = box.GetRect();
+        annotation.OnLButtonDown(0, drag.from);
+        annotation.OnMouseMove(1, POINT{drag.from.x + 20, drag.from.y + 20});
+        annotation.OnLButtonUp(0, to);
+        EXPECT_EQ(box.GetRect().left, before.left + (drag.onTheBox ? end.x - start.x : 0));
+        EXPECT_EQ(box.GetRect().top, before.top + (drag.onTheBox ? end.y - start.y : 0));
+        EXPECT_EQ(annotation.GetDrawList().GetGrabbed(), &box);
+    }
+}
+
 TEST_F(AnnotationDocumentsTest, TheMouseSnapsToTheGridAndPlacesPendingShapes) {
     CModelAnnotation& annotation = NewAnnotation();
     EXPECT_EQ(CModelAnnotation::OnGrid(POINT{25, 37}).x, 24);
