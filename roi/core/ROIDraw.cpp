@@ -51,6 +51,23 @@ LONG Within(LONG at, LONG length, LONG low, LONG high) {
     return std::max(low, std::min(at, high - length));
 }
 
+// The least character height a label is set smaller to, in pixels: below it the text no longer reads.
+constexpr int kLeastLabelPixels = 8;
+
+// Selects the font, or where the text is wider than the room a smaller one down to the least that reads,
+// and gives the text's extent in it.
+SIZE FontFittingWidth(CDC& dc, const std::wstring& text, LONG room) {
+    SIZE extent = dc.GetTextExtent(text);
+    LogFont font = dc.GetFont();
+    for (int pixels = ToQFont(font).pixelSize() - 1; extent.cx > room && pixels >= kLeastLabelPixels;
+         --pixels) {
+        font.height = -pixels;
+        dc.SelectFont(font);
+        extent = dc.GetTextExtent(text);
+    }
+    return extent;
+}
+
 // A point's mark: a cross in the pen and a small square in the selected pen and brush.
 void DrawPointMark(CDC& dc, POINT at, const LogPen& cross) {
     dc.SaveDC();
@@ -327,7 +344,8 @@ void CROI::DrawLabel(CDC& dc, POINT anchor, std::vector<RECT>& taken) {
         CQuantity measure = GetMeasure();
         text = measure.Format(0, 0, 5, LabelDecimals(measure.GetValue())).Str();
     }
-    const SIZE glyphs = dc.GetTextExtent(text);
+    const SIZE glyphs =
+        FontFittingWidth(dc, text, dc.GetClipBox().right - dc.GetClipBox().left - 2 * kLabelEdge);
     // The label with its edge lies whole in sight.
     const SIZE extent{glyphs.cx + 2 * kLabelEdge, glyphs.cy + 2 * kLabelEdge};
     anchor = LabelPlaceInSight(dc, anchor, extent, taken);

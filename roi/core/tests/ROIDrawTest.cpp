@@ -336,6 +336,15 @@ protected:
                 box |= QRect(pixel, QSize(1, 1));
             return box;
         }
+        // The box of its pixels lighter than the grey, in the picture drawn with it: its glyphs without
+        // their dark edge.
+        QRect Glyphs(const QImage& drawn) const {
+            QRect box;
+            for (const QPoint& pixel : pixels)
+                if (qGray(drawn.pixel(pixel)) > qGray(kGrey))
+                    box |= QRect(pixel, QSize(1, 1));
+            return box;
+        }
     };
     struct Bar {
         double length, x, y;
@@ -453,6 +462,29 @@ TEST_F(ScaleBarLabelTest, TheLabelsOfStackedBarsLieApartAndClearOfBothBars) {
     for (const QRect& bar : stacked.bars)
         for (const QPoint& pixel : stacked.pixels)
             ASSERT_FALSE(bar.contains(pixel)) << "a label crosses the bar at " << bar.y();
+}
+
+// A label wider than the picture lies whole in the pane about it; one wider than the pane is set smaller
+// until it reads whole there.
+TEST_F(ScaleBarLabelTest, ALabelWiderThanThePictureOrThePaneStaysWhole) {
+    const Label roomy = DrawnLabel({100, 100, {0, 0, 200, 100}, {0, 0, 200, 100}}, 20, 50, 50);
+    ASSERT_GT(roomy.pixels.size(), 50u);
+    const int width = roomy.Box().width();
+
+    // The picture narrower than the label, the pane about it wide enough.
+    const Label beside = DrawnLabel({100, 100, {100, 0, 130, 30}, {60, 0, 200, 100}}, 20, 50, 50);
+    EXPECT_EQ(beside.pixels.size(), roomy.pixels.size()) << "the label is cut";
+    EXPECT_TRUE(QRect(60, 0, 140, 100).contains(beside.Box()));
+
+    // A pane narrower than the label.
+    const int paneWidth = width * 3 / 4;
+    const Label smaller =
+        DrawnLabel({100, 100, {0, 0, double(paneWidth), 100}, {0, 0, paneWidth, 100}}, 20, 50, 50);
+    ASSERT_GT(smaller.pixels.size(), 20u) << "no label drawn";
+    // Whole, its glyphs stop short of the pane's edges, inside the label's own edge.
+    const QRect glyphs = smaller.Glyphs(m_image);
+    EXPECT_GT(glyphs.left(), 0);
+    EXPECT_LT(glyphs.right(), paneWidth - 1) << "the label's glyphs reach the pane's edge, cut there";
 }
 
 // A region whose place lies out of sight, scrolled away, keeps its label beside it.

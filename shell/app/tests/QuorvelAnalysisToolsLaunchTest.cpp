@@ -3789,3 +3789,17 @@ TEST_F(QuorvelScaleBarLabelLaunchTest, TheLabelsOfAFlatScansScaleBarsKeepClearOf
     EXPECT_TRUE(seen.Clear(4)) << seen;
     Finish();
 }
+
+// On the Physiology page at the main window's first size the image window stands narrowed beside the
+// page's form: its scale bars' labels still keep clear of the bars, and lie whole in the view.
+TEST_F(QuorvelScaleBarLabelLaunchTest, BesideThePhysiologyFormTheScaleBarsLabelsKeepClearAndWhole) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology("1680x1050x24", false));
+    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, "#ImageView");
+    ASSERT_TRUE(view);
+    const ScaleBarsSeen seen = TwoScaleBarsDrawn("scalebar-physiology");
+    EXPECT_TRUE(seen.Clear(4)) << seen;
+    EXPECT_TRUE(QRect(1, 1, view->shown.width - 2, view->shown.height - 2).contains(seen.labels))
+        << "the labels reach the edge of the view, " << view->shown.width << " x " << view->shown.height
+        << ": " << seen;
+    Finish();
+}
