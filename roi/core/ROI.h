@@ -15,6 +15,7 @@
 #include "store/base/XML_DOMNode.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CDC;
@@ -88,6 +89,11 @@ public:
 
     // Drawing.
     virtual void Draw(CDC& dc);
+    // Draws it with a scale bar's label clear of the places taken on the display, where there is room,
+    // and takes the label's place too.
+    void DrawClearOf(CDC& dc, std::vector<RECT>& taken);
+    // A scale bar's line with its end markers on the display.
+    RECT DrawnScaleBarBand() const;
     virtual void DrawHandles(CDC& dc, int style, int first, int step);
     virtual void DrawOutlineInverted(CDC& dc);
     virtual void DrawTracker(CDC& dc);
@@ -169,7 +175,7 @@ public:
 
     // Labels.
     POINT GetLabelPosition(const POINT* points, int count) const;
-    void DrawLabel(CDC& dc, POINT anchor);
+    void DrawLabel(CDC& dc, POINT anchor, std::vector<RECT>& taken);
     // How many decimals the label shows of the value: 0 to 2.
     static int LabelDecimals(double value);
     // The display height a horizontal scale bar takes from the top of its end markers to the bottom of
@@ -222,8 +228,12 @@ private:
     // The contour holding the global vertex index, and the index within it; null past the end.
     CPSRepContour* ContourOfVertex(int& index) const;
     SROIPoint DisplayOf(SROIPoint point) const;
-    // Where the label of that size goes so that it is whole on the part of the image in sight.
-    POINT LabelPlaceInSight(const CDC& dc, POINT anchor, SIZE extent) const;
+    // Where the label of that size goes so that it is whole on the part of the image in sight, or in the
+    // pane where that is too small; a scale bar's label clear of its bar, and of the places taken where
+    // there is room.
+    POINT LabelPlaceInSight(const CDC& dc, POINT anchor, SIZE extent, const std::vector<RECT>& taken) const;
+    // A scale bar's ends on the display: the first two points of its contour.
+    std::pair<SROIPoint, SROIPoint> BarEnds(CPSRepContour& contour) const;
     // The width the outline is drawn with: 1 for ROIs small on the display.
     int DrawnLineWidth() const;
     void DrawScaleBarTicks(CDC& dc, CPSRepContour& contour) const;

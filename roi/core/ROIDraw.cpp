@@ -46,6 +46,28 @@ constexpr int kLabelEdge = 1;
 constexpr int kTickReach = 6;
 constexpr int kLabelDrop = 6;
 
+// The place nearest `at` where a length lies whole from `low` to `high`; `low` where it is longer.
+LONG Within(LONG at, LONG length, LONG low, LONG high) {
+    return std::max(low, std::min(at, high - length));
+}
+
+// The least character height a label is set smaller to, in pixels: below it the text no longer reads.
+constexpr int kLeastLabelPixels = 8;
+
+// Selects the font, or where the text is wider than the room a smaller one down to the least that reads,
+// and gives the text's extent in it.
+SIZE FontFittingWidth(CDC& dc, const std::wstring& text, LONG room) {
+    SIZE extent = dc.GetTextExtent(text);
+    LogFont font = dc.GetFont();
+    for (int pixels = ToQFont(font).pixelSize() - 1; extent.cx > room && pixels >= kLeastLabelPixels;
+         --pixels) {
+        font.height = -pixels;
+        dc.SelectFont(font);
+        extent = dc.GetTextExtent(text);
+    }
+    return extent;
+}
+
 // A point's mark: a cross in the pen and a small square in the selected pen and brush.
 void DrawPointMark(CDC& dc, POINT at, const LogPen& cross) {
     dc.SaveDC();
@@ -84,6 +106,11 @@ int CROI::DrawnLineWidth() const {
 }
 
 void CROI::Draw(CDC& dc) {
+    std::vector<RECT> taken;
+    DrawClearOf(dc, taken);
+}
+
+void CROI::DrawClearOf(CDC& dc, std::vector<RECT>& taken) {
     dc.SaveDC();
     const int width = DrawnLineWidth();
     POINT anchor{0, 0};
@@ -150,7 +177,7 @@ void CROI::Draw(CDC& dc) {
         dc.RestoreDC(-1);
     }
     if (m_labelFlag)
-        DrawLabel(dc, anchor);
+        DrawLabel(dc, anchor, taken);
     dc.RestoreDC(-1);
 }
 
@@ -177,10 +204,14 @@ POINT CROI::PointMarkPlace(CPSRepContour& contour) const {
     return POINT{LONG(p.x), LONG(p.y)};
 }
 
-void CROI::DrawScaleBarTicks(CDC& dc, CPSRepContour& contour) const {
+std::pair<SROIPoint, SROIPoint> CROI::BarEnds(CPSRepContour& contour) const {
     const double* a = contour.GetVertex(0);
     const double* b = contour.GetVertex(1);
-    const SROIPoint p1 = DisplayOf({a[0], a[1]}), p2 = DisplayOf({b[0], b[1]});
+    return {DisplayOf({a[0], a[1]}), DisplayOf({b[0], b[1]})};
+}
+
+void CROI::DrawScaleBarTicks(CDC& dc, CPSRepContour& contour) const {
+    const auto [p1, p2] = BarEnds(contour);
     double nx = 0.0, ny = 1.0;
     if (p2.y - p1.y != 0.0) {
         nx = 1.0;
@@ -222,23 +253,73 @@ int CROI::DrawnScaleBarHeight() const {
     return kTickReach + kLabelDrop + label + 2 * kLabelEdge;
 }
 
-POINT CROI::LabelPlaceInSight(const CDC& dc, POINT anchor, SIZE extent) const {
-    // The part of the image in sight: the picture's place, less what the view clips of it.
-    const SROIRect& picture = m_context.displayRect;
-    const RECT clip = dc.GetClipBox();
-    const RECT sight{std::max(LONG(picture.left), clip.left), std::max(LONG(picture.top), clip.top),
-                     std::min(LONG(picture.right), clip.right), std::min(LONG(picture.bottom), clip.bottom)};
+POINT CROI::LabelPlaceInSight(const CDC& dc, POINT anchor, SIZE extent,
+                              const std::vector<RECT>& taken) const {
+    // The pane the view draws in, and the part of the image in sight there: the picture's place, less
+    // what the view clips of it.
+    const RECT pane = dc.GetClipBox();
+    const SROIRect& shown = m_context.displayRect;
+    const RECT picture{std::max(LONG(shown.left), pane.left), std::max(LONG(shown.top), pane.top),
+                       std::min(LONG(shown.right), pane.right), std::min(LONG(shown.bottom), pane.bottom)};
     // A region out of sight keeps its label beside it, out of sight too.
     const RECT region = GetDisplayRect(false);
-    if (region.right < sight.left || region.left > sight.right || region.bottom < sight.top ||
-        region.top > sight.bottom)
+    if (region.right < picture.left || region.left > picture.right || region.bottom < picture.top ||
+        region.top > picture.bottom)
         return anchor;
-    // Beside a region near the right or bottom edge the label goes in front of the edge, whole.
-    const auto inside = [](LONG at, LONG length, LONG low, LONG high) {
-        return std::max(low, std::min(at, high - length));
+    // Beside a region near the right or bottom edge the label goes in front of the edge, whole on the
+    // picture; on the pane about it where the picture is narrower or lower than the label.
+    const LONG x = extent.cx <= picture.right - picture.left
+                       ? Within(anchor.x, extent.cx, picture.left, picture.right)
+                       : Within(anchor.x, extent.cx, pane.left, pane.right);
+    CPSRepContour* bar = m_scaleBar && m_pointSet ? m_pointSet->GetContour(0) : nullptr;
+    if (bar == nullptr || bar->GetVertexCount() < 2) {
+        const LONG y = extent.cy <= picture.bottom - picture.top
+                           ? Within(anchor.y, extent.cy, picture.top, picture.bottom)
+                           : Within(anchor.y, extent.cy, pane.top, pane.bottom);
+        return POINT{x, y};
+    }
+    // A scale bar's label goes under the bar, or where the room under it is too low over it, or else beside
+    // it, before its left end first: never across it. On the picture where it fits there, else on the
+    // pane; clear of the other bars and labels where there is room for that.
+    const auto [p1, p2] = BarEnds(*bar);
+    const LONG left = LONG(std::min(p1.x, p2.x)), right = LONG(std::max(p1.x, p2.x));
+    const LONG top = LONG(std::min(p1.y, p2.y)), bottom = LONG(std::max(p1.y, p2.y));
+    const auto clear = [&](const RECT& place) {
+        return std::none_of(taken.begin(), taken.end(), [&](const RECT& other) {
+            return place.left < other.right && other.left < place.right && place.top < other.bottom &&
+                   other.top < place.bottom;
+        });
     };
-    return POINT{inside(anchor.x, extent.cx, sight.left, sight.right),
-                 inside(anchor.y, extent.cy, sight.top, sight.bottom)};
+    for (const bool ofOthers : {true, false})
+        for (const RECT& area : {picture, pane}) {
+            if (extent.cx > area.right - area.left || extent.cy > area.bottom - area.top)
+                continue;
+            const LONG along = Within(anchor.x, extent.cx, area.left, area.right);
+            const LONG beside = Within((top + bottom - extent.cy) / 2, extent.cy, area.top, area.bottom);
+            const POINT places[] = {{along, bottom + kLabelDrop},
+                                    {along, top - kLabelDrop - extent.cy},
+                                    {left - kLabelDrop - extent.cx, beside},
+                                    {right + kLabelDrop, beside}};
+            for (const POINT& at : places) {
+                const RECT place{at.x, at.y, at.x + extent.cx, at.y + extent.cy};
+                if (place.left >= area.left && place.right <= area.right && place.top >= area.top &&
+                    place.bottom <= area.bottom && (!ofOthers || clear(place)))
+                    return at;
+            }
+        }
+    // A pane too small for the bar with its label beside it: the label stays in it as near under the bar
+    // as it can.
+    return POINT{x, Within(bottom + kLabelDrop, extent.cy, pane.top, pane.bottom)};
+}
+
+RECT CROI::DrawnScaleBarBand() const {
+    CPSRepContour* bar = m_pointSet ? m_pointSet->GetContour(0) : nullptr;
+    if (bar == nullptr || bar->GetVertexCount() < 2)
+        return RECT{0, 0, 0, 0};
+    // The end markers reach as far from the line as the label keeps off it.
+    const auto [p1, p2] = BarEnds(*bar);
+    return RECT{LONG(std::min(p1.x, p2.x)) - kLabelDrop, LONG(std::min(p1.y, p2.y)) - kLabelDrop,
+                LONG(std::max(p1.x, p2.x)) + kLabelDrop, LONG(std::max(p1.y, p2.y)) + kLabelDrop};
 }
 
 int CROI::LabelDecimals(double value) {
@@ -253,7 +334,7 @@ int CROI::LabelDecimals(double value) {
     return decimals;
 }
 
-void CROI::DrawLabel(CDC& dc, POINT anchor) {
+void CROI::DrawLabel(CDC& dc, POINT anchor, std::vector<RECT>& taken) {
     dc.SaveDC();
     const LogFont previousFont = dc.SelectFont(m_font);
     const COLORREF previousColour = dc.SetTextColor(m_outlineColour);
@@ -263,9 +344,12 @@ void CROI::DrawLabel(CDC& dc, POINT anchor) {
         CQuantity measure = GetMeasure();
         text = measure.Format(0, 0, 5, LabelDecimals(measure.GetValue())).Str();
     }
-    const SIZE glyphs = dc.GetTextExtent(text);
+    const SIZE glyphs =
+        FontFittingWidth(dc, text, dc.GetClipBox().right - dc.GetClipBox().left - 2 * kLabelEdge);
     // The label with its edge lies whole in sight.
-    anchor = LabelPlaceInSight(dc, anchor, SIZE{glyphs.cx + 2 * kLabelEdge, glyphs.cy + 2 * kLabelEdge});
+    const SIZE extent{glyphs.cx + 2 * kLabelEdge, glyphs.cy + 2 * kLabelEdge};
+    anchor = LabelPlaceInSight(dc, anchor, extent, taken);
+    taken.push_back(RECT{anchor.x, anchor.y, anchor.x + extent.cx, anchor.y + extent.cy});
     anchor = POINT{anchor.x + kLabelEdge, anchor.y + kLabelEdge};
     dc.SetTextColor(EdgeColour(m_outlineColour, kLabelContrast));
     for (int dx = -kLabelEdge; dx <= kLabelEdge; ++dx)

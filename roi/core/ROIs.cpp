@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -66,8 +67,15 @@ void CROIs::Rotate(const double* delta) {
 
 void CROIs::Draw(CDC& dc) {
     dc.SaveDC();
+    // A scale bar's label keeps clear of every bar and of the labels drawn before it.
+    std::vector<RECT> taken;
     for (CROI* roi : m_rois)
-        if (roi->IsVisible())
+        if (roi->IsVisible() && roi->m_scaleBar)
+            taken.push_back(roi->DrawnScaleBarBand());
+    for (CROI* roi : m_rois)
+        if (roi->IsVisible() && roi->m_scaleBar)
+            roi->DrawClearOf(dc, taken);
+        else if (roi->IsVisible())
             roi->Draw(dc);
     dc.RestoreDC(-1);
 }

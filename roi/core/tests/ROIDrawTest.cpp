@@ -316,6 +316,177 @@ TEST_F(ROIDrawTest, ARegionsLabelNearThePicturesEdgeStaysWholeOnThePicture) {
     }
 }
 
+// A horizontal scale bar of the length in image pixels about the point, labelled in the 16-pixel font
+// the image window gives its bars, drawn white over a grey image on the picture's place in the pane.
+class ScaleBarLabelTest : public ROIDrawTest {
+protected:
+    static constexpr QRgb kGrey = qRgb(64, 64, 64);
+    struct Scene {
+        uint32_t imageWidth, imageHeight;
+        SROIRect picture;
+        RECT pane;
+    };
+    // The pixels the labels alone change, and the box of what each bar with its end markers changes.
+    struct Label {
+        std::vector<QPoint> pixels;
+        std::vector<QRect> bars;
+        QRect Box() const {
+            QRect box;
+            for (const QPoint& pixel : pixels)
+                box |= QRect(pixel, QSize(1, 1));
+            return box;
+        }
+        // The box of its pixels lighter than the grey, in the picture drawn with it: its glyphs without
+        // their dark edge.
+        QRect Glyphs(const QImage& drawn) const {
+            QRect box;
+            for (const QPoint& pixel : pixels)
+                if (qGray(drawn.pixel(pixel)) > qGray(kGrey))
+                    box |= QRect(pixel, QSize(1, 1));
+            return box;
+        }
+    };
+    struct Bar {
+        double length, x, y;
+    };
+    // The bars drawn together, as the image window draws its set of them.
+    Label DrawnLabels(const Scene& scene, const std::vector<Bar>& places) {
+        m_image = QImage(240, 160, QImage::Format_RGB32);
+        CROIContext context = Context(scene.imageWidth, scene.imageHeight);
+        context.displayRect = scene.picture;
+        std::vector<std::unique_ptr<CROI>> bars;
+        for (const Bar& place : places) {
+            bars.push_back(ShapeROI<CPSRepLine>(place.length, 0, place.x, place.y));
+            CROI& bar = *bars.back();
+            bar.m_scaleBar = bar.m_lineFlag = true;
+            bar.SetColour(kWhite);
+            LOGFONTW font{};
+            font.lfHeight = -16;
+            const char16_t face[] = u"ARIAL";
+            std::copy(std::begin(face), std::end(face), font.lfFaceName);
+            bar.SetFont(font);
+            bar.SetContext(context, true);
+        }
+        const auto drawn = [&](const std::vector<CROI*>& shown, bool labelled) {
+            m_image.fill(kGrey);
+            CROIs list;
+            for (CROI* bar : shown) {
+                bar->m_labelFlag = labelled;
+                list.AddTail(bar);
+            }
+            CDC dc(m_image);
+            dc.IntersectClipRect(scene.pane);
+            list.Draw(dc);
+            list.RemoveAll();
+            return m_image.copy();
+        };
+        const QImage empty = drawn({}, false);
+        Label label;
+        std::vector<CROI*> all;
+        for (const auto& bar : bars) {
+            all.push_back(bar.get());
+            const QImage alone = drawn({bar.get()}, false);
+            QRect box;
+            for (int row = 0; row < m_image.height(); ++row)
+                for (int column = 0; column < m_image.width(); ++column)
+                    if (alone.pixel(column, row) != empty.pixel(column, row))
+                        box |= QRect(column, row, 1, 1);
+            label.bars.push_back(box);
+        }
+        const QImage plain = drawn(all, false), labelled = drawn(all, true);
+        for (int row = 0; row < m_image.height(); ++row)
+            for (int column = 0; column < m_image.width(); ++column)
+                if (plain.pixel(column, row) != labelled.pixel(column, row))
+                    label.pixels.emplace_back(column, row);
+        return label;
+    }
+    Label DrawnLabel(const Scene& scene, double length, double x, double y) {
+        return DrawnLabels(scene, {{length, x, y}});
+    }
+};
+
+// Whatever the picture's aspect, a scale bar's label lies whole in the pane and clear of the bar's line and
+// end markers: under the bar where there is room, else over it or beside it; on the pane about a picture
+// too low for any of them.
+TEST_F(ScaleBarLabelTest, TheLabelKeepsClearOfItsBarWhateverThePicturesAspect) {
+    struct Case {
+        const char* name;
+        Scene scene;
+        double length, barX, barY;
+    };
+    const Case cases[] = {
+        {"a square picture", {100, 100, {0, 0, 100, 100}, {0, 0, 100, 100}}, 20, 60, 50},
+        {"a flat picture, its bar near the bottom",
+         {512, 64, {0, 0, 240, 60}, {0, 0, 240, 60}},
+         100,
+         400,
+         58},
+        {"a flat picture too low for the label over the bar",
+         {512, 64, {0, 0, 240, 25}, {0, 0, 240, 25}},
+         100,
+         400,
+         58},
+        {"a flat picture lower than the label in a higher pane",
+         {512, 64, {0, 50, 240, 70}, {0, 0, 240, 120}},
+         100,
+         400,
+         58},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Label label = DrawnLabel(c.scene, c.length, c.barX, c.barY);
+        const QRect pane(QPoint(c.scene.pane.left, c.scene.pane.top),
+                         QPoint(c.scene.pane.right - 1, c.scene.pane.bottom - 1));
+        ASSERT_GT(label.pixels.size(), 50u) << "no label drawn";
+        ASSERT_FALSE(label.bars.front().isEmpty()) << "no bar drawn";
+        const QRect box = label.Box();
+        EXPECT_TRUE(pane.contains(box))
+            << box.x() << "," << box.y() << " " << box.width() << " x " << box.height();
+        const QRect bar = label.bars.front();
+        EXPECT_FALSE(box.intersects(bar))
+            << "the label at " << box.x() << "," << box.y() << " " << box.width() << " x " << box.height()
+            << " crosses the bar at " << bar.x() << "," << bar.y() << " " << bar.width() << " x "
+            << bar.height();
+    }
+}
+
+// Of two bars stacked a row apart near the bottom of a small picture, the lower one's label goes over it
+// for want of room under it; the upper one's then goes over that one, not onto the first label: the two
+// labels lie apart, clear of both bars.
+TEST_F(ScaleBarLabelTest, TheLabelsOfStackedBarsLieApartAndClearOfBothBars) {
+    const Scene scene{100, 100, {0, 0, 100, 100}, {0, 0, 100, 100}};
+    const size_t one = DrawnLabel(scene, 60, 60, 50).pixels.size();
+    ASSERT_GT(one, 50u);
+    const Label stacked = DrawnLabels(scene, {{60, 60, 95}, {60, 60, 60}});
+    EXPECT_EQ(stacked.pixels.size(), 2 * one) << "the labels lie over one another";
+    for (const QRect& bar : stacked.bars)
+        for (const QPoint& pixel : stacked.pixels)
+            ASSERT_FALSE(bar.contains(pixel)) << "a label crosses the bar at " << bar.y();
+}
+
+// A label wider than the picture lies whole in the pane about it; one wider than the pane is set smaller
+// until it reads whole there.
+TEST_F(ScaleBarLabelTest, ALabelWiderThanThePictureOrThePaneStaysWhole) {
+    const Label roomy = DrawnLabel({100, 100, {0, 0, 200, 100}, {0, 0, 200, 100}}, 20, 50, 50);
+    ASSERT_GT(roomy.pixels.size(), 50u);
+    const int width = roomy.Box().width();
+
+    // The picture narrower than the label, the pane about it wide enough.
+    const Label beside = DrawnLabel({100, 100, {100, 0, 130, 30}, {60, 0, 200, 100}}, 20, 50, 50);
+    EXPECT_EQ(beside.pixels.size(), roomy.pixels.size()) << "the label is cut";
+    EXPECT_TRUE(QRect(60, 0, 140, 100).contains(beside.Box()));
+
+    // A pane narrower than the label.
+    const int paneWidth = width * 3 / 4;
+    const Label smaller =
+        DrawnLabel({100, 100, {0, 0, double(paneWidth), 100}, {0, 0, paneWidth, 100}}, 20, 50, 50);
+    ASSERT_GT(smaller.pixels.size(), 20u) << "no label drawn";
+    // Whole, its glyphs stop short of the pane's edges, inside the label's own edge.
+    const QRect glyphs = smaller.Glyphs(m_image);
+    EXPECT_GT(glyphs.left(), 0);
+    EXPECT_LT(glyphs.right(), paneWidth - 1) << "the label's glyphs reach the pane's edge, cut there";
+}
+
 // A region whose place lies out of sight, scrolled away, keeps its label beside it.
 TEST_F(ROIDrawTest, ARegionOutOfSightKeepsItsLabelOutOfSight) {
     auto region = ShapeROI<CPSRepSquare>(20, 20, 150, 50);

@@ -3749,3 +3749,144 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheToolsColourBarsBrightenTowardsTheirSca
     }
     Finish();
 }
+
+// What drawing scale bars changed in a picture of the image window, from the picture before them: each
+// bar's line, and how many of the changed pixels lie just above or below a line, between its end markers,
+// where only a label crossing it draws; the box and the number of the changed pixels away from the lines,
+// the labels'.
+struct ScaleBarsSeen {
+    struct Line {
+        int top = 0, bottom = 0, left = 0, right = 0;
+        int crossed = 0;
+        int Length() const { return right + 1 - left; }
+    };
+    std::vector<Line> lines;
+    QRect labels;
+    int labelPixels = 0;
+
+    static ScaleBarsSeen Between(const QImage& before, const QImage& after) {
+        ScaleBarsSeen seen;
+        if (before.isNull() || before.size() != after.size())
+            return seen;
+        const auto changed = [&](int x, int y) { return before.pixel(x, y) != after.pixel(x, y); };
+        const auto white = [&](int x, int y) { return changed(x, y) && qGray(after.pixel(x, y)) >= 250; };
+        // A line: the rows of white runs longer than a label's strokes, one under another, touching.
+        constexpr int kLeastLine = 12;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width();) {
+                int end = x;
+                while (end < after.width() && white(end, y))
+                    ++end;
+                if (end - x >= kLeastLine) {
+                    const auto under =
+                        std::find_if(seen.lines.begin(), seen.lines.end(), [&](const Line& line) {
+                            return line.bottom == y - 1 && line.left <= end && x <= line.right + 1;
+                        });
+                    if (under != seen.lines.end()) {
+                        // A bar a little off the horizontal steps from one row to the next.
+                        under->bottom = y;
+                        under->left = std::min(under->left, x);
+                        under->right = std::max(under->right, end - 1);
+                    } else {
+                        seen.lines.push_back({y, y, x, end - 1});
+                    }
+                }
+                x = std::max(end, x + 1);
+            }
+        // The line's edge takes the row next to it; the end markers stand at its ends.
+        constexpr int kEdge = 1, kNear = 3, kMarkers = 4, kAround = 9;
+        for (Line& line : seen.lines)
+            for (int y = line.top - kEdge - kNear; y <= line.bottom + kEdge + kNear; ++y)
+                for (int x = line.left + kMarkers; x <= line.right - kMarkers; ++x)
+                    if ((y < line.top - kEdge || y > line.bottom + kEdge) && after.valid(x, y))
+                        line.crossed += changed(x, y);
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x) {
+                const bool nearALine =
+                    std::any_of(seen.lines.begin(), seen.lines.end(), [&](const Line& line) {
+                        return x >= line.left - kAround && x <= line.right + kAround &&
+                               y >= line.top - kAround && y <= line.bottom + kAround;
+                    });
+                if (changed(x, y) && !nearALine) {
+                    seen.labels |= QRect(x, y, 1, 1);
+                    ++seen.labelPixels;
+                }
+            }
+        return seen;
+    }
+    // Whether there are the bars, of one length, with their labels, and no label crosses a bar's line: one
+    // that did would cut the line short where it lies over it, or hide it.
+    bool Clear(size_t bars) const {
+        if (lines.empty() || lines.size() != bars)
+            return false;
+        const auto [shortest, longest] = std::minmax_element(
+            lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.Length() < b.Length(); });
+        return longest->Length() - shortest->Length() <= 1 && labelPixels >= 40 * int(bars) &&
+               std::all_of(lines.begin(), lines.end(), [](const Line& line) { return line.crossed == 0; });
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const ScaleBarsSeen& seen) {
+    for (const ScaleBarsSeen::Line& line : seen.lines)
+        out << "a line " << line.Length() << " long at " << line.left << "-" << line.right << ", " << line.top
+            << "-" << line.bottom << " with " << line.crossed << " pixels over or under it; ";
+    return out << seen.labelPixels << " label pixels in " << seen.labels.x() << "," << seen.labels.y() << " "
+               << seen.labels.width() << " x " << seen.labels.height();
+}
+
+class QuorvelScaleBarLabelLaunchTest : public QuorvelAnalysisToolsLaunchTest {
+protected:
+    // Scale in the image window, which draws the first bar, then New in the scale-bar window for a
+    // second, and Close: the picture shows the bars as they stay, without the handles of their editing.
+    // What they changed in the picture the scan left, kept under the topic.
+    ScaleBarsSeen TwoScaleBarsDrawn(const std::string& topic) {
+        // The picture once the window stands still, shown alike twice running.
+        QImage before;
+        EXPECT_TRUE(Eventually([&] {
+            const QImage now = SeenPicture(m_driver, "#ImageView", topic + "-before");
+            const bool still = !now.isNull() && now == before;
+            before = now;
+            return still;
+        }));
+        const char* window = "Scalebar";
+        EXPECT_TRUE(m_driver.Click(kMain, kTitle, "#command35131"));
+        EXPECT_TRUE(m_driver.Wait("QWidget", window, 20s));
+        EXPECT_TRUE(Eventually([&] { return m_driver.Enabled("QWidget", window, "@2400").Field(0) == "1"; }));
+        EXPECT_TRUE(m_driver.Click("QWidget", window, "@2400"));
+        EXPECT_TRUE(m_driver.Click("QWidget", window, "@2402"));
+        EXPECT_TRUE(m_driver.Gone("QWidget", window, 20s));
+        ScaleBarsSeen seen;
+        // Two bars in each of the two channels' panes.
+        Eventually([&] {
+            return (seen =
+                        ScaleBarsSeen::Between(before, SeenPicture(m_driver, "#ImageView", topic + "-bars")))
+                .Clear(4);
+        });
+        return seen;
+    }
+};
+
+// A flat scan, 512 x 64 chosen in the Scan Format panel, shows its scale bars' labels clear of the bars:
+// where the room under a bar is too low, beside it, not written across its line.
+TEST_F(QuorvelScaleBarLabelLaunchTest, TheLabelsOfAFlatScansScaleBarsKeepClearOfTheBars) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0, "1680x1050x24"));
+    ASSERT_NO_FATAL_FAILURE(ChooseScanFormat("512 * 64"));
+    ASSERT_NO_FATAL_FAILURE(ScanSingle(1));
+    const ScaleBarsSeen seen = TwoScaleBarsDrawn("scalebar-flat");
+    EXPECT_TRUE(seen.Clear(4)) << seen;
+    Finish();
+}
+
+// On the Physiology page at the main window's first size the image window stands narrowed beside the
+// page's form: its scale bars' labels still keep clear of the bars, and lie whole in the view.
+TEST_F(QuorvelScaleBarLabelLaunchTest, BesideThePhysiologyFormTheScaleBarsLabelsKeepClearAndWhole) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology("1680x1050x24", false));
+    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, "#ImageView");
+    ASSERT_TRUE(view);
+    const ScaleBarsSeen seen = TwoScaleBarsDrawn("scalebar-physiology");
+    EXPECT_TRUE(seen.Clear(4)) << seen;
+    EXPECT_TRUE(QRect(1, 1, view->shown.width - 2, view->shown.height - 2).contains(seen.labels))
+        << "the labels reach the edge of the view, " << view->shown.width << " x " << view->shown.height
+        << ": " << seen;
+    Finish();
+}

@@ -2515,18 +2515,8 @@ std::vector<int> BarLineRows(const QImage& picture) {
     return rows;
 }
 
-// How far below the line at the row the white of its label reaches, in the picture's left half.
-int LabelReachBelow(const QImage& picture, int line) {
-    int reach = 0;
-    for (int y = line + 1; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width() / 2; ++x)
-            if (IsBarWhite(picture.pixelColor(x, y)))
-                reach = y - line;
-    return reach;
-}
-
 // New, at the main window's first size on a screen of 1680 x 1050 where the picture is shown small, puts
-// the second bar so far above the first that its label stays clear of the first bar's line.
+// the second bar so far above the first that neither label crosses a bar's line.
 TEST_F(QuorvelRoiLaunchTest, ANewScaleBarsLabelStaysClearOfTheBarUnderIt) {
     PrivateDisplay display("1680x1050x24");
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
@@ -2553,13 +2543,14 @@ TEST_F(QuorvelRoiLaunchTest, ANewScaleBarsLabelStaysClearOfTheBarUnderIt) {
         },
         20s))
         << lines.size() << " whole bar lines in " << seen.string();
-    // The lower bar's label shows how far a label reaches under its line; the upper one's, as far, ends
-    // above the lower line.
-    const int reach = LabelReachBelow(picture, lines[1]);
-    EXPECT_GT(reach, 8) << "no label under the lower bar in " << seen.string();
-    EXPECT_LT(lines[0] + reach, lines[1])
-        << "the upper bar's line at row " << lines[0] << ", its label reaching " << reach
-        << " rows under it, over the lower line at row " << lines[1] << " (" << seen.string() << ")";
+    // Both lines are whole, crossed by no label; the labels are there, off the lines and their end
+    // markers: the lower bar's over it, for want of room under it, the upper one's clear of that one.
+    int lettering = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width() / 2; ++x)
+            lettering += std::abs(y - lines[0]) > 7 && std::abs(y - lines[1]) > 7 &&
+                         IsBarWhite(picture.pixelColor(x, y));
+    EXPECT_GT(lettering, 40) << "no labels beside the lines in " << seen.string();
     End(*program);
 }
 
