@@ -1,6 +1,7 @@
 #include "shell/frames/ApplicationPageToFront.h"
 
 #include "platform/dc/DC.h"
+#include "shell/views/WidgetTreeUpdate.h"
 #include "shell/views/WndBackground.h"
 
 #include <QApplication>
@@ -157,6 +158,7 @@ void CApplicationPageToFront::FollowThePage() {
         if (bar != nullptr)
             add(bar, bar->rect());
     shape += page;
+    const QRegion shownBefore = m_raised ? InSightBefore() : shape;
     m_raised = true;
     m_background->setMask(shape);
     // The application's window paints all of itself, and Qt takes such a window inside a background
@@ -165,5 +167,19 @@ void CApplicationPageToFront::FollowThePage() {
     // scan's image and name never shown. Of the same shape, it covers them only where the page does.
     if (m_background->isAncestorOf(m_page))
         m_page->setMask(shape.translated(-m_page->mapTo(m_background.data(), QPoint(0, 0))));
+    // Qt paints what a new shape brings into sight only where the background and the page's window paint
+    // themselves, not in the forms and help boxes on them: after the area grew under a page turned down,
+    // those would keep showing what lay there before, the image window's strips and the area's ground.
+    UpdateWidgetTree(*m_background, shape - shownBefore);
     m_background->raise();
+}
+
+QRegion CApplicationPageToFront::InSightBefore() const {
+    const auto letThrough = [](const QWidget& widget) {
+        return widget.mask().isEmpty() ? QRegion(widget.rect()) : widget.mask();
+    };
+    QRegion shown = letThrough(*m_background);
+    if (m_background->isAncestorOf(m_page))
+        shown &= letThrough(*m_page).translated(m_page->mapTo(m_background.data(), QPoint(0, 0)));
+    return shown;
 }

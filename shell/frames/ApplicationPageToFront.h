@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -44,6 +45,9 @@ private:
     // The background's shape follows the page's windows as they move, scroll and change size.
     void FollowThePage();
     void FollowLater();
+    // Where the page's parts showed on the screen through the shapes they were last given, which their
+    // windows keep as they move and change size: in the background's coordinates.
+    QRegion InSightBefore() const;
     // Whether the object is in a document window of the area, or is one itself.
     bool IsDocumentWindow(const QObject* object) const;
     bool IsAreaWindow(const QObject* object) const;

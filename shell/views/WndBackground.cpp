@@ -1,6 +1,7 @@
 #include "shell/views/WndBackground.h"
 
 #include "foundation/gui/ScrollWheel.h"
+#include "shell/views/WidgetTreeUpdate.h"
 #include "workspace/core/ColorFactory.h"
 
 #include <QStyle>
@@ -265,13 +266,9 @@ void CWndBackground::UpdateTheWindowsBelow() {
     if (parentWidget() == nullptr)
         return;
     parentWidget()->update(geometry());
-    // An update of a window leaves out the widgets in it that paint all of themselves: each is asked.
     for (QWidget* window : parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (window != this && window->isVisible() && window->geometry().intersects(geometry())) {
-            window->update();
-            for (QWidget* inner : window->findChildren<QWidget*>())
-                inner->update();
-        }
+        if (window != this && window->isVisible() && window->geometry().intersects(geometry()))
+            UpdateWidgetTree(*window, window->rect());
 }
 
 void CWndBackground::resizeEvent(QResizeEvent* event) {

@@ -495,22 +495,23 @@ protected:
                    StepTitleReached() != "QWidget WizardPage" && StepTitleReached() != "(no place)";
         });
     }
-    std::string UnpaintedPixels(const std::string& name);
+    std::string UnpaintedPixels(const std::string& name, const std::string& widget = "QMdiSubWindow");
 };
 
-// Where the screen does not show the image window as the main window paints it now, as a text; empty
-// where it does. A window left unpainted still shows the title and picture of the scan before.
-std::string QuorvelWizardPageTest::UnpaintedPixels(const std::string& name) {
+// Where the screen does not show the widget, the image window unless named, as the main window paints it
+// now, as a text; empty where it does. A window left unpainted still shows the title and picture of the
+// scan before.
+std::string QuorvelWizardPageTest::UnpaintedPixels(const std::string& name, const std::string& widget) {
     const fs::path folder = fs::path(QUORVEL_ARTIFACT_DIR);
     fs::create_directories(folder);
     const fs::path seen = folder / ("analysis-" + name + "-seen.png"),
                    painted = folder / ("analysis-" + name + "-painted.png");
-    const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+    const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, widget);
     QImage onScreen, now;
-    if (!window || !m_driver.Seen(kMain, kTitle, "QMdiSubWindow", seen.string()) ||
+    if (!window || !m_driver.Seen(kMain, kTitle, widget, seen.string()) ||
         !m_driver.Screenshot(kMain, kTitle, painted.string()) ||
         !onScreen.load(QString::fromStdString(seen)) || !now.load(QString::fromStdString(painted)))
-        return "no picture of the image window";
+        return "no picture of " + widget;
     now = now.copy(window->shown.x, window->shown.y, window->shown.width, window->shown.height);
     if (now.size() != onScreen.size())
         return "pictures of other sizes";
@@ -524,9 +525,9 @@ std::string QuorvelWizardPageTest::UnpaintedPixels(const std::string& name) {
             }
     if (differing == 0)
         return "";
-    return std::to_string(differing) + " pixels of the screen differ from the window painted now, within " +
-           std::to_string(where.x()) + "," + std::to_string(where.y()) + " " + std::to_string(where.width()) +
-           "x" + std::to_string(where.height()) + ": " + seen.string();
+    return std::to_string(differing) + " pixels of the screen differ from " + widget +
+           " painted now, within " + std::to_string(where.x()) + "," + std::to_string(where.y()) + " " +
+           std::to_string(where.width()) + "x" + std::to_string(where.height()) + ": " + seen.string();
 }
 
 // A text as a widget painted it, in the main window's coordinates.
@@ -960,6 +961,95 @@ INSTANTIATE_TEST_SUITE_P(Wizards, QuorvelWizardPageLaunchTest,
                              return info.param == "FRAP" ? std::string("Frap") : std::string("Fret");
                          });
 
+// A page that the wheel turns at the main window's first size: the application's name among the
+// applications, the Single that scans from it (the page's own, or the tool bar's for a page without) and
+// the lowest of its controls.
+struct SPageToGrow {
+    const char* name;
+    const char* single;
+    const char* lowest;
+};
+
+void PrintTo(const SPageToGrow& page, std::ostream* out) {
+    *out << page.name;
+}
+
+// The first word of an application's name, for the names of its tests and pictures.
+std::string FirstWord(const std::string& text) {
+    return text.substr(0, text.find(' '));
+}
+
+class QuorvelPageGrowLaunchTest : public QuorvelWizardPageTest,
+                                  public testing::WithParamInterface<SPageToGrow> {};
+
+// The page pressed in front of the image window over it at the main window's first size, turned down by
+// the wheel and scanned from by a Single; the main window then laid over the whole screen: the screen
+// shows the page as it paints itself now, filling the larger area down to its lowest controls, with
+// nothing of the image window or of the page's earlier place left in its column or beside it. Made small
+// again, the page scrolls to them again and is drawn whole likewise.
+TEST_P(QuorvelPageGrowLaunchTest, ThePageTurnedDownIsDrawnWholeOnceTheMainWindowGrowsOrShrinks) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "page-grow");
+    ASSERT_TRUE(program);
+    // Chosen from the workflow bar's Applications, which stays open below the page, as a person leaves it.
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizardPage(m_driver, GetParam().name, "#WizardPage"));
+    const std::string name = "page-grow-" + FirstWord(GetParam().name);
+    ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, "#WizardPage"));
+    const auto pageTop = [&] { return WholePlace(m_driver, kMain, kTitle, "#WizardPage").top(); };
+    const int top = pageTop();
+    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "#WizardPage", 0.02, 0.5, -5));
+    ASSERT_TRUE(Eventually([&] { return pageTop() < top; })) << "the page did not scroll";
+    const char* single = GetParam().single;
+    ASSERT_TRUE(Eventually([&] { return m_driver.Under(kMain, kTitle, single).Field(2) == "Single"; }))
+        << m_driver.Under(kMain, kTitle, single);
+    const LONG before = ImageCount();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, single));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == before + 1 && ScannerState() == eScanIdle; }, 120s))
+        << ImageCount() << " images";
+    std::string unpainted;
+    ASSERT_TRUE(Eventually(
+        [&] { return (unpainted = UnpaintedPixels(name + "-1-scanned", "QMdiArea")).empty(); }, 10s))
+        << unpainted;
+    Picture(kMain, kTitle, name + "-1-scanned");
+
+    const auto drawnWholeDownToTheLowestControls = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        EXPECT_TRUE(Eventually([&] {
+            const std::optional<WidgetPlace> lowest = m_driver.Place(kMain, kTitle, GetParam().lowest);
+            return lowest && lowest->WhollyInSight();
+        })) << GetParam().lowest
+            << " out of sight";
+        EXPECT_TRUE(Eventually(
+            [&] { return (unpainted = UnpaintedPixels(name + "-" + step, "QMdiArea")).empty(); }, 10s))
+            << unpainted;
+        Picture(kMain, kTitle, name + "-" + step);
+    };
+    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
+    drawnWholeDownToTheLowestControls("2-grown");
+    // The page fills the larger area: its window reaches the area's right edge.
+    const QRect area = WholePlace(m_driver, kMain, kTitle, "QMdiArea"),
+                window = WholePlace(m_driver, kMain, kTitle, "#ApplicationWindow");
+    constexpr int kAreaFrame = 4;
+    EXPECT_GE(window.right(), area.right() - kAreaFrame) << Describe(window) << " in " << Describe(area);
+
+    ASSERT_EQ(display.PlaceWindowsTitled(kTitle, 0, 0, 1120, 700), 1);
+    ASSERT_TRUE(Eventually([&] { return WholePlace(m_driver, kMain, kTitle, "QMenuBar").width() == 1120; }));
+    EXPECT_TRUE(Eventually(
+        [&] { return (unpainted = UnpaintedPixels(name + "-3-shrunk", "QMdiArea")).empty(); }, 10s))
+        << unpainted;
+    Picture(kMain, kTitle, name + "-3-shrunk");
+    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "#WizardPage", 0.02, 0.5, -10));
+    drawnWholeDownToTheLowestControls("4-turned-to-the-end");
+    EndDecliningToSave(m_driver, *program);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, QuorvelPageGrowLaunchTest,
+    testing::Values(SPageToGrow{"FRAP", "#command35001", "#WizardStepButtons"},
+                    SPageToGrow{"FRET by Acceptor Bleaching", "#command35001", "#WizardStepButtons"},
+                    SPageToGrow{"Physiology", "#command36400", "#command35003"}),
+    [](const testing::TestParamInfo<SPageToGrow>& info) { return FirstWord(info.param.name); });
+
 // A wizard whose first page has the IPS of its own: its name among the applications, a widget its page
 // shows once open, and one that the wheel scrolls by to bring the page's buttons into view, if any.
 struct SWizardWithIps {
@@ -974,8 +1064,7 @@ void PrintTo(const SWizardWithIps& wizard, std::ostream* out) {
 
 // The first word of the wizard's name, for the names of its test and pictures.
 std::string ShortName(const SWizardWithIps& wizard) {
-    const std::string name = wizard.name;
-    return name.substr(0, name.find(' '));
+    return FirstWord(wizard.name);
 }
 
 class QuorvelWizardIpsLaunchTest : public QuorvelAnalysisGuiLaunchTest,
