@@ -1180,6 +1180,27 @@ TEST_P(QuorvelWizardHeaderLaunchTest, TheHeaderSaysWhatEachPageButtonDoes) {
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The header shows what each button does whole, at the main window's first size and over the whole screen.
+TEST_P(QuorvelWizardHeaderLaunchTest, TheHeaderShowsEachPageButtonsHelpWholeAtBothSizes) {
+    Start("wizard-buttons-help-whole");
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        RestOnEachPageButton(std::string("wizard-button-help-") + size.name,
+                             [&](const std::vector<std::string>& header, size_t) {
+                                 const DriverAnswer cut = m_driver.Cut(kMain, kTitle);
+                                 ASSERT_TRUE(cut) << cut;
+                                 for (const std::string& text : header)
+                                     EXPECT_TRUE(std::none_of(
+                                         cut.fields.begin(), cut.fields.end(),
+                                         [&](const std::string& shown) { return shown.rfind(text, 0) == 0; }))
+                                         << "'" << text
+                                         << "' is cut: " << ::testing::PrintToString(cut.fields);
+                             });
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, QuorvelWizardHeaderLaunchTest, testing::ValuesIn(kWizardPages),
                          [](const testing::TestParamInfo<WizardPage>& info) {
                              std::string name;
