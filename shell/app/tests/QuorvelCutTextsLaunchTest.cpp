@@ -1073,14 +1073,16 @@ TEST_F(QuorvelCutTextsLaunchTest, TheApplicationsPagesShowTheirTextsWholeAtBothS
 struct PageButton {
     std::string widget, head;
 };
-// A wizard's first page as the overview opens it, a widget that shows it open, and the page's buttons.
+// A wizard's page: its first as the overview opens it, with a widget that shows it open, or the step
+// after it that Next opens; and the page's buttons.
 struct WizardPage {
     std::string wizard, ownWidget;
     std::vector<PageButton> buttons;
+    bool nextStep = false;
 };
 
 void PrintTo(const WizardPage& page, std::ostream* out) {
-    *out << page.wizard;
+    *out << page.wizard << (page.nextStep ? " step 2" : "");
 }
 const std::vector<WizardPage> kWizardPages = {
     {"FRAP",
@@ -1090,6 +1092,14 @@ const std::vector<WizardPage> kWizardPages = {
       {"#command35007", "IPS"},
       {"QPushButton:Offline Quant.", "Offline Quant."},
       {"QPushButton:Load Configuration", "Load Configuration"}}},
+    {"FRAP",
+     "QLabel:Prebleach",
+     {{"#command35062", "Rect"},
+      {"#command35063", "Ellip"},
+      {"#command35064", "Poly"},
+      {"#command35065", "Clear"},
+      {"#command35095", "Sel."}},
+     true},
     {"FRAP on a Line",
      "#command35105",
      {{"#command35001", "Single"},
@@ -1144,9 +1154,25 @@ protected:
     void RestOnEachPageButton(const std::string& picture,
                               const std::function<void(const std::vector<std::string>&, size_t)>& check) {
         const WizardPage& page = GetParam();
-        ASSERT_NO_FATAL_FAILURE(OpenTheWizardPage(m_driver, page.wizard, page.ownWidget));
+        const char* next = "#command31002";
+        const auto stepOn = [&] { return m_driver.Text(kMain, kTitle, next).Field(0) == "Run"; };
+        if (!page.nextStep || !stepOn()) {
+            ASSERT_NO_FATAL_FAILURE(OpenTheWizardPage(m_driver, page.wizard, page.ownWidget));
+        }
         if (m_driver.Text(kMain, kTitle, "#WorkflowBar").ok) {
             ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+        }
+        if (page.nextStep) {
+            // Next lies below the page's room; the page is scrolled back to its header after it.
+            if (!stepOn()) {
+                ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, page.ownWidget, 0.5, 0.5, -5));
+                ASSERT_TRUE(m_driver.Click(kMain, kTitle, next));
+                ASSERT_TRUE(Eventually(stepOn, 20s));
+            }
+            ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, next, 0.5, 0.5, 5));
+            // The image window's own region buttons out of the mouse's way.
+            ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.05, 0.02, kMain, kTitle, "QMdiArea",
+                                        0.95, 0.03));
         }
         for (const PageButton& button : page.buttons) {
             SCOPED_TRACE(button.widget);
@@ -1183,27 +1209,30 @@ TEST_P(QuorvelWizardHeaderLaunchTest, TheHeaderSaysWhatEachPageButtonDoes) {
 // The header shows what each button does whole, at the main window's first size and over the whole screen.
 TEST_P(QuorvelWizardHeaderLaunchTest, TheHeaderShowsEachPageButtonsHelpWholeAtBothSizes) {
     Start("wizard-buttons-help-whole");
+    // The header's texts among those cut, but the button's name, which the button shows itself, as the
+    // image window's buttons of the same names do.
+    const auto checkWhole = [&](const std::vector<std::string>& header, size_t named) {
+        const DriverAnswer cut = m_driver.Cut(kMain, kTitle);
+        ASSERT_TRUE(cut) << cut;
+        for (size_t at = 0; at < header.size(); ++at) {
+            const auto isCut = [&](const std::string& shown) {
+                return shown.rfind(header[at] + " (", 0) == 0;
+            };
+            EXPECT_TRUE(at == named || std::none_of(cut.fields.begin(), cut.fields.end(), isCut))
+                << "'" << header[at] << "' is cut: " << ::testing::PrintToString(cut.fields);
+        }
+    };
     for (const MainWindowSize& size : kSizes) {
         SCOPED_TRACE(size.name);
         Resize(size.width, size.height);
-        RestOnEachPageButton(std::string("wizard-button-help-") + size.name,
-                             [&](const std::vector<std::string>& header, size_t) {
-                                 const DriverAnswer cut = m_driver.Cut(kMain, kTitle);
-                                 ASSERT_TRUE(cut) << cut;
-                                 for (const std::string& text : header)
-                                     EXPECT_TRUE(std::none_of(
-                                         cut.fields.begin(), cut.fields.end(),
-                                         [&](const std::string& shown) { return shown.rfind(text, 0) == 0; }))
-                                         << "'" << text
-                                         << "' is cut: " << ::testing::PrintToString(cut.fields);
-                             });
+        RestOnEachPageButton(std::string("wizard-button-help-") + size.name, checkWhole);
     }
     EndDecliningToSave(m_driver, *m_program);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, QuorvelWizardHeaderLaunchTest, testing::ValuesIn(kWizardPages),
                          [](const testing::TestParamInfo<WizardPage>& info) {
-                             std::string name;
+                             std::string name = info.param.nextStep ? "Step2" : "";
                              for (const char c : info.param.wizard)
                                  if (std::isalnum(static_cast<unsigned char>(c)))
                                      name += c;
