@@ -188,7 +188,9 @@ void CApp_ApplicationFrameWnd::paintEvent(QPaintEvent* event) {
         // Outside the region to paint the tip's pixels would not reach the window.
         if (event->region().intersects(ToQRect(m_helpTipBox))) {
             m_helpTip->Draw(*dc);
-            platform::RecordPaintedTexts(*this, ToQRect(m_helpTipBox), m_helpTip->m_painted);
+            // The box clips its texts: one that runs past its edge is cut for the reader.
+            platform::RecordPaintedTexts(*this, ToQRect(m_helpTipBox), m_helpTip->m_painted,
+                                         ToQRect(m_helpTipBox));
         }
     }
     m_paintBuffer.Flush(target, client, true);

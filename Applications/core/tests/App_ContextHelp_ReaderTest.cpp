@@ -131,7 +131,15 @@ TEST_F(AppContextHelpReaderTest, TheShippedFileWordsTheWizardsWarningsAndLabels)
         L"__FRAP_BaseConfig_Group_Conti", L"__FRAP_ROIConfig_ROI", L"__FRAP_RESULT_CHECK_A1_FIX",
         L"__FRAP_RESULT_TAU_IMMOBILE_FRACT", L"__FRET_Button_Donor", L"__FRET_Button_Acceptor",
         L"__FRET_SEM_DONOR_ONLY", L"__FRET_SE_VALUE_A", L"__FCS_SetParam_Group_Pinhole", L"__PHYSIO_NEW_JOB",
-        L"__FilterDirections"};
+        L"__FilterDirections",
+        // The command buttons of the wizards' bars and their region buttons.
+        L"_BUTTON_Single", L"_BUTTON_Conti", L"_BUTTON_IPS", L"_BUTTON_Speed", L"_BUTTON_Format",
+        L"_BUTTON_Zoom", L"_BUTTON_ZoomIn", L"_BUTTON_Panning", L"_BUTTON_LineAverage",
+        L"_BUTTON_FrameAverage", L"_BUTTON_BiDir", L"_BUTTON_MicControl", L"_BUTTON_TPeriod",
+        L"_BUTTON_SCANFIELD_ROTATION", L"_BUTTON_YSELECT", L"_BUTTON_Rect", L"_BUTTON_Ellipse",
+        L"_BUTTON_Polygon", L"_BUTTON_Range", L"_BUTTON_ROISelect", L"_BUTTON_Clear", L"_BUTTON_Config",
+        L"_BUTTON_Acquire_FRET_Sequenz", L"_BUTTON_Run", L"_ROISelAndMove", L"_ROISelAndRotate", L"_ROIRect",
+        L"_ROIEllipse", L"_ROIPolygon", L"_ROIRange", L"_ROIClear", L"_ROIClearAll"};
     for (const wchar_t* key : keys) {
         STexts texts;
         EXPECT_TRUE(reader.GetElementTexts(key, texts)) << CString(key).ToUtf8();

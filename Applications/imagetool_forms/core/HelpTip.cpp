@@ -98,16 +98,26 @@ void SHelpTip::Layout() {
                                             Qt::TextWordWrap, QString::fromStdWString(m_text.GetString()));
     const int32_t textBottom = std::min(content.bottom, textTop + std::max(wrapped.height(), text.height()));
     m_textRect = RECT{m_headingRect.left, textTop, m_headingRect.right, textBottom};
-    // The line of the further texts a pixel below the text, so that the two do not read as one.
-    const int32_t lineTop = textBottom + 1;
     const QFontMetrics further(FontOf(m_furtherTextFont));
-    const int32_t lineBottom = lineTop + LineHeight(further);
     const int32_t furtherRight = std::min(
         m_textRect.right,
         m_textRect.left + further.horizontalAdvance(QString::fromStdWString(m_furtherText.GetString())));
+    const int32_t secondLeft = std::min(m_textRect.right, furtherRight + kSecondTextGap);
+    const QString second = QString::fromStdWString(m_secondFurtherText.GetString());
+    // A help longer than its line takes the lines of the text below the heading: the text, the page's own,
+    // is back once the mouse leaves, and the help is read whole meanwhile.
+    m_textGivesWay = m_hasFurtherText && further.horizontalAdvance(second) > m_textRect.right - secondLeft;
+    if (m_textGivesWay)
+        m_textRect.bottom = m_textRect.top;
+    // The line of the further texts a pixel below the text, so that the two do not read as one.
+    const int32_t lineTop = m_textGivesWay ? textTop : textBottom + 1;
+    const int32_t lineBottom = lineTop + LineHeight(further);
+    const QRect secondWrapped = further.boundingRect(
+        QRect(0, 0, std::max(1, m_textRect.right - secondLeft), 1 << 16), Qt::TextWordWrap, second);
     m_furtherTextRect = RECT{m_textRect.left, lineTop, furtherRight, lineBottom};
-    m_secondFurtherTextRect = RECT{std::min(m_textRect.right, furtherRight + kSecondTextGap), lineTop,
-                                   m_textRect.right, lineBottom};
+    m_secondFurtherTextRect =
+        RECT{secondLeft, lineTop, m_textRect.right,
+             std::max(lineBottom, std::min(m_box.bottom - 1, lineTop + secondWrapped.height()))};
 }
 
 void SHelpTip::DrawInto(CDC& dc) {
@@ -141,7 +151,8 @@ void SHelpTip::DrawInto(CDC& dc) {
     };
     painted(m_heading,
             DrawInFont(dc, m_heading, toLocal(m_headingRect), m_headingFont, m_headingColor, DT_SINGLELINE));
-    painted(m_text, DrawInFont(dc, m_text, toLocal(m_textRect), m_textFont, m_textColor, DT_LEFT));
+    if (!m_textGivesWay)
+        painted(m_text, DrawInFont(dc, m_text, toLocal(m_textRect), m_textFont, m_textColor, DT_LEFT));
     if (!m_hasFurtherText)
         return;
     painted(m_furtherText, DrawFitting(dc, m_furtherText, toLocal(m_furtherTextRect), m_furtherTextFont,

@@ -65,6 +65,8 @@ struct SHelpTip {
     RECT m_textRect{};
     RECT m_furtherTextRect{};
     RECT m_secondFurtherTextRect{};
+    // Whether the second further text, too long for its line, takes the text's lines, the text not drawn.
+    bool m_textGivesWay = false;
     // Each text the last drawing painted, with the place its glyphs take whole, in the target's coordinates.
     QList<QPair<QString, QRect>> m_painted;
 

@@ -1069,6 +1069,176 @@ TEST_F(QuorvelCutTextsLaunchTest, TheApplicationsPagesShowTheirTextsWholeAtBothS
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// A button of a wizard's page, and the name the page's header gives it while the mouse rests on it.
+struct PageButton {
+    std::string widget, head;
+};
+// A wizard's page: its first as the overview opens it, with a widget that shows it open, or the step
+// after it that Next opens; and the page's buttons.
+struct WizardPage {
+    std::string wizard, ownWidget;
+    std::vector<PageButton> buttons;
+    bool nextStep = false;
+};
+
+void PrintTo(const WizardPage& page, std::ostream* out) {
+    *out << page.wizard << (page.nextStep ? " step 2" : "");
+}
+const std::vector<WizardPage> kWizardPages = {
+    {"FRAP",
+     "QLabel:Prebleach",
+     {{"#command35001", "Single"},
+      {"#command35003", "Conti"},
+      {"#command35007", "IPS"},
+      {"QPushButton:Offline Quant.", "Offline Quant."},
+      {"QPushButton:Load Configuration", "Load Configuration"}}},
+    {"FRAP",
+     "QLabel:Prebleach",
+     {{"#command35062", "Rect"},
+      {"#command35063", "Ellip"},
+      {"#command35064", "Poly"},
+      {"#command35065", "Clear"},
+      {"#command35095", "Sel."}},
+     true},
+    {"FRAP on a Line",
+     "#command35105",
+     {{"#command35001", "Single"},
+      {"#command35003", "Conti"},
+      {"#command35007", "IPS"},
+      {"#command35105", "Rotation"}}},
+    {"FLIP",
+     "QLabel:t / frame [s]",
+     {{"#command35001", "Single"}, {"#command35003", "Conti"}, {"#command35007", "IPS"}}},
+    // Panning shows the page open: the pages before it have none.
+    {"FRET by Sensitised Emission",
+     "#command35004",
+     {{"#command35004", "Panning"},
+      {"#command35074", "Zoom In"},
+      {"#command35108", "Line Avg"},
+      {"#command35005", "Frame Avg"},
+      {"#command35007", "IPS"},
+      {"#command35001", "Single"},
+      {"#command35003", "Conti"}}},
+    {"FRET by Acceptor Bleaching",
+     "QRadioButton:Acceptor",
+     {{"#command35108", "Line Avg"},
+      {"#command35005", "Frame Avg"},
+      {"#command35007", "IPS"},
+      {"#command35004", "Panning"},
+      {"#command35074", "Zoom In"},
+      {"#command35001", "Single"},
+      {"#command35003", "Conti"}}},
+};
+
+// The texts painted in the header at the top of the application's page, left of the image window beside it,
+// in the order painted: the page's own first.
+std::vector<std::string> HeaderTexts(UiDriverClient& driver) {
+    std::vector<std::string> texts;
+    const QRect page = WholePlace(driver, kMain, kTitle, "#ApplicationWindow");
+    const QRect image = WholePlace(driver, kMain, kTitle, "QMdiSubWindow");
+    const int right = image.isEmpty() ? page.right() : std::min(page.right(), image.left() - 1);
+    const QRect header(page.topLeft(), QPoint(right, page.top() + 104));
+    const std::vector<std::string> painted = driver.Painted(kMain, kTitle).fields;
+    for (size_t at = 0; at + 4 < painted.size(); at += 5)
+        if (header.contains(QPoint(std::stoi(painted[at + 1]), std::stoi(painted[at + 2]))))
+            texts.push_back(painted[at]);
+    return texts;
+}
+
+class QuorvelWizardHeaderLaunchTest : public QuorvelCutTextsLaunchTest,
+                                      public testing::WithParamInterface<WizardPage> {
+protected:
+    // Opens the page and rests the mouse on each of its buttons until the page's header names the button,
+    // its picture kept under the name; the check then gets the header's texts and the index of the
+    // button's name in them, what the button does following it.
+    void RestOnEachPageButton(const std::string& picture,
+                              const std::function<void(const std::vector<std::string>&, size_t)>& check) {
+        const WizardPage& page = GetParam();
+        const char* next = "#command31002";
+        const auto stepOn = [&] { return m_driver.Text(kMain, kTitle, next).Field(0) == "Run"; };
+        if (!page.nextStep || !stepOn()) {
+            ASSERT_NO_FATAL_FAILURE(OpenTheWizardPage(m_driver, page.wizard, page.ownWidget));
+        }
+        if (m_driver.Text(kMain, kTitle, "#WorkflowBar").ok) {
+            ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+        }
+        if (page.nextStep) {
+            // Next lies below the page's room; the page is scrolled back to its header after it.
+            if (!stepOn()) {
+                ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, page.ownWidget, 0.5, 0.5, -5));
+                ASSERT_TRUE(m_driver.Click(kMain, kTitle, next));
+                ASSERT_TRUE(Eventually(stepOn, 20s));
+            }
+            ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, next, 0.5, 0.5, 5));
+            // The image window's own region buttons out of the mouse's way.
+            ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.05, 0.02, kMain, kTitle, "QMdiArea",
+                                        0.95, 0.03));
+        }
+        for (const PageButton& button : page.buttons) {
+            SCOPED_TRACE(button.widget);
+            ASSERT_TRUE(m_driver.Hover(kMain, kTitle, button.widget));
+            // After the page's own name, the header names the button and says what it does.
+            std::vector<std::string> header;
+            size_t at = 0;
+            const auto names = [&] {
+                header = HeaderTexts(m_driver);
+                const auto found =
+                    std::find(header.begin() + std::min<size_t>(1, header.size()), header.end(), button.head);
+                at = size_t(found - header.begin());
+                return found != header.end() && at + 1 < header.size();
+            };
+            const bool named = Eventually(names);
+            Picture(m_driver, kMain, kTitle, picture + "-" + page.wizard + "-" + button.head);
+            if (!named) {
+                ADD_FAILURE() << ::testing::PrintToString(header);
+                continue;
+            }
+            check(header, at);
+        }
+    }
+};
+
+TEST_P(QuorvelWizardHeaderLaunchTest, TheHeaderSaysWhatEachPageButtonDoes) {
+    Start("wizard-buttons-help");
+    RestOnEachPageButton("wizard-button-help", [](const std::vector<std::string>& header, size_t named) {
+        EXPECT_NE(header[named + 1], "No Description") << ::testing::PrintToString(header);
+    });
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The header shows what each button does whole, at the main window's first size and over the whole screen.
+TEST_P(QuorvelWizardHeaderLaunchTest, TheHeaderShowsEachPageButtonsHelpWholeAtBothSizes) {
+    Start("wizard-buttons-help-whole");
+    // The header's texts among those cut, but the button's name, which the button shows itself, as the
+    // image window's buttons of the same names do.
+    const auto checkWhole = [&](const std::vector<std::string>& header, size_t named) {
+        const DriverAnswer cut = m_driver.Cut(kMain, kTitle);
+        ASSERT_TRUE(cut) << cut;
+        for (size_t at = 0; at < header.size(); ++at) {
+            const auto isCut = [&](const std::string& shown) {
+                return shown.rfind(header[at] + " (", 0) == 0;
+            };
+            EXPECT_TRUE(at == named || std::none_of(cut.fields.begin(), cut.fields.end(), isCut))
+                << "'" << header[at] << "' is cut: " << ::testing::PrintToString(cut.fields);
+        }
+    };
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        RestOnEachPageButton(std::string("wizard-button-help-") + size.name, checkWhole);
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, QuorvelWizardHeaderLaunchTest, testing::ValuesIn(kWizardPages),
+                         [](const testing::TestParamInfo<WizardPage>& info) {
+                             std::string name = info.param.nextStep ? "Step2" : "";
+                             for (const char c : info.param.wizard)
+                                 if (std::isalnum(static_cast<unsigned char>(c)))
+                                     name += c;
+                             return name;
+                         });
+
 constexpr double kQuantifyMode = 2.5 / 4;
 
 // The histogram's viewer, from the Quantify page.

@@ -73,6 +73,40 @@ TEST_F(HelpTipTest, TheTextsWrapWithinTheirRightEdgeAndTheDrawingTellsWhereEachW
     EXPECT_GT(tip.m_painted[2].second.top(), tip.m_painted[1].second.bottom() + 1);
 }
 
+// A control's help too long for the line beside its name, in a column as wide as the FRAP page's at the main
+// window's first size: the page's text gives its lines to the help, which is drawn whole inside the box; a
+// help that fits leaves the text where it was.
+TEST_F(HelpTipTest, AHelpLongerThanItsLineTakesTheTextsLinesAndIsDrawnWhole) {
+    const CString text = L"Fluorescence recovery after bleaching regions of an image.";
+    const CString help = L"Loads a saved FRAP configuration: scan settings, frames and intervals.";
+    struct Case {
+        const wchar_t* help;
+        int painted;
+    };
+    for (const Case& c : {Case{help.GetString(), 3}, Case{L"Short.", 4}}) {
+        SCOPED_TRACE(QString::fromWCharArray(c.help).toStdString());
+        tip.Set(RECT{5, 5, 1115, 100}, L"FRAP", true);
+        tip.m_text = text;
+        tip.m_textsRight = 620;
+        tip.SetFurtherText(L"Load Configuration");
+        tip.SetSecondFurtherText(c.help);
+        QImage target(1120, 105, QImage::Format_RGB32);
+        {
+            CDC dc(target);
+            tip.Draw(dc);
+        }
+        ASSERT_FALSE(tip.m_painted.empty());
+        const auto& [shown, place] = tip.m_painted.back();
+        EXPECT_EQ(shown, QString::fromWCharArray(c.help));
+        // The place the help's glyphs take whole lies inside its rectangle, and that inside the box.
+        EXPECT_TRUE(ToQRect(tip.m_secondFurtherTextRect).contains(place))
+            << place.bottom() << " below " << tip.m_secondFurtherTextRect.bottom;
+        EXPECT_LE(tip.m_secondFurtherTextRect.bottom, 100);
+        EXPECT_LE(tip.m_secondFurtherTextRect.right, 620);
+        EXPECT_EQ(tip.m_painted.size(), c.painted);
+    }
+}
+
 TEST_F(HelpTipTest, APartialRedrawOfTheFramedPanelRepaintsTheWholeBoxAndOfTheRoundedBoxOnlyItsText) {
     const RECT box{0, 0, 300, 90};
     tip.Set(box, L"Head", true);
