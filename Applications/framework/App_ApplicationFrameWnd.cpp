@@ -127,6 +127,8 @@ QWidget* CApp_ApplicationFrameWnd::CreatePreviewWindow(QWidget* parent) {
 CProgressInfoCtrl* CApp_ApplicationFrameWnd::CreateProgressBar(QWidget* parent, UINT id) {
     auto* bar = new CProgressInfoCtrl(parent, &Fonts());
     SetDlgCtrlID(*bar, id);
+    // A run shows it: until then it would be an empty field under the preview.
+    bar->hide();
     return bar;
 }
 

@@ -1344,6 +1344,49 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AToolsApplyIsInSightWithoutScrollingAtThe
     Finish();
 }
 
+// A tool's page as it opens, before any preview: below its Result pane lies the page alone, at the main
+// window's first size and maximised, with no empty field of a run that has not begun.
+TEST_F(QuorvelAnalysisToolsLaunchTest, AToolsPageShowsNoEmptyFieldBelowItsResultPaneBeforeAPreview) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24"));
+    const std::pair<const char*, std::vector<std::string>> tools[] = {
+        {"maximum", {"Extended Focus", "Maximum Projection"}},
+        {"average", {"Extended Focus", "Average Projection"}},
+        {"blur", {"Filter", "Linear Filters", "Blur"}},
+    };
+    for (const bool maximised : {false, true}) {
+        if (maximised) {
+            ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+        }
+        for (const auto& [name, path] : tools) {
+            const std::string step = std::string(maximised ? "maximised-" : "first-") + name;
+            SCOPED_TRACE(step);
+            std::vector<std::string> whole{"Process"};
+            whole.insert(whole.end(), path.begin(), path.end());
+            ASSERT_NO_FATAL_FAILURE(OpenOperation(kProcessMode, whole));
+            ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QWidget:Result").ok; }, 20s));
+            const QRect page = WholePlace(m_driver, kMain, kTitle, "#ApplicationWindow");
+            const QRect result = WholePlace(m_driver, kMain, kTitle, "QWidget:Result");
+            ASSERT_LT(result.bottom(), page.bottom()) << step;
+            Picture(kMain, kTitle, "below-the-result-" + step);
+            // Across the band between the pane and the page's lower edge a click reaches the page itself.
+            for (const double across : {0.1, 0.5, 0.9})
+                for (const double down : {0.25, 0.75}) {
+                    const double x = result.left() + across * result.width();
+                    const double y = result.bottom() + 1 + down * (page.bottom() - result.bottom() - 1);
+                    const DriverAnswer under =
+                        m_driver.Under(kMain, kTitle, "#ApplicationWindow",
+                                       std::pair{(x - page.left()) / (page.width() - 1),
+                                                 (y - page.top()) / (page.height() - 1)});
+                    ASSERT_TRUE(under) << under;
+                    EXPECT_EQ(under.Field(1), "ApplicationWindow") << across << " " << down << ": " << under;
+                }
+            ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + path.front())));
+            ASSERT_TRUE(m_driver.Key({"Left"}));
+        }
+    }
+    Finish();
+}
+
 // Scans deleted before the experiment was saved leave their numbers unused: opened again, the experiment
 // names its next scan after its highest scan, as it did in the run that made them.
 TEST_F(QuorvelAnalysisToolsLaunchTest, AnOpenedExperimentNamesItsNextScanAfterItsHighestScan) {
