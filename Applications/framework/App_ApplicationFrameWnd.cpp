@@ -216,7 +216,8 @@ void CApp_ApplicationFrameWnd::OnTimer(UINT id) {
     if (id != kTimerId)
         return;
     SHelpRecord record;
-    if (!m_helpTipMap.GetRecordAtCursor(record))
+    bool greyed = false;
+    if (!m_helpTipMap.GetRecordAtCursor(record, &greyed) || (greyed && ExplainsGreyedControls()))
         record = SHelpRecord{};
     GetHeaderTexts(record.m_caption, record.m_text);
     if (m_helpTip) {

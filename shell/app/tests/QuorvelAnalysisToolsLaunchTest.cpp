@@ -1234,6 +1234,34 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AProjectionOfATimeSeriesSaysItNeedsAZStac
     Finish();
 }
 
+// Apply pressed with the pointer resting on it: the projection becomes the chosen image, which is no stack,
+// and the form greys; the header at once says why instead of what the greyed Apply would do.
+TEST_F(QuorvelAnalysisToolsLaunchTest, TheHeaderSaysWhyApplyGreyedUnderTheRestingPointer) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0, "1680x1050x24"));
+    ScanStack(3);
+    ASSERT_FALSE(HasFailure());
+    OpenOperation(kProcessMode, {"Process", "Extended Focus", "Maximum Projection"});
+    ASSERT_TRUE(ShowsSource("Series001"));
+    const auto header = [&] { return m_driver.Text(kMain, kTitle, "#ApplicationWindow").Field(0); };
+    ASSERT_TRUE(m_driver.Hover(kMain, kTitle, "QPushButton:Apply"));
+    ASSERT_TRUE(Eventually([&] { return header().rfind("Apply ", 0) == 0; }, 10s)) << header();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Apply"));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Maximum").empty(); }, 60s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Enabled(kMain, kTitle, "QPushButton:Apply").Field(0) == "0"; }, 20s));
+    const std::string reason = "the tool needs a z stack (x, y and z), the image has no z";
+    EXPECT_TRUE(Eventually([&] { return header() == "Source Image: Maximum_00: " + reason; }, 5s)) << header();
+    // The header paints it where the person reads it.
+    const DriverAnswer painted = m_driver.Painted(kMain, kTitle);
+    bool shown = false;
+    for (size_t field = 0; field < painted.fields.size(); field += 5)
+        shown = shown || painted.fields[field].find(reason) != std::string::npos;
+    EXPECT_TRUE(shown) << painted;
+    Picture(kMain, kTitle, "apply-greyed-under-the-pointer");
+    Finish();
+}
+
 // Extended Focus > Maximum Projection makes a stereo pair of one channel of a two-channel stack: the left
 // eye's view red, the right eye's green, each the brighter sample of the first channel's sections.
 TEST_F(QuorvelAnalysisToolsLaunchTest, TheExtendedFocusMaximumProjectionIsAStereoPairOfTheFirstChannel) {
