@@ -139,7 +139,7 @@ const CApp_HelpTipMap::SNode* CApp_HelpTipMap::HitTest(const SNode& node, const 
     return best ? HitTest(*best, screen, sawDestroyed) : &node;
 }
 
-bool CApp_HelpTipMap::GetRecordAtCursor(SHelpRecord& record) {
+bool CApp_HelpTipMap::GetRecordAtCursor(SHelpRecord& record, bool* greyed) {
     const POINT cursor = GetCursorPos();
     QWidget* under = WindowFromPoint(cursor);
     while (under && under != m_rootWindow)
@@ -151,6 +151,8 @@ bool CApp_HelpTipMap::GetRecordAtCursor(SHelpRecord& record) {
     const SNode* found = HitTest(m_root, screen, sawDestroyed);
     if (found) {
         record = found->m_record;
+        if (greyed)
+            *greyed = !found->m_window->isEnabled();
         // The tip names the window as it reads now: a button's caption changes from step to step.
         if (found != &m_root && !record.IsEmpty())
             if (const CString shown = ShownName(*found->m_window); !shown.IsEmpty())

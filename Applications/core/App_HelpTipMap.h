@@ -36,8 +36,9 @@ public:
     void RemoveWindow(QWidget* window);
     void PurgeDestroyedWindows();
     // The record of the innermost registered window under the cursor (empty for a window registered
-    // only on the way to another); false when the cursor is not over the visible root window.
-    bool GetRecordAtCursor(SHelpRecord& record);
+    // only on the way to another), and whether that window is greyed; false when the cursor is not over
+    // the visible root window.
+    bool GetRecordAtCursor(SHelpRecord& record, bool* greyed = nullptr);
 
 private:
     struct SNode {

@@ -1,6 +1,7 @@
 #include "Applications/core/App_StatusBarEntryWnd.h"
 
 #include "imagemodel/NDDegreeOfFreedom.h"
+#include "platform/texts/PaintedTexts.h"
 #include "workspace/core/ColorFactory.h"
 
 #include <QPainter>
@@ -9,6 +10,8 @@
 #include <algorithm>
 
 namespace {
+
+constexpr int kTextInset = 3;
 
 QColor ToQColor(COLORREF colour) {
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
@@ -50,10 +53,18 @@ CString CApp_StatusBarEntryWnd::TextOf(const CApp_StatusBarWnd::SPositionalValue
     return text + m_suffix;
 }
 
-int CApp_StatusBarEntryWnd::GetTextLength() const {
+QString CApp_StatusBarEntryWnd::WidestText() const {
     CApp_StatusBarWnd::SPositionalValue valid = m_value;
     valid.m_valid = true;
-    return TextOf(valid).GetLength();
+    QString text = QString::fromWCharArray(TextOf(valid).GetString());
+    for (QChar& character : text)
+        if (character.isDigit() || character == u' ')
+            character = u'0';
+    return text;
+}
+
+int CApp_StatusBarEntryWnd::GetWantedWidth() const {
+    return QFontMetrics(font()).horizontalAdvance(WidestText());
 }
 
 void CApp_StatusBarEntryWnd::paintEvent(QPaintEvent*) {
@@ -61,16 +72,26 @@ void CApp_StatusBarEntryWnd::paintEvent(QPaintEvent*) {
     const QRect client = rect();
     painter.fillRect(client, ToQColor(ButtonFace()));
     qDrawShadePanel(&painter, client, palette(), true, 1);
-    const int length = std::max(GetTextLength(), 1);
-    const QFontMetrics metrics = painter.fontMetrics();
-    const double cellPerWidth = double(metrics.height()) / std::max(metrics.averageCharWidth(), 1);
-    const int height = std::min(int(0.8 * client.height()), int(client.width() * cellPerWidth / length));
-    if (height < 1)
-        return;
+    // The text keeps a few pixels clear of the frame on either side.
+    const int room = client.width() - 2 * kTextInset;
+    const QString widest = WidestText();
     QFont font;
-    font.setPixelSize(height);
+    int pixels = int(0.8 * client.height());
+    const auto widestAt = [&](int size) {
+        font.setPixelSize(size);
+        return QFontMetrics(font).horizontalAdvance(widest);
+    };
+    if (pixels >= 1 && widestAt(pixels) > room)
+        pixels = pixels * room / std::max(widestAt(pixels), 1);
+    while (pixels >= 1 && widestAt(pixels) > room)
+        --pixels;
+    if (pixels < 1)
+        return;
+    font.setPixelSize(pixels);
     painter.setFont(font);
     painter.setPen(ToQColor(m_textColour));
-    painter.drawText(client, Qt::AlignCenter | Qt::TextSingleLine,
-                     QString::fromWCharArray(m_text.GetString()));
+    const QString text = QString::fromWCharArray(m_text.GetString());
+    QRect painted;
+    painter.drawText(client, Qt::AlignCenter | Qt::TextSingleLine, text, &painted);
+    platform::RecordPaintedText(*this, text, painted, 0);
 }

@@ -140,14 +140,14 @@ void CApp_StatusBarWnd::Layout() {
     int total = 0;
     for (const CApp_StatusBarEntryWnd* field : m_channelFields)
         if (field->IsVisible())
-            total += field->GetTextLength();
+            total += field->GetWantedWidth();
     for (const CApp_StatusBarEntryWnd* field : m_positionalFields)
-        total += field->GetTextLength();
+        total += field->GetWantedWidth();
     const int width = m_window->width();
     const int height = m_window->height();
     int x = 0;
     const auto place = [&](CApp_StatusBarEntryWnd* field) {
-        const int right = x + (total > 0 ? field->GetTextLength() * width / total : 0);
+        const int right = x + (total > 0 ? field->GetWantedWidth() * width / total : 0);
         const QRect target(x, 0, right - x, height);
         if (field->geometry() != target)
             field->setGeometry(target);
@@ -170,10 +170,20 @@ void CApp_StatusBarWnd::Layout() {
 
 void CApp_StatusBarWnd::ShowValues() {
     m_data = ReadData();
-    for (size_t i = 0; i < m_data.m_channelValues.size() && i < m_channelFields.size(); ++i)
-        m_channelFields[i]->SetValue(m_data.m_channelValues[i]);
-    for (size_t i = 0; i < m_data.m_positionalValues.size() && i < m_positionalFields.size(); ++i)
-        m_positionalFields[i]->SetValue(m_data.m_positionalValues[i]);
+    // A value of another kind than before (the first with a unit) asks for another width.
+    bool resized = false;
+    const auto show = [&resized](const std::vector<CApp_StatusBarEntryWnd*>& fields,
+                                 const std::vector<SPositionalValue>& values) {
+        for (size_t i = 0; i < values.size() && i < fields.size(); ++i) {
+            const int wanted = fields[i]->GetWantedWidth();
+            fields[i]->SetValue(values[i]);
+            resized = resized || fields[i]->GetWantedWidth() != wanted;
+        }
+    };
+    show(m_channelFields, m_data.m_channelValues);
+    show(m_positionalFields, m_data.m_positionalValues);
+    if (resized)
+        Layout();
     for (auto* fields : {&m_channelFields, &m_positionalFields})
         for (CApp_StatusBarEntryWnd* field : *fields)
             field->repaint();

@@ -127,6 +127,8 @@ QWidget* CApp_ApplicationFrameWnd::CreatePreviewWindow(QWidget* parent) {
 CProgressInfoCtrl* CApp_ApplicationFrameWnd::CreateProgressBar(QWidget* parent, UINT id) {
     auto* bar = new CProgressInfoCtrl(parent, &Fonts());
     SetDlgCtrlID(*bar, id);
+    // A run shows it: until then it would be an empty field under the preview.
+    bar->hide();
     return bar;
 }
 
@@ -216,7 +218,8 @@ void CApp_ApplicationFrameWnd::OnTimer(UINT id) {
     if (id != kTimerId)
         return;
     SHelpRecord record;
-    if (!m_helpTipMap.GetRecordAtCursor(record))
+    bool greyed = false;
+    if (!m_helpTipMap.GetRecordAtCursor(record, &greyed) || (greyed && ExplainsGreyedControls()))
         record = SHelpRecord{};
     GetHeaderTexts(record.m_caption, record.m_text);
     if (m_helpTip) {

@@ -80,6 +80,9 @@ protected:
     virtual void OnTimerTick() {}
     // May replace the help box's two further texts at each tick.
     virtual void GetHeaderTexts(CString& /*label*/, CString& /*value*/) {}
+    // Whether the header texts of an empty help say why the window's controls are greyed: over a
+    // greyed control they then take the place of its help. The base has no such reason.
+    virtual bool ExplainsGreyedControls() const { return false; }
     // The window the previews go in, a child of the parent with id 1; null stops the creation. The
     // base gives an empty area for the previews to fill.
     virtual QWidget* CreatePreviewWindow(QWidget* parent);

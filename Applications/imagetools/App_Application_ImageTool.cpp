@@ -671,6 +671,10 @@ void CApp_Application_ImageTool::GetHeaderTexts(CString& label, CString& value) 
         value += L": " + refusal;
 }
 
+bool CApp_Application_ImageTool::ExplainsGreyedControls() const {
+    return m_sourceImageId && !m_validator.GetRefusal(m_sourceImageId).IsEmpty();
+}
+
 // Reset and closing.
 
 void CApp_Application_ImageTool::OnReset() {

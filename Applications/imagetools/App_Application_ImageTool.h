@@ -102,6 +102,7 @@ protected:
     bool GetInitialSize(SIZE& size) override;
     void OnTimerTick() override;
     void GetHeaderTexts(CString& label, CString& value) override;
+    bool ExplainsGreyedControls() const override;
     void OnOwnSubjectChanged() override;
 
     // Binds the tool's source parameters and validators; true on success.

@@ -145,4 +145,28 @@ TEST_F(HelpTipMapTest, TheTipNamesTheControlAsItReads) {
     }
 }
 
+// The window found tells whether it is greyed, by its own state or by the form it lies in.
+TEST_F(HelpTipMapTest, TheRecordTellsWhetherTheWindowUnderTheCursorIsGreyed) {
+    QWidget* form = Child(m_root.get(), QRect(0, 0, 200, 150));
+    QWidget* button = Child(form, QRect(10, 10, 50, 40));
+    ASSERT_TRUE(m_map.AddWindow(button, {L"Apply", L"Runs the operation"}));
+    const auto greyedAt = [this](int x, int y) {
+        m_cursor = POINT{100 + x, 100 + y};
+        m_under = m_root.get();
+        SHelpRecord record;
+        bool greyed = true;
+        EXPECT_TRUE(m_map.GetRecordAtCursor(record, &greyed));
+        return greyed;
+    };
+    EXPECT_FALSE(greyedAt(20, 20));
+    button->setEnabled(false);
+    EXPECT_TRUE(greyedAt(20, 20));
+    button->setEnabled(true);
+    form->setEnabled(false);
+    EXPECT_TRUE(greyedAt(20, 20));
+    EXPECT_EQ(At(20, 20).m_caption, CString(L"Apply"));
+    // Beside the button lies the root, which is not greyed.
+    EXPECT_FALSE(greyedAt(250, 20));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "foundation/LSubjectOwner.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "platform/testing/QtTestApp.h"
+#include "platform/texts/PaintedTexts.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -27,14 +28,16 @@ SValue Value(double value, bool valid, const wchar_t* unit = L"") {
 
 class StatusBarEntryTest : public platform::testing::WidgetsTest {};
 
-TEST_F(StatusBarEntryTest, AFieldShowsItsValueOrDotsInTheWidthOfAValue) {
+TEST_F(StatusBarEntryTest, AFieldShowsItsValueOrDotsInTheWidthOfItsWidestValue) {
     CApp_StatusBarEntryWnd channel(L"ch1: ", L"", false, RGB(255, 0, 0), nullptr);
     channel.SetValue(Value(42.4, true));
     EXPECT_EQ(channel.GetText(), CString(L"ch1:    42"));
-    const int validLength = channel.GetTextLength();
+    const int validWidth = channel.GetWantedWidth();
     channel.SetValue(Value(42.4, false));
     EXPECT_EQ(channel.GetText(), CString(L"ch1:   ..."));
-    EXPECT_EQ(channel.GetTextLength(), validLength);
+    EXPECT_EQ(channel.GetWantedWidth(), validWidth);
+    channel.SetValue(Value(7, true));
+    EXPECT_EQ(channel.GetWantedWidth(), validWidth);
 
     CApp_StatusBarEntryWnd position(L"", L"", true, 0, nullptr);
     position.SetValue(Value(2e-6, true, L"m"));
@@ -91,10 +94,10 @@ TEST_F(StatusBarTest, HiddenChannelsTakeNoWidthAndTheOthersShareItByTheirTexts) 
     const CApp_StatusBarEntryWnd* position = m_bar.GetPositionalFields()[0];
     const CApp_StatusBarEntryWnd* first = m_bar.GetChannelFields()[0];
     const CApp_StatusBarEntryWnd* second = m_bar.GetChannelFields()[1];
-    const int total = position->GetTextLength() + first->GetTextLength();
-    EXPECT_EQ(position->geometry(), QRect(0, 0, position->GetTextLength() * 300 / total, 20));
+    const int total = position->GetWantedWidth() + first->GetWantedWidth();
+    EXPECT_EQ(position->geometry(), QRect(0, 0, position->GetWantedWidth() * 300 / total, 20));
     EXPECT_EQ(first->geometry().left(), position->geometry().right() + 1);
-    EXPECT_EQ(first->geometry().width(), first->GetTextLength() * 300 / total);
+    EXPECT_EQ(first->geometry().width(), first->GetWantedWidth() * 300 / total);
     EXPECT_TRUE(second->geometry().isEmpty());
 
     SetChannels(true, true);
@@ -142,6 +145,27 @@ TEST_F(StatusBarTest, FieldsLeftOutByANewStructureLeaveTheBarAndComeBackWithTheN
     EXPECT_EQ(shownFields(), 3);
     EXPECT_EQ(m_bar.GetChannelFields()[1]->geometry(), secondPlace);
     EXPECT_EQ(m_bar.GetPositionalFields()[0]->geometry(), positionPlace);
+}
+
+// The first position with its unit widens its field, the bar sharing its width anew; each field's text,
+// in a font in which the field's widest value fits, lies whole within it.
+TEST_F(StatusBarTest, APositionInItsUnitTakesTheRoomItsTextNeedsAndEachTextFitsItsField) {
+    m_parent->show();
+    const CApp_StatusBarEntryWnd* position = m_bar.GetPositionalFields().at(0);
+    const int unitless = position->geometry().width();
+    m_host.Set(m_host.data, SData{{Value(10, true), Value(20, true)}, {Value(187.67e-6, true, L"m")}});
+    ASSERT_NE(position->GetText().Find(L"m"), -1);
+    EXPECT_GT(position->geometry().width(), unitless);
+    for (const auto* fields : {&m_bar.GetPositionalFields(), &m_bar.GetChannelFields()})
+        for (CApp_StatusBarEntryWnd* field : *fields) {
+            SCOPED_TRACE(QString::fromWCharArray(field->GetText().GetString()).toStdString());
+            field->grab();
+            const QVariantList painted = field->property(platform::kPaintedTextsProperty).toList();
+            ASSERT_EQ(painted.size(), 1);
+            const QRect place = painted.front().toList().value(1).toRect();
+            EXPECT_FALSE(place.isEmpty());
+            EXPECT_TRUE(field->rect().contains(place));
+        }
 }
 
 TEST_F(StatusBarTest, AChangeOfTheValidFlagsAloneRefreshesNoField) {

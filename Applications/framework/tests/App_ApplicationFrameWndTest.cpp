@@ -114,6 +114,9 @@ TEST_F(AppApplicationFrameWndTest, ThePreviewAreaStartsBelowTheHelpTipAndRightOf
         if (c.progressBars && !c.secondBarFails) {
             EXPECT_EQ(app.GetProgressBar(1)->geometry(), QRect(100, 570, 700, 15));
             EXPECT_EQ(app.GetProgressBar(0)->geometry(), QRect(100, 585, 700, 15));
+            // Placed, but out of sight until a run shows them.
+            EXPECT_FALSE(app.GetProgressBar(0)->isVisibleTo(&app));
+            EXPECT_FALSE(app.GetProgressBar(1)->isVisibleTo(&app));
         }
         if (c.secondBarFails) {
             EXPECT_EQ(app.GetProgressBar(1), nullptr);

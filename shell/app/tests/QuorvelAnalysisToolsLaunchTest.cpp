@@ -1234,6 +1234,34 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AProjectionOfATimeSeriesSaysItNeedsAZStac
     Finish();
 }
 
+// Apply pressed with the pointer resting on it: the projection becomes the chosen image, which is no stack,
+// and the form greys; the header at once says why instead of what the greyed Apply would do.
+TEST_F(QuorvelAnalysisToolsLaunchTest, TheHeaderSaysWhyApplyGreyedUnderTheRestingPointer) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0, "1680x1050x24"));
+    ScanStack(3);
+    ASSERT_FALSE(HasFailure());
+    OpenOperation(kProcessMode, {"Process", "Extended Focus", "Maximum Projection"});
+    ASSERT_TRUE(ShowsSource("Series001"));
+    const auto header = [&] { return m_driver.Text(kMain, kTitle, "#ApplicationWindow").Field(0); };
+    ASSERT_TRUE(m_driver.Hover(kMain, kTitle, "QPushButton:Apply"));
+    ASSERT_TRUE(Eventually([&] { return header().rfind("Apply ", 0) == 0; }, 10s)) << header();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Apply"));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Maximum").empty(); }, 60s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Enabled(kMain, kTitle, "QPushButton:Apply").Field(0) == "0"; }, 20s));
+    const std::string reason = "the tool needs a z stack (x, y and z), the image has no z";
+    EXPECT_TRUE(Eventually([&] { return header() == "Source Image: Maximum_00: " + reason; }, 5s)) << header();
+    // The header paints it where the person reads it.
+    const DriverAnswer painted = m_driver.Painted(kMain, kTitle);
+    bool shown = false;
+    for (size_t field = 0; field < painted.fields.size(); field += 5)
+        shown = shown || painted.fields[field].find(reason) != std::string::npos;
+    EXPECT_TRUE(shown) << painted;
+    Picture(kMain, kTitle, "apply-greyed-under-the-pointer");
+    Finish();
+}
+
 // Extended Focus > Maximum Projection makes a stereo pair of one channel of a two-channel stack: the left
 // eye's view red, the right eye's green, each the brighter sample of the first channel's sections.
 TEST_F(QuorvelAnalysisToolsLaunchTest, TheExtendedFocusMaximumProjectionIsAStereoPairOfTheFirstChannel) {
@@ -1340,6 +1368,49 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AToolsApplyIsInSightWithoutScrollingAtThe
         // The group closed again, so that the next tool of the same name is the one clicked.
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + path.front())));
         ASSERT_TRUE(m_driver.Key({"Left"}));
+    }
+    Finish();
+}
+
+// A tool's page as it opens, before any preview: below its Result pane lies the page alone, at the main
+// window's first size and maximised, with no empty field of a run that has not begun.
+TEST_F(QuorvelAnalysisToolsLaunchTest, AToolsPageShowsNoEmptyFieldBelowItsResultPaneBeforeAPreview) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24"));
+    const std::pair<const char*, std::vector<std::string>> tools[] = {
+        {"maximum", {"Extended Focus", "Maximum Projection"}},
+        {"average", {"Extended Focus", "Average Projection"}},
+        {"blur", {"Filter", "Linear Filters", "Blur"}},
+    };
+    for (const bool maximised : {false, true}) {
+        if (maximised) {
+            ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+        }
+        for (const auto& [name, path] : tools) {
+            const std::string step = std::string(maximised ? "maximised-" : "first-") + name;
+            SCOPED_TRACE(step);
+            std::vector<std::string> whole{"Process"};
+            whole.insert(whole.end(), path.begin(), path.end());
+            ASSERT_NO_FATAL_FAILURE(OpenOperation(kProcessMode, whole));
+            ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QWidget:Result").ok; }, 20s));
+            const QRect page = WholePlace(m_driver, kMain, kTitle, "#ApplicationWindow");
+            const QRect result = WholePlace(m_driver, kMain, kTitle, "QWidget:Result");
+            ASSERT_LT(result.bottom(), page.bottom()) << step;
+            Picture(kMain, kTitle, "below-the-result-" + step);
+            // Across the band between the pane and the page's lower edge a click reaches the page itself.
+            for (const double across : {0.1, 0.5, 0.9})
+                for (const double down : {0.25, 0.75}) {
+                    const double x = result.left() + across * result.width();
+                    const double y = result.bottom() + 1 + down * (page.bottom() - result.bottom() - 1);
+                    const DriverAnswer under =
+                        m_driver.Under(kMain, kTitle, "#ApplicationWindow",
+                                       std::pair{(x - page.left()) / (page.width() - 1),
+                                                 (y - page.top()) / (page.height() - 1)});
+                    ASSERT_TRUE(under) << under;
+                    EXPECT_EQ(under.Field(1), "ApplicationWindow") << across << " " << down << ": " << under;
+                }
+            ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + path.front())));
+            ASSERT_TRUE(m_driver.Key({"Left"}));
+        }
     }
     Finish();
 }

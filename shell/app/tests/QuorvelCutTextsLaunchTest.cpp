@@ -618,6 +618,44 @@ TEST_F(QuorvelCutTextsLaunchTest, TheProcessPagesPreviewsShowTheirTitlesAndScale
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// Extended Focus > Maximum Projection previewed on a stack of two channels, the mouse resting on the Result
+// picture: the readout below it shows the position, in its unit, and each channel's value whole, at each
+// size.
+TEST_F(QuorvelCutTextsLaunchTest, TheResultsReadoutShowsThePositionAndTheValuesWholeAtBothSizes) {
+    Start("cut-result-readout");
+    ASSERT_NO_FATAL_FAILURE(ScanStack());
+    for (const Step& step : {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
+                             TreeEntry("Extended Focus"), TreeEntry("Maximum Projection", ""),
+                             ClickOn(kMain, kTitle, "QPushButton:Preview"), Await("#1654")})
+        ASSERT_NO_FATAL_FAILURE(Do(step));
+    // The readout's texts once it shows a position in micrometres: the mouse is on the picture.
+    const auto readout = [&] {
+        std::vector<std::string> texts;
+        const DriverAnswer painted = m_driver.Painted(kMain, kTitle);
+        for (size_t field = 0; field < painted.fields.size(); field += 5)
+            for (const char* start : {"X=", "Y=", "ch1:", "ch2:"})
+                if (painted.fields[field].rfind(start, 0) == 0)
+                    texts.push_back(painted.fields[field]);
+        const bool positioned = std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+            return text.rfind("X=", 0) == 0 && text.find("\u00b5m") != std::string::npos;
+        });
+        return positioned ? texts : std::vector<std::string>{};
+    };
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        // The middle of the pane lies on the picture.
+        ASSERT_TRUE(m_driver.Hover(kMain, kTitle, "QWidget:Result"));
+        std::vector<std::string> shown;
+        ASSERT_TRUE(Eventually([&] { return (shown = readout()).size() == 4; }, 30s))
+            << ::testing::PrintToString(shown) << " among " << m_driver.Painted(kMain, kTitle);
+        const std::string listed = CutAmong({"X=", "Y=", "ch1:", "ch2:"});
+        EXPECT_TRUE(listed.empty()) << "the readout cut:" << listed;
+        Picture(m_driver, kMain, kTitle, std::string("cut-result-readout-") + size.name);
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The projections of a stack of two channels at the main window's first size, each previewed: the Result
 // frame, with its title, lies whole in sight, or the wheel over it scrolls the page until it does.
 TEST_F(QuorvelCutTextsLaunchTest, TheProjectionsResultFrameScrollsIntoSightWholeAtTheFirstSize) {
@@ -1772,6 +1810,37 @@ TEST_F(QuorvelCutTextsLaunchTest, ThePhysiologyPagesBarShowsEachButtonWholeAtBot
                                              "IPS (", "Conti (", "Panning (", "Zoom In ("});
         EXPECT_TRUE(listed.empty()) << "texts cut in the physiology page's bar:" << listed;
         Picture(m_driver, kMain, kTitle, std::string("cut-") + size.name + "-physiology-bar");
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The wizard pages' buttons of the scan's averaging and the instrument panel label each in one line in the
+// same font: none of them written smaller where its button would cut it.
+TEST_F(QuorvelCutTextsLaunchTest, TheWizardPagesAveragingButtonsLabelThemselvesInOneFont) {
+    Start("cut-averaging-labels");
+    ASSERT_NO_FATAL_FAILURE(Do(ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5)));
+    ASSERT_NO_FATAL_FAILURE(Do(TreeEntry("Applications")));
+    for (const char* page : {"FRET by Acceptor Bleaching", "FRET by Sensitised Emission"}) {
+        SCOPED_TRACE(page);
+        ASSERT_NO_FATAL_FAILURE(Do(ClickOn(kMain, kTitle, std::string("QTreeWidget:") + page)));
+        ASSERT_NO_FATAL_FAILURE(Do(Await("#command35005")));
+        // The height each label is painted in, by the label's start.
+        std::map<std::string, int> heights;
+        const auto painted = [&] {
+            heights.clear();
+            const DriverAnswer texts = m_driver.Painted(kMain, kTitle);
+            for (size_t field = 0; field + 4 < texts.fields.size(); field += 5)
+                for (const char* label : {"Line Avg", "Frame Avg", "IPS"})
+                    if (texts.fields[field].rfind(label, 0) == 0)
+                        heights[label] = std::stoi(texts.fields[field + 4]);
+            return heights.size() == 3;
+        };
+        ASSERT_TRUE(Eventually(painted, 30s)) << m_driver.Painted(kMain, kTitle);
+        EXPECT_EQ(heights["Frame Avg"], heights["IPS"]) << ::testing::PrintToString(heights);
+        EXPECT_EQ(heights["Line Avg"], heights["IPS"]) << ::testing::PrintToString(heights);
+        const std::string listed = CutAmong({"Line Avg", "Frame Avg", "IPS"});
+        EXPECT_TRUE(listed.empty()) << "labels cut:" << listed;
+        Picture(m_driver, kMain, kTitle, std::string("cut-averaging-labels-") + page);
     }
     EndDecliningToSave(m_driver, *m_program);
 }
