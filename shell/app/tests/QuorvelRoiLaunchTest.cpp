@@ -115,6 +115,20 @@ std::ostream& operator<<(std::ostream& out, const std::optional<RegionPlace>& pl
     return out << "at " << place->x << "," << place->y << ", " << place->width << " x " << place->height;
 }
 
+// The pixels in a region's first colour, yellow, which neither channel's LUT shows, in the left and the
+// right half of the picture.
+std::pair<size_t, size_t> YellowPixels(const fs::path& picture) {
+    const QImage image(QString::fromStdString(picture.string()));
+    std::pair<size_t, size_t> count{0, 0};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.red() > 200 && colour.green() > 200 && colour.blue() < 80)
+                ++(x < image.width() / 2 ? count.first : count.second);
+        }
+    return count;
+}
+
 class QuorvelRoiLaunchTest : public QuorvelDesktopTest {
 protected:
     // The image window fills the document area, so that its strips are in reach: a double click on the
@@ -149,6 +163,16 @@ protected:
             EXPECT_TRUE(m_driver.Seen(kMain, kTitle, kImage, file.string()));
             return file;
         };
+    }
+    // The pixels of the regions' yellow outlines in the picture as the screen shows it now, kept among the
+    // artifacts as roi-<name>.png; -1 when no picture can be taken.
+    long OutlinePixelsSeen(const std::string& name) {
+        const fs::path file = fs::path(QUORVEL_ARTIFACT_DIR) / ("roi-" + name + ".png");
+        fs::create_directories(file.parent_path());
+        if (!m_driver.Seen(kMain, kTitle, kImage, file.string()))
+            return -1;
+        const auto [left, right] = YellowPixels(file);
+        return long(left + right);
     }
     // Presses the image window's button as a person does.
     void Press(UINT command) {
@@ -473,20 +497,6 @@ TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseDrawnWithTheMouseAreMeasuredI
     End(*program);
 }
 
-// The pixels in a region's first colour, yellow, which neither channel's LUT shows, in the left and the
-// right half of the picture.
-std::pair<size_t, size_t> YellowPixels(const fs::path& picture) {
-    const QImage image(QString::fromStdString(picture.string()));
-    std::pair<size_t, size_t> count{0, 0};
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor colour = image.pixelColor(x, y);
-            if (colour.red() > 200 && colour.green() > 200 && colour.blue() < 80)
-                ++(x < image.width() / 2 ? count.first : count.second);
-        }
-    return count;
-}
-
 // What the screen shows, not a picture painted afresh for the test: a window that leaves a new region
 // unpainted shows it only once something lays it out again. Both panes of the tiled window show the
 // regions drawn in either.
@@ -517,7 +527,10 @@ TEST_F(QuorvelRoiLaunchTest, TheGreyedRegionButtonsTipSaysHowToMakeThemUsable) {
     Press(kHistogram);
     ASSERT_TRUE(
         Eventually([&] { return DarkPixelsSeen(m_driver, "#command35062", "roi-usable-button") > 0; }, 30s));
-    EXPECT_EQ(tipAt(kRectangle).find(kHint), std::string::npos) << tipAt(kRectangle);
+    // Usable, Rect names what it draws instead.
+    const std::string usable = tipAt(kRectangle);
+    EXPECT_NE(usable.find("Draw rectangles"), std::string::npos) << "the tip: '" << usable << "'";
+    EXPECT_EQ(usable.find(kHint), std::string::npos) << usable;
     End(*program);
 }
 
@@ -590,11 +603,14 @@ TEST_F(QuorvelRoiLaunchTest, ARegionDrawnWithTheMouseIsShownAtOnceInBothPanes) {
         ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }, 20s))
             << RegionCount(kHistogramSet);
         const fs::path drawn = folder / ("roi-outline-" + std::string(c.name) + ".png");
-        // Its outline runs round about a fifth of the view's width and a third of its height.
+        // Its outline runs round about a fifth of the view's width and a third of its height, counted in the
+        // picture just taken, not in one an earlier run left under its name.
         EXPECT_TRUE(Eventually(
             [&] {
+                if (!m_driver.Seen(kMain, kTitle, kImage, drawn.string()))
+                    return false;
                 const auto [first, second] = YellowPixels(drawn);
-                return m_driver.Seen(kMain, kTitle, kImage, drawn.string()) && first > 100 && second > 100;
+                return first > 100 && second > 100;
             },
             20s))
             << YellowPixels(drawn).first << " and " << YellowPixels(drawn).second
@@ -631,13 +647,8 @@ TEST_F(QuorvelRoiLaunchTest, TheHistogramsRegionsComeBackWithHistAfterItsWindowW
     }
     ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 2; }, 20s))
         << RegionCount(kHistogramSet);
-    const fs::path folder = QUORVEL_ARTIFACT_DIR;
     const auto outlinesSeen = [&](const std::string& step) {
-        const fs::path seen = folder / ("roi-histogram-regions-" + step + ".png");
-        if (!m_driver.Seen(kMain, kTitle, kImage, seen.string()))
-            return size_t(0);
-        const auto [first, second] = YellowPixels(seen);
-        return first + second;
+        return OutlinePixelsSeen("histogram-regions-" + step);
     };
     ASSERT_TRUE(Eventually([&] { return outlinesSeen("1-drawn") > 200; }, 20s)) << outlinesSeen("1-drawn");
 
@@ -700,12 +711,7 @@ TEST_F(QuorvelRoiLaunchTest, ARegionStaysWithItsImageWhenTheWindowShowsAnotherOn
         << RegionCount(kHistogramSet);
     Press(kRectangle);
 
-    const fs::path folder = QUORVEL_ARTIFACT_DIR;
-    fs::create_directories(folder);
-    const auto outline = [&](const std::string& name) {
-        const fs::path file = folder / ("roi-own-image-" + name + ".png");
-        return m_driver.Seen(kMain, kTitle, kImage, file.string()) ? YellowPixels(file).first : size_t(0);
-    };
+    const auto outline = [&](const std::string& name) { return OutlinePixelsSeen("own-image-" + name); };
     EXPECT_TRUE(Eventually([&] { return outline("1-drawn-on-image002") > 100; }, 20s));
     const struct {
         const char* image;
@@ -718,7 +724,12 @@ TEST_F(QuorvelRoiLaunchTest, ARegionStaysWithItsImageWhenTheWindowShowsAnotherOn
         EXPECT_TRUE(Eventually([&] { return RegionCount(kHistogramSet) == c.regions; }, 20s))
             << RegionCount(kHistogramSet);
         const std::string name = std::string("2-shows-") + c.image;
-        EXPECT_TRUE(Eventually([&] { return (outline(name) > 100) == (c.regions == 1); }, 20s))
+        EXPECT_TRUE(Eventually(
+            [&] {
+                const long seen = outline(name);
+                return seen >= 0 && (seen > 100) == (c.regions == 1);
+            },
+            20s))
             << outline(name) << " pixels of the outline in sight";
     }
     End(*program);
