@@ -2273,10 +2273,11 @@ TEST_F(QuorvelFrapTest, ClosingTheSeriesExperimentLeavesNoBleachRegionOnTheOther
     ASSERT_FALSE(other.empty()) << m_driver.Geometry(kMain, kTitle, "#ImageView");
     EXPECT_TRUE(Eventually(
         [&] {
-            return RegionsShown(SeenImageView(topic, "6-other-closed", other), windows.otherPlaces).empty();
+            const QImage seen = SeenImageView(topic, "6-other-closed", other);
+            return !seen.isNull() && RegionsShown(seen, windows.otherPlaces).empty();
         },
         10s))
-        << "the closed series' bleach region stays on the other experiment's image";
+        << "the closed series' bleach region stays on the other experiment's image, or it is out of sight";
     Picture(kMain, kTitle, "6-closed", topic);
     Finish();
 }
@@ -2291,8 +2292,9 @@ TEST_F(QuorvelFrapTest, WhileTheSeriesIsEvaluatedAnotherExperimentsImageShowsNoB
     ASSERT_NO_FATAL_FAILURE(ShowTheSeriesAgain(topic, windows));
     const std::string other = ImageViewIn(windows.other);
     ASSERT_FALSE(other.empty()) << m_driver.Geometry(kMain, kTitle, "#ImageView");
-    const std::vector<QRect> shown =
-        RegionsShown(SeenImageView(topic, "5-other-beside", other), windows.otherPlaces);
+    const QImage beside = SeenImageView(topic, "5-other-beside", other);
+    ASSERT_FALSE(beside.isNull()) << "no picture of the other experiment's image";
+    const std::vector<QRect> shown = RegionsShown(beside, windows.otherPlaces);
     EXPECT_TRUE(shown.empty()) << "the series' bleach region shows on the other experiment's image at "
                                << shown.front().x() << "," << shown.front().y();
     Picture(kMain, kTitle, "5-beside", topic);
