@@ -212,13 +212,18 @@ protected:
     bool SheetShown() {
         return Eventually([&] { return m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s);
     }
-    // Whether the image window's button can be pressed.
-    bool Enabled(UINT command) {
-        return m_driver.Enabled(kMain, kTitle, "#command" + std::to_string(command)).Field(0) == "1";
+    // Whether the image window's button can be pressed, or is there greyed: a button missing is neither.
+    bool Enabled(UINT command) { return Usable(command) == "1"; }
+    bool Greyed(UINT command) { return Usable(command) == "0"; }
+    std::string Usable(UINT command) {
+        return m_driver.Enabled(kMain, kTitle, "#command" + std::to_string(command)).Field(0);
     }
-    // Whether the image window's latching button is down, as a person sees it.
-    bool Latched(UINT command) {
-        return m_driver.Checked(kMain, kTitle, "#command" + std::to_string(command)).Field(0) == "1";
+    // Whether the image window's latching button is down, or up, as a person sees it: one that no click
+    // reaches is neither.
+    bool Latched(UINT command) { return Latch(command) == "1"; }
+    bool Released(UINT command) { return Latch(command) == "0"; }
+    std::string Latch(UINT command) {
+        return m_driver.Checked(kMain, kTitle, "#command" + std::to_string(command)).Field(0);
     }
     void End(Program& program) {
         ASSERT_EQ(CloseActiveExperiment(), S_OK);
@@ -559,8 +564,8 @@ TEST_F(QuorvelRoiLaunchTest, SelIsNotShownPressedWhileItIsGreyed) {
     ASSERT_TRUE(program);
     const auto expectUp = [&](const std::string& moment) {
         SCOPED_TRACE(moment);
-        ASSERT_TRUE(Eventually([&] { return !Enabled(kSelect) && !Enabled(kRectangle); }));
-        EXPECT_FALSE(Latched(kSelect));
+        ASSERT_TRUE(Eventually([&] { return Greyed(kSelect) && Greyed(kRectangle); }));
+        EXPECT_TRUE(Released(kSelect));
         EXPECT_EQ(FaceSeen(m_driver, kSelect, moment + "-sel"),
                   FaceSeen(m_driver, kRectangle, moment + "-rect"));
     };
@@ -667,7 +672,7 @@ TEST_F(QuorvelRoiLaunchTest, TheHistogramsRegionsComeBackWithHistAfterItsWindowW
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5));
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, kImage).ok; }, 20s));
     EXPECT_TRUE(Eventually([&] { return outlinesSeen("2-closed") == 0; }, 20s)) << outlinesSeen("2-closed");
-    EXPECT_FALSE(Latched(35060));
+    EXPECT_TRUE(Released(35060));
 
     Press(35060);
     EXPECT_TRUE(Eventually([&] { return outlinesSeen("3-hist-again") > 200; }, 20s))
@@ -1020,12 +1025,12 @@ TEST_F(QuorvelRoiLaunchTest, RectPressedForZoomInComesUpGreyedWhenZoomInIsLetGo)
         ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
         ASSERT_TRUE(Eventually(zoomInLatched));
         ASSERT_TRUE(Eventually([&] { return Enabled(kRectangle); }));
-        EXPECT_FALSE(Latched(kRectangle)) << "Rect pressed before it was chosen for this Z.In";
+        EXPECT_TRUE(Released(kRectangle)) << "Rect pressed before it was chosen for this Z.In";
         Press(kRectangle);
         ASSERT_TRUE(Eventually([&] { return Latched(kRectangle); }));
         ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, ending.button));
-        EXPECT_TRUE(Eventually([&] { return !Enabled(kRectangle); })) << "Rect usable without Z.In";
-        EXPECT_FALSE(Latched(kRectangle)) << "Rect greyed and still pressed";
+        EXPECT_TRUE(Eventually([&] { return Greyed(kRectangle); })) << "Rect usable without Z.In";
+        EXPECT_TRUE(Released(kRectangle)) << "Rect greyed and still pressed";
     }
     End(*program);
 }
@@ -1040,7 +1045,7 @@ TEST_F(QuorvelRoiLaunchTest, ZoomInPressedUnderHistTakesRectAtItsFirstPress) {
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
     ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
     ASSERT_NO_FATAL_FAILURE(PressZoomInOnTheInstrumentPanel());
-    EXPECT_TRUE(Eventually([&] { return !Latched(35060); })) << "Hist pressed while Z.In takes the regions";
+    EXPECT_TRUE(Eventually([&] { return Released(35060); })) << "Hist pressed while Z.In takes the regions";
     Press(kRectangle);
     EXPECT_TRUE(Eventually([&] { return Latched(kRectangle); })) << "Rect's first press lost";
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.2, 0.2, 0.6, 0.6));
@@ -1282,13 +1287,13 @@ TEST_F(QuorvelRoiLaunchTest, ClearFollowsTheRegionsShownAsZoomInTakesThePictureA
 
     ASSERT_NO_FATAL_FAILURE(PressZoomInOnTheInstrumentPanel());
     EXPECT_TRUE(Eventually([&] { return yellow("0-zoom-in") == 0; }, 20s)) << "the histogram's region shows";
-    EXPECT_TRUE(Eventually([&] { return !Enabled(kClear); })) << "Clear usable with no region in the picture";
+    EXPECT_TRUE(Eventually([&] { return Greyed(kClear); })) << "Clear usable with no region in the picture";
 
     ASSERT_NO_FATAL_FAILURE(drawTheField("1-field"));
     Press(kClear);
     EXPECT_TRUE(Eventually([] { return RegionCount(kZoomInSet) == 0; })) << RegionCount(kZoomInSet);
     EXPECT_TRUE(Eventually([&] { return yellow("2-field-cleared") == 0; }, 20s)) << "the field still shows";
-    EXPECT_TRUE(Eventually([&] { return !Enabled(kClear); })) << "Clear usable with the field cleared";
+    EXPECT_TRUE(Eventually([&] { return Greyed(kClear); })) << "Clear usable with the field cleared";
     ASSERT_NO_FATAL_FAILURE(drawTheField("3-field-again"));
 
     ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35302"));
@@ -1300,7 +1305,7 @@ TEST_F(QuorvelRoiLaunchTest, ClearFollowsTheRegionsShownAsZoomInTakesThePictureA
     Press(kClear);
     EXPECT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; })) << RegionCount(kHistogramSet);
     EXPECT_TRUE(Eventually([&] { return yellow("5-cleared") == 0; }, 20s)) << "the histogram's region shows";
-    EXPECT_TRUE(Eventually([&] { return !Enabled(kClear); })) << "Clear usable with nothing left to clear";
+    EXPECT_TRUE(Eventually([&] { return Greyed(kClear); })) << "Clear usable with nothing left to clear";
     End(*program);
 }
 
@@ -1346,13 +1351,13 @@ TEST_F(QuorvelRoiLaunchTest, AZoomInScanUsesItsFieldUpAndTheNextZoomInAndScanSta
     ASSERT_LT(zoomed, whole / 2) << "the scan did not zoom into the field";
     EXPECT_TRUE(Eventually([&] { return !zoomInLatched(); })) << "Z.In still pressed after its scan";
     EXPECT_TRUE(Eventually([] { return RegionCount(kZoomInSet) == 0; })) << RegionCount(kZoomInSet);
-    EXPECT_TRUE(Eventually([&] { return !Enabled(kClear); })) << "Clear usable with the field used up";
+    EXPECT_TRUE(Eventually([&] { return Greyed(kClear); })) << "Clear usable with the field used up";
 
     ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
     ASSERT_TRUE(Eventually(zoomInLatched));
     EXPECT_TRUE(Eventually([] { return RegionCount(kZoomInSet) == 0; })) << "the new Z.In has the old field";
     EXPECT_TRUE(Eventually([&] { return yellow("0-zoom-in-again") == 0; }, 20s)) << "an old field shows";
-    EXPECT_FALSE(Enabled(kClear)) << "Clear usable before a field is drawn";
+    EXPECT_TRUE(Greyed(kClear)) << "Clear usable before a field is drawn";
     ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
     ASSERT_TRUE(Eventually([&] { return !zoomInLatched(); }));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
@@ -1424,7 +1429,7 @@ TEST_F(QuorvelRoiLaunchTest, ADragOnAScaleBarMovesItThoughRectWasLatchedForTheHi
 
     ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
     ASSERT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) == 1; }, 20s));
-    EXPECT_TRUE(Eventually([&] { return !Latched(kRectangle); })) << "Rect stays latched";
+    EXPECT_TRUE(Eventually([&] { return Released(kRectangle); })) << "Rect stays latched";
     EXPECT_EQ(MeasuredRegions(m_driver), both) << "the table names other regions than it measured";
     std::optional<QPointF> bar;
     ASSERT_TRUE(
