@@ -427,9 +427,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ShowTheImageWindowsStrips());
         ASSERT_TRUE(Eventually([&] { return Enabled(button) && Enabled(kLast); }, 20s));
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, kFirst));
-        ASSERT_TRUE(Eventually([&] { return !Enabled(kFirst); }, 10s));
+        ASSERT_TRUE(Eventually([&] { return Greyed(kFirst); }, 10s));
     }
-    bool Enabled(const char* button) { return m_driver.Enabled(kMain, kTitle, button).Field(0) == "1"; }
+    // Whether the button can be pressed, or is there greyed: a button missing is neither.
+    bool Enabled(const char* button) { return Usable(button) == "1"; }
+    bool Greyed(const char* button) { return Usable(button) == "0"; }
+    std::string Usable(const char* button) { return m_driver.Enabled(kMain, kTitle, button).Field(0); }
     // The main window as the person sees it once it holds still and differs from the picture before.
     QImage ChangedFrom(const QImage& before) {
         const fs::path file = Root() / "shown.png";
@@ -928,9 +931,9 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, FirstThenNextReachesEverySectionOfAStackI
     Picture(kMain, kTitle, "stack-sections-scanned");
     ASSERT_TRUE(Eventually([&] { return Enabled(kLast); }, 20s));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kLast));
-    ASSERT_TRUE(Eventually([&] { return Enabled(kFirst) && !Enabled(kNext) && !Enabled(kLast); }, 10s));
+    ASSERT_TRUE(Eventually([&] { return Enabled(kFirst) && Greyed(kNext) && Greyed(kLast); }, 10s));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kFirst));
-    ASSERT_TRUE(Eventually([&] { return !Enabled(kFirst); }, 10s));
+    ASSERT_TRUE(Eventually([&] { return Greyed(kFirst); }, 10s));
     for (int section = 2; section <= 8; ++section) {
         SCOPED_TRACE(section);
         ASSERT_TRUE(Eventually([&] { return Enabled(kNext) && Enabled(kLast); }, 10s));
@@ -938,7 +941,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, FirstThenNextReachesEverySectionOfAStackI
         ASSERT_TRUE(Eventually([&] { return Enabled(kFirst); }, 10s));
     }
     // At the last section.
-    EXPECT_TRUE(Eventually([&] { return !Enabled(kNext) && !Enabled(kLast); }, 10s));
+    EXPECT_TRUE(Eventually([&] { return Greyed(kNext) && Greyed(kLast); }, 10s));
     Picture(kMain, kTitle, "stack-last-section");
     Finish();
 }
@@ -967,10 +970,10 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheSliceSelectorAndTheAutomationsFrameCal
     ASSERT_NE(window.get(), nullptr);
     ASSERT_EQ(CallByName(window.get(), u"SelectLastFrame", DISPATCH_METHOD, {}).hr, S_OK);
     EXPECT_EQ(SelectedFrame(), 5);
-    EXPECT_TRUE(Eventually([&] { return Enabled(kFirst) && !Enabled(kNext) && !Enabled(kLast); }, 10s));
+    EXPECT_TRUE(Eventually([&] { return Enabled(kFirst) && Greyed(kNext) && Greyed(kLast); }, 10s));
     ASSERT_EQ(CallByName(window.get(), u"SelectFirstFrame", DISPATCH_METHOD, {}).hr, S_OK);
     EXPECT_EQ(SelectedFrame(), 1);
-    EXPECT_TRUE(Eventually([&] { return !Enabled(kFirst) && Enabled(kLast); }, 10s));
+    EXPECT_TRUE(Eventually([&] { return Greyed(kFirst) && Enabled(kLast); }, 10s));
     ASSERT_EQ(PutProperty(window.get(), u"SelectedFrame", COleVariant(LONG(3))).hr, S_OK);
     EXPECT_EQ(SelectedFrame(), 3);
     EXPECT_TRUE(Eventually([&] { return Enabled(kFirst) && Enabled(kNext) && Enabled(kLast); }, 10s));
