@@ -3565,11 +3565,11 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheThresholdHistogramOfAOneChannelScanSho
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Instrument panel"));
     ASSERT_TRUE(m_driver.Wait(kPanel, panel));
     const char* second = "QCheckBox:Active[2]";
-    const auto active = [&] { return m_driver.Checked(kPanel, panel, second).Field(0) == "1"; };
-    if (active()) {
+    const auto active = [&] { return m_driver.Checked(kPanel, panel, second).Field(0); };
+    if (active() == "1") {
         ASSERT_TRUE(m_driver.Click(kPanel, panel, second));
     }
-    ASSERT_TRUE(Eventually([&] { return !active(); }));
+    ASSERT_TRUE(Eventually([&] { return active() == "0"; })) << active();
     ASSERT_TRUE(m_driver.Click(kPanel, panel, "@35302"));
     ASSERT_TRUE(m_driver.Gone(kPanel, panel));
     ASSERT_NO_FATAL_FAILURE(ScanSingle(1));
