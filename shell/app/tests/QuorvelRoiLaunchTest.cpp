@@ -502,11 +502,9 @@ TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseDrawnWithTheMouseAreMeasuredI
     End(*program);
 }
 
-// What the screen shows, not a picture painted afresh for the test: a window that leaves a new region
-// unpainted shows it only once something lays it out again. Both panes of the tiled window show the
-// regions drawn in either.
 // After a scan in View, Rect, Ellip and Poly stay grey until a tool that takes regions is on: the tip at
-// each greyed button tells the person how to make it usable, and once Hist is on the tip no longer does.
+// each greyed button tells the person how to make it usable, and once Hist is on Rect's tip says what it
+// draws instead.
 TEST_F(QuorvelRoiLaunchTest, TheGreyedRegionButtonsTipSaysHowToMakeThemUsable) {
     constexpr UINT kPolygon = 35064, kHistogram = 35060;
     constexpr const char* kHint = "press Hist";
@@ -579,6 +577,9 @@ TEST_F(QuorvelRoiLaunchTest, SelIsNotShownPressedWhileItIsGreyed) {
     End(*program);
 }
 
+// What the screen shows, not a picture painted afresh for the test: a window that leaves a new region
+// unpainted shows it only once something lays it out again. Both panes of the tiled window show the
+// regions drawn in either.
 TEST_F(QuorvelRoiLaunchTest, ARegionDrawnWithTheMouseIsShownAtOnceInBothPanes) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
