@@ -221,7 +221,9 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsWarningOfTooManyAcceptorChann
     ASSERT_TRUE(m_driver.Wait(kPanel, panel));
     // Sets the detector's Active box as asked.
     const auto activate = [&](const char* detector, bool on) {
-        const auto shown = [&] { return (m_driver.Checked(kPanel, panel, detector).Field(0) == "1") == on; };
+        const auto shown = [&] {
+            return m_driver.Checked(kPanel, panel, detector).Field(0) == (on ? "1" : "0");
+        };
         if (!shown()) {
             ASSERT_TRUE(m_driver.Click(kPanel, panel, detector)) << detector;
         }

@@ -427,9 +427,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ShowTheImageWindowsStrips());
         ASSERT_TRUE(Eventually([&] { return Enabled(button) && Enabled(kLast); }, 20s));
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, kFirst));
-        ASSERT_TRUE(Eventually([&] { return !Enabled(kFirst); }, 10s));
+        ASSERT_TRUE(Eventually([&] { return Greyed(kFirst); }, 10s));
     }
-    bool Enabled(const char* button) { return m_driver.Enabled(kMain, kTitle, button).Field(0) == "1"; }
+    // Whether the button can be pressed, or is there greyed: a button missing is neither.
+    bool Enabled(const char* button) { return Usable(button) == "1"; }
+    bool Greyed(const char* button) { return Usable(button) == "0"; }
+    std::string Usable(const char* button) { return m_driver.Enabled(kMain, kTitle, button).Field(0); }
     // The main window as the person sees it once it holds still and differs from the picture before.
     QImage ChangedFrom(const QImage& before) {
         const fs::path file = Root() / "shown.png";
@@ -928,9 +931,9 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, FirstThenNextReachesEverySectionOfAStackI
     Picture(kMain, kTitle, "stack-sections-scanned");
     ASSERT_TRUE(Eventually([&] { return Enabled(kLast); }, 20s));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kLast));
-    ASSERT_TRUE(Eventually([&] { return Enabled(kFirst) && !Enabled(kNext) && !Enabled(kLast); }, 10s));
+    ASSERT_TRUE(Eventually([&] { return Enabled(kFirst) && Greyed(kNext) && Greyed(kLast); }, 10s));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kFirst));
-    ASSERT_TRUE(Eventually([&] { return !Enabled(kFirst); }, 10s));
+    ASSERT_TRUE(Eventually([&] { return Greyed(kFirst); }, 10s));
     for (int section = 2; section <= 8; ++section) {
         SCOPED_TRACE(section);
         ASSERT_TRUE(Eventually([&] { return Enabled(kNext) && Enabled(kLast); }, 10s));
@@ -938,7 +941,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, FirstThenNextReachesEverySectionOfAStackI
         ASSERT_TRUE(Eventually([&] { return Enabled(kFirst); }, 10s));
     }
     // At the last section.
-    EXPECT_TRUE(Eventually([&] { return !Enabled(kNext) && !Enabled(kLast); }, 10s));
+    EXPECT_TRUE(Eventually([&] { return Greyed(kNext) && Greyed(kLast); }, 10s));
     Picture(kMain, kTitle, "stack-last-section");
     Finish();
 }
@@ -967,10 +970,10 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheSliceSelectorAndTheAutomationsFrameCal
     ASSERT_NE(window.get(), nullptr);
     ASSERT_EQ(CallByName(window.get(), u"SelectLastFrame", DISPATCH_METHOD, {}).hr, S_OK);
     EXPECT_EQ(SelectedFrame(), 5);
-    EXPECT_TRUE(Eventually([&] { return Enabled(kFirst) && !Enabled(kNext) && !Enabled(kLast); }, 10s));
+    EXPECT_TRUE(Eventually([&] { return Enabled(kFirst) && Greyed(kNext) && Greyed(kLast); }, 10s));
     ASSERT_EQ(CallByName(window.get(), u"SelectFirstFrame", DISPATCH_METHOD, {}).hr, S_OK);
     EXPECT_EQ(SelectedFrame(), 1);
-    EXPECT_TRUE(Eventually([&] { return !Enabled(kFirst) && Enabled(kLast); }, 10s));
+    EXPECT_TRUE(Eventually([&] { return Greyed(kFirst) && Enabled(kLast); }, 10s));
     ASSERT_EQ(PutProperty(window.get(), u"SelectedFrame", COleVariant(LONG(3))).hr, S_OK);
     EXPECT_EQ(SelectedFrame(), 3);
     EXPECT_TRUE(Eventually([&] { return Enabled(kFirst) && Enabled(kNext) && Enabled(kLast); }, 10s));
@@ -2344,10 +2347,11 @@ TEST_F(QuorvelFrapTest, ClosingTheSeriesExperimentLeavesNoBleachRegionOnTheOther
     ASSERT_FALSE(other.empty()) << m_driver.Geometry(kMain, kTitle, "#ImageView");
     EXPECT_TRUE(Eventually(
         [&] {
-            return RegionsShown(SeenImageView(topic, "6-other-closed", other), windows.otherPlaces).empty();
+            const QImage seen = SeenImageView(topic, "6-other-closed", other);
+            return !seen.isNull() && RegionsShown(seen, windows.otherPlaces).empty();
         },
         10s))
-        << "the closed series' bleach region stays on the other experiment's image";
+        << "the closed series' bleach region stays on the other experiment's image, or it is out of sight";
     Picture(kMain, kTitle, "6-closed", topic);
     Finish();
 }
@@ -2362,8 +2366,9 @@ TEST_F(QuorvelFrapTest, WhileTheSeriesIsEvaluatedAnotherExperimentsImageShowsNoB
     ASSERT_NO_FATAL_FAILURE(ShowTheSeriesAgain(topic, windows));
     const std::string other = ImageViewIn(windows.other);
     ASSERT_FALSE(other.empty()) << m_driver.Geometry(kMain, kTitle, "#ImageView");
-    const std::vector<QRect> shown =
-        RegionsShown(SeenImageView(topic, "5-other-beside", other), windows.otherPlaces);
+    const QImage beside = SeenImageView(topic, "5-other-beside", other);
+    ASSERT_FALSE(beside.isNull()) << "no picture of the other experiment's image";
+    const std::vector<QRect> shown = RegionsShown(beside, windows.otherPlaces);
     EXPECT_TRUE(shown.empty()) << "the series' bleach region shows on the other experiment's image at "
                                << shown.front().x() << "," << shown.front().y();
     Picture(kMain, kTitle, "5-beside", topic);
@@ -3718,11 +3723,11 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheThresholdHistogramOfAOneChannelScanSho
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Instrument panel"));
     ASSERT_TRUE(m_driver.Wait(kPanel, panel));
     const char* second = "QCheckBox:Active[2]";
-    const auto active = [&] { return m_driver.Checked(kPanel, panel, second).Field(0) == "1"; };
-    if (active()) {
+    const auto active = [&] { return m_driver.Checked(kPanel, panel, second).Field(0); };
+    if (active() == "1") {
         ASSERT_TRUE(m_driver.Click(kPanel, panel, second));
     }
-    ASSERT_TRUE(Eventually([&] { return !active(); }));
+    ASSERT_TRUE(Eventually([&] { return active() == "0"; })) << active();
     ASSERT_TRUE(m_driver.Click(kPanel, panel, "@35302"));
     ASSERT_TRUE(m_driver.Gone(kPanel, panel));
     ASSERT_NO_FATAL_FAILURE(ScanSingle(1));

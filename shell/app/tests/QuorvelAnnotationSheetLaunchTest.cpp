@@ -297,8 +297,11 @@ protected:
     void Press(UINT command) {
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command" + std::to_string(command))) << command;
     }
-    bool Enabled(UINT command) {
-        return m_driver.Enabled(kMain, kTitle, "#command" + std::to_string(command)).Field(0) == "1";
+    // Whether the button can be pressed, or is there greyed: a button missing is neither.
+    bool Enabled(UINT command) { return Usable(command) == "1"; }
+    bool Greyed(UINT command) { return Usable(command) == "0"; }
+    std::string Usable(UINT command) {
+        return m_driver.Enabled(kMain, kTitle, "#command" + std::to_string(command)).Field(0);
     }
     fs::path Shot(const std::string& name) {
         Picture(m_driver, kMain, kTitle, "sheet-" + name);
@@ -919,7 +922,7 @@ TEST_F(QuorvelAnnotationSheetTest, AButtonPutOnTheToolBarThroughCustomizeTellsIn
     };
     ASSERT_TRUE(Eventually([&] { return Enabled(kHistogram); }, 20s));
     Press(kHistogram);
-    ASSERT_FALSE(Enabled(kSnapQuantification));
+    ASSERT_TRUE(Greyed(kSnapQuantification));
     const std::string greyed = tipOf(qsnap, "greyed");
     EXPECT_NE(greyed.find("annotation sheet is open"), std::string::npos)
         << "the greyed tip: '" << greyed << "'";
@@ -1035,7 +1038,7 @@ TEST_F(QuorvelAnnotationSheetTest, ARightClickOrADragOnEmptyRoomActsOnThatPlaceN
 TEST_F(QuorvelAnnotationSheetTest, TheToolBarsSaveComesOnAsSoonAsTheSheetIsChanged) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
-    EXPECT_TRUE(Eventually([&] { return !Enabled(kSave); }, 20s));
+    EXPECT_TRUE(Eventually([&] { return Greyed(kSave); }, 20s));
     AddATextBoxAt(0.3, 0.4);
     ASSERT_TRUE(m_driver.Type("note"));
     EXPECT_TRUE(Eventually([&] { return Enabled(kSave); }, 10s));

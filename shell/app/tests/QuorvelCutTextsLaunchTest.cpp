@@ -242,7 +242,9 @@ protected:
         ASSERT_TRUE(driver.Menu(kMain, kTitle, "Window/Histogram"));
         ExpectWholeOnceRepainted(kMain, kTitle, picture);
         // The regions are drawn, and measured anew, on the panes the window leaves mostly in sight.
-        EXPECT_EQ(PanesMostlyHidden(panes, WholePlace(driver, kMain, kTitle, "#QuantificationWindow")), "");
+        const QRect window = WholePlace(driver, kMain, kTitle, "#QuantificationWindow");
+        ASSERT_FALSE(window.isEmpty()) << "no histogram window";
+        EXPECT_EQ(PanesMostlyHidden(panes, window), "");
     }
     // The same, the window showing every value of its table whole and in sight, each region's area among
     // them.
@@ -1607,6 +1609,7 @@ TEST_F(QuorvelCutTextsLaunchTest, TheHistogramWindowComesBackFromTheQuantifyPage
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
     ASSERT_NO_FATAL_FAILURE(OpenTheHistogramOfTwoRegions(kTiledLayout, "histogram-round-trip"));
     const QRect before = WholePlace(m_driver, kMain, kTitle, "#QuantificationWindow");
+    ASSERT_FALSE(before.isEmpty()) << "no histogram window";
     // The page's tree of tools shows while it stands.
     const auto onTheQuantifyPage = [&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Quantify").ok; };
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", kQuantifyMode, 0.5));

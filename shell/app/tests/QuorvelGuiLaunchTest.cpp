@@ -677,13 +677,14 @@ TEST_F(QuorvelGuiLaunchTest, EscapeEndsHelpsClickForHelpModeAndHelpComesUp) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "help-escape");
     ASSERT_TRUE(program);
-    const auto down = [&] { return m_driver.Checked(kMain, kTitle, help).Field(0) == "1"; };
+    // "1" while Help shows down, "0" once it shows up; empty where no click reaches it.
+    const auto latch = [&] { return m_driver.Checked(kMain, kTitle, help).Field(0); };
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, help));
-    ASSERT_TRUE(Eventually(down, 10s)) << "Help never went down";
+    ASSERT_TRUE(Eventually([&] { return latch() == "1"; }, 10s)) << "Help never went down";
     EXPECT_TRUE(Eventually([&] { return display.FocusedWindowTitle() == kTitle; }, 10s))
         << "the focus is on '" << display.FocusedWindowTitle() << "'";
     ASSERT_TRUE(display.PressKeys("Escape")) << "xdotool presses the keys (scripts/bootstrap installs it)";
-    EXPECT_TRUE(Eventually([&] { return !down(); }, 10s)) << "Help is still down";
+    EXPECT_TRUE(Eventually([&] { return latch() == "0"; }, 10s)) << "Help is still down: " << latch();
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35010"));
     EXPECT_TRUE(m_driver.Wait("QFileDialog", "Open", 10s)) << m_driver.Windows();
     EXPECT_TRUE(m_driver.Click("QFileDialog", "Open", "QPushButton:Cancel"));

@@ -1352,12 +1352,19 @@ std::string HiddenByTheScaleBarsWindow(UiDriverClient& driver, const PrivateDisp
     };
     clearOf("the workflow bar", shown("#WorkflowBar"));
     const QRect image = shown(SubWindowHolding(driver, "#ImageView")), strip = shown("#LeftButtons");
+    if (image.isEmpty() || strip.isEmpty())
+        return why.str() + "no image window with its strip in sight; ";
     const int titleHeight = strip.top() - image.top();
     clearOf("the image window's title-bar buttons",
             QRect(image.right() + 1 - 3 * titleHeight, image.top(), 3 * titleHeight, titleHeight));
+    int buttons = 0;
     for (const UINT id : kStripButtons)
-        if (const QRect button = shown("#command" + std::to_string(id)); !button.isEmpty())
+        if (const QRect button = shown("#command" + std::to_string(id)); !button.isEmpty()) {
             clearOf("button " + std::to_string(id), button);
+            ++buttons;
+        }
+    if (buttons == 0)
+        why << "no button of the strips in sight; ";
     std::vector<QRect> onScreen;
     for (const QRect& pane : panes)
         onScreen.push_back(pane.translated(origin));
@@ -2255,12 +2262,15 @@ INSTANTIATE_TEST_SUITE_P(FirstSizeAndMaximised, QuorvelNewWindowPlaceLaunchTest,
 class QuorvelShrunkWindowsLaunchTest : public QuorvelWindowPlacesLaunchTest,
                                        public testing::WithParamInterface<bool> {
 protected:
-    // Why an image window's frame is not inside the document area clear of the vertical scroll bars
-    // there; empty when each is.
+    // Why the two image windows' frames are not inside the document area clear of the vertical scroll
+    // bars there; empty when each is.
     std::string ImageWindowsOutOfTheArea() {
         const QRect area = OnScreen("QMdiArea");
+        const std::vector<std::string> windows = SubWindowsFrontLast();
         std::ostringstream why;
-        for (const std::string& window : SubWindowsFrontLast()) {
+        if (windows.size() != 2)
+            why << windows.size() << " image windows instead of 2; ";
+        for (const std::string& window : windows) {
             const QRect frame = OnScreen(window);
             if (!area.contains(frame))
                 why << window << " at " << Text(frame) << " out of the area at " << Text(area) << "; ";

@@ -53,10 +53,18 @@ protected:
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Graphs"));
         ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, ":Calculate").ok; }, 20s));
     }
-    // The histogram's viewer as the screen shows it, kept as the picture of that name and loaded.
+    // The histogram's viewer as the screen shows it, kept as the picture of that name and loaded; false
+    // unless it shows the scanned test pattern, which it draws with both channels overlaid in yellow, so
+    // that a viewer left empty shows no region either.
     bool SeenInTheViewer(const std::string& name, QImage& picture) {
         picture = SeenPicture(m_driver, "#QuantificationViewer", "measure-" + name);
-        return !picture.isNull();
+        int yellow = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                yellow += qRed(pixel) > 100 && qGreen(pixel) > 100 && qBlue(pixel) < 60;
+            }
+        return !picture.isNull() && yellow * 5 > picture.width() * picture.height();
     }
     void End(Program& program) {
         ASSERT_EQ(CloseActiveExperiment(), S_OK);

@@ -115,6 +115,20 @@ std::ostream& operator<<(std::ostream& out, const std::optional<RegionPlace>& pl
     return out << "at " << place->x << "," << place->y << ", " << place->width << " x " << place->height;
 }
 
+// The pixels in a region's first colour, yellow, which neither channel's LUT shows, in the left and the
+// right half of the picture.
+std::pair<size_t, size_t> YellowPixels(const fs::path& picture) {
+    const QImage image(QString::fromStdString(picture.string()));
+    std::pair<size_t, size_t> count{0, 0};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.red() > 200 && colour.green() > 200 && colour.blue() < 80)
+                ++(x < image.width() / 2 ? count.first : count.second);
+        }
+    return count;
+}
+
 class QuorvelRoiLaunchTest : public QuorvelDesktopTest {
 protected:
     // The image window fills the document area, so that its strips are in reach: a double click on the
@@ -149,6 +163,16 @@ protected:
             EXPECT_TRUE(m_driver.Seen(kMain, kTitle, kImage, file.string()));
             return file;
         };
+    }
+    // The pixels of the regions' yellow outlines in the picture as the screen shows it now, kept among the
+    // artifacts as roi-<name>.png; -1 when no picture can be taken.
+    long OutlinePixelsSeen(const std::string& name) {
+        const fs::path file = fs::path(QUORVEL_ARTIFACT_DIR) / ("roi-" + name + ".png");
+        fs::create_directories(file.parent_path());
+        if (!m_driver.Seen(kMain, kTitle, kImage, file.string()))
+            return -1;
+        const auto [left, right] = YellowPixels(file);
+        return long(left + right);
     }
     // Presses the image window's button as a person does.
     void Press(UINT command) {
@@ -195,13 +219,18 @@ protected:
     bool SheetShown() {
         return Eventually([&] { return m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s);
     }
-    // Whether the image window's button can be pressed.
-    bool Enabled(UINT command) {
-        return m_driver.Enabled(kMain, kTitle, "#command" + std::to_string(command)).Field(0) == "1";
+    // Whether the image window's button can be pressed, or is there greyed: a button missing is neither.
+    bool Enabled(UINT command) { return Usable(command) == "1"; }
+    bool Greyed(UINT command) { return Usable(command) == "0"; }
+    std::string Usable(UINT command) {
+        return m_driver.Enabled(kMain, kTitle, "#command" + std::to_string(command)).Field(0);
     }
-    // Whether the image window's latching button is down, as a person sees it.
-    bool Latched(UINT command) {
-        return m_driver.Checked(kMain, kTitle, "#command" + std::to_string(command)).Field(0) == "1";
+    // Whether the image window's latching button is down, or up, as a person sees it: one that no click
+    // reaches is neither.
+    bool Latched(UINT command) { return Latch(command) == "1"; }
+    bool Released(UINT command) { return Latch(command) == "0"; }
+    std::string Latch(UINT command) {
+        return m_driver.Checked(kMain, kTitle, "#command" + std::to_string(command)).Field(0);
     }
     void End(Program& program) {
         ASSERT_EQ(CloseActiveExperiment(), S_OK);
@@ -480,25 +509,9 @@ TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseDrawnWithTheMouseAreMeasuredI
     End(*program);
 }
 
-// The pixels in a region's first colour, yellow, which neither channel's LUT shows, in the left and the
-// right half of the picture.
-std::pair<size_t, size_t> YellowPixels(const fs::path& picture) {
-    const QImage image(QString::fromStdString(picture.string()));
-    std::pair<size_t, size_t> count{0, 0};
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor colour = image.pixelColor(x, y);
-            if (colour.red() > 200 && colour.green() > 200 && colour.blue() < 80)
-                ++(x < image.width() / 2 ? count.first : count.second);
-        }
-    return count;
-}
-
-// What the screen shows, not a picture painted afresh for the test: a window that leaves a new region
-// unpainted shows it only once something lays it out again. Both panes of the tiled window show the
-// regions drawn in either.
 // After a scan in View, Rect, Ellip and Poly stay grey until a tool that takes regions is on: the tip at
-// each greyed button tells the person how to make it usable, and once Hist is on the tip no longer does.
+// each greyed button tells the person how to make it usable, and once Hist is on Rect's tip says what it
+// draws instead.
 TEST_F(QuorvelRoiLaunchTest, TheGreyedRegionButtonsTipSaysHowToMakeThemUsable) {
     constexpr UINT kPolygon = 35064, kHistogram = 35060;
     constexpr const char* kHint = "press Hist";
@@ -524,7 +537,10 @@ TEST_F(QuorvelRoiLaunchTest, TheGreyedRegionButtonsTipSaysHowToMakeThemUsable) {
     Press(kHistogram);
     ASSERT_TRUE(
         Eventually([&] { return DarkPixelsSeen(m_driver, "#command35062", "roi-usable-button") > 0; }, 30s));
-    EXPECT_EQ(tipAt(kRectangle).find(kHint), std::string::npos) << tipAt(kRectangle);
+    // Usable, Rect names what it draws instead.
+    const std::string usable = tipAt(kRectangle);
+    EXPECT_NE(usable.find("Draw rectangles"), std::string::npos) << "the tip: '" << usable << "'";
+    EXPECT_EQ(usable.find(kHint), std::string::npos) << usable;
     End(*program);
 }
 
@@ -553,8 +569,8 @@ TEST_F(QuorvelRoiLaunchTest, SelIsNotShownPressedWhileItIsGreyed) {
     ASSERT_TRUE(program);
     const auto expectUp = [&](const std::string& moment) {
         SCOPED_TRACE(moment);
-        ASSERT_TRUE(Eventually([&] { return !Enabled(kSelect) && !Enabled(kRectangle); }));
-        EXPECT_FALSE(Latched(kSelect));
+        ASSERT_TRUE(Eventually([&] { return Greyed(kSelect) && Greyed(kRectangle); }));
+        EXPECT_TRUE(Released(kSelect));
         EXPECT_EQ(FaceSeen(m_driver, kSelect, moment + "-sel"),
                   FaceSeen(m_driver, kRectangle, moment + "-rect"));
     };
@@ -568,6 +584,9 @@ TEST_F(QuorvelRoiLaunchTest, SelIsNotShownPressedWhileItIsGreyed) {
     End(*program);
 }
 
+// What the screen shows, not a picture painted afresh for the test: a window that leaves a new region
+// unpainted shows it only once something lays it out again. Both panes of the tiled window show the
+// regions drawn in either.
 TEST_F(QuorvelRoiLaunchTest, ARegionDrawnWithTheMouseIsShownAtOnceInBothPanes) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
@@ -597,11 +616,14 @@ TEST_F(QuorvelRoiLaunchTest, ARegionDrawnWithTheMouseIsShownAtOnceInBothPanes) {
         ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }, 20s))
             << RegionCount(kHistogramSet);
         const fs::path drawn = folder / ("roi-outline-" + std::string(c.name) + ".png");
-        // Its outline runs round about a fifth of the view's width and a third of its height.
+        // Its outline runs round about a fifth of the view's width and a third of its height, counted in the
+        // picture just taken, not in one an earlier run left under its name.
         EXPECT_TRUE(Eventually(
             [&] {
+                if (!m_driver.Seen(kMain, kTitle, kImage, drawn.string()))
+                    return false;
                 const auto [first, second] = YellowPixels(drawn);
-                return m_driver.Seen(kMain, kTitle, kImage, drawn.string()) && first > 100 && second > 100;
+                return first > 100 && second > 100;
             },
             20s))
             << YellowPixels(drawn).first << " and " << YellowPixels(drawn).second
@@ -638,13 +660,8 @@ TEST_F(QuorvelRoiLaunchTest, TheHistogramsRegionsComeBackWithHistAfterItsWindowW
     }
     ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 2; }, 20s))
         << RegionCount(kHistogramSet);
-    const fs::path folder = QUORVEL_ARTIFACT_DIR;
     const auto outlinesSeen = [&](const std::string& step) {
-        const fs::path seen = folder / ("roi-histogram-regions-" + step + ".png");
-        if (!m_driver.Seen(kMain, kTitle, kImage, seen.string()))
-            return size_t(0);
-        const auto [first, second] = YellowPixels(seen);
-        return first + second;
+        return OutlinePixelsSeen("histogram-regions-" + step);
     };
     ASSERT_TRUE(Eventually([&] { return outlinesSeen("1-drawn") > 200; }, 20s)) << outlinesSeen("1-drawn");
 
@@ -663,7 +680,7 @@ TEST_F(QuorvelRoiLaunchTest, TheHistogramsRegionsComeBackWithHistAfterItsWindowW
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5));
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, kImage).ok; }, 20s));
     EXPECT_TRUE(Eventually([&] { return outlinesSeen("2-closed") == 0; }, 20s)) << outlinesSeen("2-closed");
-    EXPECT_FALSE(Latched(35060));
+    EXPECT_TRUE(Released(35060));
 
     Press(35060);
     EXPECT_TRUE(Eventually([&] { return outlinesSeen("3-hist-again") > 200; }, 20s))
@@ -701,12 +718,7 @@ TEST_F(QuorvelRoiLaunchTest, ARegionStaysWithItsImageWhenTheWindowShowsAnotherOn
         << RegionCount(kHistogramSet);
     Press(kRectangle);
 
-    const fs::path folder = QUORVEL_ARTIFACT_DIR;
-    fs::create_directories(folder);
-    const auto outline = [&](const std::string& name) {
-        const fs::path file = folder / ("roi-own-image-" + name + ".png");
-        return m_driver.Seen(kMain, kTitle, kImage, file.string()) ? YellowPixels(file).first : size_t(0);
-    };
+    const auto outline = [&](const std::string& name) { return OutlinePixelsSeen("own-image-" + name); };
     EXPECT_TRUE(Eventually([&] { return outline("1-drawn-on-image002") > 100; }, 20s));
     const struct {
         const char* image;
@@ -719,7 +731,12 @@ TEST_F(QuorvelRoiLaunchTest, ARegionStaysWithItsImageWhenTheWindowShowsAnotherOn
         EXPECT_TRUE(Eventually([&] { return RegionCount(kHistogramSet) == c.regions; }, 20s))
             << RegionCount(kHistogramSet);
         const std::string name = std::string("2-shows-") + c.image;
-        EXPECT_TRUE(Eventually([&] { return (outline(name) > 100) == (c.regions == 1); }, 20s))
+        EXPECT_TRUE(Eventually(
+            [&] {
+                const long seen = outline(name);
+                return seen >= 0 && (seen > 100) == (c.regions == 1);
+            },
+            20s))
             << outline(name) << " pixels of the outline in sight";
     }
     End(*program);
@@ -1063,12 +1080,12 @@ TEST_F(QuorvelRoiLaunchTest, RectPressedForZoomInComesUpGreyedWhenZoomInIsLetGo)
         ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
         ASSERT_TRUE(Eventually(zoomInLatched));
         ASSERT_TRUE(Eventually([&] { return Enabled(kRectangle); }));
-        EXPECT_FALSE(Latched(kRectangle)) << "Rect pressed before it was chosen for this Z.In";
+        EXPECT_TRUE(Released(kRectangle)) << "Rect pressed before it was chosen for this Z.In";
         Press(kRectangle);
         ASSERT_TRUE(Eventually([&] { return Latched(kRectangle); }));
         ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, ending.button));
-        EXPECT_TRUE(Eventually([&] { return !Enabled(kRectangle); })) << "Rect usable without Z.In";
-        EXPECT_FALSE(Latched(kRectangle)) << "Rect greyed and still pressed";
+        EXPECT_TRUE(Eventually([&] { return Greyed(kRectangle); })) << "Rect usable without Z.In";
+        EXPECT_TRUE(Released(kRectangle)) << "Rect greyed and still pressed";
     }
     End(*program);
 }
@@ -1083,7 +1100,7 @@ TEST_F(QuorvelRoiLaunchTest, ZoomInPressedUnderHistTakesRectAtItsFirstPress) {
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
     ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
     ASSERT_NO_FATAL_FAILURE(PressZoomInOnTheInstrumentPanel());
-    EXPECT_TRUE(Eventually([&] { return !Latched(35060); })) << "Hist pressed while Z.In takes the regions";
+    EXPECT_TRUE(Eventually([&] { return Released(35060); })) << "Hist pressed while Z.In takes the regions";
     Press(kRectangle);
     EXPECT_TRUE(Eventually([&] { return Latched(kRectangle); })) << "Rect's first press lost";
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.2, 0.2, 0.6, 0.6));
@@ -1325,13 +1342,13 @@ TEST_F(QuorvelRoiLaunchTest, ClearFollowsTheRegionsShownAsZoomInTakesThePictureA
 
     ASSERT_NO_FATAL_FAILURE(PressZoomInOnTheInstrumentPanel());
     EXPECT_TRUE(Eventually([&] { return yellow("0-zoom-in") == 0; }, 20s)) << "the histogram's region shows";
-    EXPECT_TRUE(Eventually([&] { return !Enabled(kClear); })) << "Clear usable with no region in the picture";
+    EXPECT_TRUE(Eventually([&] { return Greyed(kClear); })) << "Clear usable with no region in the picture";
 
     ASSERT_NO_FATAL_FAILURE(drawTheField("1-field"));
     Press(kClear);
     EXPECT_TRUE(Eventually([] { return RegionCount(kZoomInSet) == 0; })) << RegionCount(kZoomInSet);
     EXPECT_TRUE(Eventually([&] { return yellow("2-field-cleared") == 0; }, 20s)) << "the field still shows";
-    EXPECT_TRUE(Eventually([&] { return !Enabled(kClear); })) << "Clear usable with the field cleared";
+    EXPECT_TRUE(Eventually([&] { return Greyed(kClear); })) << "Clear usable with the field cleared";
     ASSERT_NO_FATAL_FAILURE(drawTheField("3-field-again"));
 
     ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35302"));
@@ -1343,7 +1360,7 @@ TEST_F(QuorvelRoiLaunchTest, ClearFollowsTheRegionsShownAsZoomInTakesThePictureA
     Press(kClear);
     EXPECT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; })) << RegionCount(kHistogramSet);
     EXPECT_TRUE(Eventually([&] { return yellow("5-cleared") == 0; }, 20s)) << "the histogram's region shows";
-    EXPECT_TRUE(Eventually([&] { return !Enabled(kClear); })) << "Clear usable with nothing left to clear";
+    EXPECT_TRUE(Eventually([&] { return Greyed(kClear); })) << "Clear usable with nothing left to clear";
     End(*program);
 }
 
@@ -1389,13 +1406,13 @@ TEST_F(QuorvelRoiLaunchTest, AZoomInScanUsesItsFieldUpAndTheNextZoomInAndScanSta
     ASSERT_LT(zoomed, whole / 2) << "the scan did not zoom into the field";
     EXPECT_TRUE(Eventually([&] { return !zoomInLatched(); })) << "Z.In still pressed after its scan";
     EXPECT_TRUE(Eventually([] { return RegionCount(kZoomInSet) == 0; })) << RegionCount(kZoomInSet);
-    EXPECT_TRUE(Eventually([&] { return !Enabled(kClear); })) << "Clear usable with the field used up";
+    EXPECT_TRUE(Eventually([&] { return Greyed(kClear); })) << "Clear usable with the field used up";
 
     ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
     ASSERT_TRUE(Eventually(zoomInLatched));
     EXPECT_TRUE(Eventually([] { return RegionCount(kZoomInSet) == 0; })) << "the new Z.In has the old field";
     EXPECT_TRUE(Eventually([&] { return yellow("0-zoom-in-again") == 0; }, 20s)) << "an old field shows";
-    EXPECT_FALSE(Enabled(kClear)) << "Clear usable before a field is drawn";
+    EXPECT_TRUE(Greyed(kClear)) << "Clear usable before a field is drawn";
     ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
     ASSERT_TRUE(Eventually([&] { return !zoomInLatched(); }));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
@@ -1467,7 +1484,7 @@ TEST_F(QuorvelRoiLaunchTest, ADragOnAScaleBarMovesItThoughRectWasLatchedForTheHi
 
     ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
     ASSERT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) == 1; }, 20s));
-    EXPECT_TRUE(Eventually([&] { return !Latched(kRectangle); })) << "Rect stays latched";
+    EXPECT_TRUE(Eventually([&] { return Released(kRectangle); })) << "Rect stays latched";
     EXPECT_EQ(MeasuredRegions(m_driver), both) << "the table names other regions than it measured";
     std::optional<QPointF> bar;
     ASSERT_TRUE(

@@ -50,6 +50,26 @@ protected:
         ASSERT_TRUE(driver.Key({"Ctrl+B"}));
         ASSERT_TRUE(driver.Wait(kPanel, kInstrument));
     }
+    // The red pixels of the icon at the left end of the StartUp entry of the instrument panel's list as the
+    // screen shows it, the pointer away on the main window's menu bar, kept as user-<step>.png: the list
+    // marks the default setting by a red mark on its icon, the setting loaded by the selection. -1 when
+    // the entry cannot be seen.
+    int DefaultMarkSeen(UiDriverClient& driver, const std::string& step) {
+        const fs::path file = fs::path(QUORVEL_ARTIFACT_DIR) / ("user-" + step + ".png");
+        fs::create_directories(file.parent_path());
+        QImage seen;
+        if (!driver.Hover(kMain, kTitle, "QMenuBar") ||
+            !driver.Seen(kPanel, kInstrument, kStartUp, file.string()) ||
+            !seen.load(QString::fromStdString(file.string())))
+            return -1;
+        int red = 0;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < std::min(seen.width(), seen.height()); ++x) {
+                const QRgb pixel = seen.pixel(x, y);
+                red += qRed(pixel) > 150 && qGreen(pixel) < 100 && qBlue(pixel) < 100;
+            }
+        return red;
+    }
     // The texts of the window's labels and fields, as the widgets command lists them.
     std::vector<std::string> Texts(const std::string& windowClass, const std::string& title,
                                    const std::string& kind) {
@@ -81,6 +101,7 @@ TEST_F(QuorvelUserEnvironmentLaunchTest,
         const std::unique_ptr<Program> first = Start("first", m_driver);
         ASSERT_TRUE(PassFirstStart(m_driver));
         OpenInstrumentPanel(m_driver);
+        ASSERT_EQ(DefaultMarkSeen(m_driver, "0-start-up-not-default"), 0);
         ASSERT_TRUE(m_driver.Click(kPanel, kInstrument, kStartUp, "right"));
         ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
         ASSERT_TRUE(m_driver.Click("QMenu", "", ":Set as default setting"));
@@ -88,18 +109,22 @@ TEST_F(QuorvelUserEnvironmentLaunchTest,
         ASSERT_TRUE(m_driver.Wait("QDialog", "Quorvel - Information", 10s));
         ASSERT_TRUE(m_driver.Click("QDialog", "Quorvel - Information", "QPushButton:OK"));
         ASSERT_TRUE(m_driver.Gone("QMenu", ""));
+        ASSERT_TRUE(Eventually([&] { return DefaultMarkSeen(m_driver, "1-start-up-default") > 0; }))
+            << "StartUp not marked as the default";
         Picture(m_driver, kPanel, kInstrument, "1-default-set");
         Exit(m_driver, *first, "first");
     }
     EXPECT_TRUE(fs::exists(PersonalProfile()));
 
     // The next start in the same folders loads the profile without a word, with the default setting
-    // marked in the list as the one the start loaded.
+    // marked in the list, and selected as the one the start loaded.
     UiDriverClient second;
     const std::unique_ptr<Program> later = Start("second", second);
     ASSERT_TRUE(PassLaterStart(second));
     Picture(second, kMain, kTitle, "2-second-start");
     OpenInstrumentPanel(second);
+    EXPECT_TRUE(Eventually([&] { return DefaultMarkSeen(second, "3-start-up-default-kept") > 0; }))
+        << "StartUp not marked as the default at the next start";
     EXPECT_EQ(second.Checked(kPanel, kInstrument, kStartUp).fields, std::vector<std::string>{"1"});
     Picture(second, kPanel, kInstrument, "3-default-kept");
     Exit(second, *later, "second");
