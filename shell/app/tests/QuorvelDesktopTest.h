@@ -459,7 +459,6 @@ inline std::string PutThroughCustomize(UiDriverClient& driver, const std::string
     return "";
 }
 
-// Answers the program's message box once it asks what the text names.
 // Brings a widget of the viewer options below the experiment overview's tree wholly into sight as a
 // person does: turns of the wheel over the options' right edge, towards a widget above their middle or
 // below it. The options scroll inside their room first, the overview next.
@@ -479,6 +478,7 @@ inline bool ScrollTheViewerOptionsTo(UiDriverClient& driver, const std::string& 
     });
 }
 
+// Answers the program's message box once it asks what the text names.
 inline bool AnswerBox(UiDriverClient& driver, const std::string& asked, const std::string& button) {
     const auto asks = [&] {
         const DriverAnswer label = driver.Text("QMessageBox", "Quorvel", "#qt_msgbox_label");
@@ -487,8 +487,6 @@ inline bool AnswerBox(UiDriverClient& driver, const std::string& asked, const st
     return Eventually(asks) && driver.Click("QMessageBox", "Quorvel", "QPushButton:" + button);
 }
 
-// Ends the program as a person leaves it: SIGTERM closes the main window as File > Exit does, and each
-// question whether to keep a changed experiment is answered No; the program must end with 0.
 // Types a z stack from 2 um below the focus to 2 um above it into the series panel, closes the panel and
 // starts the series from the Acquire menu.
 inline void StartAStackFromTheSeriesPanel(UiDriverClient& driver) {
@@ -506,6 +504,8 @@ inline void StartAStackFromTheSeriesPanel(UiDriverClient& driver) {
     ASSERT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Series scan"));
 }
 
+// Ends the program as a person leaves it: SIGTERM closes the main window as File > Exit does, and each
+// question whether to keep a changed experiment is answered No; the program must end with 0.
 inline void EndDecliningToSave(UiDriverClient& driver, Program& program) {
     constexpr const char* kQuestion = "Quorvel - Question";
     program.Terminate();
