@@ -677,6 +677,77 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheGreyedScanButtonsTipsSayWhatKeepsThemFro
     EndDecliningToSave(m_driver, *program);
 }
 
+// A time series whose Delta T is far longer than a frame waits between its frames with Series latched:
+// pressed during that wait, Series stops the series at once and keeps the frame taken; Single and Conti,
+// pressed there, stop it as well and say that their own scan did not start.
+TEST_F(QuorvelAcquisitionLaunchTest, AScanButtonPressedWhileTheTimeSeriesWaitsForItsNextFrameStopsIt) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "series-wait-stop");
+    ASSERT_TRUE(program);
+    const char* series = "#command36401";
+    const struct {
+        const char* button;
+        const char* told;
+    } kPresses[] = {
+        {series, nullptr},
+        {"#command36400",
+         "The series scan has been stopped; no single scan was started.  Choose Single scan again to start "
+         "it."},
+        {"#command36402",
+         "The series scan has been stopped; no continuous scan was started.  Choose Continuous scan again "
+         "to start it."},
+    };
+    // Four frames, 30 s apart.
+    OpenTheTimeSeriesPanelInXyt();
+    for (const auto& [field, value] : {std::pair{"@2000", "0"}, {"@2001", "0"}, {"@2002", "30"},
+                                       {"@2003", "0"}, {"@2004", "4"}}) {
+        ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, field)) << field;
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(value));
+        ASSERT_TRUE(m_driver.Key({"Tab"}));
+    }
+    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
+    ClosePanel(kTimeSeriesPanel, "@35225");
+    // The image window fills the document area, so that the whole picture shows.
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+    const auto shown = [&](const char* button, const char* state) {
+        return m_driver.Checked(kMain, kTitle, button).Field(0) == state;
+    };
+    for (const auto& press : kPresses) {
+        SCOPED_TRACE(press.button);
+        const LONG image = ImageCount() + 1;
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, series));
+        // The first frame is in and on the screen: the series waits for the second.
+        ASSERT_TRUE(Eventually([&] { return ImageCount() == image && ScannerState() == eScanSeries; }, 60s));
+        const Object frames(GetProperty(CreateRoot()[u"ActiveExperiment"][u"Images"].get(), u"Item",
+                                        {COleVariant(image)}));
+        ASSERT_TRUE(Eventually([&] {
+            const std::vector<BYTE> first = Plane(frames.get(), 1, 1);
+            return !first.empty() && std::any_of(first.end() - first.size() / 16, first.end(),
+                                                 [](BYTE sample) { return sample != 0; });
+        }, 60s));
+        EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "acquire-series-waits-view"));
+        ASSERT_EQ(ScannerState(), eScanSeries) << "the series no longer waits";
+        EXPECT_TRUE(shown(series, "1")) << "Series latched during the wait";
+        EXPECT_EQ(m_driver.Enabled(kMain, kTitle, press.button).Field(0), "1") << "usable during the wait";
+        Picture(kMain, kTitle, "series-waits");
+
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, press.button));
+        if (press.told) {
+            EXPECT_EQ(AnswerOwnBox("Quorvel - Information", "OK"), press.told);
+        }
+        // Stopped in the wait, long before the next frame was due.
+        EXPECT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }, 10s));
+        EXPECT_TRUE(Eventually([&] { return shown(series, "0"); }, 10s)) << "Series let go";
+        const std::vector<LONG> kept = ImageSizes(image);
+        ASSERT_EQ(kept.size(), 4u);
+        EXPECT_EQ(kept.back(), 1) << "the frame taken kept, alone";
+        EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "acquire-series-stopped-in-the-wait"));
+        EXPECT_EQ(ImageCount(), image) << "no other scan started";
+    }
+    EndDecliningToSave(m_driver, *program);
+}
+
 // The time series panel's radio buttons choose the quantity computed from the other two, whose field then
 // takes no typing: the panel's help box says so for the one under the mouse, and what each field holds.
 TEST_F(QuorvelAcquisitionLaunchTest, TheTimeSeriesPanelSaysWhatEachRadioButtonComputes) {
