@@ -37,6 +37,8 @@ public:
     double GetMinimumPause() override { return m_dMinimumPause; }
     double GetApplyTime() override { return m_dApplyTime; }
     bool IsLapseRunning() override { return LapseRunning(); }
+    // From a stop until the next run.
+    bool IsStopped() const { return m_bStop; }
     virtual double GetTransferTime() { return m_dTransferTime; }
 
     bool IsDefined() const { return m_bDefined; }
@@ -80,7 +82,6 @@ public:
 private:
     // Steps of one lapse, up to its continuation: the next lapse to run and its pause, or null.
     CMirellJobTimeLapseScan* RunOne(double pause, double reference, double& nextPause, double& nextReference);
-    bool IsStopped() const { return m_bStop; }
     // Waits until the bleach dialog has answered or a stop; false on a stop.
     bool WaitForBleachDialog();
     // The dialog and the bleach run before the scan, between a save and a restore of the instrument

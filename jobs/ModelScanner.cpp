@@ -150,7 +150,7 @@ CString CModelScanner::WhyCannotStart(LONG kind) const {
     // No image viewer exists to tell GUI starts from others, so a busy job list or bleacher always
     // refuses the start.
     if (m_jobs.IsBusy())
-        return L"Greyed while a job runs between its scans (a time-lapse or an application's measurement): "
+        return L"Greyed while a job runs between its scans (an application's measurement): "
                L"it ends by itself or from where it was started";
     if (CBleacher::GetInstance()->IsBleaching())
         return L"Greyed while the bleacher bleaches";

@@ -12,6 +12,7 @@
 #include "imagemodel/NDAImage.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "jobs/MirellJobPhysiologie.h"
+#include "jobs/MirellJobTimeLapseScan.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
 #include "workspace/core/MessageBox.h"
@@ -89,6 +90,14 @@ void TellMeasurementRuns() {
                    nullptr, SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
 }
 
+// A time-lapse runs series after series, with pauses between them in which no scan runs; null while none
+// runs or once it was told to stop.
+CMirellJobTimeLapseScan* RunningTimeLapse() {
+    const CModelJobs* jobs = TheApplication().GetJobs();
+    auto* lapse = jobs ? dynamic_cast<CMirellJobTimeLapseScan*>(jobs->GetRunningJob()) : nullptr;
+    return lapse && !lapse->IsStopped() ? lapse : nullptr;
+}
+
 // Runs the new-experiment command as the operator's own, so that it is recorded; without a command
 // logic it runs unrecorded.
 void CreateExperiment() {
@@ -127,6 +136,15 @@ void CCmdScan::Execute(bool) {
         }
         if (PhysiologyMeasurementRuns()) {
             TellMeasurementRuns();
+            SetRecordMacro(false);
+            return;
+        }
+        // A scan command stops the time-lapse as a whole, in a pause as in a scan: stopping its scan alone
+        // would only let the next lapse start. No macro line replays that stop.
+        if (CMirellJobTimeLapseScan* lapse = RunningTimeLapse()) {
+            lapse->Stop(false);
+            if (ScanKind() != kSeriesScan)
+                TellStoppedInstead(kSeriesScan, ScanKind());
             SetRecordMacro(false);
             return;
         }
@@ -290,9 +308,12 @@ SScanCommandState ScanCommandStateOf(CCmdScan& command) {
     const CModelScanner* scanner = FindScanner();
     if (!scanner)
         return {false, false, L"Greyed without an instrument: no scanner started with the program"};
-    const bool usable = scanner->IsScanRunning() || command.CanExecute(nullptr) || command.TellsWhyNot() ||
-                        PhysiologyMeasurementRuns();
-    return {scanner->IsScanning() == command.ScanKind(), usable,
+    const bool timeLapse = RunningTimeLapse() != nullptr;
+    const bool usable = scanner->IsScanRunning() || timeLapse || command.CanExecute(nullptr) ||
+                        command.TellsWhyNot() || PhysiologyMeasurementRuns();
+    // A time-lapse is a series scan from its first lapse to its last, pauses included.
+    const LONG scanning = timeLapse ? LONG(CCmdScan::kSeriesScan) : scanner->IsScanning();
+    return {scanning == command.ScanKind(), usable,
             usable ? CString() : scanner->WhyCannotStart(command.ScanKind())};
 }
 

@@ -140,6 +140,18 @@ protected:
             sizes.push_back(DimensionSize(image.get(), kind));
         return sizes;
     }
+    // Whether the first frame of the active experiment's image with the number is scanned to its last
+    // lines; false without the image.
+    static bool FirstFrameIn(LONG number) {
+        const Object root = CreateRoot();
+        if (root.get() == nullptr || ImageSizes(number).empty())
+            return false;
+        const Object image(
+            GetProperty(root[u"ActiveExperiment"][u"Images"].get(), u"Item", {COleVariant(number)}));
+        const std::vector<BYTE> first = Plane(image.get(), 1, 1);
+        return !first.empty() && std::any_of(first.end() - std::ptrdiff_t(first.size() / 16), first.end(),
+                                             [](BYTE sample) { return sample != 0; });
+    }
     // The number a field shows before its unit; not a number where it shows none.
     static double Number(const std::string& text) {
         char* end = nullptr;
@@ -673,6 +685,171 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheGreyedScanButtonsTipsSayWhatKeepsThemFro
         SCOPED_TRACE(scan.button);
         ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, scan.button).Field(0) == "1"; }));
         EXPECT_EQ(tipAt(scan.button), scan.name);
+    }
+    EndDecliningToSave(m_driver, *program);
+}
+
+// A time series whose Delta T is far longer than a frame waits between its frames with Series latched:
+// pressed during that wait, Series stops the series at once and keeps the frame taken; Single and Conti,
+// pressed there, stop it as well and say that their own scan did not start.
+TEST_F(QuorvelAcquisitionLaunchTest, AScanButtonPressedWhileTheTimeSeriesWaitsForItsNextFrameStopsIt) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "series-wait-stop");
+    ASSERT_TRUE(program);
+    const char* series = "#command36401";
+    const struct {
+        const char* button;
+        const char* told;
+    } kPresses[] = {
+        {series, nullptr},
+        {"#command36400",
+         "The series scan has been stopped; no single scan was started.  Choose Single scan again to start "
+         "it."},
+        {"#command36402",
+         "The series scan has been stopped; no continuous scan was started.  Choose Continuous scan again "
+         "to start it."},
+    };
+    // Four frames, 30 s apart.
+    OpenTheTimeSeriesPanelInXyt();
+    for (const auto& [field, value] : {std::pair{"@2000", "0"}, {"@2001", "0"}, {"@2002", "30"},
+                                       {"@2003", "0"}, {"@2004", "4"}}) {
+        ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, field)) << field;
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(value));
+        ASSERT_TRUE(m_driver.Key({"Tab"}));
+    }
+    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
+    ClosePanel(kTimeSeriesPanel, "@35225");
+    // The image window fills the document area, so that the whole picture shows.
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+    const auto shown = [&](const char* button, const char* state) {
+        return m_driver.Checked(kMain, kTitle, button).Field(0) == state;
+    };
+    for (const auto& press : kPresses) {
+        SCOPED_TRACE(press.button);
+        const LONG image = ImageCount() + 1;
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, series));
+        // The first frame is in and on the screen: the series waits for the second.
+        ASSERT_TRUE(Eventually([&] { return ImageCount() == image && ScannerState() == eScanSeries; }, 60s));
+        ASSERT_TRUE(Eventually([&] { return FirstFrameIn(image); }, 60s));
+        EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "acquire-series-waits-view"));
+        ASSERT_EQ(ScannerState(), eScanSeries) << "the series no longer waits";
+        EXPECT_TRUE(shown(series, "1")) << "Series latched during the wait";
+        EXPECT_EQ(m_driver.Enabled(kMain, kTitle, press.button).Field(0), "1") << "usable during the wait";
+        Picture(kMain, kTitle, "series-waits");
+
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, press.button));
+        if (press.told) {
+            EXPECT_EQ(AnswerOwnBox("Quorvel - Information", "OK"), press.told);
+        }
+        // Stopped in the wait, long before the next frame was due.
+        EXPECT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }, 10s));
+        EXPECT_TRUE(Eventually([&] { return shown(series, "0"); }, 10s)) << "Series let go";
+        const std::vector<LONG> kept = ImageSizes(image);
+        ASSERT_EQ(kept.size(), 4u);
+        EXPECT_EQ(kept.back(), 1) << "the frame taken kept, alone";
+        EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "acquire-series-stopped-in-the-wait"));
+        EXPECT_EQ(ImageCount(), image) << "no other scan started";
+    }
+    EndDecliningToSave(m_driver, *program);
+}
+
+// A time-lapse put on the tool bar through Customize, of two lapses that lead to each other, the first
+// pausing 30 s after its scan, each scanning the time series set in the panel. Series shows
+// latched while it runs, in a lapse's scan and in the pause between lapses, and a press there stops the
+// time-lapse as a whole, as the dialog's STOP does, where it stopped one lapse's scan only and the next
+// lapse went on; Single and Conti pressed in the pause stop it too and say that their scan did not start.
+TEST_F(QuorvelAcquisitionLaunchTest, AScanButtonPressedWhileATimeLapseRunsStopsItInAScanAndInAPause) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "lapse-stop");
+    ASSERT_TRUE(program);
+    const char *series = "#command36401", *lapses = "Advanced Time-Lapse";
+    ASSERT_EQ(PutThroughCustomize(m_driver, "Acquire scans repeatedly at set intervals", "#command36402"), "");
+    const auto timeSeries = [&](const char* frames, const char* seconds) {
+        ASSERT_NO_FATAL_FAILURE(OpenPanel("Time series...", kTimeSeriesPanel));
+        for (const auto& [field, value] : {std::pair{"@2000", "0"}, {"@2001", "0"}, {"@2002", seconds},
+                                           {"@2003", "0"}, {"@2004", frames}}) {
+            ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, field)) << field;
+            ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+            ASSERT_TRUE(m_driver.Type(value));
+            ASSERT_TRUE(m_driver.Key({"Tab"}));
+        }
+        ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
+        ClosePanel(kTimeSeriesPanel, "@35225");
+    };
+    const auto choose = [&](const char* combo, const std::string& entry) {
+        ASSERT_TRUE(m_driver.Click("QDialog", lapses, combo)) << combo;
+        ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
+        ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:" + entry)) << entry;
+        ASSERT_TRUE(m_driver.Gone("QComboBoxPrivateContainer", ""));
+    };
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35114"));
+    ASSERT_TRUE(m_driver.Wait("QDialog", lapses));
+    ASSERT_TRUE(m_driver.Click("QDialog", lapses, "@1892"));
+    ASSERT_TRUE(m_driver.Click("QDialog", lapses, "@1893"));
+    ASSERT_TRUE(m_driver.Click("QDialog", lapses, "@1301"));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+    ASSERT_TRUE(m_driver.Type("30"));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_NO_FATAL_FAILURE(choose("@1702", "s"));
+    ASSERT_NO_FATAL_FAILURE(choose("@1692", "Lapse 2"));
+    ASSERT_NO_FATAL_FAILURE(choose("@1693", "Lapse 1"));
+    Picture("QDialog", lapses, "lapse-set");
+
+    const auto latched = [&] { return m_driver.Checked(kMain, kTitle, series).Field(0); };
+    const auto runs = [&] { return m_driver.Enabled("QDialog", lapses, "@1735").Field(0) == "1"; };
+    // The lapses scan the time series set when they start: one of four frames 30 s apart waits between
+    // its frames, one of one frame soon comes to the pause.
+    const struct {
+        const char* where;
+        const char* frames;
+        const char* button;
+        const char* told;
+    } kPresses[] = {
+        {"in the wait between a lapse's frames", "4", series, nullptr},
+        {"in the pause after the first lapse", "1", series, nullptr},
+        {"in the pause after the first lapse", "1", "#command36400",
+         "The series scan has been stopped; no single scan was started.  Choose Single scan again to start "
+         "it."},
+        {"in the pause after the first lapse", "1", "#command36402",
+         "The series scan has been stopped; no continuous scan was started.  Choose Continuous scan again "
+         "to start it."},
+    };
+    for (const auto& press : kPresses) {
+        SCOPED_TRACE(std::string(press.button) + " " + press.where);
+        ASSERT_NO_FATAL_FAILURE(timeSeries(press.frames, "30"));
+        const LONG image = ImageCount() + 1;
+        ASSERT_TRUE(m_driver.Click("QDialog", lapses, "@1942"));
+        ASSERT_TRUE(Eventually(runs)) << "the time-lapse did not start";
+        // The lapse's first frame is in; then it waits for its next frame, or pauses before the next lapse.
+        const bool inThePause = std::string(press.frames) == "1";
+        ASSERT_TRUE(Eventually(
+            [&] {
+                return FirstFrameIn(image) && ScannerState() == (inThePause ? eScanIdle : eScanSeries);
+            },
+            60s));
+        ASSERT_TRUE(runs()) << "the time-lapse ended by itself";
+        EXPECT_TRUE(Eventually([&] { return latched() == "1"; }, 10s)) << "Series latched";
+        EXPECT_EQ(m_driver.Enabled(kMain, kTitle, press.button).Field(0), "1") << "usable";
+        Picture(kMain, kTitle, "lapse-runs");
+
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, press.button));
+        if (press.told) {
+            EXPECT_EQ(AnswerOwnBox("Quorvel - Information", "OK"), press.told);
+        }
+        EXPECT_TRUE(Eventually([&] { return !runs(); }, 10s)) << "the time-lapse goes on";
+        EXPECT_TRUE(Eventually([&] { return latched() == "0"; }, 10s)) << "Series let go";
+        EXPECT_EQ(ScannerState(), eScanIdle);
+        EXPECT_EQ(ImageCount(), image) << "another lapse scanned";
+        const std::vector<LONG> kept = ImageSizes(image);
+        ASSERT_EQ(kept.size(), 4u);
+        EXPECT_EQ(kept.back(), 1) << "the frame taken kept, alone";
+        if (HasFailure()) {
+            // What still runs is ended from its own dialog, for the next press.
+            ASSERT_TRUE(m_driver.Click("QDialog", lapses, "@1735"));
+            ASSERT_TRUE(Eventually([&] { return !runs() && ScannerState() == eScanIdle; }, 20s));
+        }
     }
     EndDecliningToSave(m_driver, *program);
 }
