@@ -110,6 +110,16 @@ protected:
         ASSERT_TRUE(m_driver.Type(value));
         ASSERT_TRUE(m_driver.Key({"Return"}));
     }
+    // Fills the time series panel's fields as a person does, each left with Tab: Return would apply each
+    // field on its own, where the panel's Apply takes them together.
+    void FillTheTimeSeriesPanel(std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (const auto& [field, value] : values) {
+            ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, field)) << field;
+            ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+            ASSERT_TRUE(m_driver.Type(value));
+            ASSERT_TRUE(m_driver.Key({"Tab"}));
+        }
+    }
     // Runs the scan from the Acquire menu and waits until its image, the experiment's one with the
     // number, is there and the scan has ended.
     void ScanThroughMenu(const std::string& entry, LONG image) {
@@ -400,14 +410,8 @@ TEST_F(QuorvelAcquisitionLaunchTest, SettingsThatDependOnOthersSaySoAndShowTheVa
 
     // A time-series period shorter than a scan: the panel says which period is used.
     OpenTheTimeSeriesPanelInXyt();
-    // Return would apply each field on its own: the four are filled, then applied together.
-    for (const auto& [field, value] :
-         {std::pair{"@2000", "0"}, {"@2001", "0"}, {"@2002", "1"}, {"@2003", "0"}}) {
-        ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, field)) << field;
-        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
-        ASSERT_TRUE(m_driver.Type(value));
-        ASSERT_TRUE(m_driver.Key({"Tab"}));
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        FillTheTimeSeriesPanel({{"@2000", "0"}, {"@2001", "0"}, {"@2002", "1"}, {"@2003", "0"}}));
     ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
     const std::string note = m_driver.Text(kPanel, kTimeSeriesPanel, "@2014").Field(0);
     const std::string notePrefix = "Delta T 1.000 s is shorter than one scan takes: ";
@@ -711,13 +715,8 @@ TEST_F(QuorvelAcquisitionLaunchTest, AScanButtonPressedWhileTheTimeSeriesWaitsFo
     };
     // Four frames, 30 s apart.
     OpenTheTimeSeriesPanelInXyt();
-    for (const auto& [field, value] : {std::pair{"@2000", "0"}, {"@2001", "0"}, {"@2002", "30"},
-                                       {"@2003", "0"}, {"@2004", "4"}}) {
-        ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, field)) << field;
-        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
-        ASSERT_TRUE(m_driver.Type(value));
-        ASSERT_TRUE(m_driver.Key({"Tab"}));
-    }
+    ASSERT_NO_FATAL_FAILURE(FillTheTimeSeriesPanel(
+        {{"@2000", "0"}, {"@2001", "0"}, {"@2002", "30"}, {"@2003", "0"}, {"@2004", "4"}}));
     ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
     ClosePanel(kTimeSeriesPanel, "@35225");
     // The image window fills the document area, so that the whole picture shows.
@@ -764,16 +763,12 @@ TEST_F(QuorvelAcquisitionLaunchTest, AScanButtonPressedWhileATimeLapseRunsStopsI
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "lapse-stop");
     ASSERT_TRUE(program);
     const char *series = "#command36401", *lapses = "Advanced Time-Lapse";
-    ASSERT_EQ(PutThroughCustomize(m_driver, "Acquire scans repeatedly at set intervals", "#command36402"), "");
+    ASSERT_EQ(PutThroughCustomize(m_driver, "Acquire scans repeatedly at set intervals", "#command36402"),
+              "");
     const auto timeSeries = [&](const char* frames, const char* seconds) {
         ASSERT_NO_FATAL_FAILURE(OpenPanel("Time series...", kTimeSeriesPanel));
-        for (const auto& [field, value] : {std::pair{"@2000", "0"}, {"@2001", "0"}, {"@2002", seconds},
-                                           {"@2003", "0"}, {"@2004", frames}}) {
-            ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, field)) << field;
-            ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
-            ASSERT_TRUE(m_driver.Type(value));
-            ASSERT_TRUE(m_driver.Key({"Tab"}));
-        }
+        ASSERT_NO_FATAL_FAILURE(FillTheTimeSeriesPanel(
+            {{"@2000", "0"}, {"@2001", "0"}, {"@2002", seconds}, {"@2003", "0"}, {"@2004", frames}}));
         ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
         ClosePanel(kTimeSeriesPanel, "@35225");
     };
@@ -893,30 +888,21 @@ TEST_F(QuorvelAcquisitionLaunchTest, FramesComputedFromATypedCompleteTimeAreTheF
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "frames-computed");
     ASSERT_TRUE(program);
     OpenTheTimeSeriesPanelInXyt();
-    // Return would apply each field on its own: the fields are filled, then applied together.
-    const auto fill = [&](std::initializer_list<std::pair<const char*, const char*>> values) {
-        for (const auto& [field, value] : values) {
-            ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, field)) << field;
-            ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
-            ASSERT_TRUE(m_driver.Type(value));
-            ASSERT_TRUE(m_driver.Key({"Tab"}));
-        }
-    };
     const auto shown = [&](const char* field) {
         return m_driver.Text(kPanel, kTimeSeriesPanel, field).Field(0);
     };
     const auto framesComputed = [&] {
         return m_driver.Checked(kPanel, kTimeSeriesPanel, "@2007").Field(0) == "1";
     };
-    fill({{"@2000", "0"}, {"@2001", "0"}, {"@2002", "3"}, {"@2003", "663"}});
+    FillTheTimeSeriesPanel({{"@2000", "0"}, {"@2001", "0"}, {"@2002", "3"}, {"@2003", "663"}});
 
     // With the frames computed, their field takes no typing.
     ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@2007"));
-    fill({{"@2004", "5"}});
+    FillTheTimeSeriesPanel({{"@2004", "5"}});
     EXPECT_EQ(shown("@2004"), "1");
 
     // Four periods of 3.663 s, 14.652 s, whose ratio to the period in seconds is just below four.
-    fill({{"@2009", "0"}, {"@2010", "0"}, {"@2011", "14"}, {"@2012", "652"}});
+    FillTheTimeSeriesPanel({{"@2009", "0"}, {"@2010", "0"}, {"@2011", "14"}, {"@2012", "652"}});
     ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
     EXPECT_TRUE(Eventually([&] { return shown("@2004") == "5"; })) << shown("@2004");
     EXPECT_TRUE(framesComputed());
