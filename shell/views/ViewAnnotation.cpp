@@ -296,10 +296,10 @@ void CViewAnnotation::OnCommand(UINT id) {
     CDrawList& list = document->GetDrawList();
     switch (id) {
     case kAddLine:
-        document->AddLine();
+        document->AddLine(m_menuPoint);
         break;
     case kAddRect:
-        document->AddRect();
+        document->AddRect(m_menuPoint);
         break;
     case kAddText:
         document->AddText(m_menuPoint);

@@ -82,9 +82,9 @@ TEST_F(AnnotationActionsOnStoreTest, SaveAllVisitsTheExperimentsThenTheAnnotatio
     CModelExperiment& experiment = AddExperiment();
     AddImage(experiment, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});
     CModelAnnotation& cancelled = NewAnnotation();
-    cancelled.AddLine();
+    cancelled.AddLine(POINT{20, 20});
     CModelAnnotation& named = NewAnnotation();
-    named.AddRect();
+    named.AddRect(POINT{20, 20});
     ASSERT_TRUE(experiment.NeedsSaving());
     EXPECT_TRUE(m_dispatcher.IsEnabled(kGuiActionSaveAll, nullptr));
 

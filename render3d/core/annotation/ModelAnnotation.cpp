@@ -35,6 +35,8 @@ constexpr int32_t kGrid = 12;
 constexpr UINT kLeftButton = 1;
 constexpr int32_t kHeadLength = 120;
 constexpr int32_t kHeadWidth = 60;
+// A line's or a rectangle's extent as the page's menu adds it, in page units.
+constexpr SIZE kNewShapeSize{300, 300};
 
 [[noreturn]] void Fail(DWORD code, int32_t line) {
     throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(code, kSource, line));
@@ -45,8 +47,10 @@ int32_t GridValue(int32_t value) {
     return value - value % kGrid;
 }
 
-std::unique_ptr<CLineObject> NewLine(int32_t endX, int32_t endY) {
-    return std::make_unique<CLineObject>(100, 100, endX, endY, 0, kHeadLength, kHeadWidth);
+// A line from the span's top left to its bottom right corner.
+std::unique_ptr<CLineObject> NewLine(const RECT& span) {
+    return std::make_unique<CLineObject>(span.left, span.top, span.right, span.bottom, 0, kHeadLength,
+                                         kHeadWidth);
 }
 
 // A line's bound rectangle runs from its start to its end, in either direction.
@@ -204,7 +208,7 @@ void CModelAnnotation::TogglePending(std::unique_ptr<CDrawObject> fresh) {
 }
 
 void CModelAnnotation::ToggleNewLine() {
-    TogglePending(NewLine(200, 200));
+    TogglePending(NewLine(RECT{100, 100, 200, 200}));
 }
 
 void CModelAnnotation::ToggleNewRect() {
@@ -221,21 +225,28 @@ CDrawObject& CModelAnnotation::AddNow(std::unique_ptr<CDrawObject> object) {
     return added;
 }
 
-void CModelAnnotation::AddLine() {
-    AddNow(NewLine(400, 400));
+void CModelAnnotation::AddLine(POINT devicePoint) {
+    AddNow(NewLine(RoomAt(devicePoint, kNewShapeSize)));
 }
 
-void CModelAnnotation::AddRect() {
-    AddNow(std::make_unique<CRectObject>(100, 100, 400, 400));
+void CModelAnnotation::AddRect(POINT devicePoint) {
+    const RECT room = RoomAt(devicePoint, kNewShapeSize);
+    AddNow(std::make_unique<CRectObject>(room.left, room.top, room.right, room.bottom));
 }
 
 void CModelAnnotation::AddText(POINT devicePoint) {
     // As high as the default text box, and wide enough for a short line such as its placeholder.
-    constexpr int32_t kWidth = 400, kHeight = 200;
-    const POINT at = PreparePoint(devicePoint);
-    auto text = std::make_unique<CTextObject>(CString(), RECT{at.x, at.y, at.x + kWidth, at.y + kHeight});
+    auto text = std::make_unique<CTextObject>(CString(), RoomAt(devicePoint, SIZE{400, 200}));
     text->SetPlaceholder(L"new text field");
     m_drawList.Grab(AddNow(std::move(text)));
+}
+
+RECT CModelAnnotation::RoomAt(POINT devicePoint, SIZE size) const {
+    const POINT at = PreparePoint(devicePoint);
+    const SIZE page = m_drawList.GetPageSize();
+    const int32_t left = std::max(0, std::min(at.x, page.cx - size.cx));
+    const int32_t top = std::max(0, std::min(at.y, page.cy - size.cy));
+    return RECT{left, top, left + size.cx, top + size.cy};
 }
 
 void CModelAnnotation::InsertBitmap(CPrintItem& item, int32_t width, int32_t height) {

@@ -140,14 +140,17 @@ protected:
         ASSERT_TRUE(m_driver.Gone("QDialog", kQuestion, 20s));
     }
     // Text from the page's menu at the fractions of the page view; the point in the main window.
-    QPoint AddATextBoxAt(double x, double y) {
+    QPoint AddATextBoxAt(double x, double y) { return AddFromThePagesMenuAt("Text", x, y); }
+    // The entry of the menu a right-click at the fractions of the page view opens; the point in the main
+    // window.
+    QPoint AddFromThePagesMenuAt(const std::string& entry, double x, double y) {
         const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, kView);
         EXPECT_TRUE(place);
         if (!place)
             return {};
         EXPECT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, x, y, "right"));
         EXPECT_TRUE(m_driver.Wait("QMenu", "", 10s));
-        EXPECT_TRUE(m_driver.Click("QMenu", "", ":Text")) << m_driver.Text("QMenu", "");
+        EXPECT_TRUE(m_driver.Click("QMenu", "", ":" + entry)) << m_driver.Text("QMenu", "");
         EXPECT_TRUE(m_driver.Gone("QMenu", "", 10s));
         return QPoint(place->whole.x + int(x * (place->whole.width - 1)),
                       place->whole.y + int(y * (place->whole.height - 1)));
@@ -1030,6 +1033,35 @@ TEST_F(QuorvelAnnotationSheetTest, ARightClickOrADragOnEmptyRoomActsOnThatPlaceN
     EXPECT_NE(moved.find("Delete"), std::string::npos) << moved;
     const std::string left = menuAt(box + QPoint(5, 5));
     EXPECT_NE(left.find("Text"), std::string::npos) << left;
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// Rectangle and Line from the sheet's menu are drawn where the right-click was, each at its own place, in
+// room that was empty before.
+TEST_F(QuorvelAnnotationSheetTest, ARectangleOrLineFromTheSheetsMenuIsDrawnWhereTheRightClickWas) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    struct Case {
+        const char* entry;
+        double x, y;
+    };
+    for (const Case& c : {Case{"Rectangle", 0.5, 0.4}, Case{"Line", 0.3, 0.6}}) {
+        SCOPED_TRACE(c.entry);
+        const std::string name = std::string("menu-shape-") + c.entry;
+        const QImage before(QString::fromStdString(Shot(name + "-a").string()));
+        const QPoint click = AddFromThePagesMenuAt(c.entry, c.x, c.y);
+        // Just below and right of the click, where the new shape's top left corner lies.
+        const QRect room(click + QPoint(3, 3), QSize(40, 40));
+        EXPECT_LT(DarkPixels(before, room), 5u) << "the room was not empty";
+        size_t dark = 0;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                dark = DarkPixels(QImage(QString::fromStdString(Shot(name + "-b").string())), room);
+                return dark > 25;
+            },
+            10s))
+            << dark << " dark pixels at the click";
+    }
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 

@@ -153,7 +153,7 @@ TEST_F(FrameMirellAnnotationTest, TheContextMenuAddsShapesAndZoomsThePage) {
     CViewAnnotation& view = *frame.GetView();
     platform::testing::DialogRecorder dialogs;
     dialogs.AnswerCommand(CViewAnnotation::kAddRect);
-    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(50, 50));
+    QTest::mouseClick(&view, Qt::RightButton, {}, OnScreen(POINT{100, 100}));
     ASSERT_EQ(dialogs.Asked().size(), 1u);
     EXPECT_EQ(dialogs.Asked().front().menu.size(), 6u);
     EXPECT_EQ(m_annotation->GetDrawList().GetCount(), 2u);
@@ -182,7 +182,7 @@ TEST_F(FrameMirellAnnotationTest, ALineIsMovedAndStretchedByItsHandlesWithARubbe
     CViewAnnotation& view = *frame.GetView();
     platform::testing::DialogRecorder dialogs;
     dialogs.AnswerCommand(CViewAnnotation::kAddLine);
-    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 300));
+    QTest::mouseClick(&view, Qt::RightButton, {}, OnScreen(POINT{100, 100}));
     ASSERT_EQ(m_annotation->GetDrawList().GetCount(), 2u);
     const auto& line = dynamic_cast<const CLineObject&>(m_annotation->GetDrawList().GetObject(1));
     const CPageMapping mapping = m_annotation->GetDrawList().ScreenMapping();
@@ -252,9 +252,9 @@ TEST_F(FrameMirellAnnotationTest, AShiftClickedGroupMovesItsFrameUntilTheRelease
     CViewAnnotation& view = *frame.GetView();
     platform::testing::DialogRecorder dialogs;
     dialogs.AnswerCommand(CViewAnnotation::kAddRect);
-    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 300));
+    QTest::mouseClick(&view, Qt::RightButton, {}, OnScreen(POINT{100, 100}));
     dialogs.AnswerCommand(CViewAnnotation::kAddLine);
-    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 300));
+    QTest::mouseClick(&view, Qt::RightButton, {}, OnScreen(POINT{100, 100}));
     CDrawList& list = m_annotation->GetDrawList();
     ASSERT_EQ(list.GetCount(), 3u);
     const auto& rect = dynamic_cast<const CRectObject&>(list.GetObject(1));
@@ -326,7 +326,7 @@ TEST_F(FrameMirellAnnotationTest, RectanglesAndTextBoxesAreSizedByTheirHandlesWi
     CViewAnnotation& view = *frame.GetView();
     platform::testing::DialogRecorder dialogs;
     dialogs.AnswerCommand(CViewAnnotation::kAddRect);
-    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 300));
+    QTest::mouseClick(&view, Qt::RightButton, {}, OnScreen(POINT{100, 100}));
     // The text box starts where the menu was opened.
     dialogs.AnswerCommand(CViewAnnotation::kAddText);
     QTest::mouseClick(&view, Qt::RightButton, {}, OnScreen(POINT{200, 200}));
@@ -388,7 +388,7 @@ TEST_F(FrameMirellAnnotationTest, OverTheHandlesOfTheSelectedRectangleTheCursorT
     CViewAnnotation& view = *frame.GetView();
     platform::testing::DialogRecorder dialogs;
     dialogs.AnswerCommand(CViewAnnotation::kAddRect);
-    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 300));
+    QTest::mouseClick(&view, Qt::RightButton, {}, OnScreen(POINT{100, 100}));
     CDrawList& list = m_annotation->GetDrawList();
     ASSERT_EQ(list.GetCount(), 2u);
     const RECT shape = dynamic_cast<const CRectObject&>(list.GetObject(1)).GetRect();
@@ -623,7 +623,7 @@ TEST_F(FrameMirellAnnotationTest, TheColorEntryRecolorsTheSelectedRectangleOnOKO
     EXPECT_TRUE(m_annotation->IsModified());
     // Deselected, the filled rectangle shows its new colour.
     QTest::mouseClick(&view, Qt::LeftButton, {}, OnScreen(POINT{1500, 2500}));
-    EXPECT_EQ(Shown(view).pixel(OnScreen(POINT{300, 300})), qRgb(20, 160, 60));
+    EXPECT_EQ(Shown(view).pixel(OnScreen(POINT{250, 250})), qRgb(20, 160, 60));
     const QString folder = QStringLiteral(SHELL_FRAMES_ARTIFACT_DIR);
     QDir().mkpath(folder);
     EXPECT_TRUE(Shown(frame).save(folder + QStringLiteral("/annotation-styles.png")));

@@ -20,6 +20,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -28,6 +30,8 @@ using platform::com::testing::CallByName;
 using platform::com::testing::GetProperty;
 
 constexpr QRgb kPicture = qRgb(10, 120, 230);
+// A device point of the page on screen near its top left corner.
+constexpr POINT kNearTheTopLeft{20, 20};
 
 // Paints its whole area in one colour.
 class CFilledObject : public CMirellPrintObject {
@@ -141,11 +145,42 @@ TEST_F(AnnotationDocumentsTest, ANewPageHoldsTheStampAndNothingElse) {
     EXPECT_FALSE(CModelAnnotations::IsAnnotationFile(L"/x/a.anot"));
 }
 
+// A line or a rectangle from the page's menu starts at the point clicked, 300 units each way, and is moved
+// back onto the page where it would run past its right or bottom edge.
+TEST_F(AnnotationDocumentsTest, ALineOrARectangleIsAddedAtThePointClickedOnThePage) {
+    // The rectangle and the line added at the device point span the expected page rectangle.
+    const auto addedAt = [&](POINT device, const RECT& expected) {
+        CModelAnnotation& annotation = NewAnnotation();
+        CDrawList& list = annotation.GetDrawList();
+        annotation.AddRect(device);
+        annotation.AddLine(device);
+        ASSERT_EQ(list.GetCount(), 3u);
+        const RECT rect = dynamic_cast<const CRectObject&>(list.GetObject(1)).GetRect();
+        EXPECT_EQ(std::tuple(rect.left, rect.top, rect.right, rect.bottom),
+                  std::tuple(expected.left, expected.top, expected.right, expected.bottom));
+        const auto& line = dynamic_cast<const CLineObject&>(list.GetObject(2));
+        EXPECT_EQ(std::pair(line.GetStart().x, line.GetStart().y), std::pair(expected.left, expected.top));
+        EXPECT_EQ(std::pair(line.GetEnd().x, line.GetEnd().y), std::pair(expected.right, expected.bottom));
+        EXPECT_TRUE(annotation.IsModified());
+    };
+    const CPageMapping mapping = NewAnnotation().GetDrawList().ScreenMapping();
+    const POINT middle = mapping.ToDevice(POINT{900, 1200});
+    const POINT clicked = mapping.ToLogical(middle);
+    {
+        SCOPED_TRACE("in the middle");
+        addedAt(middle, RECT{clicked.x, clicked.y, clicked.x + 300, clicked.y + 300});
+    }
+    {
+        SCOPED_TRACE("by the bottom right corner");
+        addedAt(mapping.ToDevice(POINT{2050, 2900}), RECT{1800, 2670, 2100, 2970});
+    }
+}
+
 // A text box added from the page's menu is the selected shape at once: the first key typed takes the
 // place of its placeholder text.
 TEST_F(AnnotationDocumentsTest, ATextBoxAddedAtAPointTakesTheTypingAtOnce) {
     CModelAnnotation& annotation = NewAnnotation();
-    annotation.AddRect();
+    annotation.AddRect(kNearTheTopLeft);
     annotation.AddText(POINT{100, 200});
     CDrawList& list = annotation.GetDrawList();
     ASSERT_EQ(list.GetCount(), 3u);
@@ -304,9 +339,9 @@ TEST_F(AnnotationDocumentsTest, TheSelectedShapeTakesTheColourWidthOrFontItHasAn
         CModelAnnotation& annotation = NewAnnotation();
         CDrawList& list = annotation.GetDrawList();
         if (item.shape == Shape::Line)
-            annotation.AddLine();
+            annotation.AddLine(kNearTheTopLeft);
         else if (item.shape == Shape::Rect)
-            annotation.AddRect();
+            annotation.AddRect(kNearTheTopLeft);
         else if (item.shape == Shape::Picture)
             annotation.GetViewer()->InsertSnapshot(*FilledItem(400, 400));
         CDrawObject& shape = list.GetObject(item.shape == Shape::Stamp ? 0 : 1);
@@ -338,8 +373,8 @@ TEST_F(AnnotationDocumentsTest, TheSelectedShapeTakesTheColourWidthOrFontItHasAn
 
 TEST_F(AnnotationDocumentsTest, ASavedAnnotationLoadsBackWithItsShapesAndPixels) {
     CModelAnnotation& annotation = NewAnnotation();
-    annotation.AddLine();
-    annotation.AddRect();
+    annotation.AddLine(kNearTheTopLeft);
+    annotation.AddRect(kNearTheTopLeft);
     annotation.GetViewer()->InsertSnapshot(*FilledItem(16, 8));
     const std::wstring path = At("page.ano");
     ASSERT_TRUE(annotation.SaveAs(CString(path.c_str()), SFileFormat()));
@@ -377,7 +412,7 @@ TEST_F(AnnotationDocumentsTest, ASaveThatCannotBeWrittenKeepsTheDocumentModified
 
 TEST_F(AnnotationDocumentsTest, AutomationSaveAsStoresThePageUnderTheName) {
     CModelAnnotation& annotation = NewAnnotation();
-    annotation.AddRect();
+    annotation.AddRect(kNearTheTopLeft);
     const std::wstring path = At("automation.ano");
     const CComPtr<IDispatch> document = documents_testing::DispatchOf(&annotation);
     EXPECT_EQ(CallByName(document.Get(), u"SaveAs", DISPATCH_METHOD, {COleVariant(path.c_str())}).hr, S_OK);
