@@ -12,10 +12,12 @@
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/documents/ModelDocument.h"
+#include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelView.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/cmd/ScanCommands.h"
 #include "commands/cmd/ScanSettingCommands.h"
+#include "commands/cmd/ViewerCommand.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/CommandManager.h"
@@ -52,6 +54,7 @@
 #include "shell/views/WndBackground.h"
 #include "viewer/core/MirellRectTracker.h"
 #include "workspace/core/BaseDlgControl.h"
+#include "workspace/core/ButtonStrings.h"
 #include "workspace/core/ColorFactory.h"
 #include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DescriptorControl.h"
@@ -378,10 +381,18 @@ bool ScanButtonState(UINT id, bool* checked, bool* enabled) {
     return true;
 }
 
-// What keeps the scan command of the id greyed; empty for another id or a usable one.
-CString WhyScanIsGreyed(UINT id) {
-    const std::unique_ptr<CCmdScan> scan = NewScanCommand(id);
-    return scan ? ScanCommandStateOf(*scan).whyGreyed : CString();
+// What keeps the command of the id greyed where the scanner's state or the button's image window decides
+// it: a scan command's reason, or the gallery that takes no regions; empty for the others.
+CString WhyGreyed(UINT id, QWidget* button) {
+    if (const std::unique_ptr<CCmdScan> scan = NewScanCommand(id))
+        return ScanCommandStateOf(*scan).whyGreyed;
+    if (!IsRegionTool(id))
+        return CString();
+    const NMHDR context{button, id, 0};
+    const CModelImageViewer* viewer = CViewerCommand::ContextViewer(&context);
+    return viewer != nullptr && viewer->GetState().GetLayoutMode() == CMIVState::kLayoutGallery
+               ? CString(L"Greyed in the gallery, which takes no regions: release Gall. to draw them")
+               : CString();
 }
 
 // The parts of the page of the application the manager runs; none without one.
@@ -399,7 +410,7 @@ CFrameMain::CFrameMain(SProfilePaths paths)
     if (CCommandDispatcher::GetRegistered() == nullptr) {
         m_dispatcher = std::make_unique<CCommandDispatcher>();
         m_dispatcher->SetOwnStates(ScanButtonState);
-        CDescriptorControl::SetGreyedReasonSource(WhyScanIsGreyed);
+        CDescriptorControl::SetGreyedReasonSource(WhyGreyed);
         CCommandDispatcher::Register(m_dispatcher.get());
     }
     m_surfaceData = std::make_unique<CSurfaceData>();

@@ -112,11 +112,15 @@ std::optional<SButtonTexts> LoadButtonTexts(UINT id) {
                         found->toolTip};
 }
 
+bool IsRegionTool(UINT id) {
+    constexpr UINT kRegionTools[] = {35062, 35063, 35064};
+    return std::find(std::begin(kRegionTools), std::end(kRegionTools), id) != std::end(kRegionTools);
+}
+
 CString UsableWhen(UINT id) {
     // The region tools draw only for a tool that takes regions: the histogram, a Quantify page's tool or
     // a zoom-in waiting for its field.
-    constexpr UINT kRegionTools[] = {35062, 35063, 35064};
-    if (std::find(std::begin(kRegionTools), std::end(kRegionTools), id) != std::end(kRegionTools))
+    if (IsRegionTool(id))
         return CString(L"Greyed until a tool takes regions: press Hist in this window, open a tool of "
                        L"the Quantify page, or press Z.In");
     // The snapshots paste into an open annotation sheet; QSnap pastes a quantification's graphs.

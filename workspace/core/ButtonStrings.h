@@ -20,3 +20,6 @@ std::optional<SButtonTexts> LoadButtonTexts(UINT id);
 // What makes the greyed button of the id usable, for the buttons a person commonly meets greyed without
 // a reason in sight; empty for the others.
 CString UsableWhen(UINT id);
+
+// Whether the id's button draws regions on the image.
+bool IsRegionTool(UINT id);

@@ -29,8 +29,8 @@ CDescriptorControl::GreyedReasonSource& GreyedReasonSlot() {
     return source;
 }
 
-CString GreyedReason(UINT id) {
-    const CString reason = GreyedReasonSlot() ? GreyedReasonSlot()(id) : CString();
+CString GreyedReason(UINT id, QWidget* button) {
+    const CString reason = GreyedReasonSlot() ? GreyedReasonSlot()(id, button) : CString();
     return reason.IsEmpty() ? UsableWhen(id) : reason;
 }
 
@@ -278,7 +278,7 @@ void CDescriptorControl::UpdateState(bool redraw, const NMHDR* context) {
 }
 
 void CDescriptorControl::ShowTip(CLButton& button) const {
-    const CString why = m_bEnabled ? CString() : GreyedReason(m_commandId);
+    const CString why = m_bEnabled ? CString() : GreyedReason(m_commandId, &button);
     const CString& name = m_tip.IsEmpty() ? m_helpText : m_tip;
     const QString tip = QString::fromStdWString(Wide(why.IsEmpty() ? name : why));
     if (button.toolTip() != tip)

@@ -43,9 +43,9 @@ public:
     ~CDescriptorControl() override;
 
     static void SetStateSource(StateSource source);
-    // What makes the greyed button of a command usable where that depends on the program's state; empty
-    // for a command whose greyed tip the button strings give.
-    using GreyedReasonSource = std::function<CString(UINT commandId)>;
+    // What makes the greyed button of a command usable where that depends on the program's state or on
+    // the window the button lies in; empty for a command whose greyed tip the button strings give.
+    using GreyedReasonSource = std::function<CString(UINT commandId, QWidget* button)>;
     static void SetGreyedReasonSource(GreyedReasonSource source);
 
     void SetCommandId(UINT id) { m_commandId = id; }

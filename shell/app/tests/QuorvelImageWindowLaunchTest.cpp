@@ -620,6 +620,24 @@ TEST_F(QuorvelImagePictureLaunchTest, TheRegionModeButtonOfTheModeOnLooksLatched
     End();
 }
 
+// The gallery takes no regions even with Hist down: Rect's greyed tip says to release Gall., and once
+// Gall. is released the region buttons are usable.
+TEST_F(QuorvelImagePictureLaunchTest, TheRegionButtonsGreyedInTheGallerySayToReleaseGall) {
+    constexpr UINT kGallery = 35037, kHistogram = 35060, kRectangle = 35062;
+    const std::string rectangle = "#command" + std::to_string(kRectangle);
+    StartAtTheFirstSize("regions-in-gallery");
+    ScanSingle(1);
+    Press(kGallery);
+    Press(kHistogram);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    ASSERT_EQ(m_driver.Enabled(kMain, kTitle, rectangle).Field(0), "0");
+    ASSERT_TRUE(m_driver.Hover(kMain, kTitle, rectangle));
+    EXPECT_NE(TipShown(m_driver).find("release Gall."), std::string::npos) << TipShown(m_driver);
+    Press(kGallery);
+    EXPECT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, rectangle).Field(0) == "1"; }, 10s));
+    End();
+}
+
 // The share of the picture's pixels in the light grey of the statistics table's cells that name no
 // region.
 double TableGreyShare(const QImage& image) {
