@@ -139,7 +139,9 @@ TEST_F(AppContextHelpReaderTest, TheShippedFileWordsTheWizardsWarningsAndLabels)
         L"_BUTTON_SCANFIELD_ROTATION", L"_BUTTON_YSELECT", L"_BUTTON_Rect", L"_BUTTON_Ellipse",
         L"_BUTTON_Polygon", L"_BUTTON_Range", L"_BUTTON_ROISelect", L"_BUTTON_Clear", L"_BUTTON_Config",
         L"_BUTTON_Acquire_FRET_Sequenz", L"_BUTTON_Run", L"_ROISelAndMove", L"_ROISelAndRotate", L"_ROIRect",
-        L"_ROIEllipse", L"_ROIPolygon", L"_ROIRange", L"_ROIClear", L"_ROIClearAll"};
+        L"_ROIEllipse", L"_ROIPolygon", L"_ROIRange", L"_ROIClear", L"_ROIClearAll",
+        // The region buttons of the Quantify tools the wizards have none of.
+        L"_ROILine", L"_ROIPolyLine"};
     for (const wchar_t* key : keys) {
         STexts texts;
         EXPECT_TRUE(reader.GetElementTexts(key, texts)) << CString(key).ToUtf8();

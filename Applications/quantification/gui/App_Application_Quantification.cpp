@@ -276,6 +276,7 @@ bool CApp_Application_Quantification::CreateApplicationForms() {
             GetOwnChangeManager().AddObserver(view);
             view->setWindowTitle(QString::fromWCharArray(tab.name));
             view->setGeometry(0, 0, 100, 100);
+            view->SetHelpTips(&GetHelpTipMap());
             view->Create(m_tabWindow);
         }
         m_tabWindow->AddTab(view, tab.showState, tab.caption, tab.command, tab.bitmap);

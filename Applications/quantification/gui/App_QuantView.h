@@ -15,6 +15,7 @@
 
 #include <vector>
 
+class CApp_HelpTipMap;
 class CApp_Observer_Button;
 class CApp_Observer_CheckListBox;
 class CApp_Report;
@@ -90,6 +91,9 @@ public:
     const SApp_QuantParamIDs& GetOwnIds() const { return m_ownIds; }
     SToolPanelLayout& GetToolPanelLayout() { return m_toolPanel; }
     bool IsArrowHovered() const { return m_arrowHovered; }
+    // The help map of the page the view lies on, which its buttons join as they are made; null for none.
+    void SetHelpTips(CApp_HelpTipMap* helpTips) { m_helpTips = helpTips; }
+    CApp_HelpTipMap* GetHelpTips() const { return m_helpTips; }
 
 protected:
     // Creates the tool-panel controls and the view area's window, once, at creation.
@@ -139,5 +143,6 @@ private:
     RECT m_arrowRect{};
     bool m_arrowHovered = false;
     bool m_created = false;
+    CApp_HelpTipMap* m_helpTips = nullptr;
     CDisplayBuffer m_buffer;
 };

@@ -156,7 +156,7 @@ void CApp_QuantView_Viewer::CreateControls() {
     const SApp_QuantParamIDs& ids = GetOwnIds();
     const RECT panel = GetToolPanelRect(true);
     if (Read(ids.ShowROIButtons, true)) {
-        m_buttons = new CApp_Quant_Buttons;
+        m_buttons = new CApp_Quant_Buttons(GetHelpTips());
         const uint32_t roiIds[7] = {
             ids.ROI_ShapeMode, ids.ROI_IsEditable, ids.ROI_CanCopy, ids.ROI_CanPaste, 0,
             ids.ROI_Trigger,   ids.ROI_ROISetDesc};

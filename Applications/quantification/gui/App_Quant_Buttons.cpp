@@ -41,7 +41,8 @@ const std::vector<CApp_Quant_Buttons::SButtonRecord>& CApp_Quant_Buttons::Button
     return table;
 }
 
-CApp_Quant_Buttons::CApp_Quant_Buttons(QWidget* parent) : CApp_Button_Container(nullptr, parent) {
+CApp_Quant_Buttons::CApp_Quant_Buttons(CApp_HelpTipMap* helpTips, QWidget* parent)
+    : CApp_Button_Container(helpTips, parent) {
     CLSubject& own = GetOwnSubject();
     own.AddParamTyped(L"IsEnabled", true);
     m_shapeModeId = own.AddParamTyped(L"ROI_ShapeMode", CApp_ViewerDecorator_ROI::eLine);

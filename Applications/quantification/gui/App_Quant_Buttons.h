@@ -25,7 +25,7 @@ public:
     };
     static const std::vector<SButtonRecord>& ButtonTable();
 
-    explicit CApp_Quant_Buttons(QWidget* parent = nullptr);
+    explicit CApp_Quant_Buttons(CApp_HelpTipMap* helpTips = nullptr, QWidget* parent = nullptr);
 
     // The parent's ids of shape mode, editable, can copy, can paste, one unused, trigger and ROI set, its
     // "QuantifyButtons" and its "IsEnabled" (0 leaves it out).
