@@ -11,6 +11,7 @@
 #include "roi/core/PSRepParametric.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
+#include "scanning/core/NoDetectorReason.h"
 #include "workspace/core/MessageBox.h"
 
 namespace {
@@ -70,6 +71,17 @@ bool EventOfReport(const SJobInfo& info, CApp_ExperimentAction& event) {
     default:
         return false;
     }
+}
+
+// Whether the store's setting of the id has an active detector channel.
+bool ScansADetector(DWORD settingId) {
+    CVirtualScannerSettingsStore* store = CVirtualScannerSettingsStore::GetInstance();
+    CVirtualScannerSettings* setting = store && settingId != 0 ? store->GetAt(settingId) : nullptr;
+    if (!setting)
+        return false;
+    const bool scans = setting->GetActiveDetectorCount() > 0;
+    setting->Release();
+    return scans;
 }
 
 // The table the description names, or null.
@@ -202,6 +214,15 @@ void CApp_WizSubValidator_Physio_ScanControl::FollowSettingChoice() {
 void CApp_WizSubValidator_Physio_ScanControl::StartPhysiologyJob() {
     if (m_started || !m_instrument)
         return;
+    // A setting without a detector would only keep the measurement paused, recording nothing.
+    if (!ScansADetector(Read<DWORD>(E::eScanningSettingID))) {
+        m_lastSettingId = 0;
+        Write(E::eScanningSettingID, DWORD(0));
+        const CString text = L"The measurement does not start while " + CString(kNoActiveDetectorReason) +
+                             L", then press Start.";
+        ShowMessageBox(text.Str(), L"Physiology", kMessageStyle);
+        return;
+    }
     if (!AcceptsTheDefaultRegion()) {
         m_lastSettingId = 0;
         Write(E::eScanningSettingID, DWORD(0));

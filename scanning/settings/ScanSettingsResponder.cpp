@@ -21,6 +21,7 @@
 #include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/configurators/HighLevelXYZCalibration.h"
 #include "scanning/configurators/YSelectionConfigurator.h"
+#include "scanning/core/NoDetectorReason.h"
 #include "scanning/core/ScanMessages.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/engine/ScanRecords.h"
@@ -338,10 +339,8 @@ CString CScanSettingsResponder::WhyNotScan(LONG kind) const {
     if (kind == kSeries && IsStackMode() && m_beginValid != m_endValid)
         return L"Greyed while the stack has one mark only: set the other in the Series scan panel";
     if (!m_sequentialConfigurator->IsSequential())
-        return m_lowLevel->GetActiveChannelCount() > 0
-                   ? CString()
-                   : CString(L"Greyed while no detector channel is active: switch a detector on in the beam "
-                             L"path");
+        return m_lowLevel->GetActiveChannelCount() > 0 ? CString()
+                                                       : L"Greyed while " + CString(kNoActiveDetectorReason);
     if (m_sequentialConfigurator->GetTotalChannelCount() == 0)
         return L"Greyed while the sequential scan has no setting with an active channel: add one in the "
                L"Sequential Scan panel (Acquire > Sequential scan...), or switch the sequential scan off";

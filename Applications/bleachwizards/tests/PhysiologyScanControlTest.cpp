@@ -16,6 +16,7 @@
 #include "jobs/ScannerInstrument.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
+#include "scanning/core/NoDetectorReason.h"
 #include "scanning/engine/ScanND.h"
 #include "workspace/core/MessageBox.h"
 
@@ -114,6 +115,12 @@ protected:
         recordInstrument = std::make_unique<CScannerInstrument>(CScanND::GetInstance()->GetResponder());
         CVirtualScannerSettings::SetInstrument(recordInstrument.get());
         settingId = store.Create();
+        // The setting scans one detector.
+        CVirtualScannerSettings* setting = store.GetAt(settingId);
+        ASSERT_NE(setting, nullptr);
+        setting->AddChannel(1);
+        setting->SetDetectorActive(1, true);
+        setting->Release();
 
         CApp_ExperimentActionManager::CreateInstance();
         eventsId = CApp_ExperimentActionManager::GetInstance()->RegisterName(L"events");
@@ -253,6 +260,24 @@ TEST_F(PhysiologyScanControlTest, WithAScanRunningTheChoiceIsUndoneAndExplained)
     EXPECT_FALSE(Value<bool>(E::eIsJobRunning));
     EXPECT_EQ(instrument->calls, std::vector<std::string>{"new experiment"});
     EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// A setting without an active detector would keep the measurement paused with nothing to record: the
+// choice is undone before any experiment is made, and the box says why, as a greyed scan button does.
+TEST_F(PhysiologyScanControlTest, ASettingWithoutAnActiveDetectorIsRefusedBeforeAnExperimentIsMade) {
+    CVirtualScannerSettings* setting = store.GetAt(settingId);
+    ASSERT_NE(setting, nullptr);
+    setting->SetDetectorActive(1, false);
+    setting->Release();
+    Open();
+    Put(E::eScanningSettingID, settingId);
+    EXPECT_FALSE(control->IsStarted());
+    EXPECT_EQ(Value<DWORD>(E::eScanningSettingID), 0u);
+    EXPECT_FALSE(Value<bool>(E::eIsJobRunning));
+    EXPECT_TRUE(instrument->calls.empty());
+    const std::vector<std::wstring> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(kNoActiveDetectorReason), std::wstring::npos);
 }
 
 TEST_F(PhysiologyScanControlTest, AnActiveSafetyInterlockIsShownAndTheJobStartsAllTheSame) {

@@ -3650,6 +3650,49 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyStartWithoutARegionSaysSoBefore
     Finish();
 }
 
+// With every detector switched off in the instrument panel the scan buttons are greyed, and the
+// Physiology page's Start is refused with the same reason before it makes an experiment or asks about
+// regions: nothing would be recorded. Single stays greyed afterwards.
+TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyStartWithoutAnActiveDetectorIsRefusedWithTheReason) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology());
+    const char* panel = "Instrument Parameter Setting";
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel));
+    for (const char* detector :
+         {"QCheckBox:Active[1]", "QCheckBox:Active[2]", "QCheckBox:Active[3]", "QCheckBox:Active[4]"}) {
+        const auto active = [&] { return m_driver.Checked(kPanel, panel, detector).Field(0); };
+        if (active() == "1") {
+            ASSERT_TRUE(m_driver.Click(kPanel, panel, detector)) << detector;
+        }
+        ASSERT_TRUE(Eventually([&] { return active() == "0"; })) << detector << " " << active();
+    }
+    ASSERT_TRUE(m_driver.Click(kPanel, panel, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, panel));
+    const char* single = "#command36400";
+    ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, single).Field(0) == "0"; }));
+    const auto counted = [&] { return m_driver.Text(kMain, kTitle, "@2298").Field(0); };
+    const std::string counter = counted();
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    const char* box = "Physiology";
+    ASSERT_TRUE(m_driver.Wait("QDialog", box, 20s)) << m_driver.Windows();
+    std::string said;
+    for (const std::string& text : m_driver.Text("QDialog", box).fields)
+        said += text + " ";
+    Picture("QDialog", box, "physiology-start-without-detector");
+    EXPECT_NE(said.find("no detector channel is active: switch a detector on in the beam path"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("No region is drawn"), std::string::npos) << said;
+    ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", box));
+    EXPECT_TRUE(TreeEntry("Experiment2").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    EXPECT_EQ(counted(), counter);
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle, "QPushButton:Start").Field(0), "1");
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle, single).Field(0), "0");
+    Finish();
+}
+
 // Multicolour > Point Unmixing takes the channels of a single scan for its spectra: the Original pane
 // under the spectra's graph shows the scan as the tool opens, and a point can be set for each channel.
 TEST_F(QuorvelAnalysisToolsLaunchTest, PointUnmixingShowsTheOriginalOfATwoChannelScanAsItOpens) {
