@@ -9,16 +9,7 @@
 #include "workspace/core/BaseDlgControl.h"
 #include "workspace/core/DescriptorControl.h"
 
-#include <QFontMetrics>
-
 #include <algorithm>
-
-namespace {
-
-// The room a caption keeps on either side to its button's edges.
-constexpr int kCaptionMargin = 4;
-
-} // namespace
 
 CApp_Button_Container::CApp_Button_Container(CApp_HelpTipMap* helpTips, QWidget* parent)
     : QWidget(parent), CLObserverWithSubject(true), m_helpTips(helpTips) {}
@@ -47,16 +38,11 @@ std::unique_ptr<CDescriptorControl> CApp_Button_Container::MakeStandardButton(UI
                                                                               const CString& caption,
                                                                               UINT bitmapId,
                                                                               bool autoToggle) {
-    const CFont* font = CBaseDlgControl::GetMainOrSharedFontFactory().GetFontTahoma12Bold();
-    // A caption wider than the size given widens the button, so that it is written in the font of its
-    // neighbours rather than smaller.
-    const int captionWidth =
-        QFontMetrics(font->GetQFont()).horizontalAdvance(QString::fromWCharArray(caption.GetString()));
     auto button = std::make_unique<CDescriptorControl>();
     button->SetCommandId(commandId);
     button->SetType(CLButton::TypeToggle);
     button->SetImageKind(CDescriptorControl::kImageBitmap);
-    button->SetRect(RECT{0, 0, std::max<LONG>(size.cx, captionWidth + 2 * kCaptionMargin), size.cy});
+    button->SetRect(RECT{0, 0, size.cx, size.cy});
     button->SetText(caption);
     button->SetSubText(caption);
     const RECT cell = size.cy >= 60 ? RECT{5, 5, 66, 66} : RECT{3, 3, 28, 28};
@@ -69,7 +55,7 @@ std::unique_ptr<CDescriptorControl> CApp_Button_Container::MakeStandardButton(UI
     button->SetAutoToggle(autoToggle);
     button->AddExtraId(0);
     button->SetButtonFlag(1);
-    button->SetFont(font);
+    button->SetFont(CBaseDlgControl::GetMainOrSharedFontFactory().GetFontTahoma12Bold());
     return button;
 }
 

@@ -1,6 +1,5 @@
 #include "Applications/framework/App_ObserverWidgets.h"
 
-#include "Applications/core/FontFactory.h"
 #include "Applications/framework/App_ButtonContainers.h"
 #include "controls/Button.h"
 #include "foundation/LSubjectOwner.h"
@@ -9,12 +8,10 @@
 #include "panels/core/StageButton.h"
 #include "platform/dc/DC.h"
 #include "platform/testing/QtTestApp.h"
-#include "workspace/core/BaseDlgControl.h"
 #include "workspace/core/DescriptorControl.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -206,22 +203,6 @@ TEST_F(AppObserverWidgetsTest, CheckListStyleSevenGivesOnlyTheInset) {
     EXPECT_FALSE(list->HasButtons());
     EXPECT_EQ(list->GetList()->geometry(), QRect(2, 2, 196, 176));
     EXPECT_FALSE(list->GetCheckAll()->isVisible());
-}
-
-// A caption wider than the size given widens its button to hold it in the buttons' font; a narrower one
-// leaves the size as it is.
-TEST_F(AppObserverWidgetsTest, AStandardButtonIsWideEnoughForItsCaptionInItsFont) {
-    using L = CApp_Button_Container_List;
-    const QFontMetrics metrics(
-        CBaseDlgControl::GetMainOrSharedFontFactory().GetFontTahoma12Bold()->GetQFont());
-    const auto width = [](const std::unique_ptr<CDescriptorControl>& button) {
-        return button->GetRect().right - button->GetRect().left;
-    };
-    EXPECT_EQ(width(L::MakeStandardButton(1, SIZE{48, 48}, L"IPS", 0, false)), 48);
-    const auto wide = L::MakeStandardButton(2, SIZE{48, 48}, L"Frame Avg", 0, false);
-    EXPECT_GT(metrics.horizontalAdvance(QStringLiteral("Frame Avg")), 48 - 4);
-    EXPECT_GE(width(wide), metrics.horizontalAdvance(QStringLiteral("Frame Avg")) + 4);
-    EXPECT_EQ(wide->GetRect().bottom - wide->GetRect().top, 48);
 }
 
 TEST_F(AppObserverWidgetsTest, AListContainerKeepsItsButtonsRightAlignedInRows) {

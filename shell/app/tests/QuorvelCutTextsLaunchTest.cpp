@@ -1817,37 +1817,6 @@ TEST_F(QuorvelCutTextsLaunchTest, ThePhysiologyPagesBarShowsEachButtonWholeAtBot
     EndDecliningToSave(m_driver, *m_program);
 }
 
-// The wizard pages' buttons of the scan's averaging and the instrument panel label each in one line in the
-// same font: none of them written smaller where its button would cut it.
-TEST_F(QuorvelCutTextsLaunchTest, TheWizardPagesAveragingButtonsLabelThemselvesInOneFont) {
-    Start("cut-averaging-labels");
-    ASSERT_NO_FATAL_FAILURE(Do(ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5)));
-    ASSERT_NO_FATAL_FAILURE(Do(TreeEntry("Applications")));
-    for (const char* page : {"FRET by Acceptor Bleaching", "FRET by Sensitised Emission"}) {
-        SCOPED_TRACE(page);
-        ASSERT_NO_FATAL_FAILURE(Do(ClickOn(kMain, kTitle, std::string("QTreeWidget:") + page)));
-        ASSERT_NO_FATAL_FAILURE(Do(Await("#command35005")));
-        // The height each label is painted in, by the label's start.
-        std::map<std::string, int> heights;
-        const auto painted = [&] {
-            heights.clear();
-            const DriverAnswer texts = m_driver.Painted(kMain, kTitle);
-            for (size_t field = 0; field + 4 < texts.fields.size(); field += 5)
-                for (const char* label : {"Line Avg", "Frame Avg", "IPS"})
-                    if (texts.fields[field].rfind(label, 0) == 0)
-                        heights[label] = std::stoi(texts.fields[field + 4]);
-            return heights.size() == 3;
-        };
-        ASSERT_TRUE(Eventually(painted, 30s)) << m_driver.Painted(kMain, kTitle);
-        EXPECT_EQ(heights["Frame Avg"], heights["IPS"]) << ::testing::PrintToString(heights);
-        EXPECT_EQ(heights["Line Avg"], heights["IPS"]) << ::testing::PrintToString(heights);
-        const std::string listed = CutAmong({"Line Avg", "Frame Avg", "IPS"});
-        EXPECT_TRUE(listed.empty()) << "labels cut:" << listed;
-        Picture(m_driver, kMain, kTitle, std::string("cut-averaging-labels-") + page);
-    }
-    EndDecliningToSave(m_driver, *m_program);
-}
-
 // A physiology run asked for a frame every second, where the scan needs longer: the form's note of the
 // frames' pace reads whole at both sizes, each of its lines in sight.
 TEST_F(QuorvelCutTextsLaunchTest, ThePhysiologyFormsPaceNoteShowsWholeAtBothSizes) {
