@@ -154,6 +154,17 @@ protected:
     void Picture(const std::string& step) {
         quorvel_testing::Picture(m_driver, kMain, kTitle, "roi-" + step);
     }
+    // Shows the experiment's first image in the window again through its entry in the experiment tree,
+    // clicked with the button given ("double" for a double click).
+    void ShowTheFirstImageFromTheTree(const std::string& click) {
+        std::string first;
+        for (const std::string& entry : m_driver.Text(kMain, kTitle, "QTreeWidget").fields)
+            if (entry.rfind("Image001", 0) == 0)
+                first = entry;
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:" + first, click))
+            << m_driver.Text(kMain, kTitle, "QTreeWidget");
+        ASSERT_TRUE(m_driver.Wait(kMain, "(Image001)", 20s)) << m_driver.Windows();
+    }
     // The picture as the screen shows it, kept among the artifacts as roi-<prefix><step>.png.
     std::function<fs::path(const std::string&)> SeenAs(const std::string& prefix) {
         const fs::path folder = QUORVEL_ARTIFACT_DIR;
@@ -1213,13 +1224,7 @@ TEST_F(QuorvelRoiLaunchTest, TheImageAZoomInScanLeftShowsAScaleBarAgainWhileScal
     ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35302"));
     ASSERT_TRUE(m_driver.Gone(kPanel, kInstrumentPanel));
 
-    std::string first;
-    for (const std::string& entry : m_driver.Text(kMain, kTitle, "QTreeWidget").fields)
-        if (entry.rfind("Image001", 0) == 0)
-            first = entry;
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:" + first))
-        << m_driver.Text(kMain, kTitle, "QTreeWidget");
-    ASSERT_TRUE(m_driver.Wait(kMain, "(Image001)", 20s)) << m_driver.Windows();
+    ASSERT_NO_FATAL_FAILURE(ShowTheFirstImageFromTheTree("left"));
     EXPECT_EQ(m_driver.Checked(kMain, kTitle, "QCheckBox:Scale").Field(0), "1");
     EXPECT_TRUE(Eventually([&] { return WhitePixels(seen("2-image001-again"), plain) > 50; }, 20s))
         << "Scale is ticked and the image shows no bar";
@@ -1258,13 +1263,7 @@ TEST_F(QuorvelRoiLaunchTest, TheLastBarDeletedStaysGoneAndUnticksScale) {
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([] { return ImageCount() >= 2 && ScannerState() == eScanIdle; }, 120s));
-    std::string first;
-    for (const std::string& entry : m_driver.Text(kMain, kTitle, "QTreeWidget").fields)
-        if (entry.rfind("Image001", 0) == 0)
-            first = entry;
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:" + first, "double"))
-        << m_driver.Text(kMain, kTitle, "QTreeWidget");
-    ASSERT_TRUE(m_driver.Wait(kMain, "(Image001)", 20s)) << m_driver.Windows();
+    ASSERT_NO_FATAL_FAILURE(ShowTheFirstImageFromTheTree("double"));
     EXPECT_EQ(m_driver.Checked(kMain, kTitle, "QCheckBox:Scale").Field(0), "0");
     EXPECT_FALSE(Eventually([] { return RegionCount(kScaleBarSet) > 0; }, 5s)) << "the bars came back";
     EXPECT_LT(WhitePixels(seen("3-image001-again"), plain), 20u);
@@ -1534,13 +1533,7 @@ TEST_F(QuorvelRoiLaunchTest, TheImageTheScaleBarsWereDrawnOnKeepsThemWhenAScanCa
     EXPECT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) == 2; }))
         << "the new image has not both bars";
 
-    std::string first;
-    for (const std::string& entry : m_driver.Text(kMain, kTitle, "QTreeWidget").fields)
-        if (entry.rfind("Image001", 0) == 0)
-            first = entry;
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:" + first))
-        << m_driver.Text(kMain, kTitle, "QTreeWidget");
-    ASSERT_TRUE(m_driver.Wait(kMain, "(Image001)", 20s)) << m_driver.Windows();
+    ASSERT_NO_FATAL_FAILURE(ShowTheFirstImageFromTheTree("left"));
     EXPECT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) == 2; }))
         << RegionCount(kScaleBarSet) << " bars on the image both were drawn on";
     EXPECT_TRUE(
