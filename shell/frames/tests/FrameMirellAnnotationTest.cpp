@@ -310,6 +310,9 @@ TEST_F(FrameMirellAnnotationTest, APictureDraggedByACornerKeepsItsRatioAndByASid
     };
     const double before = ratio();
     const QPoint corner = handle(CRectTracker::hitBottomRight);
+    // The selected picture shows the handles that size it.
+    EXPECT_EQ(Shown(view).pixel(corner), qRgb(0, 0, 0));
+    EXPECT_EQ(Shown(view).pixel(handle(CRectTracker::hitRight)), qRgb(0, 0, 0));
     Drag(view, corner, corner + QPoint(60, 10));
     EXPECT_NEAR(ratio(), before, 0.01);
     EXPECT_GT(picture.GetRect().right, 400);
@@ -382,7 +385,7 @@ TEST_F(FrameMirellAnnotationTest, RectanglesAndTextBoxesAreSizedByTheirHandlesWi
     EXPECT_EQ(view.GetImage(), Fresh(view));
 }
 
-TEST_F(FrameMirellAnnotationTest, OverTheHandlesOfTheSelectedRectangleTheCursorTellsHowItSizes) {
+TEST_F(FrameMirellAnnotationTest, TheSelectedRectangleShowsItsHandlesAndOverThemTheCursorTellsHowItSizes) {
     CFrameMirellAnnotation& frame = Frame();
     CViewAnnotation& view = *frame.GetView();
     platform::testing::DialogRecorder dialogs;
@@ -401,22 +404,26 @@ TEST_F(FrameMirellAnnotationTest, OverTheHandlesOfTheSelectedRectangleTheCursorT
         Mouse(view, QEvent::MouseMove, at, {});
         return view.cursor().shape();
     };
-    // The new rectangle is selected at once: each handle shows how it sizes.
+    // The new rectangle is selected at once: each handle is seen, and the cursor over it shows how it sizes.
     ASSERT_NE(list.GetGrabbed(), nullptr);
+    const QImage selected = Shown(view);
     const std::pair<int, Qt::CursorShape> cases[] = {
         {CRectTracker::hitTopLeft, Qt::SizeFDiagCursor},  {CRectTracker::hitBottomRight, Qt::SizeFDiagCursor},
         {CRectTracker::hitTopRight, Qt::SizeBDiagCursor}, {CRectTracker::hitBottomLeft, Qt::SizeBDiagCursor},
         {CRectTracker::hitTop, Qt::SizeVerCursor},        {CRectTracker::hitBottom, Qt::SizeVerCursor},
         {CRectTracker::hitLeft, Qt::SizeHorCursor},       {CRectTracker::hitRight, Qt::SizeHorCursor},
     };
-    for (const auto& [which, cursor] : cases)
+    for (const auto& [which, cursor] : cases) {
+        EXPECT_EQ(selected.pixel(handle(which)), qRgb(0, 0, 0)) << which;
         EXPECT_EQ(hover(handle(which)), cursor) << which;
+    }
     // Off the handles the view's own cursor is back.
     EXPECT_EQ(hover(QPoint(2, 2)), Qt::ArrowCursor);
 
-    // Let go by a click on empty room: no handle answers.
+    // Let go by a click on empty room: no handle is seen or answers.
     QTest::mouseClick(&view, Qt::LeftButton, {}, OnScreen(POINT{1500, 2500}));
     ASSERT_EQ(list.GetGrabbed(), nullptr);
+    EXPECT_EQ(Shown(view).pixel(handle(CRectTracker::hitTopLeft)), qRgb(255, 255, 255));
     EXPECT_EQ(hover(handle(CRectTracker::hitTopLeft)), Qt::ArrowCursor);
 }
 
