@@ -101,11 +101,8 @@ void CBitmapObject::Draw(CDC& dc, const CPageMapping& mapping) {
     if (!image.isNull())
         dc.StretchBlt(device.left, device.top, device.right - device.left, device.bottom - device.top, image,
                       0, 0, image.width(), image.height(), SRCCOPY);
-    if (IsSelected() && !dc.IsPrinting()) {
-        dc.SelectPen(LogPen{PS_DOT, 1, 0});
-        dc.SelectBrush(LogBrush{true});
-        dc.Rectangle(RECT{device.left - 3, device.top - 3, device.right + 3, device.bottom + 3});
-    }
+    if (IsSelected() && !dc.IsPrinting())
+        m_track.Draw(dc, m_rect, mapping);
     dc.RestoreDC(level);
 }
 

@@ -225,20 +225,24 @@ CDrawObject& CModelAnnotation::AddNow(std::unique_ptr<CDrawObject> object) {
     return added;
 }
 
+void CModelAnnotation::AddSelected(std::unique_ptr<CDrawObject> object) {
+    m_drawList.Grab(AddNow(std::move(object)));
+}
+
 void CModelAnnotation::AddLine(POINT devicePoint) {
-    AddNow(NewLine(RoomAt(devicePoint, kNewShapeSize)));
+    AddSelected(NewLine(RoomAt(devicePoint, kNewShapeSize)));
 }
 
 void CModelAnnotation::AddRect(POINT devicePoint) {
     const RECT room = RoomAt(devicePoint, kNewShapeSize);
-    AddNow(std::make_unique<CRectObject>(room.left, room.top, room.right, room.bottom));
+    AddSelected(std::make_unique<CRectObject>(room.left, room.top, room.right, room.bottom));
 }
 
 void CModelAnnotation::AddText(POINT devicePoint) {
     // As high as the default text box, and wide enough for a short line such as its placeholder.
     auto text = std::make_unique<CTextObject>(CString(), RoomAt(devicePoint, SIZE{400, 200}));
     text->SetPlaceholder(L"new text field");
-    m_drawList.Grab(AddNow(std::move(text)));
+    AddSelected(std::move(text));
 }
 
 RECT CModelAnnotation::RoomAt(POINT devicePoint, SIZE size) const {

@@ -54,11 +54,12 @@ public:
     void ToggleNewRect();
     void ToggleNewText();
     // A new line or rectangle whose top left corner lies at the device point, where the person asked
-    // for it, moved back onto the page where it would run past an edge.
+    // for it, moved back onto the page where it would run past an edge: the selected shape, so that a
+    // drag moves it and Delete removes it at once.
     void AddLine(POINT devicePoint);
     void AddRect(POINT devicePoint);
-    // A new text box placed the same way, and the selected shape, its caret after its text, so that
-    // typing goes on there at once.
+    // A new text box placed and selected the same way, its caret after its text, so that typing goes on
+    // there at once.
     void AddText(POINT devicePoint);
     // The item drawn at width by height becomes a picture fitted to the page.
     void InsertBitmap(CPrintItem& item, int32_t width, int32_t height);
@@ -110,6 +111,8 @@ public:
 private:
     void TogglePending(std::unique_ptr<CDrawObject> fresh);
     CDrawObject& AddNow(std::unique_ptr<CDrawObject> object);
+    // Adds the shape as the one selected shape.
+    void AddSelected(std::unique_ptr<CDrawObject> object);
     // The logical rectangle of the size whose top left corner is the device point, kept on the page.
     RECT RoomAt(POINT devicePoint, SIZE size) const;
     void PublishDrawListUpdate(bool changed);

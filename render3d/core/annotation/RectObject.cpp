@@ -31,11 +31,8 @@ void CRectObject::Serialize(CArchive& archive) {
 void CRectObject::Draw(CDC& dc, const CPageMapping& mapping) {
     const int level = dc.SaveDC();
     const RECT device = NormalizedRect(mapping.ToDevice(m_rect));
-    if (IsSelected() && !dc.IsPrinting()) {
-        dc.SelectPen(LogPen{PS_DOT, 1, 0});
-        dc.SelectBrush(LogBrush{true});
-        dc.Rectangle(RECT{device.left - 3, device.top - 3, device.right + 3, device.bottom + 3});
-    }
+    if (IsSelected() && !dc.IsPrinting())
+        m_track.Draw(dc, m_rect, mapping);
     const int32_t width = std::max(1, mapping.SizeToDevice(SIZE{m_penWidth, m_penWidth}).cx);
     dc.SelectPen(LogPen{m_penStyle, width, m_color});
     dc.SelectBrush((m_shapeFlags & kFilled) != 0 ? LogBrush{false, m_color} : LogBrush{true});

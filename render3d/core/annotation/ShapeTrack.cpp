@@ -27,6 +27,10 @@ int CShapeTrack::HitTestHandle(const RECT& rect, POINT point, const CPageMapping
                                                                                  : CRectTracker::hitNothing;
 }
 
+void CShapeTrack::Draw(CDC& dc, const RECT& rect, const CPageMapping& mapping) const {
+    OnDevice(rect, mapping).Draw(dc);
+}
+
 void CShapeTrack::Begin(const RECT& rect, POINT point, const CPageMapping& mapping) {
     m_tracker = OnDevice(rect, mapping);
     const RECT normal = NormalizedRect(rect);

@@ -13,6 +13,8 @@ public:
     // A corner or side handle of the rectangle under the logical point, or CDrawObject::kNoHandle: the
     // middle moves the shape as every shape moves.
     int HitTestHandle(const RECT& rect, POINT point, const CPageMapping& mapping) const;
+    // The tracker's frame and handles around the rectangle, which show a selected shape and where it sizes.
+    void Draw(CDC& dc, const RECT& rect, const CPageMapping& mapping) const;
     void Begin(const RECT& rect, POINT point, const CPageMapping& mapping);
     void Move(CDC* band, POINT point, int handle, const CPageMapping& mapping);
     // The rectangle the drag gives; false, with the rectangle untouched, when nothing changed.

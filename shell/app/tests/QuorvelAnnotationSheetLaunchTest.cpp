@@ -212,6 +212,14 @@ protected:
                 dark += Dark(picture, x, y);
         return dark;
     }
+    // The pixels of the area that differ between the two pictures.
+    static size_t ChangedPixels(const QImage& before, const QImage& after, const QRect& area) {
+        size_t changed = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                changed += before.pixel(x, y) != after.pixel(x, y);
+        return changed;
+    }
     // Scale, then 3D-V. when asked, the sheet that the step makes, and Snap: the Scalebar window stays open
     // where it was before Snap, its Close button seen there as before.
     void SnapLeavesTheScaleBarWindowOpenWhereItWas(bool threeD, const std::function<void()>& annotate,
@@ -1010,12 +1018,7 @@ TEST_F(QuorvelAnnotationSheetTest, ARightClickOrADragOnEmptyRoomActsOnThatPlaceN
     const auto changedBy = [&](const std::string& name, const std::function<void()>& step) {
         const QImage before(QString::fromStdString(Shot(name + "-a").string()));
         step();
-        const QImage after(QString::fromStdString(Shot(name + "-b").string()));
-        size_t changed = 0;
-        for (int y = around.top(); y <= around.bottom(); ++y)
-            for (int x = around.left(); x <= around.right(); ++x)
-                changed += before.pixel(x, y) != after.pixel(x, y);
-        return changed;
+        return ChangedPixels(before, QImage(QString::fromStdString(Shot(name + "-b").string())), around);
     };
 
     const std::string sheets = menuAt(empty);
@@ -1061,6 +1064,77 @@ TEST_F(QuorvelAnnotationSheetTest, ARectangleOrLineFromTheSheetsMenuIsDrawnWhere
             },
             10s))
             << dark << " dark pixels at the click";
+    }
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// A Rectangle or Line from the sheet's menu is the selected shape at once: a drag from it moves it with no
+// click to select it first, and it shows its handles until a click on empty room lets it go.
+TEST_F(QuorvelAnnotationSheetTest, ARectangleOrLineFromTheSheetsMenuIsSelectedAndADragMovesItAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
+    ASSERT_TRUE(view);
+    const QRect page = Rect(view->whole);
+    const auto fraction = [&](const QPoint& point) {
+        return std::pair{double(point.x() - page.x()) / (page.width() - 1),
+                         double(point.y() - page.y()) / (page.height() - 1)};
+    };
+    // Room of the page in sight that no shape takes, by its bottom right corner.
+    const QRect shown = Rect(view->shown);
+    const QPoint empty = shown.topLeft() + QPoint(shown.width() * 4 / 5, shown.height() * 9 / 10);
+    // Past the new shape's size, so that the shape leaves the room it was drawn in.
+    const QPoint offset(100, 60);
+    // Just below and right of the shape's top left corner.
+    const auto room = [](const QPoint& corner) { return QRect(corner + QPoint(3, 3), QSize(40, 40)); };
+    struct Case {
+        const char* entry;
+        double x, y;
+    };
+    for (const Case& c : {Case{"Rectangle", 0.3, 0.25}, Case{"Line", 0.3, 0.6}}) {
+        SCOPED_TRACE(c.entry);
+        const auto shot = [&](const std::string& step) {
+            return QImage(
+                QString::fromStdString(Shot("selected-shape-" + std::string(c.entry) + step).string()));
+        };
+        const QPoint click = AddFromThePagesMenuAt(c.entry, c.x, c.y);
+        size_t drawn = 0;
+        ASSERT_TRUE(Eventually(
+            [&] {
+                drawn = DarkPixels(shot("-1-added"), room(click));
+                return drawn > 25;
+            },
+            10s))
+            << drawn << " dark pixels at the click";
+
+        // Pressed on the shape, 10 pixels along its diagonal, and dragged by the offset.
+        const auto [fromX, fromY] = fraction(click + QPoint(10, 10));
+        const auto [toX, toY] = fraction(click + QPoint(10, 10) + offset);
+        ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, kView, fromX, fromY, kMain, kTitle, kView, toX, toY));
+        size_t left = 0, arrived = 0;
+        QImage dragged;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                dragged = shot("-2-dragged");
+                left = DarkPixels(dragged, room(click));
+                arrived = DarkPixels(dragged, room(click + offset));
+                return left < 5 && arrived > 25;
+            },
+            10s))
+            << left << " dark pixels where the shape was drawn, " << arrived << " where the drag ended";
+
+        // The handles are what a click on empty room takes away around the shape.
+        const QRect around(click + offset - QPoint(10, 10), QSize(80, 80));
+        const auto [emptyX, emptyY] = fraction(empty);
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, emptyX, emptyY));
+        size_t handles = 0;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                handles = ChangedPixels(dragged, shot("-3-let-go"), around);
+                return handles > 20;
+            },
+            10s))
+            << handles << " pixels of the shape's handles";
     }
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }

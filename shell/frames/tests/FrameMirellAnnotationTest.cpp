@@ -163,12 +163,11 @@ TEST_F(FrameMirellAnnotationTest, TheContextMenuAddsShapesAndZoomsThePage) {
     EXPECT_EQ(view.GetScrollSize().cy, 989);
     EXPECT_EQ(m_annotation->GetDrawList().GetZoom(), 590);
 
-    // The rectangle (100, 100, 400, 400) is hit inside; its menu then offers its pen, the order and
-    // Delete.
+    // The new rectangle (100, 100, 400, 400) is the selected shape at once: its menu inside it offers its
+    // pen, the order and Delete, which removes it.
+    ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &m_annotation->GetDrawList().GetObject(1));
     const CPageMapping mapping = m_annotation->GetDrawList().ScreenMapping();
     const QPoint inside(mapping.XToDevice(200), mapping.YToDevice(200));
-    QTest::mouseClick(&view, Qt::LeftButton, {}, inside);
-    ASSERT_NE(m_annotation->GetDrawList().GetGrabbed(), nullptr);
     dialogs.AnswerCommand(CViewAnnotation::kDelete);
     QTest::mouseClick(&view, Qt::RightButton, {}, inside);
     ASSERT_EQ(dialogs.Asked().back().menu.size(), 5u);
@@ -191,9 +190,9 @@ TEST_F(FrameMirellAnnotationTest, ALineIsMovedAndStretchedByItsHandlesWithARubbe
                     mapping.YToLogical(to.y()) - mapping.YToLogical(from.y())};
     };
 
-    // A click on the line away from its handles selects it; its middle then drags it into place.
-    QTest::mouseClick(&view, Qt::LeftButton, {}, OnScreen(POINT{175, 175}));
+    // The new line is the selected shape at once; its middle drags it into place.
     ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &line);
+    ASSERT_TRUE(line.IsSelected());
     const POINT start = line.GetStart();
     const POINT end = line.GetEnd();
     const QPoint middle = OnScreen(POINT{(start.x + end.x) / 2, (start.y + end.y) / 2});
@@ -311,6 +310,9 @@ TEST_F(FrameMirellAnnotationTest, APictureDraggedByACornerKeepsItsRatioAndByASid
     };
     const double before = ratio();
     const QPoint corner = handle(CRectTracker::hitBottomRight);
+    // The selected picture shows the handles that size it.
+    EXPECT_EQ(Shown(view).pixel(corner), qRgb(0, 0, 0));
+    EXPECT_EQ(Shown(view).pixel(handle(CRectTracker::hitRight)), qRgb(0, 0, 0));
     Drag(view, corner, corner + QPoint(60, 10));
     EXPECT_NEAR(ratio(), before, 0.01);
     EXPECT_GT(picture.GetRect().right, 400);
@@ -383,7 +385,7 @@ TEST_F(FrameMirellAnnotationTest, RectanglesAndTextBoxesAreSizedByTheirHandlesWi
     EXPECT_EQ(view.GetImage(), Fresh(view));
 }
 
-TEST_F(FrameMirellAnnotationTest, OverTheHandlesOfTheSelectedRectangleTheCursorTellsHowItSizes) {
+TEST_F(FrameMirellAnnotationTest, TheSelectedRectangleShowsItsHandlesAndOverThemTheCursorTellsHowItSizes) {
     CFrameMirellAnnotation& frame = Frame();
     CViewAnnotation& view = *frame.GetView();
     platform::testing::DialogRecorder dialogs;
@@ -402,21 +404,27 @@ TEST_F(FrameMirellAnnotationTest, OverTheHandlesOfTheSelectedRectangleTheCursorT
         Mouse(view, QEvent::MouseMove, at, {});
         return view.cursor().shape();
     };
-    // Nothing selected: no handle answers.
-    EXPECT_EQ(hover(handle(CRectTracker::hitTopLeft)), Qt::ArrowCursor);
-
-    QTest::mouseClick(&view, Qt::LeftButton, {}, OnScreen(POINT{150, 380}));
+    // The new rectangle is selected at once: each handle is seen, and the cursor over it shows how it sizes.
     ASSERT_NE(list.GetGrabbed(), nullptr);
+    const QImage selected = Shown(view);
     const std::pair<int, Qt::CursorShape> cases[] = {
         {CRectTracker::hitTopLeft, Qt::SizeFDiagCursor},  {CRectTracker::hitBottomRight, Qt::SizeFDiagCursor},
         {CRectTracker::hitTopRight, Qt::SizeBDiagCursor}, {CRectTracker::hitBottomLeft, Qt::SizeBDiagCursor},
         {CRectTracker::hitTop, Qt::SizeVerCursor},        {CRectTracker::hitBottom, Qt::SizeVerCursor},
         {CRectTracker::hitLeft, Qt::SizeHorCursor},       {CRectTracker::hitRight, Qt::SizeHorCursor},
     };
-    for (const auto& [which, cursor] : cases)
+    for (const auto& [which, cursor] : cases) {
+        EXPECT_EQ(selected.pixel(handle(which)), qRgb(0, 0, 0)) << which;
         EXPECT_EQ(hover(handle(which)), cursor) << which;
+    }
     // Off the handles the view's own cursor is back.
     EXPECT_EQ(hover(QPoint(2, 2)), Qt::ArrowCursor);
+
+    // Let go by a click on empty room: no handle is seen or answers.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, OnScreen(POINT{1500, 2500}));
+    ASSERT_EQ(list.GetGrabbed(), nullptr);
+    EXPECT_EQ(Shown(view).pixel(handle(CRectTracker::hitTopLeft)), qRgb(255, 255, 255));
+    EXPECT_EQ(hover(handle(CRectTracker::hitTopLeft)), Qt::ArrowCursor);
 }
 
 TEST_F(FrameMirellAnnotationTest, ANewLineShowsItsBandWhileDrawnAndIsPlacedOnTheRelease) {
@@ -527,8 +535,6 @@ TEST_F(FrameMirellAnnotationTest, TheStyleOfARectangleIsEditedInItsDialogAndTake
     CViewAnnotation& view = *frame.GetView();
     view.OnCommand(CViewAnnotation::kAddRect);
     auto& rect = dynamic_cast<CRectObject&>(m_annotation->GetDrawList().GetObject(1));
-    const CPageMapping mapping = m_annotation->GetDrawList().ScreenMapping();
-    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(mapping.XToDevice(200), mapping.YToDevice(200)));
     ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &rect);
     StyleDriver dialogs;
     dialogs.Next([](QDialog& dialog) {
@@ -549,7 +555,6 @@ TEST_F(FrameMirellAnnotationTest, TheStyleOfALineIsEditedInItsDialogAndCancelKee
     CViewAnnotation& view = *frame.GetView();
     view.OnCommand(CViewAnnotation::kAddLine);
     auto& line = dynamic_cast<CLineObject&>(m_annotation->GetDrawList().GetObject(1));
-    QTest::mouseClick(&view, Qt::LeftButton, {}, OnScreen(POINT{175, 175}));
     ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &line);
     line.SetPenWidth(5);
     line.SetRoundEnds(false);
@@ -602,7 +607,6 @@ TEST_F(FrameMirellAnnotationTest, TheColorEntryRecolorsTheSelectedRectangleOnOKO
     auto& rect = dynamic_cast<CRectObject&>(m_annotation->GetDrawList().GetObject(1));
     rect.SetColor(RGB(0, 0, 0));
     const QPoint inside = OnScreen(POINT{200, 200});
-    QTest::mouseClick(&view, Qt::LeftButton, {}, inside);
     ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &rect);
     m_annotation->SetModified(false);
 
@@ -680,7 +684,6 @@ TEST_F(FrameMirellAnnotationTest, ShapesWithoutAFontOpenNoFontDialog) {
     CFrameMirellAnnotation& frame = Frame();
     CViewAnnotation& view = *frame.GetView();
     view.OnCommand(CViewAnnotation::kAddLine);
-    QTest::mouseClick(&view, Qt::LeftButton, {}, OnScreen(POINT{175, 175}));
     ASSERT_NE(m_annotation->GetDrawList().GetGrabbed(), nullptr);
     platform::testing::DialogRecorder dialogs;
     view.OnCommand(CViewAnnotation::kFont);
@@ -719,7 +722,6 @@ TEST_F(FrameMirellAnnotationTest, ALinesSevenStylesComeBackUnchangedFromTheDialo
     CViewAnnotation& view = *frame.GetView();
     view.OnCommand(CViewAnnotation::kAddLine);
     auto& line = dynamic_cast<CLineObject&>(m_annotation->GetDrawList().GetObject(1));
-    QTest::mouseClick(&view, Qt::LeftButton, {}, OnScreen(POINT{175, 175}));
     ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &line);
     line.SetArrowWidthStep(3);
     line.SetArrowLengthStep(4);

@@ -32,6 +32,8 @@ using platform::com::testing::GetProperty;
 constexpr QRgb kPicture = qRgb(10, 120, 230);
 // A device point of the page on screen near its top left corner.
 constexpr POINT kNearTheTopLeft{20, 20};
+// A page point that no shape of these tests covers.
+constexpr POINT kEmptyRoom{1500, 2500};
 
 // Paints its whole area in one colour.
 class CFilledObject : public CMirellPrintObject {
@@ -173,6 +175,30 @@ TEST_F(AnnotationDocumentsTest, ALineOrARectangleIsAddedAtThePointClickedOnThePa
     {
         SCOPED_TRACE("by the bottom right corner");
         addedAt(mapping.ToDevice(POINT{2050, 2900}), RECT{1800, 2670, 2100, 2970});
+    }
+}
+
+// Each shape from the page's menu is the one selected shape at once, the shape selected before let go,
+// so that a drag or Delete acts on the new one.
+TEST_F(AnnotationDocumentsTest, EachShapeFromThePagesMenuIsTheSelectedShapeAtOnce) {
+    const std::pair<const char*, void (CModelAnnotation::*)(POINT)> cases[] = {
+        {"line", &CModelAnnotation::AddLine},
+        {"rectangle", &CModelAnnotation::AddRect},
+        {"text", &CModelAnnotation::AddText},
+    };
+    for (const auto& [name, add] : cases) {
+        SCOPED_TRACE(name);
+        CModelAnnotation& annotation = NewAnnotation();
+        CDrawList& list = annotation.GetDrawList();
+        // The stamp selected first.
+        ASSERT_TRUE(list.SelectAt(0, POINT{500, 50}, list.ScreenMapping()));
+        (annotation.*add)(kNearTheTopLeft);
+        ASSERT_EQ(list.GetCount(), 2u);
+        CDrawObject& added = list.GetObject(1);
+        EXPECT_EQ(list.GetGrabbed(), &added);
+        EXPECT_TRUE(added.IsSelected());
+        EXPECT_FALSE(list.GetObject(0).IsSelected());
+        EXPECT_FALSE(list.IsGroupMode());
     }
 }
 
@@ -346,7 +372,9 @@ TEST_F(AnnotationDocumentsTest, TheSelectedShapeTakesTheColourWidthOrFontItHasAn
             annotation.GetViewer()->InsertSnapshot(*FilledItem(400, 400));
         CDrawObject& shape = list.GetObject(item.shape == Shape::Stamp ? 0 : 1);
         annotation.SetModified(false);
-        // Nothing is selected yet: the value goes nowhere.
+        // With nothing selected, after a click on empty room, the value goes nowhere.
+        list.SelectAt(0, kEmptyRoom, list.ScreenMapping());
+        ASSERT_EQ(list.GetGrabbed(), nullptr) << item.name;
         EXPECT_FALSE(annotation.ApplyToSelection(item.value)) << item.name;
         // The list selects by page points at the page's own mapping.
         list.SelectAt(0, item.at, list.ScreenMapping());
