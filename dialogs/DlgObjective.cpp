@@ -14,8 +14,10 @@
 #include "platform/UiHooks.h"
 #include "platform/Utf.h"
 #include "platform/dc/WindowHandles.h"
+#include "platform/texts/PaintedTexts.h"
 #include "workspace/core/MessageBox.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -214,16 +216,27 @@ void CDlgObjective::resizeEvent(QResizeEvent* event) {
 
 void CDlgObjective::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setFont(m_largeFont);
+    platform::ForgetPaintedTexts(*this);
+    platform::ForgetPaintedFrames(*this);
+    int slotRecord = 0;
+    // Each text is recorded where the painter puts it, under a slot of its own: the caps share a word.
+    const auto text = [&](const QFont& font, const QRect& box, int flags, const QString& shown) {
+        painter.setFont(font);
+        painter.drawText(box, flags, shown);
+        platform::RecordPaintedText(*this, shown, painter.boundingRect(box, flags, shown), slotRecord++, box);
+    };
     painter.setPen(Qt::black);
-    painter.drawText(QRect(QPoint(10, 8), QPoint(59, 27)), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Slot:"));
+    const QString title = QStringLiteral("Slot:");
+    // Above the slots, which begin 30 pixels down.
+    text(m_largeFont, QRect(QPoint(10, 4), QFontMetrics(m_largeFont).size(0, title)),
+         Qt::AlignLeft | Qt::AlignVCenter, title);
+    painter.setBackgroundMode(Qt::TransparentMode);
     for (size_t slot = 0; slot < m_turret.size(); ++slot) {
-        const QRect r = SlotRect(int(slot + 1));
+        // A slot with an objective shows its card, which covers the slot; an empty one its cap.
         if (m_turret[slot] != nullptr)
             continue;
-        // The cap of an empty slot: a grey block outlined twice, a band on top with its word.
-        const QRect cap = r.adjusted(10, 10, -10, -10);
+        // The cap: a grey block outlined twice, a band on top with its word, the slot's number below it.
+        const QRect cap = SlotRect(int(slot + 1)).adjusted(10, 10, -10, -10);
         painter.fillRect(cap, Colour(GetSysColor(COLOR_BTNFACE)));
         for (int inset = 0; inset < 2; ++inset) {
             const QRect outline = cap.adjusted(inset, inset, -inset, -inset);
@@ -236,28 +249,20 @@ void CDlgObjective::paintEvent(QPaintEvent*) {
         }
         painter.setPen(Qt::black);
         painter.drawRect(cap.adjusted(-1, -1, 0, 0));
+        platform::RecordPaintedFrame(*this, cap.adjusted(-1, -1, 1, 1));
         const QRect band(cap.left() + 2, cap.top() + 2, cap.width() - 4, 30);
         painter.fillRect(band, QColor(0x80, 0x80, 0x80));
-        painter.setFont(m_boldFont);
         painter.setPen(Qt::white);
-        painter.drawText(band, Qt::AlignCenter, QStringLiteral("Cap"));
+        text(m_boldFont, band, Qt::AlignCenter, QStringLiteral("Cap"));
+        painter.setPen(Qt::black);
+        const QRect inside = cap.adjusted(2, 2, -2, -2);
+        text(m_largeFont, QRect(inside.left(), band.bottom() + 1, inside.width(), inside.bottom() - band.bottom()),
+             Qt::AlignHCenter | Qt::AlignBottom, QString::number(slot + 1));
     }
-    // The numbers last, so that a cap does not hide its slot's number.
-    painter.setFont(m_largeFont);
-    painter.setPen(Qt::black);
-    painter.setBackgroundMode(Qt::TransparentMode);
-    for (size_t slot = 0; slot < m_turret.size(); ++slot) {
-        const QRect r = SlotRect(int(slot + 1));
-        painter.drawText(QRect(r.left(), r.bottom() + 1 - 26, r.width(), 26), Qt::AlignCenter,
-                         QString::number(slot + 1));
-    }
-    painter.setFont(m_boldFont);
-    painter.setPen(Qt::black);
     const QRect client = rect();
-    painter.drawText(
-        QRect(QPoint(10, client.bottom() + 1 - 30), QPoint(client.right() - 10, client.bottom())),
-        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        QStringLiteral("All unused positions on the objective nosepiece must be capped !"));
+    text(m_boldFont, QRect(QPoint(10, client.bottom() + 1 - 30), QPoint(client.right() - 10, client.bottom())),
+         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+         QStringLiteral("All unused positions on the objective nosepiece must be capped !"));
 }
 
 void CDlgObjective::SelectSlot(LONG index, bool withCommand) {

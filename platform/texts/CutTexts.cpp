@@ -307,24 +307,32 @@ const QWidget* CoveredBy(const QWidget& widget, const QWidget& window, const QRe
     return nullptr;
 }
 
-// A frame a widget around the text paints (a group's box, a content area) whose line runs through the
-// text's glyphs, given in the widget's coordinates: the widget that paints it, else none.
-const QWidget* FrameLineThrough(const QWidget& widget, const QWidget& window, const QRect& glyphs) {
+// Whether a line of a frame the painter paints runs through the text, given in the painter's coordinates.
+bool OnAFrameLine(const QWidget& painter, const QRect& text) {
+    const auto through = [](int line, int from, int to) { return from <= line && line <= to; };
+    const QVariantList frames = painter.property(kPaintedFramesProperty).toList();
+    return std::any_of(frames.begin(), frames.end(), [&](const QVariant& record) {
+        const QRect frame = record.toRect();
+        const bool across = text.top() <= frame.bottom() && frame.top() <= text.bottom();
+        const bool along = text.left() <= frame.right() && frame.left() <= text.right();
+        return (across && (through(frame.left(), text.left(), text.right()) ||
+                           through(frame.right(), text.left(), text.right()))) ||
+               (along && (through(frame.top(), text.top(), text.bottom()) ||
+                          through(frame.bottom(), text.top(), text.bottom())));
+    });
+}
+
+// A frame whose line runs through the text's glyphs, given in the widget's coordinates: one a widget around
+// it paints (a group's box, a content area), or, for a text the widget paints itself, one it paints too (a
+// slot's outline); the widget that paints it, else none.
+const QWidget* FrameLineThrough(const QWidget& widget, const QWidget& window, const QRect& glyphs,
+                                bool painted) {
+    if (painted)
+        return OnAFrameLine(widget, glyphs) ? &widget : nullptr;
     for (const QWidget* painter = widget.parentWidget(); painter != nullptr;
-         painter = painter == &window ? nullptr : painter->parentWidget()) {
-        const QRect text(widget.mapTo(painter, glyphs.topLeft()), glyphs.size());
-        for (const QVariant& record : painter->property(kPaintedFramesProperty).toList()) {
-            const QRect frame = record.toRect();
-            const bool across = text.top() <= frame.bottom() && frame.top() <= text.bottom();
-            const bool along = text.left() <= frame.right() && frame.left() <= text.right();
-            const auto through = [](int line, int from, int to) { return from <= line && line <= to; };
-            if ((across && (through(frame.left(), text.left(), text.right()) ||
-                            through(frame.right(), text.left(), text.right()))) ||
-                (along && (through(frame.top(), text.top(), text.bottom()) ||
-                           through(frame.bottom(), text.top(), text.bottom()))))
-                return painter;
-        }
-    }
+         painter = painter == &window ? nullptr : painter->parentWidget())
+        if (OnAFrameLine(*painter, QRect(widget.mapTo(painter, glyphs.topLeft()), glyphs.size())))
+            return painter;
     return nullptr;
 }
 
@@ -465,7 +473,7 @@ void AddCutText(const QWidget& item, const QWidget& window, const std::optional<
     const QRect glyphs = QStyle::alignedRect(
         item.layoutDirection(), shown->alignment,
         QSize(needed, shown->neededHeight.value_or(item.fontMetrics().height() * lines)), shown->room);
-    if (const QWidget* frame = shown->painted ? nullptr : FrameLineThrough(item, window, glyphs))
+    if (const QWidget* frame = FrameLineThrough(item, window, glyphs, shown->painted))
         cut << QStringLiteral("%1: on a frame line %2 paints")
                    .arg(name, QString::fromLatin1(frame->metaObject()->className()));
 }
@@ -503,8 +511,11 @@ void AddTextsOverPictures(const QWidget& item, QStringList& cut) {
 
 QStringList CutTexts(const QWidget& window) {
     QStringList cut;
-    for (const QWidget* item : window.findChildren<const QWidget*>()) {
-        if (!item->isVisibleTo(&window))
+    // The window paints texts of its own too (a dialog's title over its pictures).
+    QList<const QWidget*> items = window.findChildren<const QWidget*>();
+    items.prepend(&window);
+    for (const QWidget* item : items) {
+        if (item != &window && !item->isVisibleTo(&window))
             continue;
         // A window the window owns (a tool panel) lies over the screen apart from it: its own edges cut.
         const QWidget& within = item->window() == window.window() ? window : *item->window();

@@ -15,7 +15,8 @@ namespace platform {
 // "<text>: <shown> of <needed> px in sight" for one that a widget it lies in clips (a dock narrower than
 // its page, or one that moves its page sideways by a bar of its own; a scrolled area that can show the rest
 // aside), a scroll bar such a widget lays along its edge over its page hiding what lies under it; "<text>: covered by <class>" for one that another widget lies over; "<text>: on a frame line
-// <class> paints" for one that a frame a widget around it paints (PaintedTexts.h) runs through; each cell of
+// <class> paints" for one that a frame a widget around it paints (PaintedTexts.h) runs through, or, for a
+// text a widget paints itself, a frame it paints too (a slot's outline under its number); each cell of
 // a table wider than its column (cells across several columns aside), each tab a tab bar cuts, and each entry
 // in sight of a tree that its column shortens or that the tree's edge cuts where it does not scroll sideways.
 // A widget that paints texts of its own (an owner-drawn button, a card's title) tells the check of each where

@@ -96,6 +96,28 @@ TEST_F(CutTextsTest, ATextOnALineOfAFrameItsParentPaintsIsCut) {
     EXPECT_EQ(placed({40, 30}, {12, 50}).size(), 1) << "across the left line";
 }
 
+// A text a widget paints on a line of a frame it paints itself (a slot's number over its cap's outline) is
+// cut; inside the frame, clear of its lines, or outside it, it is whole.
+TEST_F(CutTextsTest, APaintedTextOnALineOfAFrameItsWidgetPaintsIsCut) {
+    QWidget window;
+    window.resize(300, 200);
+    platform::RecordPaintedFrame(window, QRect(20, 20, 100, 120));
+    const struct {
+        QRect place;
+        bool cut;
+    } cases[] = {{QRect(40, 100, 30, 26), false},
+                 {QRect(40, 130, 30, 26), true},
+                 {QRect(10, 60, 30, 26), true},
+                 {QRect(150, 60, 30, 26), false}};
+    for (const auto& [place, cut] : cases) {
+        platform::ForgetPaintedTexts(window);
+        platform::RecordPaintedText(window, QStringLiteral("4"), place);
+        const QStringList found = platform::CutTexts(window);
+        EXPECT_EQ(found.size(), cut ? 1 : 0) << place.x() << "," << place.y() << ": "
+                                             << found.join(u'\n').toStdString();
+    }
+}
+
 // Each kind of text a window shows is cut when its widget is narrower than it, when the widget it lies
 // in clips it, or when a widget beside it lies over it; whole, the same window reports nothing.
 TEST_F(CutTextsTest, EachKindOfTextIsCutByItsRoomItsParentOrAWidgetOverIt) {

@@ -398,6 +398,13 @@ TEST_F(QuorvelCutTextsLaunchTest, ThePanelsAndDocksShowTheirTextsWholeAtBothSize
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The objectives window paints its title and each empty slot's cap with the slot's number itself.
+TEST_F(QuorvelCutTextsLaunchTest, TheObjectivesWindowShowsItsTitleAndItsCapsNumbersWholeAtBothSizes) {
+    Start("cut-objectives");
+    ExpectWholeInEach({{"objectives", {MenuEntry("Tools/Objective...")}, "QDialog", "Objective"}});
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The instrument panel is a window of its own over the main window: opening it leaves the main window's
 // texts as they were, and the panel's own are whole within it.
 TEST_F(QuorvelCutTextsLaunchTest, TheInstrumentPanelsTextsAreJudgedInItsOwnWindow) {
