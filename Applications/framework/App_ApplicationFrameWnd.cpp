@@ -5,6 +5,7 @@
 #include "foundation/LSubject.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/DisplayBuffer.h"
+#include "foundation/gui/DrawHelpers.h"
 #include "platform/texts/PaintedTexts.h"
 #include "workspace/core/BaseDlgControl.h"
 #include "workspace/core/ProgressInfoCtrl.h"
@@ -54,10 +55,28 @@ CFontFactory& CApp_ApplicationFrameWnd::Fonts() {
     return *m_ownFonts;
 }
 
+void CApp_ApplicationFrameWnd::UseTitleBandHeader() {
+    m_titleBand = true;
+    m_helpTipHeight = kTitleBandHeight;
+    m_pageColor = GetSysColor(COLOR_3DFACE);
+}
+
 void CApp_ApplicationFrameWnd::InitHelpTip() {
-    m_helpTip->Init(SHelpTip::kFramedPanel);
+    m_helpTip->Init(m_titleBand ? SHelpTip::kTitleBand : SHelpTip::kFramedPanel);
     m_helpTip->m_hasFurtherText = true;
     CFontFactory& fonts = Fonts();
+    if (m_titleBand) {
+        m_helpTip->m_headingFont = fonts.GetFontTahoma18BoldUnderline();
+        m_helpTip->m_textFont = fonts.GetFontTahoma12();
+        m_helpTip->m_furtherTextFont = fonts.GetFontTahoma12();
+        m_helpTip->m_backgroundColor = m_colors.GetMidGreyColor();
+        m_helpTip->m_lightFrameColor = m_colors.GetMidGreyColor();
+        m_helpTip->m_darkFrameColor = m_colors.GetMidGreyColor();
+        m_helpTip->m_headingColor = kBlack;
+        m_helpTip->m_textColor = kBlack;
+        m_helpTip->m_furtherTextColor = m_colors.GetDarkRedColor();
+        return;
+    }
     m_helpTip->m_headingFont = fonts.GetFontTahoma20BoldSecond();
     m_helpTip->m_textFont = fonts.GetFontArial14Thin();
     m_helpTip->m_furtherTextFont = fonts.GetFontArial14SemiBold();
@@ -180,8 +199,7 @@ void CApp_ApplicationFrameWnd::paintEvent(QPaintEvent* event) {
     if (!dc)
         return;
     const QRect area = event->rect();
-    dc->FillSolidRect(RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1},
-                      m_colors.GetLightBackgroundColor());
+    dc->FillSolidRect(RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1}, m_pageColor);
     m_helpTipBox = RECT{client.left + kHelpTipMargin, client.top + kHelpTipMargin,
                         client.right - kHelpTipMargin, client.top + m_helpTipHeight - kHelpTipMargin};
     if (m_helpTip) {
@@ -189,7 +207,11 @@ void CApp_ApplicationFrameWnd::paintEvent(QPaintEvent* event) {
         m_helpTip->m_textsRight = HelpTextsRight();
         // Outside the region to paint the tip's pixels would not reach the window.
         if (event->region().intersects(ToQRect(m_helpTipBox))) {
-            m_helpTip->Draw(*dc);
+            // The band's rounded ends keep the page's colour.
+            if (m_titleBand)
+                m_helpTip->DrawMasked(*dc);
+            else
+                m_helpTip->Draw(*dc);
             // The box clips its texts: one that runs past its edge is cut for the reader.
             platform::RecordPaintedTexts(*this, ToQRect(m_helpTipBox), m_helpTip->m_painted,
                                          ToQRect(m_helpTipBox));

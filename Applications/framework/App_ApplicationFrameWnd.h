@@ -30,6 +30,7 @@ public:
     static constexpr int kTimerMs = 50;
     static constexpr int32_t kPreviewLeft = 100;
     static constexpr int32_t kHelpTipHeight = 105;
+    static constexpr int32_t kTitleBandHeight = 55;
     static constexpr int32_t kProgressBandHeight = 15;
     static constexpr int32_t kHelpTipMargin = 5;
 
@@ -72,6 +73,10 @@ public:
     }
 
 protected:
+    // For the constructor of a window with a help tip: the header is a tool page's title band, the name
+    // and the text of the tool centred on their lines and the help of the control under the mouse in the
+    // text's place, over the button-face colour of the page.
+    void UseTitleBandHeader();
     // Set-up before the forms; the base succeeds.
     virtual bool OnApplicationHook() { return true; }
     virtual bool CreateApplicationForms() = 0;
@@ -122,6 +127,8 @@ private:
     int32_t m_previewLeft = kPreviewLeft;
     RECT m_previewArea{};
     int32_t m_helpTipHeight;
+    bool m_titleBand = false;
+    COLORREF m_pageColor = CColorFactory::kLightBackground;
     SIZE m_preferredSize{0, 0};
     QTimer m_timer;
     CColorFactory m_colors;

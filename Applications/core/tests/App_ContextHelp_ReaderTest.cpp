@@ -140,8 +140,9 @@ TEST_F(AppContextHelpReaderTest, TheShippedFileWordsTheWizardsWarningsAndLabels)
         L"_BUTTON_Polygon", L"_BUTTON_Range", L"_BUTTON_ROISelect", L"_BUTTON_Clear", L"_BUTTON_Config",
         L"_BUTTON_Acquire_FRET_Sequenz", L"_BUTTON_Run", L"_ROISelAndMove", L"_ROISelAndRotate", L"_ROIRect",
         L"_ROIEllipse", L"_ROIPolygon", L"_ROIRange", L"_ROIClear", L"_ROIClearAll",
-        // The region buttons of the Quantify tools the wizards have none of.
-        L"_ROILine", L"_ROIPolyLine"};
+        // The region buttons of the Quantify tools the wizards have none of, and the tools' panel buttons.
+        L"_ROILine", L"_ROIPolyLine", L"_QuantTopoImage", L"_QuantPixelValues", L"_QuantSaveSpectrum",
+        L"_QuantAddViewToReport"};
     for (const wchar_t* key : keys) {
         STexts texts;
         EXPECT_TRUE(reader.GetElementTexts(key, texts)) << CString(key).ToUtf8();

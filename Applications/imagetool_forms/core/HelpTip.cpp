@@ -10,8 +10,12 @@
 namespace {
 
 constexpr POINT kCorner{30, 30};
+constexpr POINT kBandCorner{20, 20};
+// The texts of the title band keep clear of its rounded ends.
+constexpr int32_t kBandEnd = kBandCorner.x / 2;
 constexpr int32_t kHeadingGap = 5;
 constexpr int32_t kSecondTextGap = 10;
+constexpr UINT kCentredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
 QFont FontOf(const CFont* font) {
     return font ? font->GetQFont() : QFont();
@@ -84,6 +88,11 @@ void SHelpTip::Set(const RECT& box, const CString& heading, bool hasFurtherText)
 }
 
 void SHelpTip::Layout() {
+    m_headingGivesWay = false;
+    if (m_kind == kTitleBand) {
+        LayoutTitleBand();
+        return;
+    }
     const RECT content{m_box.left + kInset, m_box.top + kInset,
                        std::max(m_box.left + kInset, std::min(m_box.right - kInset, m_textsRight)),
                        m_box.bottom - kInset};
@@ -120,6 +129,40 @@ void SHelpTip::Layout() {
              std::max(lineBottom, std::min(m_box.bottom - 1, lineTop + secondWrapped.height()))};
 }
 
+void SHelpTip::LayoutTitleBand() {
+    const int32_t left = m_box.left + kBandEnd;
+    const int32_t right = std::max(left, std::min(m_box.right - kBandEnd, m_textsRight));
+    const int32_t headingBottom = std::min(m_box.bottom, m_box.top + kTitleBandHeadingHeight);
+    m_headingBand = RECT{};
+    m_headingRect = RECT{left, m_box.top, right, headingBottom};
+    m_textRect = RECT{left, headingBottom, right, m_box.bottom};
+    const QFontMetrics further(FontOf(m_furtherTextFont));
+    const QString caption = QString::fromStdWString(m_furtherText.GetString());
+    const QString help = QString::fromStdWString(m_secondFurtherText.GetString());
+    const int32_t captionWidth = further.horizontalAdvance(caption);
+    const int32_t gap = caption.isEmpty() || help.isEmpty() ? 0 : kSecondTextGap;
+    const int32_t lineWidth = captionWidth + gap + further.horizontalAdvance(help);
+    // The help stands in for the text, the page's own, which is back once the mouse leaves; a help longer
+    // than the text's line takes the heading's as well and wraps over the band, so that it is read whole.
+    m_textGivesWay = m_hasFurtherText && !(caption.isEmpty() && help.isEmpty());
+    m_headingGivesWay = m_textGivesWay && lineWidth > right - left;
+    if (!m_headingGivesWay) {
+        const int32_t start = left + std::max(0, right - left - lineWidth) / 2;
+        const int32_t captionRight = std::min(right, start + captionWidth);
+        m_furtherTextRect = RECT{start, m_textRect.top, captionRight, m_textRect.bottom};
+        m_secondFurtherTextRect =
+            RECT{std::min(right, captionRight + gap), m_textRect.top, right, m_textRect.bottom};
+        return;
+    }
+    const int32_t captionRight = std::min(right, left + captionWidth);
+    m_furtherTextRect = RECT{left, m_box.top, captionRight, m_box.top + LineHeight(further)};
+    m_secondFurtherTextRect = RECT{std::min(right, captionRight + gap), m_box.top, right, m_box.bottom};
+}
+
+POINT SHelpTip::Corner() const {
+    return m_kind == kTitleBand ? kBandCorner : kCorner;
+}
+
 void SHelpTip::DrawInto(CDC& dc) {
     const RECT local = Offset(m_box, -m_box.left, -m_box.top);
     const auto toLocal = [this](const RECT& rect) { return Offset(rect, -m_box.left, -m_box.top); };
@@ -140,7 +183,7 @@ void SHelpTip::DrawInto(CDC& dc) {
     } else {
         dc.SelectPen(LogPen{PS_SOLID, 0, m_lightFrameColor});
         dc.SelectBrush(LogBrush{false, m_backgroundColor});
-        dc.RoundRect(local, kCorner);
+        dc.RoundRect(local, Corner());
     }
     dc.SetBkMode(TRANSPARENT);
     m_painted.clear();
@@ -149,10 +192,13 @@ void SHelpTip::DrawInto(CDC& dc) {
             m_painted.append(
                 {QString::fromStdWString(text.GetString()), place.translated(m_box.left, m_box.top)});
     };
-    painted(m_heading,
-            DrawInFont(dc, m_heading, toLocal(m_headingRect), m_headingFont, m_headingColor, DT_SINGLELINE));
+    const bool band = m_kind == kTitleBand;
+    if (!m_headingGivesWay)
+        painted(m_heading, DrawInFont(dc, m_heading, toLocal(m_headingRect), m_headingFont, m_headingColor,
+                                      band ? kCentredLine : DT_SINGLELINE));
     if (!m_textGivesWay)
-        painted(m_text, DrawInFont(dc, m_text, toLocal(m_textRect), m_textFont, m_textColor, DT_LEFT));
+        painted(m_text, DrawInFont(dc, m_text, toLocal(m_textRect), m_textFont, m_textColor,
+                                   band ? kCentredLine : DT_LEFT));
     if (!m_hasFurtherText)
         return;
     painted(m_furtherText, DrawFitting(dc, m_furtherText, toLocal(m_furtherTextRect), m_furtherTextFont,
@@ -196,7 +242,7 @@ void SHelpTip::DrawMasked(CDC& dc) {
         if (m_kind == kFramedPanel)
             maskDC.FillSolidRect(RECT{0, 0, width, height}, 0);
         else
-            maskDC.RoundRect(RECT{0, 0, width, height}, kCorner);
+            maskDC.RoundRect(RECT{0, 0, width, height}, Corner());
     }
     dc.BitBlt(m_box.left, m_box.top, width, height, picture, 0, 0, SRCINVERT);
     dc.BitBlt(m_box.left, m_box.top, width, height, mask, 0, 0, SRCAND);
@@ -209,7 +255,8 @@ RECT SHelpTip::Replace(CString& field, const CString& text, const RECT& own) {
         return RECT{};
     field = text;
     Layout();
-    return m_kind == kFramedPanel ? m_box : own;
+    // In the title band a help moves the other texts as it comes and goes.
+    return m_kind == kFramedPanel || m_kind == kTitleBand ? m_box : own;
 }
 
 RECT SHelpTip::SetHeading(const CString& text) {

@@ -1,7 +1,8 @@
 #pragma once
 // The help box at the top of an application window or the tool chooser: a heading, a text and a line
 // of two further texts, laid out and drawn into a box. Its users fill in the texts, fonts and colours;
-// the fonts are borrowed from a font factory and never deleted here.
+// the fonts are borrowed from a font factory and never deleted here. A tool page's title band is the
+// same box in a compact form.
 
 #include "platform/classlib/CString.h"
 #include "platform/dc/DC.h"
@@ -18,6 +19,10 @@ class CFont;
 struct SHelpTip {
     // Drawn as a framed panel over the background picture; any other kind is a rounded box.
     static constexpr UINT kFramedPanel = 2;
+    // A rounded band of two lines: the heading and the text each centred on its own, the further texts
+    // (a control's help) in the text's place while there are any.
+    static constexpr UINT kTitleBand = 3;
+    static constexpr int32_t kTitleBandHeadingHeight = 25;
     static constexpr WORD kPictureId = 1165;
     static constexpr int32_t kInset = 10;
     static constexpr int32_t kHeadingBandSize = 34;
@@ -65,13 +70,19 @@ struct SHelpTip {
     RECT m_textRect{};
     RECT m_furtherTextRect{};
     RECT m_secondFurtherTextRect{};
-    // Whether the second further text, too long for its line, takes the text's lines, the text not drawn.
+    // Whether the further texts take the text's lines, the text not drawn: in the help box a second
+    // further text too long for its line, in the title band any further text.
     bool m_textGivesWay = false;
+    // Whether they take the heading's line too, the heading not drawn: in the title band a help too long
+    // for the text's line, which then wraps over the whole band.
+    bool m_headingGivesWay = false;
     // Each text the last drawing painted, with the place its glyphs take whole, in the target's coordinates.
     QList<QPair<QString, QRect>> m_painted;
 
 private:
     void Layout();
+    void LayoutTitleBand();
+    POINT Corner() const;
     // Into a context whose origin is the box's top-left corner.
     void DrawInto(CDC& dc);
     RECT Replace(CString& field, const CString& text, const RECT& own);

@@ -17,12 +17,9 @@
 #include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
 #include "automation/reports/App_Report.h"
-#include "foundation/gui/DrawHelpers.h"
 #include "foundation/gui/RectHelpers.h"
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
-#include "platform/dc/DC.h"
-#include "platform/texts/PaintedTexts.h"
 #include "viewer/appviewer/App_GraphFaces.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
 #include "workspace/core/DualMonitorPositioning.h"
@@ -42,7 +39,6 @@ using STableDescription = TCApp_ResourceManager<CApp_QuantTable>::SResourceDescr
 using EShape = CApp_ViewerDecorator_ROI::EROIShapeMode;
 
 constexpr UINT kErrorStyle = 0x30;
-constexpr COLORREF kBlack = 0x000000;
 
 CLSubject PreViewGraph() {
     CLSubject preview(true);
@@ -127,8 +123,9 @@ std::filesystem::path CApp_Application_Quantification::ReportFolder() {
 }
 
 CApp_Application_Quantification::CApp_Application_Quantification(const SApplicationDescription& description)
-    : CApp_ApplicationFrameWnd(description, false, false, false),
+    : CApp_ApplicationFrameWnd(description, false, false, true),
       m_paramValidator(std::make_unique<CITParamValidator>()) {
+    UseTitleBandHeader();
     AddQuantificationParams(GetOwnSubject(), m_ids, false);
     m_reportNowId = GetOwnSubject().AddParamTyped<int32_t>(L"m_ReportNow", 0);
     m_paramValidator->SetFlagIds(m_ids.ApplicationDataValid, m_ids.ApplicationEditAllowed,
@@ -282,7 +279,8 @@ bool CApp_Application_Quantification::CreateApplicationForms() {
         m_tabWindow->AddTab(view, tab.showState, tab.caption, tab.command, tab.bitmap);
     }
     m_tabWindow->RestoreFloatingViews();
-    m_tabWindow->setGeometry(5, 55, std::max(0, width() - 10), std::max(0, height() - 60));
+    PlaceTabWindow();
+    ShowMeasuredPartInHeader();
     return true;
 }
 
@@ -304,6 +302,7 @@ void CApp_Application_Quantification::OnReset() {
 
 void CApp_Application_Quantification::OnOwnSubjectChanged() {
     CApp_ApplicationFrameWnd::OnOwnSubjectChanged();
+    ShowMeasuredPartInHeader();
     int32_t request = 0;
     GetOwnSubject().GetValue(m_reportNowId, request);
     if (request == m_lastReportRequest)
@@ -389,43 +388,22 @@ std::vector<CApp_Application::SPagePart> CApp_Application_Quantification::GetPag
     return parts;
 }
 
-void CApp_Application_Quantification::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    update();
-    if (m_tabWindow)
-        m_tabWindow->setGeometry(5, 55, std::max(0, width() - 10), std::max(0, height() - 60));
+void CApp_Application_Quantification::PlaceTabWindow() {
+    m_tabWindow->setGeometry(kHelpTipMargin, kTitleBandHeight, std::max(0, width() - 2 * kHelpTipMargin),
+                             std::max(0, height() - kTitleBandHeight - kHelpTipMargin));
 }
 
-void CApp_Application_Quantification::paintEvent(QPaintEvent* /*event*/) {
-    const RECT client{0, 0, width(), height()};
-    CDC target(*this);
-    CDC* dc =
-        m_buffer.GetDC(target, int32_t(client.right), int32_t(client.bottom), GetSysColor(COLOR_3DFACE));
-    if (!dc)
-        return;
-    dc->SelectPen(LogPen{PS_SOLID, 1, Colors().GetMidGreyColor()});
-    dc->SelectBrush(LogBrush{false, Colors().GetMidGreyColor()});
-    dc->RoundRect(RECT{client.left + 5, client.top + 5, client.right - 5, client.top + 50}, POINT{20, 20});
+void CApp_Application_Quantification::resizeEvent(QResizeEvent* event) {
+    CApp_ApplicationFrameWnd::resizeEvent(event);
+    if (m_tabWindow)
+        PlaceTabWindow();
+}
+
+void CApp_Application_Quantification::ShowMeasuredPartInHeader() {
     CString caption, text, tip;
     GetTexts(caption, text, tip);
     if (const CString part = DescribeMeasuredPart(); !part.IsEmpty())
         text += L" (" + part + L")";
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(kBlack);
-    // Each line centred in its part of the band, and recorded where it lies, for readers of the screen
-    // that cannot see into the painter.
-    const auto drawLine = [&](const CString& line, const auto& font, const RECT& place, int slot) {
-        dc->SelectFont(font);
-        dc->DrawText(line.GetString(), place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        const SIZE extent = dc->GetTextExtent(line.GetString());
-        const QPoint centre((place.left + place.right) / 2, (place.top + place.bottom) / 2);
-        platform::RecordPaintedText(
-            *this, QString::fromStdWString(line.GetString()),
-            QRect(centre.x() - extent.cx / 2, centre.y() - extent.cy / 2, extent.cx, extent.cy), slot);
-    };
-    drawLine(caption, Fonts().GetFontTahoma18BoldUnderline()->GetLogFont(),
-             RECT{client.left + 5, client.top + 5, client.right - 5, client.top + 30}, 0);
-    drawLine(text, Fonts().GetFontTahoma12()->GetLogFont(),
-             RECT{client.left + 5, client.top + 30, client.right - 5, client.top + 50}, 1);
-    m_buffer.Flush(target, client, true);
+    if (SHelpTip* header = GetHelpTip())
+        update(ToQRect(header->SetText(text)));
 }

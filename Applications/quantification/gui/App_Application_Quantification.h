@@ -1,13 +1,12 @@
 #pragma once
 // The common window of the quantification applications (profile, histogram, stack profile, material):
 // the parameters through which its tab window, views, dialogs and validators talk to each other, the
-// caption band, the tab window with the four views, the status it publishes to the manager, and the
+// title band, the tab window with the four views, the status it publishes to the manager, and the
 // XML report made on request through "m_ReportNow". A kind adds its calculation, its validator and its
 // ROI calculation.
 
 #include "Applications/core/QuantSettings.h"
 #include "Applications/framework/App_ApplicationFrameWnd.h"
-#include "foundation/gui/DisplayBuffer.h"
 
 #include <QPointer>
 
@@ -47,7 +46,7 @@ public:
     void PublishStatus(CLSubject& target) override;
     void OnReset() override;
     void OnUpdate(const std::vector<uint32_t>& changedIds) override;
-    // The caption band with the row of the report and tab buttons, and the shown view's tool panel: a
+    // The title band with the row of the report and tab buttons, and the shown view's tool panel: a
     // panel opened over the page leaves them in sight where it can, and a press on the window brings
     // them in front of an image window that the person called over them.
     std::vector<SPagePart> GetPageParts() const override;
@@ -79,13 +78,15 @@ protected:
     // Writes the path into the manager's application selection, which opens that tool.
     void SelectApplicationPath(const CString& path);
     CNDMultiDimImage* GetViewerImage() const;
-    // What the caption band adds to the tool's text about the part of the image it measures; none here.
+    // What the title band adds to the tool's text about the part of the image it measures; none here.
     virtual CString DescribeMeasuredPart() const { return CString(); }
 
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void PlaceTabWindow();
+    // The tool's text in the title band, with the part of the image it measures.
+    void ShowMeasuredPartInHeader();
     void OnReportRequest(int32_t request);
     void RemoveReport();
 
@@ -100,5 +101,4 @@ private:
     std::unique_ptr<CApp_Report> m_report;
     CApp_PersistentInformation_Quantification* m_record = nullptr; // the manager's
     CApp_Quantification_TabWnd* m_tabWindow = nullptr;             // a child window
-    CDisplayBuffer m_buffer;
 };

@@ -1,5 +1,7 @@
 #include "Applications/quantification/gui/App_QuantView.h"
 
+#include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/App_HelpTipMap.h"
 #include "Applications/framework/App_ObserverWidgets.h"
 #include "controls/CursorResources.h"
 #include "foundation/LSubjectConnector.h"
@@ -319,6 +321,13 @@ void CApp_QuantView::AddPanelControl(QWidget* control, int order, int inset, int
     control->show();
 }
 
+void CApp_QuantView::AddHelp(QWidget* control, const CString& key) {
+    const CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager();
+    SHelpRecord help;
+    if (m_helpTips && control && manager && manager->GetContextHelpText(key, help.m_caption, help.m_text))
+        m_helpTips->AddWindow(control, help);
+}
+
 CApp_Observer_CheckListBox* CApp_QuantView::AddPanelCheckList(uint32_t id, const wchar_t* caption,
                                                               UINT controlId, int order) {
     auto* list = new CApp_Observer_CheckListBox;
@@ -347,6 +356,14 @@ CApp_Observer_Button* CApp_QuantView::AddPanelButton(uint32_t id, const wchar_t*
     }
     AddPanelControl(button, order, inset, height, anchor);
     return button;
+}
+
+CApp_Observer_Button* CApp_QuantView::AddReportCheckBox(uint32_t id, UINT controlId, int order) {
+    CApp_Observer_Button* box =
+        AddPanelButton(id, L"Add view to report", CApp_Observer_Button::kCheckBoxKind, controlId, order,
+                       SToolPanelLayout::kCheckBoxInset, 25, SToolPanelLayout::kAnchorBottom);
+    AddHelp(box, L"_QuantAddViewToReport");
+    return box;
 }
 
 CApp_ViewerWnd* CApp_QuantView::CreateViewAreaWindow(CApp_ViewerLayouter* layouter) {

@@ -109,6 +109,10 @@ protected:
     CApp_Observer_Button* AddPanelButton(uint32_t id, const wchar_t* caption, int32_t kind, UINT controlId,
                                          int order, int inset, int height, int anchor);
     void AddPanelControl(QWidget* control, int order, int inset, int height, int anchor, int minHeight = 0);
+    // The page's help map gives the control the shipped help of the key; nothing without a map or a help.
+    void AddHelp(QWidget* control, const CString& key);
+    // The "Add view to report" check box at the panel's bottom, with its help.
+    CApp_Observer_Button* AddReportCheckBox(uint32_t id, UINT controlId, int order);
     // A child window that shows the layouter (and owns it) in the view area, 10 pixels inside it.
     CApp_ViewerWnd* CreateViewAreaWindow(CApp_ViewerLayouter* layouter);
     // Arranges the tool panel and moves the window, when there is one, into the view area.

@@ -31,7 +31,6 @@ using App_Quantification::ELUT;
 using App_Quantification::EMarkerOption;
 
 constexpr int kTop = SToolPanelLayout::kAnchorTop;
-constexpr int kBottom = SToolPanelLayout::kAnchorBottom;
 constexpr UINT kMessageStyle = 0x800;
 constexpr const wchar_t* kNoData = L"No valid data";
 
@@ -135,8 +134,7 @@ void CApp_QuantView_Graph::CreateControls() {
     if (sorting->Create({L"Channel Sort", L"ROI Sort"}, RECT{}, this, 13))
         AddPanelControl(sorting, 4, 20, 40, kTop);
     AddPanelButton(m_calculateId, L"Calculate", 0, 2, 5, 20, 40, kTop);
-    AddPanelButton(ids.GraphReportState, L"Add view to report", CApp_Observer_Button::kCheckBoxKind, 13, 6,
-                   SToolPanelLayout::kCheckBoxInset, 25, kBottom);
+    AddReportCheckBox(ids.GraphReportState, 13, 6);
     CreateCharts();
 }
 

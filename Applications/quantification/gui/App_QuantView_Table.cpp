@@ -94,8 +94,7 @@ void CApp_QuantView_Table::CreateControls() {
     AddPanelCheckList(ids.TableChanSelection, L"Channel Selection", 11, 1);
     AddPanelCheckList(ids.TableRoiSelection, L"ROI Selection", 12, 2);
     AddPanelButton(m_settingsId, L"Table Settings", 0, 2, 3, 20, 40, SToolPanelLayout::kAnchorTop);
-    AddPanelButton(ids.TableReportState, L"Add view to report", CApp_Observer_Button::kCheckBoxKind, 13, 4,
-                   SToolPanelLayout::kCheckBoxInset, 25, SToolPanelLayout::kAnchorBottom);
+    AddReportCheckBox(ids.TableReportState, 13, 4);
     auto* layouter = new CApp_ViewerLayouter_Table;
     CColorFactory colours;
     colours.Initialize();

@@ -28,7 +28,6 @@ namespace {
 
 using SROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
 constexpr int kTop = SToolPanelLayout::kAnchorTop;
-constexpr int kBottom = SToolPanelLayout::kAnchorBottom;
 constexpr LONG kViewerInset = 10;
 
 } // namespace
@@ -137,21 +136,6 @@ QWidget* CApp_QuantView_Viewer::GetSpectrumButton() const {
     return m_spectrum;
 }
 
-CApp_Observer_Button* CApp_QuantView_Viewer::AddButton(uint32_t id, const wchar_t* caption, int32_t kind,
-                                                       UINT controlId, int order, int height, int anchor,
-                                                       int inset) {
-    auto* button = new CApp_Observer_Button;
-    button->SetIds(id, 0);
-    GetOwnChangeManager().AddObserver(button);
-    if (!button->Create(caption, kind, RECT{}, this, controlId)) {
-        delete button;
-        return nullptr;
-    }
-    GetToolPanelLayout().AddControl(button, order, inset, height, anchor);
-    button->show();
-    return button;
-}
-
 void CApp_QuantView_Viewer::CreateControls() {
     const SApp_QuantParamIDs& ids = GetOwnIds();
     const RECT panel = GetToolPanelRect(true);
@@ -169,17 +153,19 @@ void CApp_QuantView_Viewer::CreateControls() {
         GetToolPanelLayout().AddControl(m_buttons, 1, 5, m_buttons->height(), kTop);
     }
     if (Read(ids.TopoTool, false))
-        AddButton(ids.TopoButton, L"Create Topo Image", CApp_Observer_Button::kToggleKind, kTopoButtonId, 2,
-                  40, kTop);
+        AddHelp(AddPanelButton(ids.TopoButton, L"Create Topo Image", CApp_Observer_Button::kToggleKind,
+                               kTopoButtonId, 2, 20, 40, kTop),
+                L"_QuantTopoImage");
     if (Read(ids.ViewerStatusBar, true))
-        AddButton(m_statusButtonId, L"Display Pixel Values", CApp_Observer_Button::kToggleKind,
-                  kStatusButtonId, 3, 40, kTop);
-    m_spectrum = AddButton(ids.LambdaButton, L"Save Spectrum", 0, kSpectrumButtonId, 4, 40, kTop);
+        AddHelp(AddPanelButton(m_statusButtonId, L"Display Pixel Values", CApp_Observer_Button::kToggleKind,
+                               kStatusButtonId, 3, 20, 40, kTop),
+                L"_QuantPixelValues");
+    m_spectrum = AddPanelButton(ids.LambdaButton, L"Save Spectrum", 0, kSpectrumButtonId, 4, 20, 40, kTop);
+    AddHelp(m_spectrum, L"_QuantSaveSpectrum");
     if (m_spectrum)
         m_spectrum->setVisible(Read(ids.LambdaTool, false));
     if (m_reportFlag)
-        AddButton(m_reportId, L"Add view to report", CApp_Observer_Button::kCheckBoxKind, kReportCheckId, 5,
-                  25, kBottom, SToolPanelLayout::kCheckBoxInset);
+        AddReportCheckBox(m_reportId, kReportCheckId, 5);
     CreateViewArea();
 }
 

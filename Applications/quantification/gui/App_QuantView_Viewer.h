@@ -47,8 +47,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    CApp_Observer_Button* AddButton(uint32_t id, const wchar_t* caption, int32_t kind, UINT controlId,
-                                    int order, int height, int anchor, int inset = 20);
     void CreateViewArea();
     template <typename T> T Read(uint32_t id, T fallback) {
         GetOwnSubject().GetValue(id, fallback);

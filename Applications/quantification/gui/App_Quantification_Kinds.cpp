@@ -197,8 +197,6 @@ CString CApp_Quantification_StackProfile::DescribeMeasuredPart() const {
 
 void CApp_Quantification_StackProfile::OnOwnSubjectChanged() {
     UpdateLambdaTool();
-    // The band names the time point, which moves with the viewer's position.
-    update();
     if (TakePress(GetOwnSubject(), GetIds().LambdaButton))
         SelectApplicationPath(kUnmixingPath);
     CApp_Application_Quantification::OnOwnSubjectChanged();

@@ -1121,11 +1121,12 @@ struct PageButton {
     std::string widget, head;
 };
 // A wizard's page: its first as the overview opens it, with a widget that shows it open, or the step
-// after it that Next opens; and the page's buttons.
+// after it that Next opens, or a tool's page of the Quantify mode; and the page's buttons.
 struct WizardPage {
     std::string wizard, ownWidget;
     std::vector<PageButton> buttons;
     bool nextStep = false;
+    bool quantifyTool = false;
 };
 
 void PrintTo(const WizardPage& page, std::ostream* out) {
@@ -1175,16 +1176,42 @@ const std::vector<WizardPage> kWizardPages = {
       {"#command35074", "Zoom In"},
       {"#command35001", "Single"},
       {"#command35003", "Conti"}}},
+    {"Histogram",
+     "#QuantificationViewer",
+     {{"#command30013", "Rect"},
+      {"#command30014", "Ellip"},
+      {"#command30015", "Poly"},
+      {"#command30010", "Sel."},
+      {"#command30011", "Rot"},
+      {"#command30003", "Clear"},
+      {"#command30004", "Cl.All"},
+      {":Display Pixel Values", "Display Pixel Values"},
+      {":Add view to report", "Add view to report"}},
+     false,
+     true},
+    {"Profile",
+     "#QuantificationViewer",
+     {{"#command30012", "Line"}, {"#command30019", "P.Line"}},
+     false,
+     true},
+    {"Material Analysis",
+     "#QuantificationViewer",
+     {{":Create Topo Image", "Create Topo Image"}},
+     false,
+     true},
 };
 
 // The texts painted in the header at the top of the application's page, left of the image window beside it,
-// in the order painted: the page's own first.
-std::vector<std::string> HeaderTexts(UiDriverClient& driver) {
+// in the order painted: the page's own first. A Quantify tool's header is its title band, above the tabs.
+std::vector<std::string> HeaderTexts(UiDriverClient& driver, const WizardPage& shown) {
     std::vector<std::string> texts;
-    const QRect page = WholePlace(driver, kMain, kTitle, "#ApplicationWindow");
-    const QRect image = WholePlace(driver, kMain, kTitle, "QMdiSubWindow");
+    const QRect page =
+        WholePlace(driver, kMain, kTitle, shown.quantifyTool ? "#QuantificationTool" : "#ApplicationWindow");
+    const int height = shown.quantifyTool ? 55 : 105;
+    // The image window lies behind a Quantify tool's page.
+    const QRect image = shown.quantifyTool ? QRect() : WholePlace(driver, kMain, kTitle, "QMdiSubWindow");
     const int right = image.isEmpty() ? page.right() : std::min(page.right(), image.left() - 1);
-    const QRect header(page.topLeft(), QPoint(right, page.top() + 104));
+    const QRect header(page.topLeft(), QPoint(right, page.top() + height - 1));
     const std::vector<std::string> painted = driver.Painted(kMain, kTitle).fields;
     for (size_t at = 0; at + 4 < painted.size(); at += 5)
         if (header.contains(QPoint(std::stoi(painted[at + 1]), std::stoi(painted[at + 2]))))
@@ -1203,10 +1230,14 @@ protected:
         const WizardPage& page = GetParam();
         const char* next = "#command31002";
         const auto stepOn = [&] { return m_driver.Text(kMain, kTitle, next).Field(0) == "Run"; };
-        if (!page.nextStep || !stepOn()) {
+        if (page.quantifyTool) {
+            ASSERT_NO_FATAL_FAILURE(OpenTheQuantifyTool(m_driver, page.wizard));
+            ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, page.ownWidget).ok; }));
+        } else if (!page.nextStep || !stepOn()) {
             ASSERT_NO_FATAL_FAILURE(OpenTheWizardPage(m_driver, page.wizard, page.ownWidget));
         }
-        if (m_driver.Text(kMain, kTitle, "#WorkflowBar").ok) {
+        // A Quantify tool's page takes the whole room beside the overview, the image window behind it.
+        if (!page.quantifyTool && m_driver.Text(kMain, kTitle, "#WorkflowBar").ok) {
             ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
         }
         if (page.nextStep) {
@@ -1228,7 +1259,7 @@ protected:
             std::vector<std::string> header;
             size_t at = 0;
             const auto names = [&] {
-                header = HeaderTexts(m_driver);
+                header = HeaderTexts(m_driver, page);
                 const auto found =
                     std::find(header.begin() + std::min<size_t>(1, header.size()), header.end(), button.head);
                 at = size_t(found - header.begin());

@@ -107,6 +107,59 @@ TEST_F(HelpTipTest, AHelpLongerThanItsLineTakesTheTextsLinesAndIsDrawnWhole) {
     }
 }
 
+// A tool page's title band: its name and text each centred on its line; a control's help in the text's
+// place, centred on its line where it fits, else wrapped over the whole band; each drawn whole inside it.
+TEST_F(HelpTipTest, TheTitleBandShowsAHelpInTheTextsPlaceWholeWithinItsLines) {
+    const QString help = "Draws lines of several straight parts on the image, along which the intensities "
+                         "are measured.";
+    struct Case {
+        const char* name;
+        int32_t width;
+        const wchar_t* caption;
+        std::vector<QString> painted;
+        bool wraps;
+    };
+    const Case cases[] = {
+        {"no help", 900, L"", {"Profile", "Intensities along a line."}, false},
+        {"a help on the text's line", 900, L"Polyline", {"Profile", "Polyline", help}, false},
+        {"a help longer than the line", 400, L"Polyline", {"Polyline", help}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tip.Init(SHelpTip::kTitleBand);
+        tip.m_headingFont = fonts.GetFontTahoma18BoldUnderline();
+        tip.m_textFont = fonts.GetFontTahoma12();
+        tip.m_furtherTextFont = fonts.GetFontTahoma12();
+        const RECT box{5, 5, 5 + c.width, 50};
+        tip.Set(box, L"Profile", true);
+        tip.m_text = L"Intensities along a line.";
+        tip.SetFurtherText(c.caption);
+        tip.SetSecondFurtherText(*c.caption ? CString(help.toStdWString().c_str()) : CString());
+        QImage target(c.width + 10, 55, QImage::Format_RGB32);
+        {
+            CDC dc(target);
+            tip.DrawMasked(dc);
+        }
+        std::vector<QString> painted;
+        for (const auto& [text, place] : tip.m_painted) {
+            painted.push_back(text);
+            EXPECT_TRUE(ToQRect(box).contains(place))
+                << text.toStdString() << " at " << place.left() << "," << place.top() << " to "
+                << place.right() << "," << place.bottom();
+        }
+        ASSERT_EQ(painted, c.painted);
+        const QRect last = tip.m_painted.back().second;
+        if (c.wraps) {
+            EXPECT_GE(last.height(), 2 * QFontMetrics(tip.m_furtherTextFont->GetQFont()).height());
+            continue;
+        }
+        // The heading and the line below it, the text or the help with its name, each in the band's middle.
+        const int middle = ToQRect(box).center().x();
+        EXPECT_NEAR(tip.m_painted.front().second.center().x(), middle, 3);
+        EXPECT_NEAR((tip.m_painted[1].second.left() + last.right()) / 2, middle, 3);
+    }
+}
+
 TEST_F(HelpTipTest, APartialRedrawOfTheFramedPanelRepaintsTheWholeBoxAndOfTheRoundedBoxOnlyItsText) {
     const RECT box{0, 0, 300, 90};
     tip.Set(box, L"Head", true);
