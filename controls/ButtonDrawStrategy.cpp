@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -132,7 +133,50 @@ UINT CLButtonDrawStrategy::GetTextAlign() const {
     }
 }
 
-void CLButtonDrawStrategy::WriteText(CDC& dc, const std::wstring& text, COLORREF color, bool mainRule) {
+std::vector<std::wstring> CLButtonDrawStrategy::WordLines(CDC& dc, const std::wstring& text) const {
+    const LONG room = m_rect.right - m_rect.left;
+    std::vector<std::wstring> lines;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t space = std::min(text.find(L' ', start), text.size());
+        const std::wstring word = text.substr(start, space - start);
+        if (!lines.empty() && dc.GetTextExtent(lines.back() + L' ' + word).cx <= room)
+            lines.back() += L' ' + word;
+        else
+            lines.push_back(word);
+        start = space + 1;
+    }
+    return lines;
+}
+
+std::vector<CLButtonDrawStrategy::TextLine>
+CLButtonDrawStrategy::LaidOut(CDC& dc, POINT at, const std::vector<std::wstring>& lines) const {
+    // Lines anchored at the bottom stack upwards from the anchor, the others downwards, a pixel apart so
+    // that they read as lines of their own.
+    constexpr LONG kLineGap = 1;
+    const bool upwards = (GetTextAlign() & TA_BOTTOM) == TA_BOTTOM;
+    std::vector<TextLine> laidOut;
+    LONG below = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::wstring& text = upwards ? lines[lines.size() - 1 - i] : lines[i];
+        const SIZE extent = dc.GetTextExtent(text);
+        const POINT lineAt{at.x, upwards ? at.y - below : at.y + below};
+        laidOut.push_back({text, lineAt, TextPlace(lineAt, extent)});
+        below += extent.cy + kLineGap;
+    }
+    if (upwards)
+        std::reverse(laidOut.begin(), laidOut.end());
+    return laidOut;
+}
+
+bool CLButtonDrawStrategy::StandsClear(const std::vector<TextLine>& lines, const QRect& picture) const {
+    const QRect face = ToQRect(m_rect);
+    return std::all_of(lines.begin(), lines.end(), [&](const TextLine& line) {
+        return face.contains(line.place) && !line.place.intersects(picture);
+    });
+}
+
+void CLButtonDrawStrategy::WriteText(CDC& dc, const std::wstring& text, COLORREF color, bool mainRule,
+                                     const QRect& picture) {
     const COLORREF oldColor = dc.SetTextColor(color);
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     const UINT oldAlign = dc.SetTextAlign(GetTextAlign());
@@ -142,20 +186,36 @@ void CLButtonDrawStrategy::WriteText(CDC& dc, const std::wstring& text, COLORREF
     const bool selectFont = m_useFont == 1 && m_font;
     const LogFont oldFont = selectFont ? dc.SelectFont(*m_font) : dc.GetFont();
     if (!text.empty()) {
-        // A text wider than the button is written smaller until it fits, so that it is always whole.
+        std::vector<TextLine> lines = LaidOut(dc, at, {text});
+        const auto tooWide = [&] {
+            const QRect& place = lines.front().place;
+            return place.left() < m_rect.left || place.right() >= m_rect.right;
+        };
+        // A text wider than the button goes on lines at its spaces in the button's font, where they stand
+        // within the button beside its picture; else it is written smaller until it fits, so that it is
+        // always whole.
+        if (tooWide()) {
+            std::vector<TextLine> wrapped = LaidOut(dc, at, WordLines(dc, text));
+            if (wrapped.size() > 1 && StandsClear(wrapped, picture))
+                lines = std::move(wrapped);
+        }
         constexpr int kSmallestPixels = 7;
         LogFont font = dc.GetFont();
-        QRect place = TextPlace(at, dc.GetTextExtent(text));
         for (int pixels = ToQFont(font).pixelSize();
-             (place.left() < m_rect.left || place.right() >= m_rect.right) && pixels > kSmallestPixels;) {
+             lines.size() == 1 && tooWide() && pixels > kSmallestPixels;) {
             font.height = -(--pixels);
             dc.SelectFont(font);
-            place = TextPlace(at, dc.GetTextExtent(text));
+            lines = LaidOut(dc, at, {text});
         }
-        dc.TextOut(at.x, at.y, text);
-        // The button shows one of its texts at a time: the one painted last replaces the other's record.
+        // The button shows one of its texts at a time: the lines painted last replace the other's records.
         if (m_owner != nullptr)
-            platform::RecordPaintedText(*m_owner, QString::fromStdWString(text), place, 0);
+            platform::ForgetPaintedTexts(*m_owner);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            dc.TextOut(lines[i].at.x, lines[i].at.y, lines[i].text);
+            if (m_owner != nullptr)
+                platform::RecordPaintedText(*m_owner, QString::fromStdWString(lines[i].text), lines[i].place,
+                                            int(i));
+        }
     }
     dc.SelectFont(oldFont);
     dc.SetTextAlign(oldAlign);
@@ -224,7 +284,8 @@ void CLButtonDrawStrategy::DrawLook(CDC& dc, const LookStyle& style, int32_t bev
         DrawRoundedFace(dc, style.roundedFace, style.relief);
     else
         DrawFlatFace(dc, style.relief, bevelWidth);
-    WriteText(dc, style.secondString ? m_subText : m_text, style.textColor, !style.secondRule);
+    WriteText(dc, style.secondString ? m_subText : m_text, style.textColor, !style.secondRule,
+              ShowsImage(style.imageVariant) ? ToQRect(ImageTarget()) : QRect());
     DrawImage(dc, rounded ? style.roundedFace : m_faceColor, style.imageVariant);
 }
 

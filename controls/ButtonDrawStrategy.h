@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CLButton;
 
@@ -128,7 +129,26 @@ private:
     UINT GetTextAlign() const;
     // Where a text of the extent written at the point lies, by the text alignment.
     QRect TextPlace(POINT at, SIZE extent) const;
-    void WriteText(CDC& dc, const std::wstring& text, COLORREF color, bool mainRule);
+    // A line of a text and the point it is written at by the text alignment, with the place it takes.
+    struct TextLine {
+        std::wstring text;
+        POINT at;
+        QRect place;
+    };
+    // The text's words on as few lines as keep each within the button's width in the font selected, a word
+    // too wide for it on a line of its own.
+    std::vector<std::wstring> WordLines(CDC& dc, const std::wstring& text) const;
+    // The lines stacked from the anchor point, in the font selected, top to bottom.
+    std::vector<TextLine> LaidOut(CDC& dc, POINT at, const std::vector<std::wstring>& lines) const;
+    // Whether each line lies within the button and off its picture.
+    bool StandsClear(const std::vector<TextLine>& lines, const QRect& picture) const;
+    // Writes the text and tells the cut-text check where each of its lines went; the picture's place (empty
+    // without one) is what its lines keep off.
+    void WriteText(CDC& dc, const std::wstring& text, COLORREF color, bool mainRule, const QRect& picture);
+    // The bitmap the look of the image variant shows, where its picture goes, and whether it shows one.
+    const QImage& ShownBitmap(int variant) const;
+    RECT ImageTarget() const;
+    bool ShowsImage(int variant) const;
     // The whole drawing rectangle in the surround colour, under a face that leaves its corners.
     void FillSurround(CDC& dc);
     void DrawRoundedFace(CDC& dc, COLORREF face, Relief relief);

@@ -21,26 +21,37 @@ constexpr int32_t kMetafileSide = 101;
 
 } // namespace
 
-void CLButtonDrawStrategy::DrawImage(CDC& dc, COLORREF background, int variant) {
-    dc.SaveDC();
-    const QImage& bitmap = variant == 1 ? m_upBitmap : m_downBitmap;
-    const RECT target{m_imageRect.left + 2, m_imageRect.top + 2, m_imageRect.right + 2,
-                      m_imageRect.bottom + 2};
+const QImage& CLButtonDrawStrategy::ShownBitmap(int variant) const {
+    return m_imageKind == ImageBitmap || variant == 1 ? m_upBitmap : m_downBitmap;
+}
+
+RECT CLButtonDrawStrategy::ImageTarget() const {
+    return RECT{m_imageRect.left + 2, m_imageRect.top + 2, m_imageRect.right + 2, m_imageRect.bottom + 2};
+}
+
+bool CLButtonDrawStrategy::ShowsImage(int variant) const {
     switch (m_imageKind) {
     case ImageMetafile:
-        if (m_metafile)
-            m_enabled ? DrawMetafile(dc, *m_metafile, target) : DrawDisabledMetafile(dc, *m_metafile, target);
-        break;
+        return m_metafile != nullptr;
     case ImageBitmap:
-    case ImageBitmapPair: {
-        const QImage& shown = m_imageKind == ImageBitmap ? m_upBitmap : bitmap;
-        m_enabled ? DrawTransparentBitmap(background, dc, shown, target)
-                  : DrawDisabledBitmap(background, dc, shown, target);
-        break;
-    }
+    case ImageBitmapPair:
+        return !ShownBitmap(variant).isNull();
     default:
-        break;
+        return false;
     }
+}
+
+void CLButtonDrawStrategy::DrawImage(CDC& dc, COLORREF background, int variant) {
+    // A button without a picture keeps its whole face for its texts: nothing is painted over them.
+    if (!ShowsImage(variant))
+        return;
+    dc.SaveDC();
+    const RECT target = ImageTarget();
+    if (m_imageKind == ImageMetafile)
+        m_enabled ? DrawMetafile(dc, *m_metafile, target) : DrawDisabledMetafile(dc, *m_metafile, target);
+    else
+        m_enabled ? DrawTransparentBitmap(background, dc, ShownBitmap(variant), target)
+                  : DrawDisabledBitmap(background, dc, ShownBitmap(variant), target);
     dc.RestoreDC(-1);
 }
 

@@ -1,8 +1,12 @@
+#include "controls/Button.h"
 #include "controls/ButtonDrawStrategy.h"
 #include "controls/tests/ControlsTest.h"
 #include "foundation/gui/DrawHelpers.h"
+#include "platform/texts/PaintedTexts.h"
 
+#include <QVariant>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -125,6 +129,59 @@ TEST_F(ButtonPainterTest, TextsArePlacedByTheirAnchor) {
         const QRect cell((side - extent.cx) / 2, (side - extent.cy) / 2, extent.cx, extent.cy);
         EXPECT_TRUE(cell.contains(centred));
         EXPECT_LE(std::abs(centred.center().x() - side / 2), 2);
+    }
+}
+
+// A caption wider than the small button goes on lines at its spaces in the button's font, right-aligned
+// above its lower edge, where they keep off its picture; else, or for one word, it is written smaller.
+TEST_F(ButtonPainterTest, AWideCaptionGoesOnLinesInItsFontOrElseSmaller) {
+    const LogFont font{L"Arial", -12, 700};
+    QImage probe(1, 1, QImage::Format_RGB32);
+    CDC measure(probe);
+    measure.SelectFont(font);
+    const LONG lineHeight = measure.GetTextExtent(L"Frame").cy;
+    QImage picture(25, 25, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const struct {
+        const wchar_t* caption;
+        bool withPicture;
+        std::vector<QString> lines;
+        bool inItsFont;
+    } cases[] = {
+        {L"IPS", false, {"IPS"}, true},
+        {L"Frame Avg", false, {"Frame", "Avg"}, true},
+        {L"Frame Avg", true, {"Frame Avg"}, false},
+        {L"Averages", false, {"Averages"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << QString::fromWCharArray(c.caption).toStdString() << " picture " << c.withPicture);
+        CLButton owner;
+        CLButtonSmall painter(&owner);
+        painter.SetDrawingRect(RECT{0, 0, 48, 48});
+        painter.SetFont(&font, 1);
+        painter.SetText(c.caption);
+        painter.SetTextFormat(3);
+        painter.SetTextColor(kRed);
+        painter.SetImageKind(ImageBitmap);
+        painter.SetBitmap(c.withPicture ? picture : QImage(), RECT{3, 3, 28, 28});
+        Paint(painter, 48, LookNormal);
+        const QVariantList records = owner.property(platform::kPaintedTextsProperty).toList();
+        ASSERT_EQ(size_t(records.size()), c.lines.size());
+        // Each line below the one before with a pixel between them.
+        int above = -2;
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            const QVariantList fields = records[qsizetype(i)].toList();
+            const QRect place = fields.value(1).toRect();
+            EXPECT_EQ(fields.value(0).toString(), c.lines[i]);
+            EXPECT_TRUE(QRect(0, 0, 48, 48).contains(place)) << place.x() << "," << place.width();
+            EXPECT_EQ(place.right(), 48 - 3);
+            EXPECT_EQ(place.height() == lineHeight, c.inItsFont) << place.height();
+            EXPECT_GT(place.top(), above + 1);
+            EXPECT_FALSE(c.withPicture && place.intersects(QRect(5, 5, 25, 25)));
+            above = place.bottom();
+        }
+        EXPECT_EQ(records.back().toList().value(1).toRect().bottom(), 48 - 3);
     }
 }
 

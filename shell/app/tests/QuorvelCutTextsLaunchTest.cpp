@@ -1847,10 +1847,81 @@ TEST_F(QuorvelCutTextsLaunchTest, ThePhysiologyPagesBarShowsEachButtonWholeAtBot
         Resize(size.width, size.height);
         ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "#command35003").ok; }, 30s))
             << "no Conti on the page";
-        const std::string listed = CutAmong({"Speed (", "Format (", "Zoom (", "Line Avg (", "Frame Avg (",
+        const std::string listed = CutAmong({"Speed (", "Format (", "Zoom (", "Line (", "Frame (", "Avg (",
                                              "IPS (", "Conti (", "Panning (", "Zoom In ("});
         EXPECT_TRUE(listed.empty()) << "texts cut in the physiology page's bar:" << listed;
         Picture(m_driver, kMain, kTitle, std::string("cut-") + size.name + "-physiology-bar");
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The lines a button of the main window paints its label on, top to bottom, each with the height the font
+// gives it.
+struct LabelLine {
+    std::string text;
+    int height;
+};
+std::vector<LabelLine> LabelLinesOf(UiDriverClient& driver, const std::string& button) {
+    const QRect place = WholePlace(driver, kMain, kTitle, button);
+    std::vector<std::pair<int, LabelLine>> lines;
+    const std::vector<std::string> painted = driver.Painted(kMain, kTitle).fields;
+    for (size_t at = 0; at + 4 < painted.size(); at += 5) {
+        const int y = std::stoi(painted[at + 2]);
+        if (place.contains(QPoint(std::stoi(painted[at + 1]), y)))
+            lines.push_back({y, LabelLine{painted[at], std::stoi(painted[at + 4])}});
+    }
+    std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<LabelLine> ordered;
+    for (const auto& line : lines)
+        ordered.push_back(line.second);
+    return ordered;
+}
+
+// The wizard pages' averaging buttons label themselves whole in the font of IPS beside them, on two lines
+// where one does not hold the label, at both sizes: a label written smaller than its neighbours' is as hard
+// to read as a cut one.
+TEST_F(QuorvelCutTextsLaunchTest, TheWizardPagesAveragingButtonsLabelThemselvesInTheirNeighboursFont) {
+    struct AveragingPage {
+        const char* entry;
+        const char* ownWidget;
+    };
+    const AveragingPage pages[] = {{"FRET by Acceptor Bleaching", "QRadioButton:Acceptor"},
+                                   {"FRET by Sensitised Emission", "#command35004"},
+                                   {"Physiology", "QCheckBox:Chart View"}};
+    const std::pair<const char*, const char*> labels[] = {{"#command35005", "Frame Avg"},
+                                                          {"#command35108", "Line Avg"}};
+    Start("averaging-labels");
+    bool movedAside = false;
+    for (const MainWindowSize& size : kSizes) {
+        Resize(size.width, size.height);
+        for (const AveragingPage& page : pages) {
+            SCOPED_TRACE(std::string(size.name) + " " + page.entry);
+            ASSERT_NO_FATAL_FAILURE(OpenTheWizardPage(m_driver, page.entry, page.ownWidget));
+            // The image window, over the page's bar at first, is moved aside once; the workflow bar's menu
+            // that opening a page brings back is closed.
+            if (!movedAside) {
+                ASSERT_TRUE(movedAside = MoveTheImageWindowBesideTheApplication(m_driver));
+            } else if (m_driver.Text(kMain, kTitle, "#WorkflowBar").ok) {
+                ASSERT_TRUE(CloseTheWorkflowBar(m_driver));
+            }
+            std::vector<LabelLine> ips;
+            ASSERT_TRUE(
+                Eventually([&] { return (ips = LabelLinesOf(m_driver, "#command35007")).size() == 1; }, 30s))
+                << m_driver.Painted(kMain, kTitle);
+            for (const auto& [button, label] : labels) {
+                SCOPED_TRACE(label);
+                const std::vector<LabelLine> lines = LabelLinesOf(m_driver, button);
+                std::string read;
+                for (const LabelLine& line : lines) {
+                    read += (read.empty() ? "" : " ") + line.text;
+                    EXPECT_EQ(line.height, ips.front().height) << "'" << line.text << "' beside IPS";
+                }
+                EXPECT_EQ(read, label);
+            }
+            const std::string listed = CutAmong({"Frame", "Avg", "Line", "IPS"});
+            EXPECT_TRUE(listed.empty()) << "labels cut:" << listed;
+            Picture(m_driver, kMain, kTitle, std::string("averaging-labels-") + size.name + "-" + page.entry);
+        }
     }
     EndDecliningToSave(m_driver, *m_program);
 }
