@@ -210,6 +210,10 @@ void CApp_Validator_Physiology::Check() {
     if (activeId == 0)
         Write(E::eROIShowMode, ePhysioROIEvaluation);
     RunCommand();
+    // Prepare mode edits the running job's next setting: once the run has ended, the panels show the
+    // instrument again, which the scan buttons follow and a scan uses.
+    if (Read<EPhysiology_ScanModes>(E::ePhysioScanMode) == ePhysioScanIdle)
+        Write(E::eSimplePrepareMode, false);
     m_record->userMode = Read<EPhysiology_UserMode>(E::eUserMode, ePhysioUserModeBasic);
     if (m_record->userMode == ePhysioUserModeBasic) {
         Write(E::eActiveSettingID, Read<bool>(E::eSimplePrepareMode) ? m_record->GetFirstJob() : DWORD(0));

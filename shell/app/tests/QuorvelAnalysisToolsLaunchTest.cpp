@@ -3693,6 +3693,67 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyStartWithoutAnActiveDetectorIsR
     Finish();
 }
 
+// Prepare during a physiology run lets the instrument panel edit the run's next setting. Stop ends the
+// run and its prepare mode: the panel shows the instrument's detectors again, those the run started
+// with and never applied otherwise, Single on the tool bar is offered as that panel says, and a press
+// scans with those detectors.
+TEST_F(QuorvelAnalysisToolsLaunchTest, AfterStopOfAPreparedPhysiologyRunThePanelAndSingleShowTheInstrument) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology());
+    const std::string topic = "physiology-prepared-stop";
+    ASSERT_NO_FATAL_FAILURE(StartPhysiologyOnARegion());
+    ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 1; }, 30s)) << PhysiologyFrames();
+    // The live image's window goes aside, so that the form stays in sight.
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Prepare"));
+
+    const char* panel = "Instrument Parameter Setting";
+    const char* detectors[] = {"QCheckBox:Active[1]", "QCheckBox:Active[2]", "QCheckBox:Active[3]",
+                               "QCheckBox:Active[4]"};
+    // The panel's detectors, "1" for each one shown active and "0" for each other.
+    const auto shown = [&] {
+        std::string states;
+        for (const char* detector : detectors)
+            states += m_driver.Checked(kPanel, panel, detector).Field(0);
+        return states;
+    };
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel));
+    const std::string started = shown();
+    ASSERT_NE(started.find('1'), std::string::npos) << started;
+    for (const char* detector : detectors) {
+        const auto active = [&] { return m_driver.Checked(kPanel, panel, detector).Field(0); };
+        if (active() == "1") {
+            ASSERT_TRUE(m_driver.Click(kPanel, panel, detector)) << detector;
+        }
+        ASSERT_TRUE(Eventually([&] { return active() == "0"; })) << detector << " " << active();
+    }
+    Picture(kPanel, panel, "1-prepared", topic);
+
+    ASSERT_NO_FATAL_FAILURE(StopPhysiology());
+    EXPECT_TRUE(Eventually([&] { return shown() == started; })) << shown() << ", started with " << started;
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, "QCheckBox:Prepare").Field(0), "0");
+    Picture(kPanel, panel, "2-stopped", topic);
+    ASSERT_TRUE(m_driver.Click(kPanel, panel, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, panel));
+
+    const char* single = "#command36400";
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle, single).Field(0), "1");
+    ASSERT_TRUE(m_driver.Hover(kMain, kTitle, single));
+    EXPECT_EQ(TipShown(m_driver), "Single scan");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, single));
+    std::string image;
+    ASSERT_TRUE(Eventually([&] { return !(image = TreeEntry("Image002")).empty(); }, 60s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    // A frame holds one plane for each detector scanned.
+    const double perDetector = kFrameKilobytes / 2;
+    EXPECT_EQ(TreeSizeInKilobytes(image),
+              perDetector * double(std::count(started.begin(), started.end(), '1')))
+        << image << ", the panel shows " << started;
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+    Finish();
+}
+
 // Multicolour > Point Unmixing takes the channels of a single scan for its spectra: the Original pane
 // under the spectra's graph shows the scan as the tool opens, and a point can be set for each channel.
 TEST_F(QuorvelAnalysisToolsLaunchTest, PointUnmixingShowsTheOriginalOfATwoChannelScanAsItOpens) {
