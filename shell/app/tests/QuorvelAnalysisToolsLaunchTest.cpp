@@ -3732,6 +3732,10 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AfterStopOfAPreparedPhysiologyRunThePanel
 
     ASSERT_NO_FATAL_FAILURE(StopPhysiology());
     EXPECT_TRUE(Eventually([&] { return shown() == started; })) << shown() << ", started with " << started;
+    // The switches are the instrument's again, free once the run has ended.
+    for (const char* detector : detectors)
+        EXPECT_TRUE(Eventually([&] { return m_driver.Enabled(kPanel, panel, detector).Field(0) == "1"; }))
+            << detector;
     EXPECT_EQ(m_driver.Checked(kMain, kTitle, "QCheckBox:Prepare").Field(0), "0");
     Picture(kPanel, panel, "2-stopped", topic);
     ASSERT_TRUE(m_driver.Click(kPanel, panel, "@35302"));
