@@ -109,6 +109,11 @@ void CApp_FormView_Physio_Config_Simple::UpdateControlStates() {
     if (m_root < 0 || !m_liveCount)
         return;
     const bool running = FollowRun(kPause);
+    // Prepare mode ends with the run.
+    if (!running && Own<bool>(L"PrepareNextStep")) {
+        GetOwnSubject().SetValue(OwnId(L"PrepareNextStep"), false);
+        GetOwnChangeManager().Update();
+    }
     const auto active = Own<DWORD>(L"ActiveSettingID");
     CLDialogExchanger& exchanger = Exchanger();
     exchanger.SetElementGroupActive(m_running, running);

@@ -209,17 +209,21 @@ void CApp_Validator_Physiology::Check() {
     DWORD activeId = Read<DWORD>(E::eActiveSettingID);
     if (activeId == 0)
         Write(E::eROIShowMode, ePhysioROIEvaluation);
+    // Apply passes the setting being edited on to the running job: prepare mode ends only after the scan
+    // control has done so, since leaving it deselects that setting.
+    const bool applying = Read<EPhysiology_Command>(E::eDoCommand, ePhysioCmdNone) == ePhysioCmdApply;
     RunCommand();
-    m_record->userMode = Read<EPhysiology_UserMode>(E::eUserMode, ePhysioUserModeBasic);
-    if (m_record->userMode == ePhysioUserModeBasic) {
-        Write(E::eActiveSettingID, Read<bool>(E::eSimplePrepareMode) ? m_record->GetFirstJob() : DWORD(0));
-        Write(E::eROIShowMode, ePhysioROIEvaluation);
-    }
-    activeId = Read<DWORD>(E::eActiveSettingID);
-    SwitchVirtualMode(activeId);
-    FollowActiveJob(activeId);
+    // Prepare mode edits the running job's next setting: once the run has ended, the panels show the
+    // instrument again, which the scan buttons follow and a scan uses.
+    if (Read<EPhysiology_ScanModes>(E::ePhysioScanMode) == ePhysioScanIdle)
+        Write(E::eSimplePrepareMode, false);
+    activeId = FollowActiveSetting();
     if (m_scanControl)
         m_scanControl->Validate();
+    if (applying) {
+        Write(E::eSimplePrepareMode, false);
+        activeId = FollowActiveSetting();
+    }
     CApp_Validator_Wizard::Check();
     // Catching up a newly loaded measurement takes a while.
     std::optional<platform::WaitCursor> wait;
@@ -227,6 +231,18 @@ void CApp_Validator_Physiology::Check() {
         wait.emplace();
     UpdateQuantification();
     PublishShownRegions(activeId);
+}
+
+DWORD CApp_Validator_Physiology::FollowActiveSetting() {
+    m_record->userMode = Read<EPhysiology_UserMode>(E::eUserMode, ePhysioUserModeBasic);
+    if (m_record->userMode == ePhysioUserModeBasic) {
+        Write(E::eActiveSettingID, Read<bool>(E::eSimplePrepareMode) ? m_record->GetFirstJob() : DWORD(0));
+        Write(E::eROIShowMode, ePhysioROIEvaluation);
+    }
+    const DWORD activeId = Read<DWORD>(E::eActiveSettingID);
+    SwitchVirtualMode(activeId);
+    FollowActiveJob(activeId);
+    return activeId;
 }
 
 void CApp_Validator_Physiology::WriteBackShownRegions() {
@@ -245,7 +261,6 @@ void CApp_Validator_Physiology::RunCommand() {
     switch (command) {
     case ePhysioCmdApply:
         // The scan control passes it on to the running job.
-        Write(E::eSimplePrepareMode, false);
         return;
     case ePhysioCmdNewJob:
         if (const DWORD id = m_record->NewJob(); id != 0) {

@@ -68,6 +68,8 @@ private:
     void CaptureFirstJob();
     // The job list as "Jobs": one parameter per job, named by its position from 1.
     void RebuildJobList();
+    // The step's active setting, with the virtual mode and the scan regions following it; its id.
+    DWORD FollowActiveSetting();
     // The scan panels edit the active job's record while there is one.
     void SwitchVirtualMode(DWORD activeId);
     // A newly active job's scan regions are shown; the operator's edits of them go into the job.

@@ -17,6 +17,7 @@
 #include "foundation/gui/DrawHelpers.h"
 #include "foundation/gui/WinMgr.h"
 #include "foundation/gui/WindowMessage.h"
+#include "jobs/JobMessages.h"
 #include "jobs/ModelScanner.h"
 #include "platform/classlib/RuntimeClass.h"
 #include "scanning/configurators/LutConfigurator.h"
@@ -42,7 +43,8 @@ const std::type_info* const kMessages[] = {&typeid(TM_HW_DetectionUnitActivate),
                                            &typeid(TM_HW_SpectrophotometerChanged),
                                            &typeid(TM_SCN_LutChanged),
                                            &typeid(TM_App_StainsChanged),
-                                           &typeid(TM_App_VirtualRealAccessChanged)};
+                                           &typeid(TM_App_VirtualRealAccessChanged),
+                                           &typeid(TM_JobsFinished)};
 constexpr const wchar_t* kConfigurationError =
     L"A configuration error occurred!\n\nThere is a different number of SP Units and Detection Units.";
 constexpr const wchar_t* kNoStain = L"<None>";
@@ -326,7 +328,10 @@ void CIPSMultibandView::OnMessage(CLSubscriptive* message) {
             InvalidateConnections();
             SelectCurrentStains();
             InvalidateSpectrum();
-        } else if (dynamic_cast<TM_SCN_ScanState*>(message) != nullptr) {
+        } else if (dynamic_cast<TM_SCN_ScanState*>(message) != nullptr ||
+                   dynamic_cast<TM_JobsFinished*>(message) != nullptr) {
+            // A job that goes on after its scan, as a physiology run does, keeps the hardware busy
+            // until it has finished.
             EnableSelections(!IsHardwareBusy());
         } else if (dynamic_cast<TM_HW_SpectrophotometerChanged*>(message) != nullptr) {
             UpdateRangesFromHardware();

@@ -144,6 +144,31 @@ TEST_F(PhysiologyWizardTest, StartRunsTheFirstJobAndAPausedRunOffersRestartAndPr
     Close();
 }
 
+// Prepare mode lets the panels edit the running job's next setting; when the run ends, the basic step
+// leaves it and the instrument's own settings are shown again.
+TEST_F(PhysiologyWizardTest, TheEndOfARunEndsItsPrepareModeAndTheVirtualMode) {
+    CApp_Application_Physiology* app = Open();
+    ASSERT_NE(app, nullptr);
+    S* form = app->GetSimpleForm();
+    ASSERT_NE(form, nullptr);
+    const DWORD first = app->GetValidator()->GetRecord().GetFirstJob();
+    Click(*form, S::kStart);
+    Write(*app, E::ePhysioScanMode, ePhysioScanRunning);
+    Click(*form, S::kPrepare);
+    ASSERT_EQ(Read<DWORD>(*app, E::eActiveSettingID), first);
+    instrument->calls.clear();
+
+    Click(*form, S::kStop);
+    // The job reports its end.
+    Write(*app, E::ePhysioScanMode, ePhysioScanIdle);
+    EXPECT_FALSE(Read<bool>(*app, E::eSimplePrepareMode));
+    EXPECT_EQ(Read<DWORD>(*app, E::eActiveSettingID), 0u);
+    EXPECT_NE(std::find(instrument->calls.begin(), instrument->calls.end(), "virtual off 0"),
+              instrument->calls.end());
+    EXPECT_FALSE(qobject_cast<QCheckBox*>(Item(*form, S::kPrepare))->isChecked());
+    Close();
+}
+
 TEST_F(PhysiologyWizardTest, NewJobsFollowTheFirstAndTheLastJobCannotBeDeleted) {
     CApp_Application_Physiology* app = Open();
     ASSERT_NE(app, nullptr);

@@ -3693,6 +3693,114 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyStartWithoutAnActiveDetectorIsR
     Finish();
 }
 
+// The detectors switched off in the instrument panel while Prepare holds a physiology run's next setting;
+// whether Apply is pressed before Stop, and whether the setting then reaches the instrument: one without
+// a detector only pauses the run.
+struct SPreparedDetectors {
+    const char* name;
+    std::vector<int> switchedOff;
+    bool applied;
+    bool reachesTheInstrument;
+};
+
+void PrintTo(const SPreparedDetectors& prepared, std::ostream* out) {
+    *out << prepared.name;
+}
+
+class QuorvelPreparedPhysiologyStopLaunchTest : public QuorvelAnalysisToolsLaunchTest,
+                                                public testing::WithParamInterface<SPreparedDetectors> {};
+
+// Prepare during a physiology run lets the instrument panel edit the run's next setting. Stop ends the
+// run and its prepare mode: the panel shows the instrument's detectors again, those the run started with
+// or those Apply passed on, its switches free; Single on the tool bar is offered as that panel says, and
+// a press scans with those detectors.
+TEST_P(QuorvelPreparedPhysiologyStopLaunchTest, LeavesThePanelAndSingleShowingTheInstrument) {
+    const SPreparedDetectors& prepared = GetParam();
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology());
+    const std::string topic = std::string("physiology-prepared-stop-") + prepared.name;
+    ASSERT_NO_FATAL_FAILURE(StartPhysiologyOnARegion());
+    ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 1; }, 30s)) << PhysiologyFrames();
+    // The live image's window goes aside, so that the form stays in sight.
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Prepare"));
+
+    const char* panel = "Instrument Parameter Setting";
+    const auto detector = [](int number) { return "QCheckBox:Active[" + std::to_string(number) + "]"; };
+    // The panel's detectors, "1" for each one shown active and "0" for each other.
+    const auto shown = [&] {
+        std::string states;
+        for (int number = 1; number <= 4; ++number)
+            states += m_driver.Checked(kPanel, panel, detector(number)).Field(0);
+        return states;
+    };
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel));
+    const std::string started = shown();
+    ASSERT_NE(started.find('1'), std::string::npos) << started;
+    std::string edited = started;
+    for (const int number : prepared.switchedOff) {
+        const auto active = [&] { return m_driver.Checked(kPanel, panel, detector(number)).Field(0); };
+        if (active() == "1") {
+            ASSERT_TRUE(m_driver.Click(kPanel, panel, detector(number))) << number;
+        }
+        ASSERT_TRUE(Eventually([&] { return active() == "0"; })) << number << " " << active();
+        edited[size_t(number - 1)] = '0';
+    }
+    Picture(kPanel, panel, "1-prepared", topic);
+    if (prepared.applied) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Apply"));
+        // Frames scanned with the setting passed on, or the pause of a setting without detectors.
+        const int applied = PhysiologyFrames();
+        ASSERT_TRUE(Eventually(
+            [&] {
+                return PhysiologyFrames() >= applied + 2 ||
+                       m_driver.Text(kMain, kTitle, "QPushButton:Restart").ok;
+            },
+            60s))
+            << PhysiologyFrames();
+    }
+
+    ASSERT_NO_FATAL_FAILURE(StopPhysiology());
+    const std::string instrument = prepared.reachesTheInstrument ? edited : started;
+    EXPECT_TRUE(Eventually([&] { return shown() == instrument; }))
+        << shown() << ", the instrument's " << instrument;
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, "QCheckBox:Prepare").Field(0), "0");
+    // The switches are the instrument's again, free once the run has ended.
+    for (int number = 1; number <= 4; ++number)
+        EXPECT_TRUE(Eventually([&] {
+            return m_driver.Enabled(kPanel, panel, detector(number)).Field(0) == "1";
+        })) << number;
+    Picture(kPanel, panel, "2-stopped", topic);
+    ASSERT_TRUE(m_driver.Click(kPanel, panel, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, panel));
+
+    const char* single = "#command36400";
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle, single).Field(0), "1");
+    ASSERT_TRUE(m_driver.Hover(kMain, kTitle, single));
+    EXPECT_EQ(TipShown(m_driver), "Single scan");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, single));
+    // The scan goes into the run's experiment, whose live images took the numbers before it.
+    std::vector<std::string> scanned;
+    ASSERT_TRUE(Eventually([&] { return !(scanned = TreeEntries("Image")).empty(); }, 60s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_EQ(scanned.size(), 1u) << m_driver.Text(kMain, kTitle, kTree);
+    // A frame holds one plane for each detector scanned.
+    const auto detectors = std::count(instrument.begin(), instrument.end(), '1');
+    EXPECT_EQ(TreeSizeInKilobytes(scanned.front()), kFrameKilobytes / 2 * double(detectors))
+        << scanned.front() << ", the panel shows " << instrument;
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+    Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(Detectors, QuorvelPreparedPhysiologyStopLaunchTest,
+                         testing::Values(SPreparedDetectors{"AllOffStopped", {1, 2, 3, 4}, false, false},
+                                         SPreparedDetectors{"SecondOffApplied", {2}, true, true},
+                                         SPreparedDetectors{"AllOffApplied", {1, 2, 3, 4}, true, false}),
+                         [](const testing::TestParamInfo<SPreparedDetectors>& prepared) {
+                             return std::string(prepared.param.name);
+                         });
+
 // Multicolour > Point Unmixing takes the channels of a single scan for its spectra: the Original pane
 // under the spectra's graph shows the scan as the tool opens, and a point can be set for each channel.
 TEST_F(QuorvelAnalysisToolsLaunchTest, PointUnmixingShowsTheOriginalOfATwoChannelScanAsItOpens) {
