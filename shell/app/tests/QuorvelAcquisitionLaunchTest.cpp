@@ -901,6 +901,43 @@ TEST_F(QuorvelAcquisitionLaunchTest, ALapseStartedOnAStackWithOneMarkOrDuringALi
     EndDecliningToSave(m_driver, *program);
 }
 
+// File > Exit in the pause between two lapses, where no scan runs but the time-lapse does, is refused as
+// it is during a scan; the time-lapse goes on until its STOP.
+TEST_F(QuorvelAcquisitionLaunchTest, ExitInThePauseBetweenTwoLapsesIsRefusedAndTheTimeLapseGoesOn) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "lapse-exit");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    ASSERT_NO_FATAL_FAILURE(OpenPanel("Time series...", kTimeSeriesPanel));
+    ASSERT_NO_FATAL_FAILURE(FillTheTimeSeriesPanel(
+        {{"@2000", "0"}, {"@2001", "0"}, {"@2002", "30"}, {"@2003", "0"}, {"@2004", "1"}}));
+    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
+    ClosePanel(kTimeSeriesPanel, "@35225");
+    ASSERT_EQ(OpenTheTimeLapseDialog(m_driver), "");
+    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1892"));
+    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1893"));
+    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1301"));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+    ASSERT_TRUE(m_driver.Type("30"));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_NO_FATAL_FAILURE(ChooseInTheLapseDialog("@1702", "s"));
+    ASSERT_NO_FATAL_FAILURE(ChooseInTheLapseDialog("@1692", "Lapse 2"));
+
+    const LONG image = ImageCount() + 1;
+    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1942"));
+    ASSERT_TRUE(Eventually([&] { return TimeLapseRuns(m_driver); })) << "the time-lapse did not start";
+    ASSERT_TRUE(Eventually([&] { return FirstFrameIn(image) && ScannerState() == eScanIdle; }, 60s));
+    ASSERT_TRUE(TimeLapseRuns(m_driver)) << "the time-lapse ended by itself";
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
+    EXPECT_EQ(AnswerOwnBox("Quorvel - Warning", "OK"), "Can't close application during a running scan !");
+    EXPECT_TRUE(TimeLapseRuns(m_driver)) << "the time-lapse stopped";
+    EXPECT_TRUE(program->Running()) << "the program ended";
+    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1735"));
+    ASSERT_TRUE(Eventually([&] { return !TimeLapseRuns(m_driver) && ScannerState() == eScanIdle; }, 60s));
+    EndDecliningToSave(m_driver, *program);
+}
+
 // The time series panel's radio buttons choose the quantity computed from the other two, whose field then
 // takes no typing: the panel's help box says so for the one under the mouse, and what each field holds.
 TEST_F(QuorvelAcquisitionLaunchTest, TheTimeSeriesPanelSaysWhatEachRadioButtonComputes) {
