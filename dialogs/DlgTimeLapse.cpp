@@ -6,6 +6,7 @@
 #include "automation/hardware/ModelHardware.h"
 #include "commands/cmd/BleachAndLapseCommands.h"
 #include "commands/cmd/FileCommands.h"
+#include "commands/cmd/ScanCommands.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/MainWindow.h"
@@ -508,6 +509,8 @@ void CDlgTimeLapse::OnStart(int lapse) {
     if (!SyncWithJobs(true))
         return;
     Guard([&] {
+        if (!MayStartTimeLapse())
+            return;
         EnsureExperiment();
         const LONG job = m_jobIds[size_t(lapse)];
         if (lapse == 0) {

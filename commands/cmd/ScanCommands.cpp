@@ -48,6 +48,9 @@ bool ScannerStateIs(LONG state) {
     return scanner && scanner->IsScanning() == state;
 }
 
+// A time-lapse among the scan kinds that the texts name; no scanner state.
+constexpr LONG kTimeLapse = -1;
+
 // The scan as the texts name it, and the command as its menu entry names it.
 struct ScanNames {
     const wchar_t* scan;
@@ -55,6 +58,8 @@ struct ScanNames {
 };
 ScanNames NamesOf(LONG state) {
     switch (state) {
+    case kTimeLapse:
+        return {L"time-lapse", L"the lapse's Start"};
     case CCmdScan::kContinuousScan:
         return {L"continuous scan", L"Continuous scan"};
     case CCmdScan::kSingleScan:
@@ -245,15 +250,8 @@ const wchar_t* MissingStackMark(const CModelScanner& scanner) {
     return scanner.IsBeginSet() ? L"end" : L"begin";
 }
 
-} // namespace
-
-bool CCmdScanSeries::TellsWhyNot() const {
-    const CModelScanner* scanner = FindScanner();
-    return scanner && MissingStackMark(*scanner);
-}
-
-bool CCmdScanSeries::MayStart() {
-    const CModelScanner& scanner = ScannerModel();
+// A stack with one mark alone is refused; a lambda series without its range asks first.
+bool SeriesMayStart(const CModelScanner& scanner) {
     if (const wchar_t* missing = MissingStackMark(scanner)) {
         CString text;
         text.Format(
@@ -272,6 +270,33 @@ bool CCmdScanSeries::MayStart() {
                L"Scanner.LambdaEnd), and without them the series scans one band.\n\nScan one band?",
                nullptr, SMessageBoxStyle::kButtonsOkCancel | SMessageBoxStyle::kIconQuestion) ==
            kMessageBoxFirstButton;
+}
+
+} // namespace
+
+bool CCmdScanSeries::TellsWhyNot() const {
+    const CModelScanner* scanner = FindScanner();
+    return scanner && MissingStackMark(*scanner);
+}
+
+bool CCmdScanSeries::MayStart() {
+    return SeriesMayStart(ScannerModel());
+}
+
+bool MayStartTimeLapse() {
+    if (PhysiologyMeasurementRuns()) {
+        TellMeasurementRuns();
+        return false;
+    }
+    CModelScanner& scanner = ScannerModel();
+    if (scanner.IsScanRunning()) {
+        const LONG stopped = scanner.IsScanning();
+        scanner.StopScanning(false);
+        if (stopped != 0)
+            TellStoppedInstead(stopped, kTimeLapse);
+        return false;
+    }
+    return SeriesMayStart(scanner);
 }
 
 void CCmdScanSeries::SelectScanJob() {

@@ -109,6 +109,11 @@ struct SScanCommandState {
 };
 SScanCommandState ScanCommandStateOf(CCmdScan& command);
 
+// Whether a time-lapse may start now, as a series scan would: not while a physiology measurement runs,
+// not while another scan runs (that scan is stopped, as a scan command stops it), not on a stack with one
+// mark alone. When not, the operator has been told why.
+bool MayStartTimeLapse();
+
 // The automatic gain: the auto-gain job finds the gain and offset with a scan of reduced lines, then
 // scans once with them.
 class CCmdScanAutoGain : public CCmdScan {

@@ -752,9 +752,10 @@ bool CAppOstrel::IsPanelBoxUsable() const {
     return panelbox != nullptr && panelbox->HasPanelBox();
 }
 
+// A job runs its acquisition from its start to its end, the pauses of a time-lapse between its scans
+// included: the scanner alone is idle in such a pause.
 bool CAppOstrel::IsScanRunning() const {
-    const CModelScanner* scanner = m_pRootObject ? m_pRootObject->GetScanner() : nullptr;
-    return m_pRootObject && m_pRootObject->IsBusy() && scanner && scanner->IsScanRunning();
+    return m_pRootObject && m_pRootObject->IsBusy();
 }
 
 bool CAppOstrel::IsImageToolRunning() const {

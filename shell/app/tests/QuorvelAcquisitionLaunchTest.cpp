@@ -210,6 +210,13 @@ protected:
         EXPECT_TRUE(m_driver.Gone("QDialog", caption));
         return text;
     }
+    // Picks the entry of the time-lapse dialog's list as a person does.
+    void ChooseInTheLapseDialog(const char* combo, const std::string& entry) {
+        ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, combo)) << combo;
+        ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
+        ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:" + entry)) << entry;
+        ASSERT_TRUE(m_driver.Gone("QComboBoxPrivateContainer", ""));
+    }
     LONG ScannerLong(const std::u16string& property) {
         const Object root = CreateRoot();
         const Object scanner(GetProperty(root.get(), u"Scanner"));
@@ -762,9 +769,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, AScanButtonPressedWhileATimeLapseRunsStopsI
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "lapse-stop");
     ASSERT_TRUE(program);
-    const char *series = "#command36401", *lapses = "Advanced Time-Lapse";
-    ASSERT_EQ(PutThroughCustomize(m_driver, "Acquire scans repeatedly at set intervals", "#command36402"),
-              "");
+    const char *series = "#command36401", *lapses = kLapseDialog;
     const auto timeSeries = [&](const char* frames, const char* seconds) {
         ASSERT_NO_FATAL_FAILURE(OpenPanel("Time series...", kTimeSeriesPanel));
         ASSERT_NO_FATAL_FAILURE(FillTheTimeSeriesPanel(
@@ -772,28 +777,21 @@ TEST_F(QuorvelAcquisitionLaunchTest, AScanButtonPressedWhileATimeLapseRunsStopsI
         ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
         ClosePanel(kTimeSeriesPanel, "@35225");
     };
-    const auto choose = [&](const char* combo, const std::string& entry) {
-        ASSERT_TRUE(m_driver.Click("QDialog", lapses, combo)) << combo;
-        ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
-        ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:" + entry)) << entry;
-        ASSERT_TRUE(m_driver.Gone("QComboBoxPrivateContainer", ""));
-    };
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35114"));
-    ASSERT_TRUE(m_driver.Wait("QDialog", lapses));
+    ASSERT_EQ(OpenTheTimeLapseDialog(m_driver), "");
     ASSERT_TRUE(m_driver.Click("QDialog", lapses, "@1892"));
     ASSERT_TRUE(m_driver.Click("QDialog", lapses, "@1893"));
     ASSERT_TRUE(m_driver.Click("QDialog", lapses, "@1301"));
     ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
     ASSERT_TRUE(m_driver.Type("30"));
     ASSERT_TRUE(m_driver.Key({"Return"}));
-    ASSERT_NO_FATAL_FAILURE(choose("@1702", "s"));
-    ASSERT_NO_FATAL_FAILURE(choose("@1692", "Lapse 2"));
-    ASSERT_NO_FATAL_FAILURE(choose("@1693", "Lapse 1"));
+    ASSERT_NO_FATAL_FAILURE(ChooseInTheLapseDialog("@1702", "s"));
+    ASSERT_NO_FATAL_FAILURE(ChooseInTheLapseDialog("@1692", "Lapse 2"));
+    ASSERT_NO_FATAL_FAILURE(ChooseInTheLapseDialog("@1693", "Lapse 1"));
     Picture("QDialog", lapses, "lapse-set");
 
     const auto latched = [&] { return m_driver.Checked(kMain, kTitle, series).Field(0); };
-    const auto runs = [&] { return m_driver.Enabled("QDialog", lapses, "@1735").Field(0) == "1"; };
+    const auto runs = [&] { return TimeLapseRuns(m_driver); };
     // The lapses scan the time series set when they start: one of four frames 30 s apart waits between
     // its frames, one of one frame soon comes to the pause.
     const struct {
@@ -846,6 +844,97 @@ TEST_F(QuorvelAcquisitionLaunchTest, AScanButtonPressedWhileATimeLapseRunsStopsI
             ASSERT_TRUE(Eventually([&] { return !runs() && ScannerState() == eScanIdle; }, 20s));
         }
     }
+    EndDecliningToSave(m_driver, *program);
+}
+
+// A lapse's Start is held to what holds for a series scan: on a stack with one mark alone it is refused
+// as Series refuses it, and during a live scan it stops that scan and says that no time-lapse started, as
+// Single and Series do. One press, one outcome: no lapse runs, the dialog stays Ready, nothing is scanned.
+TEST_F(QuorvelAcquisitionLaunchTest, ALapseStartedOnAStackWithOneMarkOrDuringALiveScanSaysWhyNoneRuns) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "lapse-refused");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyz"));
+    const char* seriesPanel = "Series Scan Overview";
+    OpenPanel("Series scan panel...", seriesPanel);
+    TypeInto(seriesPanel, "@3464", "2");
+    ClosePanel(seriesPanel, "@35219");
+    ASSERT_EQ(OpenTheTimeLapseDialog(m_driver), "");
+    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1892"));
+
+    const struct {
+        const char* what;
+        std::function<void()> setUp;
+        const char* told;
+    } kStarts[] = {
+        {"on a stack with its end mark alone", [] {},
+         "The stack has no begin mark: a stack series needs both marks, and none is started.  Set the begin "
+         "in the Series scan panel, or clear the end mark for a single section."},
+        {"during a live scan",
+         [&] {
+             // The live scan's image is in the experiment before the lapse's Start is pressed.
+             const LONG images = ImageCount();
+             ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36402"));
+             ASSERT_TRUE(
+                 Eventually([&] { return ScannerState() == eScanContinuous && ImageCount() == images + 1; }));
+         },
+         "The continuous scan has been stopped; no time-lapse was started.  Choose the lapse's Start again "
+         "to start it."},
+    };
+    for (const auto& start : kStarts) {
+        SCOPED_TRACE(start.what);
+        ASSERT_NO_FATAL_FAILURE(start.setUp());
+        const LONG images = ImageCount();
+        ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1942"));
+        EXPECT_EQ(AnswerOwnBox("Quorvel - Information", "OK"), start.told);
+        EXPECT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }));
+        EXPECT_FALSE(TimeLapseRuns(m_driver));
+        EXPECT_EQ(m_driver.Text("QDialog", kLapseDialog, "@1730").Field(0), "Ready");
+        EXPECT_EQ(ImageCount(), images) << "scanned";
+        if (HasFailure()) {
+            // What runs is ended from its own dialog, for the next press.
+            ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1735"));
+            ASSERT_TRUE(
+                Eventually([&] { return !TimeLapseRuns(m_driver) && ScannerState() == eScanIdle; }, 60s));
+        }
+    }
+    EndDecliningToSave(m_driver, *program);
+}
+
+// File > Exit in the pause between two lapses, where no scan runs but the time-lapse does, is refused as
+// it is during a scan; the time-lapse goes on until its STOP.
+TEST_F(QuorvelAcquisitionLaunchTest, ExitInThePauseBetweenTwoLapsesIsRefusedAndTheTimeLapseGoesOn) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "lapse-exit");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    ASSERT_NO_FATAL_FAILURE(OpenPanel("Time series...", kTimeSeriesPanel));
+    ASSERT_NO_FATAL_FAILURE(FillTheTimeSeriesPanel(
+        {{"@2000", "0"}, {"@2001", "0"}, {"@2002", "30"}, {"@2003", "0"}, {"@2004", "1"}}));
+    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
+    ClosePanel(kTimeSeriesPanel, "@35225");
+    ASSERT_EQ(OpenTheTimeLapseDialog(m_driver), "");
+    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1892"));
+    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1893"));
+    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1301"));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+    ASSERT_TRUE(m_driver.Type("30"));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_NO_FATAL_FAILURE(ChooseInTheLapseDialog("@1702", "s"));
+    ASSERT_NO_FATAL_FAILURE(ChooseInTheLapseDialog("@1692", "Lapse 2"));
+
+    const LONG image = ImageCount() + 1;
+    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1942"));
+    ASSERT_TRUE(Eventually([&] { return TimeLapseRuns(m_driver); })) << "the time-lapse did not start";
+    ASSERT_TRUE(Eventually([&] { return FirstFrameIn(image) && ScannerState() == eScanIdle; }, 60s));
+    ASSERT_TRUE(TimeLapseRuns(m_driver)) << "the time-lapse ended by itself";
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
+    EXPECT_EQ(AnswerOwnBox("Quorvel - Warning", "OK"), "Can't close application during a running scan !");
+    EXPECT_TRUE(TimeLapseRuns(m_driver)) << "the time-lapse stopped";
+    EXPECT_TRUE(program->Running()) << "the program ended";
+    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1735"));
+    ASSERT_TRUE(Eventually([&] { return !TimeLapseRuns(m_driver) && ScannerState() == eScanIdle; }, 60s));
     EndDecliningToSave(m_driver, *program);
 }
 

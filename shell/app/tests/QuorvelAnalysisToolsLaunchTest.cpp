@@ -3009,11 +3009,16 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAsk
 }
 
 // While a physiology measurement runs, the tool bar's Series would stop its scan only to cut its live
-// image in two: pressed, it says so and leaves the measurement running, which records every frame into
-// one live image until its own Stop.
-TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyRunRefusesTheToolBarsSeriesAndKeepsOneLiveImage) {
+// image in two, and a lapse's Start would wait to scan into the measurement's experiment once it ended:
+// pressed, each says so and leaves the measurement running, which records every frame into one live image
+// until its own Stop, and no time-lapse starts after it.
+TEST_F(QuorvelAnalysisToolsLaunchTest,
+       PhysiologyRunRefusesTheToolBarsSeriesAndALapsesStartAndKeepsOneLiveImage) {
     ASSERT_NO_FATAL_FAILURE(OpenPhysiology());
     const std::string topic = "physiology-series";
+    // The lapse is defined before the measurement starts, while the dialog offers its Start.
+    ASSERT_EQ(OpenTheTimeLapseDialog(m_driver), "");
+    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1892"));
     ASSERT_NO_FATAL_FAILURE(StartPhysiologyOnARegion());
     ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 1; }, 30s)) << PhysiologyFrames();
     // The live image's window goes aside, so that the form stays in sight.
@@ -3021,16 +3026,33 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyRunRefusesTheToolBarsSeriesAndK
         m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
 
     const char* series = "#command36401";
-    EXPECT_EQ(m_driver.Enabled(kMain, kTitle, series).Field(0), "1");
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, series));
-    EXPECT_EQ(InformationTold("1-refused", topic),
-              "A physiology measurement is running: its frames go into its live image until it is stopped, "
-              "and no other scan starts or stops meanwhile.  End it with Stop on the Physiology page first.");
-    // The measurement goes on past the press.
-    const int pressed = PhysiologyFrames();
-    EXPECT_TRUE(Eventually([&] { return PhysiologyFrames() >= pressed + 2; }, 60s)) << PhysiologyFrames();
+    const struct {
+        const char* step;
+        std::function<void()> press;
+    } kPresses[] = {
+        {"1-series-refused",
+         [&] {
+             EXPECT_EQ(m_driver.Enabled(kMain, kTitle, series).Field(0), "1");
+             ASSERT_TRUE(m_driver.Click(kMain, kTitle, series));
+         }},
+        {"2-lapse-refused", [&] { ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1942")); }},
+    };
+    for (const auto& press : kPresses) {
+        SCOPED_TRACE(press.step);
+        ASSERT_NO_FATAL_FAILURE(press.press());
+        EXPECT_EQ(InformationTold(press.step, topic),
+                  "A physiology measurement is running: its frames go into its live image until it is "
+                  "stopped, and no other scan starts or stops meanwhile.  End it with Stop on the Physiology "
+                  "page first.");
+        EXPECT_EQ(m_driver.Text("QDialog", kLapseDialog, "@1730").Field(0), "Ready");
+        // The measurement goes on past the press.
+        const int pressed = PhysiologyFrames();
+        EXPECT_TRUE(Eventually([&] { return PhysiologyFrames() >= pressed + 2; }, 60s)) << PhysiologyFrames();
+    }
     ASSERT_NO_FATAL_FAILURE(StopPhysiology());
-    Picture(kMain, kTitle, "2-stopped", topic);
+    Picture(kMain, kTitle, "3-stopped", topic);
+    EXPECT_FALSE(TimeLapseRuns(m_driver)) << "a time-lapse started after the measurement";
+    EXPECT_EQ(m_driver.Text("QDialog", kLapseDialog, "@1730").Field(0), "Ready");
 
     // One live image holds every frame the form counted.
     std::vector<std::string> live;

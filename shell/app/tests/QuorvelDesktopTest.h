@@ -459,6 +459,26 @@ inline std::string PutThroughCustomize(UiDriverClient& driver, const std::string
     return "";
 }
 
+inline constexpr const char* kLapseDialog = "Advanced Time-Lapse";
+
+// Puts Lapse on the tool bar through Customize, beside Conti, and opens the time-lapse dialog with it; an
+// empty answer when it opened.
+inline std::string OpenTheTimeLapseDialog(UiDriverClient& driver) {
+    using namespace std::chrono_literals;
+    if (std::string put =
+            PutThroughCustomize(driver, "Acquire scans repeatedly at set intervals", "#command36402");
+        !put.empty())
+        return put;
+    if (!driver.Click(kMain, kTitle, "#command35114") || !driver.Wait("QDialog", kLapseDialog, 20s))
+        return "no time-lapse dialog";
+    return "";
+}
+
+// Whether the time-lapse dialog offers its STOP, as it does while a time-lapse runs.
+inline bool TimeLapseRuns(UiDriverClient& driver) {
+    return driver.Enabled("QDialog", kLapseDialog, "@1735").Field(0) == "1";
+}
+
 // Brings a widget of the viewer options below the experiment overview's tree wholly into sight as a
 // person does: turns of the wheel over the options' right edge, towards a widget above their middle or
 // below it. The options scroll inside their room first, the overview next.
