@@ -44,7 +44,8 @@ constexpr int32_t kFormGap = 4;
 constexpr UINT kFirstFormId = 100;
 // A run shorter than this shows no intermediate state: its forms paint once, as it ends.
 constexpr std::chrono::milliseconds kQuietRunStart{100};
-constexpr const wchar_t* kNoSourceImage = L"none, there is no image to work on: open an experiment or scan one";
+constexpr const wchar_t* kNoSourceImage =
+    L"none, there is no image to work on: open an experiment or scan one";
 
 // Runs its action when the scope ends, a throw included: the run lends objects of its own stack to the
 // model and the change manager, and they must not outlive it there.
@@ -676,8 +677,8 @@ void CApp_Application_ImageTool::GetHeaderTexts(CString& label, CString& value) 
 }
 
 bool CApp_Application_ImageTool::ExplainsGreyedControls() const {
-    return m_sourceImageId && (Read<CString>(m_sourceImageId).IsEmpty() ||
-                               !m_validator.GetRefusal(m_sourceImageId).IsEmpty());
+    return m_sourceImageId &&
+           (Read<CString>(m_sourceImageId).IsEmpty() || !m_validator.GetRefusal(m_sourceImageId).IsEmpty());
 }
 
 // Reset and closing.

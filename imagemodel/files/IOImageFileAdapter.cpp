@@ -912,8 +912,8 @@ void CIOImageFileAdapter::ReadPlanes(const CString& path, const CIOPlaneFileFold
                 if (block.tag != xvk_tags::kExperimentHeader && block.tag != xvk_tags::kExperimentTexts &&
                     block.tag != xvk_tags::kPlaneFiles)
                     own.push_back(block);
-            m_unreadImages.push_back({i, image->GetName(), std::move(unreadFiles), std::move(missingFiles), list,
-                                      std::move(own)});
+            m_unreadImages.push_back(
+                {i, image->GetName(), std::move(unreadFiles), std::move(missingFiles), list, std::move(own)});
             m_unreadContainer = folder.GetContainerPath();
         }
         if (i + 1 < images.GetCount())

@@ -47,8 +47,8 @@ public:
         CString name;
         std::vector<CString> unreadFiles;  // absolute paths
         std::vector<CString> missingFiles; // those of them that are not there at all
-        SXvkPlaneFileList planeFiles;     // every plane file the container names for it
-        CDataBlockArray blocks;           // its own blocks as read, without the plane file list
+        SXvkPlaneFileList planeFiles;      // every plane file the container names for it
+        CDataBlockArray blocks;            // its own blocks as read, without the plane file list
     };
 
     CIOImageFileAdapter();

@@ -6,8 +6,8 @@
 #include "platform/dc/DC.h"
 
 bool IsSinglePaneMeasurementSet(EROISet kind) {
-    constexpr EROISet kSinglePane[] = {e_ROISET_QUANTIFY_LIVECELL,    e_ROISET_QUANTIFY_SUM_PROFILE,
-                                       e_ROISET_QUANTIFY_HISTOGRAMM,  e_ROISET_QUANTIFY_SURFACEAREA,
+    constexpr EROISet kSinglePane[] = {e_ROISET_QUANTIFY_LIVECELL,     e_ROISET_QUANTIFY_SUM_PROFILE,
+                                       e_ROISET_QUANTIFY_HISTOGRAMM,   e_ROISET_QUANTIFY_SURFACEAREA,
                                        e_ROISET_QUANTIFY_AREAANALYSIS, e_ROISET_CFMASK};
     return std::find(std::begin(kSinglePane), std::end(kSinglePane), kind) != std::end(kSinglePane);
 }

@@ -413,8 +413,9 @@ TEST_F(QuorvelGuiLaunchTest, TheWarningOfAnOpeningToldAMissingPlaneFileFromAnUnr
     const DriverAnswer told = m_driver.Text("QDialog", warning);
     // The driver gives the text's line ends as blanks.
     const std::string expected =
-        "The experiment '" + saved.string() + "' is opened without the images that could not be read: Image002: " +
-        gone.string() + " is missing. Image003: " + damaged.string() +
+        "The experiment '" + saved.string() +
+        "' is opened without the images that could not be read: Image002: " + gone.string() +
+        " is missing. Image003: " + damaged.string() +
         " could not be read.  Saving the experiment keeps them in its file and their files in its folder "
         "as they are, so that they open again once their files are repaired.";
     EXPECT_NE(std::find(told.fields.begin(), told.fields.end(), expected), told.fields.end()) << told;

@@ -679,7 +679,8 @@ TEST_F(QuorvelImagePictureLaunchTest, TheGalleryShowsNoRegionItsHistogramLeavesU
         << yellow << " pixels of the uncounted rectangle drawn on the gallery";
     EXPECT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, clear).Field(0) == "0"; }, 10s));
     ASSERT_TRUE(m_driver.Hover(kMain, kTitle, clear));
-    EXPECT_NE(TipShown(m_driver).find("release Gall. to clear them"), std::string::npos) << TipShown(m_driver);
+    EXPECT_NE(TipShown(m_driver).find("release Gall. to clear them"), std::string::npos)
+        << TipShown(m_driver);
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QListWidget:Display"));
     ASSERT_TRUE(ScrollTheViewerOptionsTo(m_driver, "QCheckBox:Scale"));
     ASSERT_TRUE(m_driver.Hover(kMain, kTitle, "QCheckBox:Scale"));
