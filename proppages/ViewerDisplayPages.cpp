@@ -49,6 +49,10 @@ void CPropPageDisp::UpdateControls() {
     const QSignalBlocker blocker(m_zoom);
     m_zoom->setCurrentIndex(std::clamp(state.GetZoomMode() + kZoomOffset, 0, kZoomEntries - 1));
     m_scale->setChecked(state.IsScaleBarShown());
+    // The gallery draws no scale bar: the tick keeps it for the single view.
+    m_scale->setToolTip(state.GetLayoutMode() == CMIVState::kLayoutGallery
+                            ? QStringLiteral("The gallery draws no scale bar: release Gall. to see it")
+                            : QString());
     m_grid->setChecked((state.GetDecorationFlags() & CMIVState::kDecorationGrid) != 0);
     m_coordinates->setChecked((state.GetDecorationFlags() & CMIVState::kDecorationCoordinates) != 0);
     m_targetFinder->setChecked(TargetFinderVisible);

@@ -93,6 +93,14 @@ bool CApp_HelpTipMap::AddTabBar(QTabBar* tabs, const std::vector<SHelpRecord>& t
     return true;
 }
 
+bool CApp_HelpTipMap::SetGreyedReason(QWidget* window, const CString& reason) {
+    SNode* node = Register(window);
+    if (!node)
+        return false;
+    node->m_greyedReason = reason;
+    return true;
+}
+
 void CApp_HelpTipMap::RemoveWindow(QWidget* window) {
     std::vector<SNode*> open{&m_root};
     while (!open.empty()) {
@@ -151,8 +159,11 @@ bool CApp_HelpTipMap::GetRecordAtCursor(SHelpRecord& record, bool* greyed) {
     const SNode* found = HitTest(m_root, screen, sawDestroyed);
     if (found) {
         record = found->m_record;
+        const bool isGreyed = !found->m_window->isEnabled();
         if (greyed)
-            *greyed = !found->m_window->isEnabled();
+            *greyed = isGreyed;
+        if (isGreyed && !found->m_greyedReason.IsEmpty())
+            record.m_text = found->m_greyedReason;
         // The tip names the window as it reads now: a button's caption changes from step to step.
         if (found != &m_root && !record.IsEmpty())
             if (const CString shown = ShownName(*found->m_window); !shown.IsEmpty())

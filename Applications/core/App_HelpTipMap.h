@@ -32,6 +32,9 @@ public:
     // A record per tab, in the tabs' order: the tab under the cursor answers with its own, wherever the
     // bar has laid its tabs out by then; the bar beside its tabs with the first.
     bool AddTabBar(QTabBar* tabs, const std::vector<SHelpRecord>& tabRecords);
+    // What keeps the registered window greyed: while it is, its record reads the reason after its name
+    // in place of what it does. Empty for none. False for a window outside the root window.
+    bool SetGreyedReason(QWidget* window, const CString& reason);
     // The window's node and everything below it.
     void RemoveWindow(QWidget* window);
     void PurgeDestroyedWindows();
@@ -45,6 +48,7 @@ private:
         QPointer<QWidget> m_window;
         SHelpRecord m_record;
         std::vector<SHelpRecord> m_tabRecords;
+        CString m_greyedReason;
         std::vector<std::unique_ptr<SNode>> m_children;
     };
 

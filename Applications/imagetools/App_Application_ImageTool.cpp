@@ -44,6 +44,8 @@ constexpr int32_t kFormGap = 4;
 constexpr UINT kFirstFormId = 100;
 // A run shorter than this shows no intermediate state: its forms paint once, as it ends.
 constexpr std::chrono::milliseconds kQuietRunStart{100};
+constexpr const wchar_t* kNoSourceImage =
+    L"none, there is no image to work on: open an experiment or scan one";
 
 // Runs its action when the scope ends, a throw included: the run lends objects of its own stack to the
 // model and the change manager, and they must not outlive it there.
@@ -666,13 +668,17 @@ void CApp_Application_ImageTool::GetHeaderTexts(CString& label, CString& value) 
     const size_t last = name.find_last_of(L"\\/");
     value = CString((last == std::wstring::npos ? name : name.substr(last + 1)).c_str());
     label = L"Source Image:";
+    // With the last experiment closed the tool has nothing to work on, and its controls are grey.
+    if (value.IsEmpty())
+        value = kNoSourceImage;
     // The controls are grey while the tool refuses the image: the header says why.
-    if (const CString refusal = m_validator.GetRefusal(m_sourceImageId); !refusal.IsEmpty())
+    else if (const CString refusal = m_validator.GetRefusal(m_sourceImageId); !refusal.IsEmpty())
         value += L": " + refusal;
 }
 
 bool CApp_Application_ImageTool::ExplainsGreyedControls() const {
-    return m_sourceImageId && !m_validator.GetRefusal(m_sourceImageId).IsEmpty();
+    return m_sourceImageId &&
+           (Read<CString>(m_sourceImageId).IsEmpty() || !m_validator.GetRefusal(m_sourceImageId).IsEmpty());
 }
 
 // Reset and closing.

@@ -1,6 +1,7 @@
 #include "Applications/physiology/App_FormView_Physio_Config.h"
 
 #include "Applications/bleachwizards/WizardRecord.h"
+#include "Applications/core/App_HelpTipMap.h"
 #include "Applications/framework/App_FormTemplates.h"
 #include "foundation/LParam.h"
 #include "jobs/core/VirtualScanUpdate.h"
@@ -66,6 +67,20 @@ bool CApp_FormView_Physio_Config::FollowRun(UINT pauseId) {
             m_liveCount->Display(Own<DWORD>(L"EndFrameNr"), Own<double>(L"EndTime"));
     }
     return running;
+}
+
+void CApp_FormView_Physio_Config::ExplainGreyedRunButtons(std::span<const UINT> ofARun,
+                                                          std::span<const UINT> atRest, UINT applyId,
+                                                          bool running) {
+    const CString noRun = L"Greyed while no measurement runs: press Start";
+    const auto explain = [this](UINT id, const CString& reason) {
+        GetHelpTipMap()->SetGreyedReason(GetDlgItem(*ItemWindow(), id), reason);
+    };
+    for (const UINT id : ofARun)
+        explain(id, noRun);
+    for (const UINT id : atRest)
+        explain(id, L"Greyed while the measurement runs: press Stop to end it");
+    explain(applyId, running ? CString(L"Greyed while the job shown is not the one that runs") : noRun);
 }
 
 void CApp_FormView_Physio_Config::OnMessage(CLSubscriptive* message) {

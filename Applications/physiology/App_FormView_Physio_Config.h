@@ -40,6 +40,11 @@ protected:
     // The clock counts while the form's step is current and shows the last run's end while no job runs;
     // the pause button reads "Restart" while paused. Whether a job runs (or is paused).
     bool FollowRun(UINT pauseId);
+    // What the page's header says over the run's buttons while they are greyed: those of a run while none
+    // runs, those of a page at rest while one runs, and Apply, while a run goes on, for a job shown that
+    // is not the one running.
+    void ExplainGreyedRunButtons(std::span<const UINT> ofARun, std::span<const UINT> atRest, UINT applyId,
+                                 bool running);
     // A number shortcut other than pause and user event, while the step is current.
     virtual void OnNumberShortcut(LONG /*number*/) {}
 

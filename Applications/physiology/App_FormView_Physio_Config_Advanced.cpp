@@ -18,6 +18,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,7 @@ void CApp_FormView_Physio_Config_Advanced::UpdateControlStates() {
     const bool output = m_triggerOut->currentIndex() > 0;
     exchanger.SetElementGroupActive(m_triggerTiming, output);
     exchanger.EnableElementGroups();
+    ExplainGreyedRunButtons(std::array{kPause, kStop}, std::array{kBasic, kReport}, kApply, running);
     m_followUp->setEnabled(active != 0 && Own<int32_t>(L"FrameNumber") > 0);
     m_triggerIn->setEnabled(active != 0);
     // The scan regions belong to the job being edited.

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <array>
+
 namespace T = AppFormTemplates;
 
 namespace {
@@ -123,6 +125,8 @@ void CApp_FormView_Physio_Config_Simple::UpdateControlStates() {
     exchanger.SetElementGroupActive(m_interval, !running || active != 0);
     exchanger.SetElementGroupActive(m_apply, running && active == Own<DWORD>(L"ScanningSettingID"));
     exchanger.EnableElementGroups();
+    ExplainGreyedRunButtons(std::array{kPause, kStop, kPrepare}, std::array{kStart, kAdvanced, kReport},
+                            kApply, running);
     FollowJobInterval();
     m_liveCount->SetAskedInterval(Own<double>(L"TimeInterval"));
 }

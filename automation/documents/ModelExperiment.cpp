@@ -25,6 +25,7 @@
 #include <cwctype>
 #include <fcntl.h>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 #include <unistd.h>
 
@@ -85,14 +86,30 @@ CString ReadImageDescription(const CIODataAkkumulator& blocks, CNDImageDescripti
     return CNDMultiDimImage::WhyNotStorable(description);
 }
 
-// The images an opening left out, a line each with the files of theirs that could not be read.
+// The files joined by commas, then what befell them in the singular or the plural; empty for none.
+CString FilesThat(const std::vector<CString>& files, const wchar_t* one, const wchar_t* several) {
+    CString listed;
+    for (const CString& file : files)
+        listed += (listed.IsEmpty() ? L"" : L", ") + file;
+    return files.empty() ? CString() : listed + L" " + (files.size() == 1 ? one : several);
+}
+
+// The images an opening left out, a line each with the files of theirs that are missing and those that
+// are there but could not be read.
 CString UnreadImageLines(const std::vector<CIOImageFileAdapter::SUnreadImage>& unread) {
     CString lines;
     for (const CIOImageFileAdapter::SUnreadImage& image : unread) {
-        CString files;
-        for (const CString& file : image.unreadFiles)
-            files += (files.IsEmpty() ? L"" : L", ") + file;
-        lines.AppendFormat(L"\n%s: %s could not be read.", image.name.GetString(), files.GetString());
+        std::vector<CString> damaged;
+        std::copy_if(image.unreadFiles.begin(), image.unreadFiles.end(), std::back_inserter(damaged),
+                     [&](const CString& file) {
+                         return std::find(image.missingFiles.begin(), image.missingFiles.end(), file) ==
+                                image.missingFiles.end();
+                     });
+        const CString missing = FilesThat(image.missingFiles, L"is missing", L"are missing");
+        const CString unreadable = FilesThat(damaged, L"could not be read", L"could not be read");
+        const CString both = missing.IsEmpty() || unreadable.IsEmpty() ? CString() : CString(L"; ");
+        lines.AppendFormat(L"\n%s: %s%s%s.", image.name.GetString(), missing.GetString(), both.GetString(),
+                           unreadable.GetString());
     }
     return lines;
 }

@@ -214,7 +214,9 @@ bool CModelImageViewer::CanSetQuantificationMethod(int32_t method) {
 bool CModelImageViewer::CanDeleteROIs() {
     CModelROISet* active = GetActiveROISetModel();
     if (!active || IsOneOf(active->GetID(), {e_ROISET_XYZ_CALIBRATION, e_ROISET_SCALEBAR}) ||
-        IsOneOf(m_state.GetQuantificationMethod(), {kProfile, kMaterials, kVolumeCurve}))
+        IsOneOf(m_state.GetQuantificationMethod(), {kProfile, kMaterials, kVolumeCurve}) ||
+        (m_state.GetLayoutMode() == CMIVState::kLayoutGallery &&
+         IsSinglePaneMeasurementSet(EROISet(active->GetID()))))
         return false;
     CROIContainer* container = active->GetContainer();
     return container && container->GetROICount() > 0;

@@ -865,7 +865,7 @@ void CIOImageFileAdapter::ReadPlanes(const CString& path, const CIOPlaneFileFold
         values.AddShort(L"nSamplesPerPixel", int32_t(list.samplesPerPixel), L"");
         const std::span<const BYTE> block = values.MakeBlock();
         const PlaneProgress progress(true, path, i + 1, images.GetCount(), planes.GetCount());
-        std::vector<CString> unreadFiles;
+        std::vector<CString> unreadFiles, missingFiles;
         for (int32_t p = 0; p < planes.GetCount(); ++p) {
             // A plane file lost or damaged costs its image, not the experiment: the rest is read on. A
             // name or file that is not the container's own (a link, say) refuses the container.
@@ -875,6 +875,7 @@ void CIOImageFileAdapter::ReadPlanes(const CString& path, const CIOPlaneFileFold
             std::error_code error;
             if (own && !file && !std::filesystem::exists(std::filesystem::symlink_status(*own, error))) {
                 unreadFiles.emplace_back(own->wstring());
+                missingFiles.push_back(unreadFiles.back());
                 continue;
             }
             if (!file)
@@ -911,7 +912,8 @@ void CIOImageFileAdapter::ReadPlanes(const CString& path, const CIOPlaneFileFold
                 if (block.tag != xvk_tags::kExperimentHeader && block.tag != xvk_tags::kExperimentTexts &&
                     block.tag != xvk_tags::kPlaneFiles)
                     own.push_back(block);
-            m_unreadImages.push_back({i, image->GetName(), std::move(unreadFiles), list, std::move(own)});
+            m_unreadImages.push_back(
+                {i, image->GetName(), std::move(unreadFiles), std::move(missingFiles), list, std::move(own)});
             m_unreadContainer = folder.GetContainerPath();
         }
         if (i + 1 < images.GetCount())

@@ -45,9 +45,10 @@ public:
     struct SUnreadImage {
         int32_t index = 0; // in the collection that was read into
         CString name;
-        std::vector<CString> unreadFiles; // absolute paths
-        SXvkPlaneFileList planeFiles;     // every plane file the container names for it
-        CDataBlockArray blocks;           // its own blocks as read, without the plane file list
+        std::vector<CString> unreadFiles;  // absolute paths
+        std::vector<CString> missingFiles; // those of them that are not there at all
+        SXvkPlaneFileList planeFiles;      // every plane file the container names for it
+        CDataBlockArray blocks;            // its own blocks as read, without the plane file list
     };
 
     CIOImageFileAdapter();

@@ -1,6 +1,16 @@
 #include "render3d/core/MIVROISets.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/dc/DC.h"
+
+bool IsSinglePaneMeasurementSet(EROISet kind) {
+    constexpr EROISet kSinglePane[] = {e_ROISET_QUANTIFY_LIVECELL,     e_ROISET_QUANTIFY_SUM_PROFILE,
+                                       e_ROISET_QUANTIFY_HISTOGRAMM,   e_ROISET_QUANTIFY_SURFACEAREA,
+                                       e_ROISET_QUANTIFY_AREAANALYSIS, e_ROISET_CFMASK};
+    return std::find(std::begin(kSinglePane), std::end(kSinglePane), kind) != std::end(kSinglePane);
+}
 
 CROIContainer* CMIVROISet::GetContainer() {
     if (!m_container)

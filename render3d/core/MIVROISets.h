@@ -35,6 +35,10 @@ enum EROISet : int32_t {
     e_ROISET_NUMENTRIES = 21,
 };
 
+// The sets of the quantifications that measure the regions of a single pane: a gallery's panes take
+// none of theirs, so that a gallery neither draws nor clears them.
+bool IsSinglePaneMeasurementSet(EROISet kind);
+
 class CMIVROISet {
 public:
     explicit CMIVROISet(EROISet kind) : m_kind(kind) {}

@@ -413,14 +413,17 @@ void CMIVPaneImaging::Draw2D(CDC& dc, const CNDGenericRange* updateRange) {
 void CMIVPaneImaging::DrawROIs(CDC& dc, const CNDMultiDimImage* image, const RECT& picture) {
     const EROISet kind = GetAuxiliaryViewKind(), shownOnlyKind = GetShownOnlyKind();
     CROIContext roiContext;
-    CMIVROISet* set = kind == e_ROISET_NONE ? nullptr : GetContext()->GetROISet(kind);
+    const bool measuredElsewhere =
+        GetDescr().layoutMode == CMIVState::kLayoutGallery && IsSinglePaneMeasurementSet(kind);
+    CMIVROISet* set = kind == e_ROISET_NONE || measuredElsewhere ? nullptr : GetContext()->GetROISet(kind);
     CMIVROISet* shownOnly = shownOnlyKind == e_ROISET_NONE ? nullptr : GetContext()->GetROISet(shownOnlyKind);
     if ((!set && !shownOnly) || !PrepareROIContext(roiContext))
         return;
     const int saved = dc.SaveDC();
     dc.IntersectClipRect(GetInnerRect());
-    // A gallery shows the regions over each of its planes. A region is measured in its image's pixels
-    // alone, so it is drawn on the plane's picture alone, never on the pane's background beside it.
+    // A gallery shows the regions over each of its planes, but for those of a quantification of a single
+    // pane. A region is measured in its image's pixels alone, so it is drawn on the plane's picture
+    // alone, never on the pane's background beside it.
     const auto overEachPlane = [&](CMIVROISet& drawn) {
         CROIContext planeContext = roiContext;
         for (const RECT& place :

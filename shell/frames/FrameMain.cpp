@@ -382,17 +382,19 @@ bool ScanButtonState(UINT id, bool* checked, bool* enabled) {
 }
 
 // What keeps the command of the id greyed where the scanner's state or the button's image window decides
-// it: a scan command's reason, or the gallery that takes no regions; empty for the others.
+// it: a scan command's reason, or the gallery that takes no regions to draw or clear; empty for the others.
 CString WhyGreyed(UINT id, QWidget* button) {
+    constexpr UINT kClearRegions = 35065;
     if (const std::unique_ptr<CCmdScan> scan = NewScanCommand(id))
         return ScanCommandStateOf(*scan).whyGreyed;
-    if (!IsRegionTool(id))
+    if (!IsRegionTool(id) && id != kClearRegions)
         return CString();
     const NMHDR context{button, id, 0};
     const CModelImageViewer* viewer = CViewerCommand::ContextViewer(&context);
-    return viewer != nullptr && viewer->GetState().GetLayoutMode() == CMIVState::kLayoutGallery
-               ? CString(L"Greyed in the gallery, which takes no regions: release Gall. to draw them")
-               : CString();
+    if (viewer == nullptr || viewer->GetState().GetLayoutMode() != CMIVState::kLayoutGallery)
+        return CString();
+    return CString(L"Greyed in the gallery, which takes no regions: release Gall. to ") +
+           (id == kClearRegions ? L"clear" : L"draw") + L" them";
 }
 
 // The parts of the page of the application the manager runs; none without one.

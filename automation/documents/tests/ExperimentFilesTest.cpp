@@ -475,8 +475,8 @@ TEST_F(ExperimentFilesTest, AnImageWithUnreadablePlanesIsLeftOutWithAWarningAndS
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text,
               L"The experiment '" + written.wstring() +
-                  L"' is opened without the images that could not be read:\nImage004: " + damaged.wstring() +
-                  L", " + gone.wstring() +
+                  L"' is opened without the images that could not be read:\nImage004: " + gone.wstring() +
+                  L" is missing; " + damaged.wstring() +
                   L" could not be read.\n\nSaving the experiment keeps them in its file and their files in "
                   L"its folder as they are, so that they open again once their files are repaired.");
     EXPECT_EQ(boxes.Shown()[0].caption, L"Quorvel - Warning");

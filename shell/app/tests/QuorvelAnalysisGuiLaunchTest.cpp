@@ -751,6 +751,31 @@ TEST_F(QuorvelWizardPageTest, TheScanFormatPanelOverTheFretPageGreysTheNavigatio
     EndDecliningToSave(m_driver, *program);
 }
 
+// Before a measurement runs, the Physiology page's buttons of a run are greyed: the pointer resting on
+// each has the page's header say, after the button's name, why it is greyed and what to press, in place of
+// what the button would do.
+TEST_F(QuorvelWizardPageTest, ThePhysiologyPagesGreyedRunButtonsSayWhyInTheHeader) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "physio-greyed");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizard(display, "Physiology"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Start").ok; }, 20s));
+    const auto header = [&] { return m_driver.Text(kMain, kTitle, "#ApplicationWindow").Field(0); };
+    const std::pair<const char*, const char*> buttons[] = {{"QPushButton:Pause", "Pause"},
+                                                           {"QPushButton:Stop", "Stop"},
+                                                           {"QPushButton:Apply", "Apply"},
+                                                           {"QCheckBox:Prepare", "Prepare"}};
+    for (const auto& [button, name] : buttons) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(m_driver.Enabled(kMain, kTitle, button).Field(0), "0");
+        ASSERT_TRUE(m_driver.Hover(kMain, kTitle, button));
+        const std::string said = std::string(name) + " Greyed while no measurement runs: press Start";
+        EXPECT_TRUE(Eventually([&] { return header() == said; }, 10s)) << header();
+    }
+    Picture(kMain, kTitle, "physio-greyed-prepare");
+    EndDecliningToSave(m_driver, *program);
+}
+
 // The acceptor-bleaching page's Single after its Conti scans into the image window that lies behind the
 // page: the window takes the new image's name in its title in place of the live scan's, and the screen shows
 // that title and the new picture, as the window paints itself now, rather than what it showed before.

@@ -1237,6 +1237,29 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AProjectionOfATimeSeriesSaysItNeedsAZStac
     Finish();
 }
 
+// File > Close of the only experiment leaves the projection's page with no image: its header says so
+// rather than naming none.
+TEST_F(QuorvelAnalysisToolsLaunchTest, AProjectionsHeaderSaysThereIsNoImageOnceTheOnlyExperimentIsClosed) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    ScanStack(3);
+    ASSERT_FALSE(HasFailure());
+    OpenOperation(kProcessMode, {"Process", "Visualisation", "Projections", "Maximum Projection"});
+    ASSERT_TRUE(ShowsSource("Series001"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    const char* question = "Quorvel - Question";
+    ASSERT_TRUE(m_driver.Wait("QDialog", question, 20s)) << m_driver.Windows();
+    ASSERT_TRUE(m_driver.Click("QDialog", question, "QPushButton:No"));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry("Series001").empty(); }, 20s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    const auto header = [&] { return m_driver.Text(kMain, kTitle, "#ApplicationWindow").Field(0); };
+    const std::string said =
+        "Source Image: none, there is no image to work on: open an experiment or scan one";
+    EXPECT_TRUE(Eventually([&] { return header() == said; }, 10s)) << header();
+    Picture(kMain, kTitle, "projection-after-the-close");
+    m_program->Terminate();
+    EXPECT_EQ(m_program->ExitCode(), 0);
+}
+
 // Apply pressed with the pointer resting on it: the projection becomes the chosen image, which is no stack,
 // and the form greys; the header at once says why instead of what the greyed Apply would do.
 TEST_F(QuorvelAnalysisToolsLaunchTest, TheHeaderSaysWhyApplyGreyedUnderTheRestingPointer) {

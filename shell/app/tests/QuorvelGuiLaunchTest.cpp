@@ -380,6 +380,53 @@ TEST_F(QuorvelGuiLaunchTest, AnImageLeftOutForADamagedPlaneStaysInTheSavedExperi
     EXPECT_EQ(program->ExitCode(), 0);
 }
 
+// A saved experiment opened with a plane file of one scan deleted and one of another cut short: the one
+// warning tells the file that is missing from the file that is there but could not be read.
+TEST_F(QuorvelGuiLaunchTest, TheWarningOfAnOpeningToldAMissingPlaneFileFromAnUnreadableOne) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "missing-plane");
+    ASSERT_TRUE(program);
+    const fs::path scans = Root() / "home" / "Scans";
+    fs::create_directories(scans);
+    const fs::path saved = scans / "exp1" / "exp1.xvk";
+    for (const char* image : {"Image001", "Image002", "Image003"}) {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+        ASSERT_TRUE(Eventually(
+            [&] { return !TreeEntry(kMain, kTitle, image).empty() && ScannerState() == eScanIdle; }, 120s))
+            << image;
+    }
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ChooseFile("Save As", Root() / "home", scans / "exp1");
+    const fs::path gone = saved.parent_path() / "exp1_Image002_ch01.tif",
+                   damaged = saved.parent_path() / "exp1_Image003_ch00.tif";
+    ASSERT_TRUE(Eventually([&] { return fs::exists(saved) && fs::exists(gone) && fs::exists(damaged); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    fs::remove(gone);
+    fs::resize_file(damaged, 100);
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+    ChooseFile("Open", scans, saved);
+    const char* warning = "Quorvel - Warning";
+    ASSERT_TRUE(m_driver.Wait("QDialog", warning, 20s)) << m_driver.Windows();
+    Picture("QDialog", warning, "missing-plane-warning");
+    const DriverAnswer told = m_driver.Text("QDialog", warning);
+    // The driver gives the text's line ends as blanks.
+    const std::string expected =
+        "The experiment '" + saved.string() +
+        "' is opened without the images that could not be read: Image002: " + gone.string() +
+        " is missing. Image003: " + damaged.string() +
+        " could not be read.  Saving the experiment keeps them in its file and their files in its folder "
+        "as they are, so that they open again once their files are repaired.";
+    EXPECT_NE(std::find(told.fields.begin(), told.fields.end(), expected), told.fields.end()) << told;
+    ASSERT_TRUE(m_driver.Click("QDialog", warning, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", warning));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    ASSERT_EQ(CloseActiveExperiment(), S_OK);
+    program->Terminate();
+    EXPECT_EQ(program->ExitCode(), 0);
+}
+
 // An experiment opened with an image left out for a plane file that is gone, saved through File > Save As
 // over the file of a closed experiment, the file dialog's question answered Yes: the closed experiment's
 // file of that plane's name goes with its other files, and the saved experiment leaves the image out

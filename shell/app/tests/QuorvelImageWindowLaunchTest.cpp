@@ -638,6 +638,63 @@ TEST_F(QuorvelImagePictureLaunchTest, TheRegionButtonsGreyedInTheGallerySayToRel
     End();
 }
 
+// The pixels of the picture in the yellow of the histogram's regions: the tiled panes show the green
+// and the red channel alone, which have none.
+int64_t RegionYellowPixels(const QImage& picture) {
+    int64_t yellow = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            yellow += qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) < 80 ? 1 : 0;
+        }
+    return yellow;
+}
+
+// A rectangle drawn for the histogram of the tiled view, then Gall. and Hist again: the gallery's
+// histogram counts the whole frame, and the gallery neither shows the rectangle it does not count nor
+// offers to clear it, Clear's tip saying to release Gall.; Scale says that the gallery draws no bar.
+// Gall. released, the rectangle is shown, counted and clearable again.
+TEST_F(QuorvelImagePictureLaunchTest, TheGalleryShowsNoRegionItsHistogramLeavesUncounted) {
+    constexpr UINT kTiled = 35039, kGallery = 35037, kHistogram = 35060, kRectangle = 35062, kClear = 35065;
+    constexpr double kWhole = 262144.0;
+    const std::string clear = "#command" + std::to_string(kClear);
+    StartMaximized("gallery-regions");
+    ScanSingle(1);
+    Press(kTiled);
+    Press(kHistogram);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == kWhole; }, 30s)) << PixelCount(m_driver);
+    Press(kRectangle);
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.05, 0.55, 0.12, 0.62));
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) < kWhole; }, 30s)) << PixelCount(m_driver);
+    const auto yellowSeen = [&](const std::string& step) {
+        return RegionYellowPixels(SeenPicture(m_driver, "#ImageView", "gallery-regions-" + step));
+    };
+    ASSERT_TRUE(Eventually([&] { return yellowSeen("0-drawn") > 20; }, 10s)) << "the rectangle is not drawn";
+
+    Press(kGallery);
+    Press(kHistogram);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == kWhole; }, 30s)) << PixelCount(m_driver);
+    int64_t yellow = -1;
+    EXPECT_TRUE(Eventually([&] { return (yellow = yellowSeen("1-gallery")) == 0; }, 10s))
+        << yellow << " pixels of the uncounted rectangle drawn on the gallery";
+    EXPECT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, clear).Field(0) == "0"; }, 10s));
+    ASSERT_TRUE(m_driver.Hover(kMain, kTitle, clear));
+    EXPECT_NE(TipShown(m_driver).find("release Gall. to clear them"), std::string::npos)
+        << TipShown(m_driver);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QListWidget:Display"));
+    ASSERT_TRUE(ScrollTheViewerOptionsTo(m_driver, "QCheckBox:Scale"));
+    ASSERT_TRUE(m_driver.Hover(kMain, kTitle, "QCheckBox:Scale"));
+    EXPECT_NE(TipShown(m_driver).find("The gallery draws no scale bar"), std::string::npos)
+        << TipShown(m_driver);
+    Picture(m_driver, kMain, kTitle, "gallery-regions");
+
+    Press(kGallery);
+    EXPECT_TRUE(Eventually([&] { return PixelCount(m_driver) < kWhole; }, 30s)) << PixelCount(m_driver);
+    EXPECT_TRUE(Eventually([&] { return yellowSeen("2-released") > 20; }, 10s));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, clear).Field(0) == "1"; }, 10s));
+    End();
+}
+
 // The share of the picture's pixels in the light grey of the statistics table's cells that name no
 // region.
 double TableGreyShare(const QImage& image) {
