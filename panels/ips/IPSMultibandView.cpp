@@ -18,6 +18,7 @@
 #include "foundation/gui/WinMgr.h"
 #include "foundation/gui/WindowMessage.h"
 #include "jobs/ModelScanner.h"
+#include "panels/ips/BusyStateMessages.h"
 #include "platform/classlib/RuntimeClass.h"
 #include "scanning/configurators/LutConfigurator.h"
 #include "scanning/engine/ScanEngineMessages.h"
@@ -39,6 +40,7 @@ namespace {
 const std::type_info* const kMessages[] = {&typeid(TM_HW_DetectionUnitActivate),
                                            &typeid(TM_HW_FilterSettingChanged),
                                            &typeid(TM_SCN_ScanState),
+                                           &typeid(TM_JobsFinished),
                                            &typeid(TM_HW_SpectrophotometerChanged),
                                            &typeid(TM_SCN_LutChanged),
                                            &typeid(TM_App_StainsChanged),
@@ -326,7 +328,7 @@ void CIPSMultibandView::OnMessage(CLSubscriptive* message) {
             InvalidateConnections();
             SelectCurrentStains();
             InvalidateSpectrum();
-        } else if (dynamic_cast<TM_SCN_ScanState*>(message) != nullptr) {
+        } else if (MayChangeTheBusyState(message)) {
             EnableSelections(!IsHardwareBusy());
         } else if (dynamic_cast<TM_HW_SpectrophotometerChanged*>(message) != nullptr) {
             UpdateRangesFromHardware();
