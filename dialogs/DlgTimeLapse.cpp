@@ -567,7 +567,12 @@ void CDlgTimeLapse::OnActivate() {
 void CDlgTimeLapse::OnStop() {
     if (CModelJobs* jobs = Jobs())
         jobs->StopCurrentJob();
-    ItemAt<QLabel>(kItemStatus)->setText(QStringLiteral("Stopped"));
+    ShowStatus(QStringLiteral("Stopped"));
+}
+
+void CDlgTimeLapse::ShowStatus(const QString& text, int lapse) {
+    ItemAt<QLabel>(kItemStatus)->setText(text);
+    m_lastShownLapse = lapse;
 }
 
 void CDlgTimeLapse::OnReset() {
@@ -827,14 +832,12 @@ void CDlgTimeLapse::HandleMessage(CLSubscriptive* message) {
     if (auto* working = dynamic_cast<TM_JobTimeLapseWorking*>(message)) {
         RefreshButtons();
         const int lapse = LapseOfJob(working->GetState());
-        if (lapse >= 0 && lapse != m_lastShownLapse) {
-            ItemAt<QLabel>(kItemStatus)->setText(QStringLiteral("Lapse: %1").arg(lapse + 1));
-            m_lastShownLapse = lapse;
-        }
+        if (lapse >= 0 && lapse != m_lastShownLapse)
+            ShowStatus(QStringLiteral("Lapse: %1").arg(lapse + 1), lapse);
     } else if (auto* finished = dynamic_cast<TM_JobsFinished*>(message)) {
         if (!finished->IsFinal())
             return;
-        ItemAt<QLabel>(kItemStatus)->setText(QStringLiteral("Ready"));
+        ShowStatus(QStringLiteral("Ready"));
         RefreshButtons();
         if (!m_pendingMessage.empty()) {
             const std::wstring text = std::move(m_pendingMessage);

@@ -98,6 +98,9 @@ private:
     void OnInputChosen();
     void OnActivate();
     void OnStop();
+    // The status text; the lapse it names, or -1 for a text that names none, so that the next run's
+    // first lapse is shown again.
+    void ShowStatus(const QString& text, int lapse = -1);
     void OnReset();
     void OnAutoSave();
     void OnLoadSet();
@@ -122,7 +125,8 @@ private:
     std::array<LONG, kLapses> m_jobIds{};
     std::array<LONG, kLapses> m_loadedContinue{};
     std::array<double, kLapses> m_pause{};
-    int m_lastShownLapse = 4711;
+    // The lapse that Status names, -1 while it names none.
+    int m_lastShownLapse = -1;
     bool m_autoSaveOff = true;
     bool m_lastDiskCheck = true;
     bool m_triggersActive = false;

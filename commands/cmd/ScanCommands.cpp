@@ -96,10 +96,14 @@ void TellMeasurementRuns() {
 }
 
 // A time-lapse runs series after series, with pauses between them in which no scan runs; null while none
-// runs or once it was told to stop.
+// runs or once it was told to stop. The job list is idle from the time-lapse's end message on, while the
+// job itself stays the running one until its run has returned: the bar's refresh on that message sees
+// the end.
 CMirellJobTimeLapseScan* RunningTimeLapse() {
     const CModelJobs* jobs = TheApplication().GetJobs();
-    auto* lapse = jobs ? dynamic_cast<CMirellJobTimeLapseScan*>(jobs->GetRunningJob()) : nullptr;
+    if (!jobs || !jobs->IsBusy())
+        return nullptr;
+    auto* lapse = dynamic_cast<CMirellJobTimeLapseScan*>(jobs->GetRunningJob());
     return lapse && !lapse->IsStopped() ? lapse : nullptr;
 }
 

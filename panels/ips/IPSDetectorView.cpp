@@ -10,6 +10,7 @@
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/WinMgr.h"
 #include "jobs/ModelScanner.h"
+#include "panels/ips/BusyStateMessages.h"
 #include "platform/classlib/RuntimeClass.h"
 #include "scanning/configurators/LutConfigurator.h"
 #include "scanning/engine/ScanEngineMessages.h"
@@ -27,6 +28,7 @@ namespace {
 
 const std::type_info* const kMessages[] = {&typeid(TM_HW_DetectionUnitActivate),
                                            &typeid(TM_SCN_ScanState),
+                                           &typeid(TM_JobsFinished),
                                            &typeid(TM_SCN_LutChanged),
                                            &typeid(TM_HW_MicCS_SubModeChanged),
                                            &typeid(TM_HW_Objective),
@@ -197,7 +199,7 @@ void CIPSDetectorView::OnMessage(CLSubscriptive* message) {
                 selection->m_active->setChecked(active);
             if (active)
                 EnsureSubMode();
-        } else if (dynamic_cast<TM_SCN_ScanState*>(message) != nullptr) {
+        } else if (MayChangeTheBusyState(message)) {
             EnableControls(!IsHardwareBusy());
         } else if (dynamic_cast<TM_SCN_LutChanged*>(message) != nullptr) {
             RefreshSelectionLut(selection);

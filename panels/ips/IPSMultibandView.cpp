@@ -19,6 +19,7 @@
 #include "foundation/gui/WindowMessage.h"
 #include "jobs/JobMessages.h"
 #include "jobs/ModelScanner.h"
+#include "panels/ips/BusyStateMessages.h"
 #include "platform/classlib/RuntimeClass.h"
 #include "scanning/configurators/LutConfigurator.h"
 #include "scanning/engine/ScanEngineMessages.h"
@@ -40,6 +41,7 @@ namespace {
 const std::type_info* const kMessages[] = {&typeid(TM_HW_DetectionUnitActivate),
                                            &typeid(TM_HW_FilterSettingChanged),
                                            &typeid(TM_SCN_ScanState),
+                                           &typeid(TM_JobsFinished),
                                            &typeid(TM_HW_SpectrophotometerChanged),
                                            &typeid(TM_SCN_LutChanged),
                                            &typeid(TM_App_StainsChanged),
@@ -328,10 +330,7 @@ void CIPSMultibandView::OnMessage(CLSubscriptive* message) {
             InvalidateConnections();
             SelectCurrentStains();
             InvalidateSpectrum();
-        } else if (dynamic_cast<TM_SCN_ScanState*>(message) != nullptr ||
-                   dynamic_cast<TM_JobsFinished*>(message) != nullptr) {
-            // A job that goes on after its scan, as a physiology run does, keeps the hardware busy
-            // until it has finished.
+        } else if (MayChangeTheBusyState(message)) {
             EnableSelections(!IsHardwareBusy());
         } else if (dynamic_cast<TM_HW_SpectrophotometerChanged*>(message) != nullptr) {
             UpdateRangesFromHardware();

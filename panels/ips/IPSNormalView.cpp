@@ -1,5 +1,6 @@
 #include "panels/ips/IPSNormalView.h"
 
+#include "panels/ips/BusyStateMessages.h"
 #include "panels/ips/FilterMenuItems.h"
 
 #include "automation/ModelApplication.h"
@@ -39,9 +40,12 @@ const std::array<CIPSNormalView::SElement, 7> CIPSNormalView::kElements = {{
 
 namespace {
 
-const std::type_info* const kMessages[] = {
-    &typeid(TM_HW_DetectionUnitActivate), &typeid(TM_HW_FilterSettingChanged),
-    &typeid(TM_HW_FilterWheelTurned), &typeid(TM_SCN_ScanState), &typeid(TM_SCN_LutChanged)};
+const std::type_info* const kMessages[] = {&typeid(TM_HW_DetectionUnitActivate),
+                                           &typeid(TM_HW_FilterSettingChanged),
+                                           &typeid(TM_HW_FilterWheelTurned),
+                                           &typeid(TM_SCN_ScanState),
+                                           &typeid(TM_JobsFinished),
+                                           &typeid(TM_SCN_LutChanged)};
 constexpr int kHalfElement = 25, kFilterY = 150, kMirrorTop = 40, kMirrorBottom = 90;
 constexpr int kBarTop = 237, kBarBottom = 259;
 constexpr COLORREF kBeam = RGB(255, 255, 0), kElement = RGB(0, 240, 0), kFrame = RGB(200, 200, 200);
@@ -241,7 +245,7 @@ void CIPSNormalView::OnMessage(CLSubscriptive* message) {
         } else if (dynamic_cast<TM_HW_FilterSettingChanged*>(message) != nullptr ||
                    dynamic_cast<TM_HW_FilterWheelTurned*>(message) != nullptr) {
             UpdateFilterNames();
-        } else if (dynamic_cast<TM_SCN_ScanState*>(message) != nullptr) {
+        } else if (MayChangeTheBusyState(message)) {
             const CModelApplication* app = CModelApplication::GetInstance();
             EnableSelections(app == nullptr || !app->IsBusy());
         } else if (dynamic_cast<TM_SCN_LutChanged*>(message) != nullptr) {

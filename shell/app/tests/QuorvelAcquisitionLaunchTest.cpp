@@ -210,6 +210,21 @@ protected:
         EXPECT_TRUE(m_driver.Gone("QDialog", caption));
         return text;
     }
+    // 128 * 128 from the Scan Format panel's list, for quick scans.
+    void ChooseTheSmallestScanFormat() {
+        const char* format = "Scan Format";
+        OpenPanel("Scan format...", format);
+        ASSERT_TRUE(m_driver.Click(kPanel, format, "QComboBox"));
+        ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
+        ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:128 * 128"));
+        ClosePanel(format, "@35263");
+    }
+    // The time-lapse dialog opened with the Lapse button, its first two lapses defined.
+    void DefineTheFirstTwoLapses() {
+        ASSERT_EQ(OpenTheTimeLapseDialog(m_driver), "");
+        ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1892"));
+        ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1893"));
+    }
     // Picks the entry of the time-lapse dialog's list as a person does.
     void ChooseInTheLapseDialog(const char* combo, const std::string& entry) {
         ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, combo)) << combo;
@@ -217,6 +232,30 @@ protected:
         ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:" + entry)) << entry;
         ASSERT_TRUE(m_driver.Gone("QComboBoxPrivateContainer", ""));
     }
+    // A lapse's pause, typed into its field and its unit chosen; Continue leads to the lapse named, or
+    // "Finished".
+    void SetTheLapse(int lapse, const char* pause, const char* unit, const char* next) {
+        static const char* const kPauses[] = {"@1301", "@1312"};
+        static const char* const kUnits[] = {"@1702", "@1709"};
+        static const char* const kContinues[] = {"@1692", "@1693"};
+        ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, kPauses[lapse]));
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(pause));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+        for (const auto& [combo, entry] : {std::pair{kUnits[lapse], unit}, {kContinues[lapse], next}})
+            if (m_driver.Text("QDialog", kLapseDialog, combo).Field(0) != entry) {
+                ASSERT_NO_FATAL_FAILURE(ChooseInTheLapseDialog(combo, entry));
+            }
+    }
+    // The time series each lapse scans when it starts, set in its panel.
+    void SetTheTimeSeries(const char* frames, const char* seconds) {
+        ASSERT_NO_FATAL_FAILURE(OpenPanel("Time series...", kTimeSeriesPanel));
+        ASSERT_NO_FATAL_FAILURE(FillTheTimeSeriesPanel(
+            {{"@2000", "0"}, {"@2001", "0"}, {"@2002", seconds}, {"@2003", "0"}, {"@2004", frames}}));
+        ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
+        ClosePanel(kTimeSeriesPanel, "@35225");
+    }
+    std::string TheTimeLapseStatus() { return m_driver.Text("QDialog", kLapseDialog, "@1730").Field(0); }
     LONG ScannerLong(const std::u16string& property) {
         const Object root = CreateRoot();
         const Object scanner(GetProperty(root.get(), u"Scanner"));
@@ -770,24 +809,10 @@ TEST_F(QuorvelAcquisitionLaunchTest, AScanButtonPressedWhileATimeLapseRunsStopsI
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "lapse-stop");
     ASSERT_TRUE(program);
     const char *series = "#command36401", *lapses = kLapseDialog;
-    const auto timeSeries = [&](const char* frames, const char* seconds) {
-        ASSERT_NO_FATAL_FAILURE(OpenPanel("Time series...", kTimeSeriesPanel));
-        ASSERT_NO_FATAL_FAILURE(FillTheTimeSeriesPanel(
-            {{"@2000", "0"}, {"@2001", "0"}, {"@2002", seconds}, {"@2003", "0"}, {"@2004", frames}}));
-        ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
-        ClosePanel(kTimeSeriesPanel, "@35225");
-    };
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
-    ASSERT_EQ(OpenTheTimeLapseDialog(m_driver), "");
-    ASSERT_TRUE(m_driver.Click("QDialog", lapses, "@1892"));
-    ASSERT_TRUE(m_driver.Click("QDialog", lapses, "@1893"));
-    ASSERT_TRUE(m_driver.Click("QDialog", lapses, "@1301"));
-    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
-    ASSERT_TRUE(m_driver.Type("30"));
-    ASSERT_TRUE(m_driver.Key({"Return"}));
-    ASSERT_NO_FATAL_FAILURE(ChooseInTheLapseDialog("@1702", "s"));
-    ASSERT_NO_FATAL_FAILURE(ChooseInTheLapseDialog("@1692", "Lapse 2"));
-    ASSERT_NO_FATAL_FAILURE(ChooseInTheLapseDialog("@1693", "Lapse 1"));
+    ASSERT_NO_FATAL_FAILURE(DefineTheFirstTwoLapses());
+    ASSERT_NO_FATAL_FAILURE(SetTheLapse(0, "30", "s", "Lapse 2"));
+    ASSERT_NO_FATAL_FAILURE(SetTheLapse(1, "0", "ms", "Lapse 1"));
     Picture("QDialog", lapses, "lapse-set");
 
     const auto latched = [&] { return m_driver.Checked(kMain, kTitle, series).Field(0); };
@@ -811,16 +836,14 @@ TEST_F(QuorvelAcquisitionLaunchTest, AScanButtonPressedWhileATimeLapseRunsStopsI
     };
     for (const auto& press : kPresses) {
         SCOPED_TRACE(std::string(press.button) + " " + press.where);
-        ASSERT_NO_FATAL_FAILURE(timeSeries(press.frames, "30"));
+        ASSERT_NO_FATAL_FAILURE(SetTheTimeSeries(press.frames, "30"));
         const LONG image = ImageCount() + 1;
         ASSERT_TRUE(m_driver.Click("QDialog", lapses, "@1942"));
         ASSERT_TRUE(Eventually(runs)) << "the time-lapse did not start";
         // The lapse's first frame is in; then it waits for its next frame, or pauses before the next lapse.
         const bool inThePause = std::string(press.frames) == "1";
         ASSERT_TRUE(Eventually(
-            [&] {
-                return FirstFrameIn(image) && ScannerState() == (inThePause ? eScanIdle : eScanSeries);
-            },
+            [&] { return FirstFrameIn(image) && ScannerState() == (inThePause ? eScanIdle : eScanSeries); },
             60s));
         ASSERT_TRUE(runs()) << "the time-lapse ended by itself";
         EXPECT_TRUE(Eventually([&] { return latched() == "1"; }, 10s)) << "Series latched";
@@ -901,6 +924,93 @@ TEST_F(QuorvelAcquisitionLaunchTest, ALapseStartedOnAStackWithOneMarkOrDuringALi
     EndDecliningToSave(m_driver, *program);
 }
 
+// A time-lapse of two lapses, each scanning two frames 3 s apart, run again and again. While it runs,
+// Status names the running lapse, also on a run after one stopped in the same lapse, where it kept
+// "Ready". Over, whether it ended by itself or was stopped with the dialog's STOP, the bar's Single or
+// Acquire > Single scan, Series is let go, Status reads "Ready" and the instrument panel's Active boxes
+// take clicks again, where Series stayed down after an end by itself and the boxes stayed greyed until
+// the next scan.
+TEST_F(QuorvelAcquisitionLaunchTest, ATimeLapseEndedOrStoppedShowsItIsOverOnTheBarInItsStatusAndPanel) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "lapse-end");
+    ASSERT_TRUE(program);
+    const char* series = "#command36401";
+    const char* told = "The series scan has been stopped; no single scan was started.  Choose Single scan "
+                       "again to start it.";
+    ASSERT_NO_FATAL_FAILURE(ChooseTheSmallestScanFormat());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    ASSERT_NO_FATAL_FAILURE(DefineTheFirstTwoLapses());
+    ASSERT_NO_FATAL_FAILURE(SetTheTimeSeries("2", "3"));
+    ASSERT_NO_FATAL_FAILURE(OpenInstrumentPanel());
+    ASSERT_NO_FATAL_FAILURE(SetTheLapse(0, "1", "s", "Lapse 2"));
+    const std::vector<std::string> detectors{"QCheckBox:Active[1]", "QCheckBox:Active[2]",
+                                             "QCheckBox:Active[3]", "QCheckBox:Active[4]",
+                                             "QCheckBox:Active[5]"};
+    // The instrument panel's title names the beam path setting once a lapse has applied its own.
+    const char* instrumentPanel = "Setting";
+    // Whether each box is usable ("1") or greyed ("0").
+    const auto usable = [&](const char* state) {
+        return std::all_of(detectors.begin(), detectors.end(), [&](const std::string& box) {
+            return m_driver.Enabled(kPanel, instrumentPanel, box).Field(0) == state;
+        });
+    };
+    ASSERT_TRUE(Eventually([&] { return usable("1"); })) << m_driver.Widgets(kPanel, instrumentPanel);
+    const auto latched = [&] { return m_driver.Checked(kMain, kTitle, series).Field(0); };
+
+    // Where it is stopped, between the frames of the first lapse or of the second, or 0 where it ends by
+    // itself.
+    const struct {
+        const char* end;
+        int stoppedIn;
+        const char* button;
+        const char* menu;
+        const char* told;
+    } kEnds[] = {
+        {"by itself", 0, nullptr, nullptr, nullptr},
+        {"by STOP in the first lapse", 1, "@1735", nullptr, nullptr},
+        {"by itself after a stop in the first lapse", 0, nullptr, nullptr, nullptr},
+        {"by STOP in the second lapse", 2, "@1735", nullptr, nullptr},
+        {"by Single", 2, "#command36400", nullptr, told},
+        {"by Acquire > Single scan", 2, nullptr, "Acquire/Single scan", told},
+    };
+    for (const auto& end : kEnds) {
+        SCOPED_TRACE(end.end);
+        const LONG image = ImageCount() + 1;
+        ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1942"));
+        ASSERT_TRUE(Eventually([&] { return TimeLapseRuns(m_driver); })) << "the time-lapse did not start";
+        EXPECT_TRUE(Eventually([&] { return TheTimeLapseStatus() == "Lapse: 1"; }, 10s))
+            << TheTimeLapseStatus() << " in the first lapse";
+        EXPECT_TRUE(Eventually([&] { return usable("0"); })) << "the Active boxes while it runs";
+        // The running lapse's first frame is in: it waits for its second.
+        const LONG running = end.stoppedIn == 1 ? image : image + 1;
+        ASSERT_TRUE(Eventually([&] { return ImageCount() == running && FirstFrameIn(running); }, 60s));
+        if (running > image) {
+            EXPECT_EQ(TheTimeLapseStatus(), "Lapse: 2") << "in the second lapse";
+        }
+        EXPECT_TRUE(Eventually([&] { return latched() == "1"; }, 10s)) << "Series while it runs";
+        if (end.button && std::string(end.button) == "@1735") {
+            ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, end.button));
+        } else if (end.button) {
+            ASSERT_TRUE(m_driver.Click(kMain, kTitle, end.button));
+        } else if (end.menu) {
+            ASSERT_TRUE(m_driver.Menu(kMain, kTitle, end.menu));
+        }
+        if (end.told) {
+            EXPECT_EQ(AnswerOwnBox("Quorvel - Information", "OK"), end.told);
+        }
+        EXPECT_TRUE(Eventually([&] { return !TimeLapseRuns(m_driver); }, 60s)) << "the time-lapse goes on";
+        EXPECT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }));
+        EXPECT_TRUE(Eventually([&] { return latched() == "0"; }, 10s)) << "Series stays down";
+        EXPECT_TRUE(Eventually([&] { return TheTimeLapseStatus() == "Ready"; }, 10s)) << TheTimeLapseStatus();
+        EXPECT_TRUE(Eventually([&] { return usable("1"); }, 10s)) << "the Active boxes stay greyed";
+        Picture(kPanel, instrumentPanel, "lapse-end-over");
+        EXPECT_EQ(ImageCount(), running) << "another lapse scanned";
+        if (HasFailure())
+            return;
+    }
+    EndDecliningToSave(m_driver, *program);
+}
+
 // File > Exit in the pause between two lapses, where no scan runs but the time-lapse does, is refused as
 // it is during a scan; the time-lapse goes on until its STOP.
 TEST_F(QuorvelAcquisitionLaunchTest, ExitInThePauseBetweenTwoLapsesIsRefusedAndTheTimeLapseGoesOn) {
@@ -908,20 +1018,9 @@ TEST_F(QuorvelAcquisitionLaunchTest, ExitInThePauseBetweenTwoLapsesIsRefusedAndT
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "lapse-exit");
     ASSERT_TRUE(program);
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
-    ASSERT_NO_FATAL_FAILURE(OpenPanel("Time series...", kTimeSeriesPanel));
-    ASSERT_NO_FATAL_FAILURE(FillTheTimeSeriesPanel(
-        {{"@2000", "0"}, {"@2001", "0"}, {"@2002", "30"}, {"@2003", "0"}, {"@2004", "1"}}));
-    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
-    ClosePanel(kTimeSeriesPanel, "@35225");
-    ASSERT_EQ(OpenTheTimeLapseDialog(m_driver), "");
-    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1892"));
-    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1893"));
-    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1301"));
-    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
-    ASSERT_TRUE(m_driver.Type("30"));
-    ASSERT_TRUE(m_driver.Key({"Return"}));
-    ASSERT_NO_FATAL_FAILURE(ChooseInTheLapseDialog("@1702", "s"));
-    ASSERT_NO_FATAL_FAILURE(ChooseInTheLapseDialog("@1692", "Lapse 2"));
+    ASSERT_NO_FATAL_FAILURE(SetTheTimeSeries("1", "30"));
+    ASSERT_NO_FATAL_FAILURE(DefineTheFirstTwoLapses());
+    ASSERT_NO_FATAL_FAILURE(SetTheLapse(0, "30", "s", "Lapse 2"));
 
     const LONG image = ImageCount() + 1;
     ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1942"));
