@@ -11,7 +11,7 @@ CApp_FormView_FRAP_Config::CApp_FormView_FRAP_Config(CApp_HelpTipMap* helpTipMap
     : CApp_FormView_FRAP_Command(kTemplateId, helpTipMap) {
     QWidget& items = *ItemWindow();
     T::Add<QGroupBox>(items, 0, 3, 0, 180, 34);
-    T::Add<QPushButton>(items, kLoadButton, 105, 9, 64, 20, L"Load Configuration");
+    T::Add<QPushButton>(items, kLoadButton, 101, 9, 68, 20, L"Load Configuration");
     T::Add<QPushButton>(items, kOfflineButton, 22, 9, 64, 20, L"Offline Quant.");
     const RECT size = T::FromDialogUnits(0, 0, 187, 37);
     resize(size.right - size.left, size.bottom - size.top);

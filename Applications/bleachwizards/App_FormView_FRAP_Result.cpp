@@ -76,7 +76,7 @@ CApp_FormView_FRAP_Result::CApp_FormView_FRAP_Result(CApp_HelpTipMap* helpTipMap
             ->setAlignment(Qt::AlignRight);
         T::Add<QCheckBox>(items, kFixBoxes[row], 103, r.top, 16, 10);
     }
-    auto* apply = T::Add<QPushButton>(items, kApplyFit, 129, 37, 58, 17, L"Apply Parameter");
+    auto* apply = T::Add<QPushButton>(items, kApplyFit, 129, 37, 60, 17, L"Apply Parameter");
     apply->setCheckable(true);
     T::Add<QWidget>(items, kResultArea, 18, 137, 173, 70)->hide();
     T::Add<QPushButton>(items, kChartView, 4, 217, 48, 15, L"Chart View")->setCheckable(true);

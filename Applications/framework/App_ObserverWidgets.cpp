@@ -417,18 +417,25 @@ void CApp_Observer_CheckListBox::Layout() {
     }
     if (m_withButtons) {
         bottom -= 20;
-        const int half = (client.width() - 25) / 2;
         const bool shown = bottom - top >= 5;
         const int clientBottom = client.top() + client.height();
         const int clientRight = client.left() + client.width();
+        // Each button as wide as its text needs and half the rest: Uncheck all is the longer text and
+        // would run into its frame in an even half.
+        const auto textWidth = [](const QPushButton* button) {
+            return button ? button->fontMetrics().horizontalAdvance(button->text()) : 0;
+        };
+        const int room = client.width() - 25;
+        const int spare = (room - textWidth(m_checkAll) - textWidth(m_uncheckAll)) / 2;
+        const int checkWidth = textWidth(m_checkAll) + spare;
         if (m_checkAll) {
-            m_checkAll->setGeometry(ToQRect(
-                RECT{client.left() + 10, clientBottom - 35, client.left() + 10 + half, clientBottom - 10}));
+            m_checkAll->setGeometry(ToQRect(RECT{client.left() + 10, clientBottom - 35,
+                                                 client.left() + 10 + checkWidth, clientBottom - 10}));
             m_checkAll->setVisible(shown);
         }
         if (m_uncheckAll) {
-            m_uncheckAll->setGeometry(ToQRect(
-                RECT{clientRight - half - 10, clientBottom - 35, clientRight - 10, clientBottom - 10}));
+            m_uncheckAll->setGeometry(ToQRect(RECT{clientRight - (room - checkWidth) - 10, clientBottom - 35,
+                                                   clientRight - 10, clientBottom - 10}));
             m_uncheckAll->setVisible(shown);
         }
     }

@@ -85,7 +85,7 @@ void CViewSequential::BuildControls() {
     const auto button = [&](const QString& text, UINT id, int buttonTop, void (CViewSequential::*handler)()) {
         auto* made = new QPushButton(text, this);
         SetDlgCtrlID(*made, id);
-        made->setGeometry(Between(left + 15, top + buttonTop, left + 95, top + buttonTop + 30));
+        made->setGeometry(Between(left + 10, top + buttonTop, left + 100, top + buttonTop + 30));
         made->setFont(buttonFont);
         connect(made, &QPushButton::clicked, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
         made->show();

@@ -72,8 +72,14 @@ QRect ButtonTextRoom(const QAbstractButton& button) {
     else if (qobject_cast<const QRadioButton*>(&button))
         area = QStyle::SE_RadioButtonContents;
     QRect room = button.style()->subElementRect(area, &option, &button);
-    // A push button's icon stands beside its text.
-    if (qobject_cast<const QPushButton*>(&button) && !button.icon().isNull())
+    if (!qobject_cast<const QPushButton*>(&button))
+        return room;
+    // A push button keeps the margin its size hint adds between its text and its frame: a text filling
+    // the room inside the frame runs into the frame's lines.
+    const int margin = button.style()->pixelMetric(QStyle::PM_ButtonMargin, &option, &button);
+    room.adjust(margin / 2, 0, -(margin - margin / 2), 0);
+    // Its icon stands beside its text.
+    if (!button.icon().isNull())
         room.setLeft(room.left() + button.iconSize().width() + 4);
     return room;
 }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -170,7 +171,19 @@ TEST_F(AppObserverWidgetsTest, TheCheckListGivesEachElementItsOwnEntrysCheck) {
     QListWidget* entries = list->GetList();
     ASSERT_EQ(entries->count(), 3);
     EXPECT_EQ(entries->geometry(), QRect(10, 20, 180, 130));
-    EXPECT_EQ(list->GetCheckAll()->geometry(), ToQRect(RECT{10, 145, 10 + 87, 170}));
+    // The buttons span the list's width below it, 5 px apart, each leaving its text the same room beside
+    // it, so that the longer Uncheck all keeps its margins.
+    const QRect checkAll = list->GetCheckAll()->geometry();
+    const QRect uncheckAll = list->GetUncheckAll()->geometry();
+    EXPECT_EQ(checkAll.left(), 10);
+    EXPECT_EQ(uncheckAll.right() + 1, 190);
+    EXPECT_EQ(uncheckAll.left() - checkAll.right() - 1, 5);
+    for (const QRect& button : {checkAll, uncheckAll})
+        EXPECT_EQ(std::pair(button.top(), button.height()), std::pair(145, 25));
+    const auto spareBeside = [](const QPushButton& button) {
+        return button.width() - button.fontMetrics().horizontalAdvance(button.text());
+    };
+    EXPECT_LE(std::abs(spareBeside(*list->GetCheckAll()) - spareBeside(*list->GetUncheckAll())), 1);
 
     entries->item(0)->setCheckState(Qt::Unchecked);
     const auto stored = Value<std::vector<SQuantSelection>>(rois);

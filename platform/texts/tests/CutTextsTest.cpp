@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -115,6 +116,25 @@ TEST_F(CutTextsTest, APaintedTextOnALineOfAFrameItsWidgetPaintsIsCut) {
         const QStringList found = platform::CutTexts(window);
         EXPECT_EQ(found.size(), cut ? 1 : 0) << place.x() << "," << place.y() << ": "
                                              << found.join(u'\n').toStdString();
+    }
+}
+
+// A push button's text needs the margin its style keeps between it and the button's frame: one that
+// fills the room inside the frame runs into the frame's lines.
+TEST_F(CutTextsTest, APushButtonsTextIsCutWhereItLeavesNoMarginToTheButtonsFrame) {
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("Uncheck all"), &window);
+    const int text = button->fontMetrics().horizontalAdvance(button->text());
+    const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    const struct {
+        int width;
+        bool cut;
+    } cases[] = {{text + 2 * frame + 2, true}, {button->sizeHint().width(), false}};
+    window.resize(2 * button->sizeHint().width(), 2 * button->sizeHint().height());
+    for (const auto& [width, cut] : cases) {
+        button->resize(width, button->sizeHint().height());
+        const QStringList found = platform::CutTexts(window);
+        EXPECT_EQ(found.size(), cut ? 1 : 0) << width << " px: " << found.join(u'\n').toStdString();
     }
 }
 

@@ -1328,8 +1328,9 @@ const Opened kHistogramViewer = {"histogram-viewer",
                                  kTitle,
                                  {}};
 // The Quantify pages on a single scan: the tools' cards, each title clear of its card's picture, the
-// histogram's viewer tool panel and statistics' table settings, the stack profile's and the material
-// analysis's viewers, and the profile's graphs with their lock of the range marker.
+// histogram's viewer tool panel and statistics' table settings, the stack profile's viewer and graphs with
+// their lists' Check all and Uncheck all, the material analysis's viewer, and the profile's graphs with
+// their lock of the range marker.
 const std::vector<Opened> kQuantifyPages = {
     {"quantify-cards",
      {ClickAt(kMain, kTitle, "#WorkflowBar", kQuantifyMode, 0.5), TreeEntry("Quantify"),
@@ -1349,6 +1350,11 @@ const std::vector<Opened> kQuantifyPages = {
      kMain,
      kTitle,
      {}},
+    {"stack-profile-graphs",
+     {ClickOn(kMain, kTitle, ":Graphs"), Await(":Uncheck all")},
+     kMain,
+     kTitle,
+     {ClickOn(kMain, kTitle, ":Viewer"), Await(":Generate Report")}},
     {"material-analysis",
      {ClickOn(kMain, kTitle, "QTreeWidget:Material Analysis"), Await(":Generate Report")},
      kMain,
