@@ -390,13 +390,16 @@ TEST_F(QuorvelImagePictureLaunchTest, AStoppedLiveScanKeepsTheLastWholeFrame) {
 TEST_F(QuorvelImagePictureLaunchTest, APictureThatCannotBeReadIsReportedOnceAndTheProgramGoesOn) {
     StartAtTheFirstSize("paint-failure");
     ScanSingle(1);
+    // The image window has drawn the scan and the Process page is chosen before the files go: a paint of
+    // the image window after that would be told first, its box taking the clicks the steps below make.
+    ASSERT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "paint-failure-scan"));
+    ASSERT_TRUE(ChooseMode(m_driver, 1));
     int removed = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Root() / "blocks"))
         if (entry.is_regular_file())
             removed += fs::remove(entry.path());
     ASSERT_GT(removed, 0);
     // The Process page's overview, its Extended Focus group opened: the group's cards show the image.
-    ASSERT_TRUE(ChooseMode(m_driver, 1));
     for (const char* group : {"QTreeWidget:Process", "QTreeWidget:Extended Focus"}) {
         ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, group).ok; }, 20s)) << group;
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, group));
