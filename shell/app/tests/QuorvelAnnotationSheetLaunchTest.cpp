@@ -37,6 +37,12 @@ constexpr const char* kImageFrame = "QMdiSubWindow[1]";
 constexpr const char* kSheetFrame = "QMdiSubWindow[2]";
 constexpr const char* kView = "#AnnotationView";
 
+// The fractions of the page view, at page on the screen, of a point of the screen.
+std::pair<double, double> PageFraction(const QRect& page, const QPoint& point) {
+    return {double(point.x() - page.x()) / (page.width() - 1),
+            double(point.y() - page.y()) / (page.height() - 1)};
+}
+
 class QuorvelAnnotationSheetTest : public QuorvelOnScreenTest {
 protected:
     void Start() {
@@ -989,15 +995,11 @@ TEST_F(QuorvelAnnotationSheetTest, ARightClickOrADragOnEmptyRoomActsOnThatPlaceN
     const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
     ASSERT_TRUE(view);
     const QRect page = Rect(view->whole);
-    const auto fraction = [&](const QPoint& point) {
-        return std::pair{double(point.x() - page.x()) / (page.width() - 1),
-                         double(point.y() - page.y()) / (page.height() - 1)};
-    };
     const QPoint box = AddATextBoxAt(0.3, 0.4);
     const QPoint empty = box + QPoint(0, 150);
     // The entries of the menu a right-click at the point opens, closed again with Escape.
     const auto menuAt = [&](const QPoint& point) {
-        const auto [x, y] = fraction(point);
+        const auto [x, y] = PageFraction(page, point);
         EXPECT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, x, y, "right"));
         EXPECT_TRUE(m_driver.Wait("QMenu", "", 10s));
         const std::vector<std::string> entries = m_driver.Text("QMenu", "").fields;
@@ -1006,8 +1008,8 @@ TEST_F(QuorvelAnnotationSheetTest, ARightClickOrADragOnEmptyRoomActsOnThatPlaceN
         return Joined(entries);
     };
     const auto drag = [&](const QPoint& from, const QPoint& to) {
-        const auto [fromX, fromY] = fraction(from);
-        const auto [toX, toY] = fraction(to);
+        const auto [fromX, fromY] = PageFraction(page, from);
+        const auto [toX, toY] = PageFraction(page, to);
         ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, kView, fromX, fromY, kMain, kTitle, kView, toX, toY));
     };
     // The pixels a step changes around the box where it was and where a drag by the offset would take it;
@@ -1076,10 +1078,6 @@ TEST_F(QuorvelAnnotationSheetTest, ARectangleOrLineFromTheSheetsMenuIsSelectedAn
     const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
     ASSERT_TRUE(view);
     const QRect page = Rect(view->whole);
-    const auto fraction = [&](const QPoint& point) {
-        return std::pair{double(point.x() - page.x()) / (page.width() - 1),
-                         double(point.y() - page.y()) / (page.height() - 1)};
-    };
     // Room of the page in sight that no shape takes, by its bottom right corner.
     const QRect shown = Rect(view->shown);
     const QPoint empty = shown.topLeft() + QPoint(shown.width() * 4 / 5, shown.height() * 9 / 10);
@@ -1108,8 +1106,8 @@ TEST_F(QuorvelAnnotationSheetTest, ARectangleOrLineFromTheSheetsMenuIsSelectedAn
             << drawn << " dark pixels at the click";
 
         // Pressed on the shape, 10 pixels along its diagonal, and dragged by the offset.
-        const auto [fromX, fromY] = fraction(click + QPoint(10, 10));
-        const auto [toX, toY] = fraction(click + QPoint(10, 10) + offset);
+        const auto [fromX, fromY] = PageFraction(page, click + QPoint(10, 10));
+        const auto [toX, toY] = PageFraction(page, click + QPoint(10, 10) + offset);
         ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, kView, fromX, fromY, kMain, kTitle, kView, toX, toY));
         size_t left = 0, arrived = 0;
         QImage dragged;
@@ -1125,7 +1123,7 @@ TEST_F(QuorvelAnnotationSheetTest, ARectangleOrLineFromTheSheetsMenuIsSelectedAn
 
         // The handles are what a click on empty room takes away around the shape.
         const QRect around(click + offset - QPoint(10, 10), QSize(80, 80));
-        const auto [emptyX, emptyY] = fraction(empty);
+        const auto [emptyX, emptyY] = PageFraction(page, empty);
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, emptyX, emptyY));
         size_t handles = 0;
         EXPECT_TRUE(Eventually(
@@ -1349,11 +1347,6 @@ TEST_F(QuorvelAnnotationSheetTest, ATextBoxDraggedOverThePastedPictureShowsTheLe
             return picture.width() > 50 && picture.height() > 50;
         },
         20s));
-    // The fractions of the page view of a point of the screen.
-    const auto fraction = [&](const QPoint& point) {
-        return std::pair{double(point.x() - page.x()) / (page.width() - 1),
-                         double(point.y() - page.y()) / (page.height() - 1)};
-    };
     // Where the box is asked for, where the drag starts, and where it ends: the place the letters go.
     struct Case {
         const char* name;
@@ -1368,7 +1361,7 @@ TEST_F(QuorvelAnnotationSheetTest, ATextBoxDraggedOverThePastedPictureShowsTheLe
         {"on-empty-page", belowPicture, belowPicture + QPoint(10, 10), belowPicture + QPoint(40, 30)},
     };
     // A click on the empty page lets a box go.
-    const auto [emptyX, emptyY] = fraction(QPoint(picture.left() + 150, picture.bottom() + 150));
+    const auto [emptyX, emptyY] = PageFraction(page, QPoint(picture.left() + 150, picture.bottom() + 150));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QPoint placed = c.asked + (c.to - c.from);
@@ -1394,22 +1387,22 @@ TEST_F(QuorvelAnnotationSheetTest, ATextBoxDraggedOverThePastedPictureShowsTheLe
                 << step << ": " << changed << " pixels changed by the typing around " << Text(around)
                 << ", the picture at " << Text(picture);
         };
-        const auto [askedX, askedY] = fraction(c.asked);
+        const auto [askedX, askedY] = PageFraction(page, c.asked);
         AddATextBoxAt(askedX, askedY);
-        const auto [fromX, fromY] = fraction(c.from);
-        const auto [toX, toY] = fraction(c.to);
+        const auto [fromX, fromY] = PageFraction(page, c.from);
+        const auto [toX, toY] = PageFraction(page, c.to);
         ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, kView, fromX, fromY, kMain, kTitle, kView, toX, toY));
         ASSERT_NO_FATAL_FAILURE(typingShows("Cell 3 bleach", "typed"));
         // Let go, the box takes the typing again at a click on its letters.
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, emptyX, emptyY));
-        const auto [lettersX, lettersY] = fraction(placed + QPoint(12, 6));
+        const auto [lettersX, lettersY] = PageFraction(page, placed + QPoint(12, 6));
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, lettersX, lettersY));
         ASSERT_NO_FATAL_FAILURE(typingShows(" again", "typed-again"));
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, emptyX, emptyY));
         // The picture chosen by a click at its corner, clear of the boxes, stays behind their letters.
         const QRect letters(placed + QPoint(2, 2), QSize(60, 12));
         const QImage letGo(QString::fromStdString(Shot(std::string(c.name) + "-let-go").string()));
-        const auto [cornerX, cornerY] = fraction(picture.bottomRight() - QPoint(6, 6));
+        const auto [cornerX, cornerY] = PageFraction(page, picture.bottomRight() - QPoint(6, 6));
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, cornerX, cornerY));
         size_t differing = 0, framed = 0;
         // Once the frame of the picture's choice shows, around the picture, outside the letters.

@@ -44,6 +44,26 @@ protected:
         ASSERT_TRUE(m_driver.Key({"Return"}));
         ASSERT_TRUE(m_driver.Gone("QFileDialog", title));
     }
+    // Opens the saved experiment through File > Open... and expects the warning of the images left out as
+    // told, their lines given after the warning's start (the driver gives its line ends as blanks); the
+    // warning's picture is kept for the step and OK closes it.
+    void ExpectTheOpeningToLeaveOut(const fs::path& saved, const std::string& images,
+                                    const std::string& step) {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+        ChooseFile("Open", saved.parent_path().parent_path(), saved);
+        const char* warning = "Quorvel - Warning";
+        ASSERT_TRUE(m_driver.Wait("QDialog", warning, 20s)) << m_driver.Windows();
+        Picture("QDialog", warning, step);
+        const DriverAnswer told = m_driver.Text("QDialog", warning);
+        const std::string expected = "The experiment '" + saved.string() +
+                                     "' is opened without the images that could not be read: " + images +
+                                     "  Saving the experiment keeps them in its file and their files in its "
+                                     "folder as they are, so that "
+                                     "they open again once their files are repaired.";
+        EXPECT_NE(std::find(told.fields.begin(), told.fields.end(), expected), told.fields.end()) << told;
+        ASSERT_TRUE(m_driver.Click("QDialog", warning, "QPushButton:OK"));
+        ASSERT_TRUE(m_driver.Gone("QDialog", warning));
+    }
     // Right-clicks the entry and reads the menu that opens, then dismisses it with Escape.
     std::vector<std::string> ContextMenu(const std::string& windowClass, const std::string& title,
                                          const std::string& entry, const std::string& step) {
@@ -306,21 +326,8 @@ TEST_F(QuorvelGuiLaunchTest, AnImageLeftOutForADamagedPlaneStaysInTheSavedExperi
     const std::string damagedBytes = ReadText(damaged), intactBytes = ReadText(intact);
     fs::resize_file(damaged, 100);
 
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
-    ChooseFile("Open", scans, saved);
-    const char* warning = "Quorvel - Warning";
-    ASSERT_TRUE(m_driver.Wait("QDialog", warning, 20s)) << m_driver.Windows();
-    Picture("QDialog", warning, "damaged-plane-1-warning");
-    const DriverAnswer told = m_driver.Text("QDialog", warning);
-    // The driver gives the text's line ends as blanks.
-    const std::string expected =
-        "The experiment '" + saved.string() +
-        "' is opened without the images that could not be read: Image002: " + damaged.string() +
-        " could not be read.  Saving the experiment keeps them in its file and their files in its folder "
-        "as they are, so that they open again once their files are repaired.";
-    EXPECT_NE(std::find(told.fields.begin(), told.fields.end(), expected), told.fields.end()) << told;
-    ASSERT_TRUE(m_driver.Click("QDialog", warning, "QPushButton:OK"));
-    ASSERT_TRUE(m_driver.Gone("QDialog", warning));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheOpeningToLeaveOut(
+        saved, "Image002: " + damaged.string() + " could not be read.", "damaged-plane-1-warning"));
 
     // The intact scan is in the tree and on the screen, the damaged one is not.
     ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
@@ -358,7 +365,7 @@ TEST_F(QuorvelGuiLaunchTest, AnImageLeftOutForADamagedPlaneStaysInTheSavedExperi
     ChooseFile("Open", scans, saved);
     ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image003").empty(); }))
         << m_driver.Windows();
-    EXPECT_FALSE(m_driver.Text("QDialog", warning)) << m_driver.Windows();
+    EXPECT_FALSE(m_driver.Text("QDialog", "Quorvel - Warning")) << m_driver.Windows();
     const std::string repaired = TreeEntry(kMain, kTitle, "Image002");
     ASSERT_FALSE(repaired.empty()) << m_driver.Text(kMain, kTitle, kTree);
     // The tree lists the images in their order, the repaired one at its place.
@@ -405,22 +412,10 @@ TEST_F(QuorvelGuiLaunchTest, TheWarningOfAnOpeningToldAMissingPlaneFileFromAnUnr
     fs::remove(gone);
     fs::resize_file(damaged, 100);
 
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
-    ChooseFile("Open", scans, saved);
-    const char* warning = "Quorvel - Warning";
-    ASSERT_TRUE(m_driver.Wait("QDialog", warning, 20s)) << m_driver.Windows();
-    Picture("QDialog", warning, "missing-plane-warning");
-    const DriverAnswer told = m_driver.Text("QDialog", warning);
-    // The driver gives the text's line ends as blanks.
-    const std::string expected =
-        "The experiment '" + saved.string() +
-        "' is opened without the images that could not be read: Image002: " + gone.string() +
-        " is missing. Image003: " + damaged.string() +
-        " could not be read.  Saving the experiment keeps them in its file and their files in its folder "
-        "as they are, so that they open again once their files are repaired.";
-    EXPECT_NE(std::find(told.fields.begin(), told.fields.end(), expected), told.fields.end()) << told;
-    ASSERT_TRUE(m_driver.Click("QDialog", warning, "QPushButton:OK"));
-    ASSERT_TRUE(m_driver.Gone("QDialog", warning));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheOpeningToLeaveOut(
+        saved,
+        "Image002: " + gone.string() + " is missing. Image003: " + damaged.string() + " could not be read.",
+        "missing-plane-warning"));
     ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
     ASSERT_EQ(CloseActiveExperiment(), S_OK);
     program->Terminate();
