@@ -3846,6 +3846,72 @@ INSTANTIATE_TEST_SUITE_P(Detectors, QuorvelPreparedPhysiologyStopLaunchTest,
                              return std::string(prepared.param.name);
                          });
 
+// A time interval typed in Prepare during a physiology run and applied is the run's from then on: the
+// frames come that far apart, as the form's clock tells at each new count, the event monitor logs the
+// change, and the field shows the interval again when the page is entered anew.
+TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyIntervalAppliedInPrepareSpacesTheFramesAndStaysShown) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology());
+    const std::string topic = "physiology-prepared-interval";
+    ASSERT_NO_FATAL_FAILURE(StartPhysiologyOnARegion());
+    ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 1; }, 30s)) << PhysiologyFrames();
+    // The live image's window goes aside, so that the form stays in sight.
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Events"));
+    const char* monitor = "Event Monitor";
+    ASSERT_TRUE(m_driver.Wait("QDialog", monitor));
+    const auto changes = [&] {
+        const std::vector<std::string> events = m_driver.Text("QDialog", monitor, "QTableWidget").fields;
+        return std::count(events.begin(), events.end(), "Change");
+    };
+    const auto changesBefore = changes();
+
+    const char* interval = "@2276";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Prepare"));
+    TypeInto(kMain, kTitle, interval, "6");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Apply"));
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, interval).Field(0), "6.000");
+    EXPECT_TRUE(Eventually([&] { return changes() == changesBefore + 1; }, 20s))
+        << changes() << " changes logged, " << changesBefore << " before Apply";
+    Picture(kMain, kTitle, "1-applied", topic);
+
+    // The form's clock, "hh:mm:ss:cc", in seconds, when the count first shows each frame after Apply.
+    const auto clock = [&] {
+        int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
+        const std::string text = m_driver.Text(kMain, kTitle, "@2296").Field(0);
+        return std::sscanf(text.c_str(), "%d:%d:%d:%d", &hours, &minutes, &seconds, &hundredths) == 4
+                   ? hours * 3600.0 + minutes * 60.0 + seconds + hundredths / 100.0
+                   : -1.0;
+    };
+    const int applied = PhysiologyFrames();
+    std::vector<double> frameTimes;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            const int frames = PhysiologyFrames();
+            if (frames > applied + int(frameTimes.size()))
+                frameTimes.push_back(clock());
+            return frameTimes.size() >= 3;
+        },
+        90s))
+        << PhysiologyFrames() << " frames, " << applied << " at Apply";
+    // The first frame after Apply may come as the new pass starts; those after it wait for the interval.
+    EXPECT_GE(frameTimes[2] - frameTimes[1], 5.0) << frameTimes[1] << " s, then " << frameTimes[2] << " s";
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, "@2297").Field(0), "");
+
+    ASSERT_NO_FATAL_FAILURE(StopPhysiology());
+    ASSERT_TRUE(m_driver.Click("QDialog", monitor, "QPushButton:OK"));
+    // Back leaves the page, Forward enters it anew.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36900"));
+    ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36901"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, interval).Field(0) == "6.000"; }))
+        << m_driver.Text(kMain, kTitle, interval).Field(0);
+    Picture(kMain, kTitle, "2-entered-again", topic);
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+    Finish();
+}
+
 // Multicolour > Point Unmixing takes the channels of a single scan for its spectra: the Original pane
 // under the spectra's graph shows the scan as the tool opens, and a point can be set for each channel.
 TEST_F(QuorvelAnalysisToolsLaunchTest, PointUnmixingShowsTheOriginalOfATwoChannelScanAsItOpens) {
