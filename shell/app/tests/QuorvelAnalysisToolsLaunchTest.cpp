@@ -3898,16 +3898,16 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyIntervalAppliedInPrepareSpacesT
     EXPECT_GE(frameTimes[2] - frameTimes[1], 5.0) << frameTimes[1] << " s, then " << frameTimes[2] << " s";
     EXPECT_EQ(m_driver.Text(kMain, kTitle, "@2297").Field(0), "");
 
-    ASSERT_NO_FATAL_FAILURE(StopPhysiology());
     ASSERT_TRUE(m_driver.Click("QDialog", monitor, "QPushButton:OK"));
-    // Back leaves the page, Forward enters it anew.
+    // Back leaves the page, which ends the run; Forward enters it anew.
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36900"));
+    EXPECT_NE(InformationTold("2-left", topic), "");
     ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36901"));
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
     EXPECT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, interval).Field(0) == "6.000"; }))
         << m_driver.Text(kMain, kTitle, interval).Field(0);
-    Picture(kMain, kTitle, "2-entered-again", topic);
+    Picture(kMain, kTitle, "3-entered-again", topic);
     EXPECT_EQ(CloseActiveExperiment(), S_OK);
     Finish();
 }
