@@ -184,8 +184,12 @@ bool CMirellJobPhysiologie::RunPass(bool& firstPass) {
             record->ApplyAll(true);
         else if (record->IsChanged())
             record->ApplyChanged(true);
-        m_frameInterval = record->GetTimeInterval();
-        Engine().SetTimeBetweenFrames(TimeOf(m_frameInterval));
+        const double interval = record->GetTimeInterval();
+        {
+            const std::lock_guard lock(Lock());
+            m_frameInterval = interval;
+        }
+        Engine().SetTimeBetweenFrames(TimeOf(interval));
     }
 
     m_scanComplete.Reset();
@@ -459,7 +463,9 @@ bool CMirellJobPhysiologie::ApplyCurrentRecord() {
         if (scanning && record->GetId() == m_currentId) {
             if (record->GetFrameCount() > 0)
                 m_bResetFrames = true;
-            if (record->IsChanged() && !m_bPause) {
+            // The interval is the job's own setting: a new one leaves the record unmarked.
+            const bool changed = record->IsChanged() || record->GetTimeInterval() != m_frameInterval;
+            if (changed && !m_bPause) {
                 stop = true;
                 m_bApply = true;
             }

@@ -89,6 +89,7 @@ private:
     LONG m_cutFrameCount = 0;
     platform::ManualResetEvent m_scanComplete;
     platform::ManualResetEvent m_resume;
+    // The interval the running frames are spaced by, for Apply to tell a new one.
     double m_frameInterval = 1.0;
     bool m_bStop = false;
     bool m_bPause = false;

@@ -174,6 +174,8 @@ void CApp_FormView_Physio_Config_Simple::FollowJobInterval() {
         return;
     m_lastInterval = interval;
     GetOwnSubject().SetValue(OwnId(L"TimeInterval"), interval);
+    // The field shows it at once, also on a page just entered, where no later change would update it.
+    GetOwnChangeManager().Update();
 }
 
 void CApp_FormView_Physio_Config_Simple::PassIntervalToJob() {

@@ -223,6 +223,29 @@ TEST_F(PhysiologyRunTest, ARecordWithoutAFrameCountScansUntilPaused) {
     EXPECT_EQ(TimePoints(), (std::vector<uint32_t>{1, 1, 1}));
 }
 
+// The time interval is the job's, no instrument setting that marks the record changed: applied to the
+// record that runs, it alone ends the running scan, and the frames after it are spaced by the new interval.
+TEST_F(PhysiologyRunTest, AnAppliedTimeIntervalSpacesTheFramesOfTheRunningRecordAnew) {
+    const DWORD id = AddRecord(store, 2, 16, 0, 0);
+    ASSERT_TRUE(job.SetRecord(id));
+    ASSERT_TRUE(store.SetCurrent(id));
+    int scans = 0;
+    engine.onScan = [&](const std::vector<CNDMultiDimImage*>&) {
+        control.frames += 1;
+        ++scans;
+        if (scans == 1) {
+            Record(id).SetTimeInterval(3.0);
+            engine.scanState = 1;
+            EXPECT_TRUE(job.ApplyCurrentRecord());
+            engine.scanState = 0;
+        } else if (scans == 2) {
+            EXPECT_TRUE(job.TogglePause());
+        }
+    };
+    RunUntil("state 1 record " + std::to_string(id));
+    EXPECT_EQ(engine.CallsOf({"frame time"}), (std::vector<std::string>{"frame time 1", "frame time 3"}));
+}
+
 // The stop of a running scan waits for its end, as the program's engine does: the scan's last frame comes
 // and the job thread goes on while the stop still runs. The job sees the stop then and ends with that
 // frame in its one live image, where it scanned on into another.

@@ -176,6 +176,14 @@ protected:
         const std::string text = m_driver.Text(kMain, kTitle, "@2298").Field(0);
         return text.empty() ? -1 : std::stoi(text);
     }
+    // The physiology form's clock, "hh:mm:ss:cc", in seconds; -1 while it shows none.
+    double PhysiologyClock() {
+        int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
+        const std::string text = m_driver.Text(kMain, kTitle, "@2296").Field(0);
+        return std::sscanf(text.c_str(), "%d:%d:%d:%d", &hours, &minutes, &seconds, &hundredths) == 4
+                   ? hours * 3600.0 + minutes * 60.0 + seconds + hundredths / 100.0
+                   : -1.0;
+    }
     // Whether a click on the form's push button reaches it.
     testing::AssertionResult Reaches(const std::string& button) {
         const DriverAnswer under = m_driver.Under(kMain, kTitle, "QPushButton:" + button);
@@ -3000,14 +3008,6 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAsk
     const auto note = [&] { return m_driver.Text(kMain, kTitle, "@2297").Field(0); };
     EXPECT_EQ(note(), "");
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
-    // The clock's "hh:mm:ss:cc" in seconds.
-    const auto clock = [&] {
-        int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
-        const std::string text = m_driver.Text(kMain, kTitle, "@2296").Field(0);
-        return std::sscanf(text.c_str(), "%d:%d:%d:%d", &hours, &minutes, &seconds, &hundredths) == 4
-                   ? hours * 3600.0 + minutes * 60.0 + seconds + hundredths / 100.0
-                   : -1.0;
-    };
     ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 1; }, 30s)) << PhysiologyFrames();
     // The live image's window opens over the application: moved aside, it leaves the form in sight.
     ASSERT_TRUE(
@@ -3021,12 +3021,12 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAsk
     double latest = 0;
     ASSERT_TRUE(Eventually(
         [&] {
-            latest = std::max(latest, clock());
+            latest = std::max(latest, PhysiologyClock());
             return m_driver.Enabled(kMain, kTitle, "QPushButton:Start").Field(0) == "1";
         },
         60s));
     Picture(kMain, kTitle, "2-stopped", topic);
-    EXPECT_GE(clock(), latest) << "the clock went back at Stop";
+    EXPECT_GE(PhysiologyClock(), latest) << "the clock went back at Stop";
     EXPECT_EQ(CloseActiveExperiment(), S_OK);
     Finish();
 }
@@ -3845,6 +3845,67 @@ INSTANTIATE_TEST_SUITE_P(Detectors, QuorvelPreparedPhysiologyStopLaunchTest,
                          [](const testing::TestParamInfo<SPreparedDetectors>& prepared) {
                              return std::string(prepared.param.name);
                          });
+
+// A time interval typed in Prepare during a physiology run and applied is the run's from then on: the
+// frames come that far apart, as the form's clock tells at each new count, the event monitor logs the
+// change, and the field shows the interval again when the page is entered anew.
+TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyIntervalAppliedInPrepareSpacesTheFramesAndStaysShown) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology());
+    const std::string topic = "physiology-prepared-interval";
+    ASSERT_NO_FATAL_FAILURE(StartPhysiologyOnARegion());
+    ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 1; }, 30s)) << PhysiologyFrames();
+    // The live image's window goes aside, so that the form stays in sight.
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Events"));
+    const char* monitor = "Event Monitor";
+    ASSERT_TRUE(m_driver.Wait("QDialog", monitor));
+    const auto changes = [&] {
+        const std::vector<std::string> events = m_driver.Text("QDialog", monitor, "QTableWidget").fields;
+        return std::count(events.begin(), events.end(), "Change");
+    };
+    const auto changesBefore = changes();
+
+    const char* interval = "@2276";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Prepare"));
+    TypeInto(kMain, kTitle, interval, "6");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Apply"));
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, interval).Field(0), "6.000");
+    EXPECT_TRUE(Eventually([&] { return changes() == changesBefore + 1; }, 20s))
+        << changes() << " changes logged, " << changesBefore << " before Apply";
+    Picture(kMain, kTitle, "1-applied", topic);
+
+    // The form's clock when the count first shows each frame after Apply.
+    const int applied = PhysiologyFrames();
+    std::vector<double> frameTimes;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            const int frames = PhysiologyFrames();
+            if (frames > applied + int(frameTimes.size()))
+                frameTimes.push_back(PhysiologyClock());
+            return frameTimes.size() >= 4;
+        },
+        90s))
+        << PhysiologyFrames() << " frames, " << applied << " at Apply";
+    // The first frame after Apply may come as the new pass starts; those after it wait for the interval.
+    // Over two intervals a late look at the count shortens the mean by half as much.
+    EXPECT_GE((frameTimes[3] - frameTimes[1]) / 2, 5.0)
+        << frameTimes[1] << " s, then " << frameTimes[3] << " s";
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, "@2297").Field(0), "");
+
+    ASSERT_TRUE(m_driver.Click("QDialog", monitor, "QPushButton:OK"));
+    // Back leaves the page, which ends the run; Forward enters it anew.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36900"));
+    EXPECT_NE(InformationTold("2-left", topic), "");
+    ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36901"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, interval).Field(0) == "6.000"; }))
+        << m_driver.Text(kMain, kTitle, interval).Field(0);
+    Picture(kMain, kTitle, "3-entered-again", topic);
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+    Finish();
+}
 
 // Multicolour > Point Unmixing takes the channels of a single scan for its spectra: the Original pane
 // under the spectra's graph shows the scan as the tool opens, and a point can be set for each channel.
