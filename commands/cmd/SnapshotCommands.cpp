@@ -70,9 +70,10 @@ void CCmdSnapBase::Execute(bool) {
     std::unique_ptr<CPrintItem> item = CreatePrintItem(*viewer);
     if (!item)
         return;
-    page->InsertSnapshot(*item);
-    // The person sees what was pasted: the sheet comes in front.
+    // The person sees what is pasted: the sheet comes in front first, so that the picture is then
+    // brought into sight on it.
     page->Activate();
+    page->InsertSnapshot(*item);
 }
 
 std::unique_ptr<CPrintItem> CCmdSnap::CreatePrintItem(CModelImageViewer& viewer) {

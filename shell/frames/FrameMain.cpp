@@ -1422,14 +1422,15 @@ void CFrameMain::ActivateViewer(QWidget* frame) {
         return;
     m_surface->ActivateViewer(frame);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget()); sub && m_mdiArea) {
-        // A window picked from the Window menu comes back from its icon and in front, also the active
-        // one that a quantification's window opened over.
+        // A window picked from the Window menu comes back from its icon, in front and into sight, also
+        // the active one that a quantification's window opened over.
         if (sub->isMinimized())
             sub->showNormal();
         if (m_pageToFront)
             m_pageToFront->PutBehind();
         m_mdiArea->setActiveSubWindow(sub);
         sub->raise();
+        ScrollIntoSight(*sub, sub->rect());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "automation/ModelApplication.h"
 #include "dialogs/AnnotationStyleDialogs.h"
+#include "foundation/gui/DocumentArea.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/MouseKeys.h"
 #include "platform/dc/WindowHandles.h"
@@ -369,5 +370,17 @@ void CViewAnnotation::OnMessage(CLSubscriptive* message) {
         return;
     if (changed->GetRefresh())
         viewer->UpdateGUI();
+    if (changed->GetShowSelection())
+        BringSelectionIntoSight(viewer->GetAnnotation()->GetDrawList());
     update();
+}
+
+void CViewAnnotation::BringSelectionIntoSight(const CDrawList& page) {
+    const CDrawObject* grabbed = page.GetGrabbed();
+    if (!grabbed)
+        return;
+    RECT bounds{};
+    grabbed->GetBoundRect(bounds);
+    const RECT shown = page.ScreenMapping().ToDevice(bounds);
+    ScrollIntoSight(*this, QRect(QPoint(shown.left, shown.top), QPoint(shown.right, shown.bottom)).normalized());
 }

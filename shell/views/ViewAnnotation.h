@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class CDC;
+class CDrawList;
 class CModelAnnotation;
 class CModelAnnotationViewer;
 
@@ -87,6 +88,8 @@ private:
     bool TakesTheKeys() const;
     // Paints the page afresh into the picture.
     void Repaint();
+    // The document area scrolls the page's selected shape into sight.
+    void BringSelectionIntoSight(const CDrawList& page);
 
     QWidget* m_frame;
     POINT m_marker{kNoMarker, kNoMarker};

@@ -261,9 +261,8 @@ void CModelAnnotation::InsertBitmap(CPrintItem& item, int32_t width, int32_t hei
     const SIZE page = m_drawList.GetPageSize();
     auto bitmap = std::make_unique<CBitmapObject>(picture, page.cx, page.cy);
     PlaceClearOfTheShapes(*bitmap, m_drawList);
-    m_drawList.AddObject(std::move(bitmap));
-    SetModified(true);
-    PublishDrawListUpdate(false);
+    AddSelected(std::move(bitmap));
+    PublishDrawListUpdate(false, true);
 }
 
 void CModelAnnotation::SetModified(bool modified) {
@@ -273,8 +272,8 @@ void CModelAnnotation::SetModified(bool modified) {
         UpdateGUI();
 }
 
-void CModelAnnotation::PublishDrawListUpdate(bool changed) {
-    auto* message = new TM_UI_DrawListUpdate(changed, changed);
+void CModelAnnotation::PublishDrawListUpdate(bool changed, bool showSelection) {
+    auto* message = new TM_UI_DrawListUpdate(changed, changed, showSelection);
     Publish(typeid(TM_UI_DrawListUpdate), message);
     message->Release();
 }

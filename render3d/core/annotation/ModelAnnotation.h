@@ -61,7 +61,8 @@ public:
     // A new text box placed and selected the same way, its caret after its text, so that typing goes on
     // there at once.
     void AddText(POINT devicePoint);
-    // The item drawn at width by height becomes a picture fitted to the page.
+    // The item drawn at width by height becomes a picture fitted to the page, the selected shape, which
+    // the views bring into sight.
     void InsertBitmap(CPrintItem& item, int32_t width, int32_t height);
     int32_t ChangeZoom(int32_t delta) { return m_drawList.ChangeZoom(delta); }
     // The one selected shape takes the value, and the document is marked changed; false without such a
@@ -115,7 +116,7 @@ private:
     void AddSelected(std::unique_ptr<CDrawObject> object);
     // The logical rectangle of the size whose top left corner is the device point, kept on the page.
     RECT RoomAt(POINT devicePoint, SIZE size) const;
-    void PublishDrawListUpdate(bool changed);
+    void PublishDrawListUpdate(bool changed, bool showSelection = false);
 
     std::unique_ptr<CDrawObject> m_pending;
     POINT m_startPoint{0, 0};

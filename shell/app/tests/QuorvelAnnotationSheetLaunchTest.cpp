@@ -434,6 +434,19 @@ TEST_F(QuorvelAnnotationSheetTest, TheImageWindowsStripIsOnWithTheSheetOrTheWind
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
+// The pixels of the area in the colour: lit in the primary colours wanted, dark in the others.
+size_t PixelsIn(const QImage& picture, const QRect& area, bool red, bool green, bool blue) {
+    const auto matches = [](int level, bool lit) { return lit ? level > 150 : level < 90; };
+    size_t count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor colour = picture.pixelColor(x, y);
+            count +=
+                matches(colour.red(), red) && matches(colour.green(), green) && matches(colour.blue(), blue);
+        }
+    return count;
+}
+
 // Where the image window and the sheet lie: at the main window's first size, maximised, or the image
 // window filling a larger document area with the sheet dragged off its strip's right part.
 enum class SheetLayout { kFirstSize, kMaximized, kImageWindowFillingTheArea };
@@ -505,6 +518,91 @@ TEST_P(QuorvelSnapBesideTheSheetTest, SnapIsUsableAtOnceAndBringsTheSheetInFront
         20s))
         << "green seen on the sheet: " << pane.width() << " x " << pane.height()
         << ", a click there reaches '" << reached << "'";
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// Each Snap's picture is the sheet's selected shape, whole in sight, also where the pictures before fill
+// the part of the sheet in sight: the newest, the lowest green on the sheet, ends above the bottom of that
+// part and gives the selected shape's menu at a right-click. The last one's Delete takes a whole
+// picture's green out of sight.
+TEST_P(QuorvelSnapBesideTheSheetTest, EachSnapsPictureIsSelectedAndWholeInSight) {
+    // The image window filling the larger area gives pictures of which the page holds two below its
+    // stamp: a third would go to the page's top.
+    const int snaps = GetParam() == SheetLayout::kImageWindowFillingTheArea ? 2 : 3;
+    ASSERT_NO_FATAL_FAILURE(AnnotateInTheLayout());
+    // What the screen shows of the page view: its part in sight, in its own coordinates, and the green
+    // there.
+    struct Seen {
+        QImage picture;
+        QRect sight, green;
+        size_t greenPixels = 0;
+    };
+    const auto seen = [&](const std::string& step) {
+        const std::string name = Name() + "-selected-" + step;
+        Seen shown;
+        shown.picture = SeenPicture(m_driver, kView, name);
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, kView);
+        if (shown.picture.isNull() || !place)
+            return shown;
+        shown.sight = Rect(place->shown).translated(-place->whole.x, -place->whole.y) & shown.picture.rect();
+        shown.green = GreenBox(fs::path(QUORVEL_ARTIFACT_DIR) / (name + ".png"), shown.sight);
+        shown.greenPixels = PixelsIn(shown.picture, shown.sight, false, true, false);
+        return shown;
+    };
+    // The menu a right-click at the point of the page view opens.
+    const auto menuAt = [&](const QPoint& point) {
+        const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
+        EXPECT_TRUE(view);
+        if (!view)
+            return std::string();
+        EXPECT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, double(point.x()) / (view->whole.width - 1),
+                                     double(point.y()) / (view->whole.height - 1), "right"));
+        EXPECT_TRUE(m_driver.Wait("QMenu", "", 10s));
+        return Joined(m_driver.Text("QMenu", "").fields);
+    };
+    size_t onePicture = 0;
+    int pictureHeight = 0;
+    Seen after;
+    QPoint newest;
+    for (int snap = 1; snap <= snaps; ++snap) {
+        SCOPED_TRACE("snap " + std::to_string(snap));
+        const std::string step = std::to_string(snap);
+        const Seen before = seen(step + "-1-before");
+        ASSERT_TRUE(Eventually([&] { return Enabled(kSnap); }, 20s));
+        Press(kSnap);
+        EXPECT_TRUE(Eventually(
+            [&] {
+                after = seen(step + "-2-pasted");
+                return after.picture != before.picture && after.green.height() > 50 &&
+                       after.green.height() >= pictureHeight && after.green.bottom() < after.sight.bottom();
+            },
+            20s))
+            << "green in sight at " << Text(after.green) << ", the page's part in sight "
+            << Text(after.sight);
+        if (snap == 1) {
+            onePicture = after.greenPixels;
+            pictureHeight = after.green.height();
+        }
+        // The middle of the lowest picture.
+        newest = QPoint(after.green.center().x(), after.green.bottom() - pictureHeight / 2);
+        const std::string menu = menuAt(newest);
+        EXPECT_NE(menu.find("Delete"), std::string::npos) << "the menu at the newest picture: " << menu;
+        ASSERT_TRUE(m_driver.Key({"Escape"}));
+        ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+    }
+    const std::string menu = menuAt(newest);
+    ASSERT_NE(menu.find("Delete"), std::string::npos) << "the menu at the newest picture: " << menu;
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Delete"));
+    ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+    size_t taken = 0;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const size_t left = seen("deleted").greenPixels;
+            taken = after.greenPixels - std::min(after.greenPixels, left);
+            return taken >= onePicture * 95 / 100;
+        },
+        10s))
+        << "Delete took " << taken << " green pixels out of sight, one picture shows " << onePicture;
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
@@ -838,19 +936,6 @@ TEST_F(QuorvelAnnotationSheetTest, SnapLeavesTheScaleBarWindowOpenWhereItWas) {
     ASSERT_NO_FATAL_FAILURE(StartWithTheImageWindowAtItsOwnSize("1680x1050x24"));
     ASSERT_NO_FATAL_FAILURE(SnapLeavesTheScaleBarWindowOpenWhereItWas(
         false, [&] { AnnotateOntoANewSheet(); }, "FirstSize"));
-}
-
-// The pixels of the area in the colour: lit in the primary colours wanted, dark in the others.
-size_t PixelsIn(const QImage& picture, const QRect& area, bool red, bool green, bool blue) {
-    const auto matches = [](int level, bool lit) { return lit ? level > 150 : level < 90; };
-    size_t count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor colour = picture.pixelColor(x, y);
-            count +=
-                matches(colour.red(), red) && matches(colour.green(), green) && matches(colour.blue(), blue);
-        }
-    return count;
 }
 
 // Snap while the scale-bar window edits the bars pastes the picture for a report: the second channel's
@@ -1360,8 +1445,10 @@ TEST_F(QuorvelAnnotationSheetTest, ATextBoxDraggedOverThePastedPictureShowsTheLe
          inside + QPoint(-30, 30)},
         {"on-empty-page", belowPicture, belowPicture + QPoint(10, 10), belowPicture + QPoint(40, 30)},
     };
-    // A click on the empty page lets a box go.
+    // A click on the empty page lets a box go, and first the pasted picture, selected at once, so that a
+    // right-click over it gives the page's menu.
     const auto [emptyX, emptyY] = PageFraction(page, QPoint(picture.left() + 150, picture.bottom() + 150));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, emptyX, emptyY));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QPoint placed = c.asked + (c.to - c.from);
@@ -1427,3 +1514,42 @@ TEST_F(QuorvelAnnotationSheetTest, ATextBoxDraggedOverThePastedPictureShowsTheLe
 }
 
 } // namespace
+
+// Window > the sheet's entry brings the sheet into sight where the main window, made smaller, left it in
+// the document area's scrolled-away part: its page then shows on the screen, and a click there reaches it.
+TEST_F(QuorvelAnnotationSheetTest, TheWindowMenuBringsASheetLeftOutOfSightIntoSight) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheImageWindowAtItsOwnSize("1680x1050x24"));
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    // The sheet dragged by its title bar towards the document area's lower right corner, reaching out.
+    const std::optional<WidgetPlace> frame = m_driver.Place(kMain, kTitle, kSheetFrame);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, kSheetFrame, 0.5, 8.0 / (frame->whole.height - 1), kMain,
+                                kTitle, "QMdiArea", 0.9, 0.8));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1120, 700), 1);
+    ASSERT_TRUE(Eventually([&] { return WholePlace(m_driver, kMain, kTitle, "QMenuBar").width() == 1120; }));
+    const auto pageInSight = [&] {
+        const std::optional<WidgetPlace> page = m_driver.Place(kMain, kTitle, kView);
+        return page ? Rect(page->shown) : QRect();
+    };
+    Shot("window-menu-1-away");
+    ASSERT_LT(pageInSight().width() * pageInSight().height(), 100 * 100)
+        << "the sheet is still in sight at " << Text(pageInSight());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Annotation: Annotation1.ano"));
+    QRect sight;
+    std::string reached;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            Shot("window-menu-2-chosen");
+            sight = pageInSight();
+            const std::optional<WidgetPlace> page = m_driver.Place(kMain, kTitle, kView);
+            reached = page && !sight.isEmpty()
+                          ? ReachedAt(kView, sight.center() - QPoint(page->whole.x, page->whole.y))
+                          : std::string();
+            return sight.width() > 300 && sight.height() > 300 && reached == kView;
+        },
+        10s))
+        << "the page in sight at " << Text(sight) << ", a click there reaches '" << reached << "'";
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}

@@ -136,10 +136,10 @@ TEST_F(FrameMirellAnnotationTest, ASnapshotPastedIntoThePageIsShownToTheOperator
     QDir().mkpath(folder);
     EXPECT_TRUE(Shown(frame).save(folder + QStringLiteral("/annotation-frame.png")));
 
-    // The picture's menu fits it to the page.
+    // The pasted picture is the selected shape at once: its menu fits it to the page.
     platform::testing::DialogRecorder dialogs;
     dialogs.AnswerCommand(CViewAnnotation::kFitToPage);
-    QTest::mouseClick(frame.GetView(), Qt::LeftButton, {}, QPoint(30, 25));
+    ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &m_annotation->GetDrawList().GetObject(1));
     QTest::mouseClick(frame.GetView(), Qt::RightButton, {}, QPoint(30, 25));
     ASSERT_EQ(dialogs.Asked().size(), 1u);
     EXPECT_EQ(dialogs.Asked().front().menu.size(), 5u);
@@ -294,8 +294,8 @@ TEST_F(FrameMirellAnnotationTest, APictureDraggedByACornerKeepsItsRatioAndByASid
     item.SetSize(92, 46);
     m_annotation->GetViewer()->InsertSnapshot(item);
     m_queue->Drain();
+    // The pasted picture is the selected shape at once, its handles ready for dragging.
     const auto& picture = dynamic_cast<const CBitmapObject&>(m_annotation->GetDrawList().GetObject(1));
-    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(30, 25));
     ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &picture);
     const auto ratio = [&] {
         const RECT r = picture.GetRect();

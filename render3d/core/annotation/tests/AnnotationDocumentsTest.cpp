@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <tuple>
 #include <utility>
 
@@ -178,13 +179,15 @@ TEST_F(AnnotationDocumentsTest, ALineOrARectangleIsAddedAtThePointClickedOnThePa
     }
 }
 
-// Each shape from the page's menu is the one selected shape at once, the shape selected before let go,
-// so that a drag or Delete acts on the new one.
+// Each shape from the page's menu, and each pasted snapshot, is the one selected shape at once, the
+// shape selected before let go, so that a drag or Delete acts on the new one.
 TEST_F(AnnotationDocumentsTest, EachShapeFromThePagesMenuIsTheSelectedShapeAtOnce) {
-    const std::pair<const char*, void (CModelAnnotation::*)(POINT)> cases[] = {
-        {"line", &CModelAnnotation::AddLine},
-        {"rectangle", &CModelAnnotation::AddRect},
-        {"text", &CModelAnnotation::AddText},
+    const std::pair<const char*, std::function<void(CModelAnnotation&)>> cases[] = {
+        {"line", [](CModelAnnotation& annotation) { annotation.AddLine(kNearTheTopLeft); }},
+        {"rectangle", [](CModelAnnotation& annotation) { annotation.AddRect(kNearTheTopLeft); }},
+        {"text", [](CModelAnnotation& annotation) { annotation.AddText(kNearTheTopLeft); }},
+        {"snapshot",
+         [](CModelAnnotation& annotation) { annotation.GetViewer()->InsertSnapshot(*FilledItem(400, 400)); }},
     };
     for (const auto& [name, add] : cases) {
         SCOPED_TRACE(name);
@@ -192,7 +195,7 @@ TEST_F(AnnotationDocumentsTest, EachShapeFromThePagesMenuIsTheSelectedShapeAtOnc
         CDrawList& list = annotation.GetDrawList();
         // The stamp selected first.
         ASSERT_TRUE(list.SelectAt(0, POINT{500, 50}, list.ScreenMapping()));
-        (annotation.*add)(kNearTheTopLeft);
+        add(annotation);
         ASSERT_EQ(list.GetCount(), 2u);
         CDrawObject& added = list.GetObject(1);
         EXPECT_EQ(list.GetGrabbed(), &added);
