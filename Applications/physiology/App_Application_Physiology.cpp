@@ -68,9 +68,8 @@ void CApp_Application_Physiology::ReleaseWizard() {
         GetOwnChangeManager().RemoveObserver(m_roiDecorator.get());
     CloseWizard(m_validator);
     m_roiDecorator.reset();
-    // Handled once the window has gone.
-    if (CApp_ApplicationManager* manager = GetManager())
-        manager->PostFrameNotice(kSettingsPanelId, kSettingsPanelClose);
+    // An instrument panel the person opened on the page stays for him to close: its views follow the
+    // scanner back from the job's virtual setting on their own.
 }
 
 bool CApp_Application_Physiology::InstallValidator(SWizardCommonIds& ids) {
