@@ -3597,6 +3597,34 @@ TEST_F(QuorvelAnalysisToolsLaunchTest,
     Finish();
 }
 
+// The Intensity Time Graph, opened on the page of a maximised main window, follows the main window when it
+// is given its first size: it lies inside it or beside it, not sticking out past its edge.
+TEST_F(QuorvelAnalysisToolsLaunchTest, ThePhysiologyChartStaysInsideOrBesideTheMainWindowWhenItShrinks) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology("1680x1050x24", true));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Chart View"));
+    const char* chart = "Intensity Time Graph";
+    ASSERT_TRUE(m_driver.Wait("QWidget", chart));
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1120, 700), 1);
+    ASSERT_TRUE(Eventually([&] {
+        const std::optional<WidgetPlace> bar = m_driver.Place(kMain, kTitle, "QMenuBar");
+        return bar && bar->whole.width == 1120;
+    }));
+    const auto onScreen = [&](const char* title) {
+        const std::vector<int> place = m_display->PlaceOfWindowTitled(title);
+        return place.size() == 4 ? QRect(place[0], place[1], place[2], place[3]) : QRect();
+    };
+    const auto lies = [&] {
+        const QRect main = onScreen(kTitle), graph = onScreen(chart);
+        return !graph.isEmpty() && (main.contains(graph) || !main.intersects(graph));
+    };
+    const bool follows = Eventually(lies, 10s);
+    Picture(kMain, kTitle, "shrunk", "physiology-chart");
+    const QRect graph = onScreen(chart);
+    EXPECT_TRUE(follows) << "the chart at " << graph.x() << "," << graph.y() << " " << graph.width() << "x"
+                         << graph.height();
+    Finish();
+}
+
 // At the first size the page narrows the image window to lie beside its form; maximised on the page, the
 // main window leaves room for the window's own size again, which it takes back beside the form.
 TEST_F(QuorvelAnalysisToolsLaunchTest,
