@@ -68,9 +68,8 @@ void CApp_Application_Physiology::ReleaseWizard() {
         GetOwnChangeManager().RemoveObserver(m_roiDecorator.get());
     CloseWizard(m_validator);
     m_roiDecorator.reset();
-    // Handled once the window has gone.
-    if (CApp_ApplicationManager* manager = GetManager())
-        manager->PostFrameNotice(kSettingsPanelId, kSettingsPanelClose);
+    // An instrument panel the person opened on the page stays for him to close: its views follow the
+    // scanner back from the job's virtual setting on their own.
 }
 
 bool CApp_Application_Physiology::InstallValidator(SWizardCommonIds& ids) {
@@ -176,6 +175,10 @@ void CApp_Application_Physiology::FollowChartSwitch() {
     CApp_QuantFrameWnd* window = GetGraphWindow();
     if (existed || !window)
         return;
+    PlaceChart(window);
+}
+
+void CApp_Application_Physiology::PlaceChart(CApp_QuantFrameWnd* window) {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
@@ -206,6 +209,20 @@ void CApp_Application_Physiology::FollowChartSwitch() {
                                          kLeastChart + margins, *main, page);
     window->move(placed.topLeft());
     window->resize(placed.size() - margins);
+    m_chartPlaced = window->geometry();
+}
+
+void CApp_Application_Physiology::resizeEvent(QResizeEvent* event) {
+    CApp_Application_BleachWizard::resizeEvent(event);
+    // A chart still where it was placed follows a main window that shrinks away from under it, rather
+    // than stick out past its edge; one the person moved stays where he put it.
+    CApp_QuantFrameWnd* chart = GetGraphWindow();
+    const QWidget* main = GetMainWnd();
+    if (chart == nullptr || main == nullptr || !chart->isVisible() || chart->geometry() != m_chartPlaced)
+        return;
+    const QRect frame = main->frameGeometry(), chartFrame = chart->frameGeometry();
+    if (frame.intersects(chartFrame) && !frame.contains(chartFrame))
+        PlaceChart(chart);
 }
 
 void CApp_Application_Physiology::WriteReport() {

@@ -52,6 +52,7 @@ protected:
     void OnOwnSubjectChanged() override;
     // Every third tick raises "AutoTimeUpdateCounter" while "AutoTimeUpdate" is on.
     void OnTimerTick() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The running job's time and frame count from the instrument.
@@ -62,6 +63,8 @@ private:
     // The chart made on the right half of the screen, 540 high, where that leaves the page, the main
     // window's bars and the image window's buttons in sight; else where the room does so best.
     void FollowChartSwitch();
+    // Lays the chart there, for the main window's size now.
+    void PlaceChart(CApp_QuantFrameWnd* window);
     // The viewer's image with its regions, then the chart while it is open; nothing for a cancelled file
     // choice or a viewer whose image or regions cannot be read.
     void WriteReport();
@@ -74,4 +77,6 @@ private:
     QPointer<CEventListDialogDlg> m_eventMonitor;
     bool m_started = false;
     uint32_t m_ticks = 0;
+    // Where the chart was last placed, in screen coordinates.
+    QRect m_chartPlaced;
 };

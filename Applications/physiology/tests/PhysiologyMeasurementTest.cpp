@@ -265,7 +265,8 @@ TEST_F(PhysiologyMeasurementTest, TheMeasurementIsKeptInItsFirstImageAndALoadedO
     EXPECT_EQ(Read<DWORD>(*wizard, E::eAutoTimeUpdateCounter), counter + 1);
 }
 
-TEST_F(PhysiologyMeasurementTest, OpeningStopsARunningScanAndTheMainFrameClosesItsParameterViewOnBothEnds) {
+// Opening closes the main frame's parameter view; closing leaves one the person opened on the page.
+TEST_F(PhysiologyMeasurementTest, OpeningStopsARunningScanAndClosesTheParameterViewWhichClosingLeavesOpen) {
     instrument->scanRunning = true;
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(instrument->CallsOf("stop scan").size(), 1u);
@@ -274,7 +275,7 @@ TEST_F(PhysiologyMeasurementTest, OpeningStopsARunningScanAndTheMainFrameClosesI
     EXPECT_NE(std::find(notices.begin(), notices.end(), notice), notices.end());
     Close();
     notices = DrainNotices();
-    EXPECT_NE(std::find(notices.begin(), notices.end(), notice), notices.end());
+    EXPECT_EQ(std::find(notices.begin(), notices.end(), notice), notices.end());
 }
 
 } // namespace

@@ -3111,6 +3111,47 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyPageLeftByBackSaysItStoppedTheM
     Finish();
 }
 
+// The instrument panel opened on the physiology page, here to prepare the run's next setting, stays when
+// View on the workflow bar leaves the page and its measurement: in sight, ticked in the Acquire menu.
+TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyPageLeftForViewKeepsTheInstrumentPanelOpenedThere) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology("1680x1050x24", true));
+    const std::string topic = "physiology-view-panel";
+    // The workflow bar stays open, as the person leaves by it.
+    ASSERT_TRUE(MoveTheImageWindowRight(m_driver));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#1", 0.3, 0.4, 0.7, 0.6));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 1; }, 30s)) << PhysiologyFrames();
+    const char* panel = "Instrument Parameter Setting";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Instrument panel"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Prepare"));
+    const char* second = "QCheckBox:Active[2]";
+    const std::string before = m_driver.Checked(kPanel, panel, second).Field(0);
+    ASSERT_TRUE(m_driver.Click(kPanel, panel, second));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Checked(kPanel, panel, second).Field(0) != before; }));
+    Picture(kMain, kTitle, "0-prepared", topic);
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
+    EXPECT_EQ(InformationTold("1-said", topic),
+              "Leaving the Physiology page has stopped its measurement.  The frames recorded up to then are "
+              "kept in its live image.");
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == "View"; }));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntries("LiveDataMode").empty(); }, 20s));
+    // The menu's opening comes after the notices that the page's going posted.
+    EXPECT_EQ(MenuEntryTicked(m_driver, "Acquire", "Instrument panel"), "1");
+    Picture(kMain, kTitle, "2-view", topic);
+    // Back on the instrument's own setting, the panel is titled after it.
+    const std::vector<std::string> windows = m_driver.Windows().fields;
+    std::string shown;
+    for (size_t at = 0; at + 1 < windows.size(); at += 3)
+        if (windows[at] == kPanel && windows[at + 1].rfind("Beam Path Setting:", 0) == 0)
+            shown = windows[at + 1];
+    const std::optional<WidgetPlace> close = m_driver.Place(kPanel, shown, "@35302");
+    EXPECT_TRUE(close && close->MiddleInSight()) << m_driver.Windows();
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+    Finish();
+}
+
 // The physiology page moves the scan's image window beside its form; Back, which leaves the page, puts
 // the window back where it was, as View then shows.
 TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyPageLeftByBackPutsTheImageWindowBackWhereItWas) {
@@ -3553,6 +3594,34 @@ TEST_F(QuorvelAnalysisToolsLaunchTest,
     EXPECT_TRUE(back) << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow") << ", not back at "
                       << before->whole.x << "," << before->whole.y << " " << before->whole.width << "x"
                       << before->whole.height;
+    Finish();
+}
+
+// The Intensity Time Graph, opened on the page of a maximised main window, follows the main window when it
+// is given its first size: it lies inside it or beside it, not sticking out past its edge.
+TEST_F(QuorvelAnalysisToolsLaunchTest, ThePhysiologyChartStaysInsideOrBesideTheMainWindowWhenItShrinks) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology("1680x1050x24", true));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Chart View"));
+    const char* chart = "Intensity Time Graph";
+    ASSERT_TRUE(m_driver.Wait("QWidget", chart));
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1120, 700), 1);
+    ASSERT_TRUE(Eventually([&] {
+        const std::optional<WidgetPlace> bar = m_driver.Place(kMain, kTitle, "QMenuBar");
+        return bar && bar->whole.width == 1120;
+    }));
+    const auto onScreen = [&](const char* title) {
+        const std::vector<int> place = m_display->PlaceOfWindowTitled(title);
+        return place.size() == 4 ? QRect(place[0], place[1], place[2], place[3]) : QRect();
+    };
+    const auto lies = [&] {
+        const QRect main = onScreen(kTitle), graph = onScreen(chart);
+        return !graph.isEmpty() && (main.contains(graph) || !main.intersects(graph));
+    };
+    const bool follows = Eventually(lies, 10s);
+    Picture(kMain, kTitle, "shrunk", "physiology-chart");
+    const QRect graph = onScreen(chart);
+    EXPECT_TRUE(follows) << "the chart at " << graph.x() << "," << graph.y() << " " << graph.width() << "x"
+                         << graph.height();
     Finish();
 }
 

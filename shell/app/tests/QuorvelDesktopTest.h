@@ -571,6 +571,18 @@ inline bool ChooseMode(UiDriverClient& driver, int mode) {
            Eventually([&] { return driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == name; });
 }
 
+// Whether the menu bar's menu ticks the entry, as the person sees when he opens it: "1" or "0", or
+// "no menu" when the menu does not open. The menu is closed again.
+inline std::string MenuEntryTicked(UiDriverClient& driver, const std::string& menu, const std::string& entry) {
+    using namespace std::chrono_literals;
+    if (!driver.Menu(kMain, kTitle, menu) || !driver.Wait("QMenu", "", 10s))
+        return "no menu";
+    const std::string on = driver.Checked("QMenu", "", ":" + entry).Field(0);
+    EXPECT_TRUE(driver.Key({"Escape"}));
+    EXPECT_TRUE(driver.Gone("QMenu", ""));
+    return on;
+}
+
 // Opens a tool of the workflow bar's Quantify page as a person does: the page, its Quantify branch, the
 // tool's entry; waits until the tool's window is there.
 inline void OpenTheQuantifyTool(UiDriverClient& driver, const std::string& tool) {

@@ -1014,15 +1014,7 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeftOpenOnViewComesBackOnAPage
     const std::string entry = "Instrument panel";
     const auto shortcut = [&] { return m_driver.Key({"Ctrl+B"}).ok; };
     const auto menu = [&] { return m_driver.Menu(kMain, kTitle, "Acquire/" + entry).ok; };
-    // Whether the Acquire menu ticks the entry, as the person sees when he opens it.
-    const auto ticked = [&] {
-        if (!m_driver.Menu(kMain, kTitle, "Acquire") || !m_driver.Wait("QMenu", "", 10s))
-            return std::string("no menu");
-        const std::string on = m_driver.Checked("QMenu", "", ":" + entry).Field(0);
-        EXPECT_TRUE(m_driver.Key({"Escape"}));
-        EXPECT_TRUE(m_driver.Gone("QMenu", ""));
-        return on;
-    };
+    const auto ticked = [&] { return MenuEntryTicked(m_driver, "Acquire", entry); };
     const struct {
         int page;
         const char* way;
