@@ -142,7 +142,9 @@ TEST_F(AppContextHelpReaderTest, TheShippedFileWordsTheWizardsWarningsAndLabels)
         L"_ROIEllipse", L"_ROIPolygon", L"_ROIRange", L"_ROIClear", L"_ROIClearAll",
         // The region buttons of the Quantify tools the wizards have none of, and the tools' panel buttons.
         L"_ROILine", L"_ROIPolyLine", L"_QuantTopoImage", L"_QuantPixelValues", L"_QuantSaveSpectrum",
-        L"_QuantAddViewToReport"};
+        L"_QuantAddViewToReport", L"_QuantGenerateReport", L"_QuantViewerTab", L"_QuantGraphsTab",
+        L"_QuantStatisticsTab", L"_QuantTableSettings", L"_QuantChannelSort", L"_QuantCalculate",
+        L"_QuantLockRangeMarker"};
     for (const wchar_t* key : keys) {
         STexts texts;
         EXPECT_TRUE(reader.GetElementTexts(key, texts)) << CString(key).ToUtf8();

@@ -9,6 +9,7 @@
 #include "Applications/quantification/App_QuantCalcROI.h"
 #include "Applications/quantification/App_Validator_Quantification.h"
 #include "Applications/quantification/gui/App_PersistentInformation_Quantification.h"
+#include "Applications/quantification/gui/App_QuantTabBtn.h"
 #include "Applications/quantification/gui/App_QuantView.h"
 #include "Applications/quantification/gui/App_QuantViewMakers.h"
 #include "Applications/quantification/gui/App_QuantWindowState.h"
@@ -260,12 +261,17 @@ bool CApp_Application_Quantification::CreateApplicationForms() {
         int showState;
         int command;
         int bitmap;
+        const wchar_t* help;
     };
     const SViewTab tabs[] = {
-        {CApp_QuantView::eViewer, L"Quantification Viewer", L"Viewer", active.viewer, 1230, 1203},
-        {CApp_QuantView::eGraph, L"Quantification Graph", L"Graphs", active.graph, 1230, 1204},
-        {CApp_QuantView::eTable, L"Quantification Statistics", L"Statistics", active.table, 1230, 1205},
-        {CApp_QuantView::eReport, L"Quantification Report", L"Generate Report", 0, 1231, 0},
+        {CApp_QuantView::eViewer, L"Quantification Viewer", L"Viewer", active.viewer, 1230, 1203,
+         L"_QuantViewerTab"},
+        {CApp_QuantView::eGraph, L"Quantification Graph", L"Graphs", active.graph, 1230, 1204,
+         L"_QuantGraphsTab"},
+        {CApp_QuantView::eTable, L"Quantification Statistics", L"Statistics", active.table, 1230, 1205,
+         L"_QuantStatisticsTab"},
+        {CApp_QuantView::eReport, L"Quantification Report", L"Generate Report", 0, 1231, 0,
+         L"_QuantGenerateReport"},
     };
     for (const SViewTab& tab : tabs) {
         CApp_QuantView* view = CApp_QuantViewMakers::Make(tab.kind, m_ids, m_viewerFlag);
@@ -276,7 +282,10 @@ bool CApp_Application_Quantification::CreateApplicationForms() {
             view->SetHelpTips(&GetHelpTipMap());
             view->Create(m_tabWindow);
         }
+        const size_t before = m_tabWindow->GetTabs().size();
         m_tabWindow->AddTab(view, tab.showState, tab.caption, tab.command, tab.bitmap);
+        if (m_tabWindow->GetTabs().size() > before)
+            CApp_QuantView::AddHelp(&GetHelpTipMap(), m_tabWindow->GetTabs().back().button, tab.help);
     }
     m_tabWindow->RestoreFloatingViews();
     PlaceTabWindow();

@@ -322,10 +322,14 @@ void CApp_QuantView::AddPanelControl(QWidget* control, int order, int inset, int
 }
 
 void CApp_QuantView::AddHelp(QWidget* control, const CString& key) {
+    AddHelp(m_helpTips, control, key);
+}
+
+void CApp_QuantView::AddHelp(CApp_HelpTipMap* helpTips, QWidget* control, const CString& key) {
     const CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager();
     SHelpRecord help;
-    if (m_helpTips && control && manager && manager->GetContextHelpText(key, help.m_caption, help.m_text))
-        m_helpTips->AddWindow(control, help);
+    if (helpTips && control && manager && manager->GetContextHelpText(key, help.m_caption, help.m_text))
+        helpTips->AddWindow(control, help);
 }
 
 CApp_Observer_CheckListBox* CApp_QuantView::AddPanelCheckList(uint32_t id, const wchar_t* caption,

@@ -93,6 +93,8 @@ public:
     bool IsArrowHovered() const { return m_arrowHovered; }
     // The help map of the page the view lies on, which its buttons join as they are made; null for none.
     void SetHelpTips(CApp_HelpTipMap* helpTips) { m_helpTips = helpTips; }
+    // The help file's entry of the key, shown in the page's header while the mouse is on the control.
+    static void AddHelp(CApp_HelpTipMap* helpTips, QWidget* control, const CString& key);
     CApp_HelpTipMap* GetHelpTips() const { return m_helpTips; }
 
 protected:

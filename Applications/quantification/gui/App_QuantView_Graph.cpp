@@ -126,14 +126,17 @@ void CApp_QuantView_Graph::CreateControls() {
     EMarkerOption marker = App_Quantification::eMarkerNone;
     GetOwnSubject().GetValue(ids.MarkerOptions, marker);
     if (marker != App_Quantification::eMarkerNone)
-        AddPanelButton(ids.LockMarker, L"Lock Range Marker", CApp_Observer_Button::kCheckBoxKind, 15, 3,
-                       SToolPanelLayout::kCheckBoxInset, 25, kTop);
+        AddHelp(AddPanelButton(ids.LockMarker, L"Lock Range Marker", CApp_Observer_Button::kCheckBoxKind, 15,
+                               3, SToolPanelLayout::kCheckBoxInset, 25, kTop),
+                L"_QuantLockRangeMarker");
     auto* sorting = new CApp_Observer_RadioButtons;
     sorting->Connect(ids.GraphChannelSortState, 0);
     GetOwnChangeManager().AddObserver(sorting);
-    if (sorting->Create({L"Channel Sort", L"ROI Sort"}, RECT{}, this, 13))
+    if (sorting->Create({L"Channel Sort", L"ROI Sort"}, RECT{}, this, 13)) {
         AddPanelControl(sorting, 4, 20, 40, kTop);
-    AddPanelButton(m_calculateId, L"Calculate", 0, 2, 5, 20, 40, kTop);
+        AddHelp(sorting, L"_QuantChannelSort");
+    }
+    AddHelp(AddPanelButton(m_calculateId, L"Calculate", 0, 2, 5, 20, 40, kTop), L"_QuantCalculate");
     AddReportCheckBox(ids.GraphReportState, 13, 6);
     CreateCharts();
 }

@@ -93,7 +93,8 @@ void CApp_QuantView_Table::CreateControls() {
     const SApp_QuantParamIDs& ids = GetOwnIds();
     AddPanelCheckList(ids.TableChanSelection, L"Channel Selection", 11, 1);
     AddPanelCheckList(ids.TableRoiSelection, L"ROI Selection", 12, 2);
-    AddPanelButton(m_settingsId, L"Table Settings", 0, 2, 3, 20, 40, SToolPanelLayout::kAnchorTop);
+    AddHelp(AddPanelButton(m_settingsId, L"Table Settings", 0, 2, 3, 20, 40, SToolPanelLayout::kAnchorTop),
+            L"_QuantTableSettings");
     AddReportCheckBox(ids.TableReportState, 13, 4);
     auto* layouter = new CApp_ViewerLayouter_Table;
     CColorFactory colours;
