@@ -468,7 +468,7 @@ bool CDlgTimeLapse::SetTriggersActive(bool active, bool quiet) {
 
 void CDlgTimeLapse::RefreshButtons() {
     CModelJobs* jobs = Jobs();
-    const bool running = jobs && jobs->IsBusy();
+    const bool running = RunningTimeLapse() != nullptr;
     for (int lapse = 0; lapse < kLapses; ++lapse) {
         const bool defined = jobs && jobs->IsDefined(m_jobIds[size_t(lapse)]);
         auto* define = ItemAt<QPushButton>(kDefine[lapse]);

@@ -95,18 +95,6 @@ void TellMeasurementRuns() {
                    nullptr, SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
 }
 
-// A time-lapse runs series after series, with pauses between them in which no scan runs; null while none
-// runs or once it was told to stop. The job list is idle from the time-lapse's end message on, while the
-// job itself stays the running one until its run has returned: the bar's refresh on that message sees
-// the end.
-CMirellJobTimeLapseScan* RunningTimeLapse() {
-    const CModelJobs* jobs = TheApplication().GetJobs();
-    if (!jobs || !jobs->IsBusy())
-        return nullptr;
-    auto* lapse = dynamic_cast<CMirellJobTimeLapseScan*>(jobs->GetRunningJob());
-    return lapse && !lapse->IsStopped() ? lapse : nullptr;
-}
-
 // Runs the new-experiment command as the operator's own, so that it is recorded; without a command
 // logic it runs unrecorded.
 void CreateExperiment() {
@@ -285,6 +273,16 @@ bool CCmdScanSeries::TellsWhyNot() const {
 
 bool CCmdScanSeries::MayStart() {
     return SeriesMayStart(ScannerModel());
+}
+
+// The job list is idle from the time-lapse's end message on, while the job itself stays the running one
+// until its run has returned: a refresh on that message sees the end.
+CMirellJobTimeLapseScan* RunningTimeLapse() {
+    const CModelJobs* jobs = TheApplication().GetJobs();
+    if (!jobs || !jobs->IsBusy())
+        return nullptr;
+    auto* lapse = dynamic_cast<CMirellJobTimeLapseScan*>(jobs->GetRunningJob());
+    return lapse && !lapse->IsStopped() ? lapse : nullptr;
 }
 
 bool MayStartTimeLapse() {

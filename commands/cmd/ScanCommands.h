@@ -5,6 +5,7 @@
 
 #include "commands/core/Command.h"
 
+class CMirellJobTimeLapseScan;
 class CModelExperiment;
 
 // A panel that runs a series of its own while it is set up for one (the XY stage panel's tile scan):
@@ -113,6 +114,11 @@ SScanCommandState ScanCommandStateOf(CCmdScan& command);
 // not while another scan runs (that scan is stopped, as a scan command stops it), not on a stack with one
 // mark alone. When not, the operator has been told why.
 bool MayStartTimeLapse();
+
+// A time-lapse runs series after series, with pauses between them in which no scan runs; null while none
+// runs or once it was told to stop. Another job that keeps the job list busy, such as a physiology
+// measurement, is no time-lapse.
+CMirellJobTimeLapseScan* RunningTimeLapse();
 
 // The automatic gain: the auto-gain job finds the gain and offset with a scan of reduced lines, then
 // scans once with them.

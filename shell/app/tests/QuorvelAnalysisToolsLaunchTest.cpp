@@ -3089,6 +3089,30 @@ TEST_F(QuorvelAnalysisToolsLaunchTest,
     Finish();
 }
 
+// The time-lapse dialog refreshed while a physiology measurement runs sees no time-lapse running: its
+// STOP stays greyed, so that it cannot stop the measurement, and a lapse's Start says why it waits.
+TEST_F(QuorvelAnalysisToolsLaunchTest, LapseDialogDefinedDuringAPhysiologyRunOffersStartAndNoStop) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology());
+    const std::string topic = "physiology-lapse-dialog";
+    ASSERT_NO_FATAL_FAILURE(StartPhysiologyOnARegion());
+    ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 1; }, 30s)) << PhysiologyFrames();
+    ASSERT_EQ(OpenTheTimeLapseDialog(m_driver), "");
+    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1892"));
+    EXPECT_FALSE(TimeLapseRuns(m_driver)) << "STOP offered during the measurement";
+    ASSERT_EQ(m_driver.Enabled("QDialog", kLapseDialog, "@1942").Field(0), "1");
+    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1942"));
+    EXPECT_EQ(InformationTold("1-lapse-refused", topic),
+              "A physiology measurement is running: its frames go into its live image until it is "
+              "stopped, and no other scan starts or stops meanwhile.  End it with Stop on the Physiology "
+              "page first.");
+    const int pressed = PhysiologyFrames();
+    EXPECT_TRUE(Eventually([&] { return PhysiologyFrames() >= pressed + 2; }, 60s)) << PhysiologyFrames();
+    EXPECT_FALSE(TimeLapseRuns(m_driver));
+    ASSERT_NO_FATAL_FAILURE(StopPhysiology());
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+    Finish();
+}
+
 // Back while a physiology measurement runs leaves the page, which ends the measurement: the program says
 // so, and the frames recorded up to then stay in one live image of the experiment.
 TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyPageLeftByBackSaysItStoppedTheMeasurementAndKeepsItsFrames) {
