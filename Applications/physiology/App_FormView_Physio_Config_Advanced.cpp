@@ -241,15 +241,19 @@ void CApp_FormView_Physio_Config_Advanced::UpdateControlStates() {
 
 void CApp_FormView_Physio_Config_Advanced::ReadActiveJob(DWORD activeId) {
     const CPhysioJobSettings job(activeId);
-    if (activeId != m_shownJob && job) {
+    const bool newlyShown = activeId != m_shownJob && job;
+    m_shownJob = activeId;
+    if (newlyShown) {
         GetOwnSubject().SetValue(OwnId(L"TimeInterval"), job->GetTimeInterval());
         GetOwnSubject().SetValue(OwnId(L"FrameNumber"), int32_t(job->GetFrameCount()));
         LONG cycle = 0;
         const LONG offset = job->GetTriggerOutTiming(cycle);
         GetOwnSubject().SetValue(OwnId(L"TriggerCycle"), int32_t(std::max(cycle, LONG(0))));
         GetOwnSubject().SetValue(OwnId(L"TriggerOffset"), int32_t(offset));
+        // The fields show the job at once, also on a page just entered, where no later change would
+        // update them.
+        GetOwnChangeManager().Update();
     }
-    m_shownJob = activeId;
     FillFollowUpCombo();
     FillTriggerCombos();
 }

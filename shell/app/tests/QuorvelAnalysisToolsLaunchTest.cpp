@@ -3198,6 +3198,23 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyPageLeftByBackPutsTheImageWindo
     Finish();
 }
 
+// The interval typed on the first step is the job's: on the advanced step, entered by its button, the
+// job chosen for editing shows it in the step's own field at once.
+TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyAdvancedStepShowsTheIntervalTypedOnTheFirst) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology("1680x1050x24"));
+    const std::string interval = "@2276";
+    TypeInto(kMain, kTitle, interval, "6");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Advanced"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:New").ok; }, 20s))
+        << m_driver.Windows();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:define"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, ":Define Job: 1/1").ok; }, 20s));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, interval).Field(0) == "6.000"; }))
+        << m_driver.Text(kMain, kTitle, interval).Field(0);
+    Picture(kMain, kTitle, "advanced", "physiology-advanced-interval");
+    Finish();
+}
+
 // Whether the picture is the black panel with "Resize" at its top left in grey that an image view shows
 // while a person drags its window's edge or title: black but for grey letters in the corner.
 bool ShowsTheResizePanel(const QImage& shown) {
