@@ -17,7 +17,6 @@
 #include "foundation/gui/DrawHelpers.h"
 #include "foundation/gui/WinMgr.h"
 #include "foundation/gui/WindowMessage.h"
-#include "jobs/JobMessages.h"
 #include "jobs/ModelScanner.h"
 #include "panels/ips/BusyStateMessages.h"
 #include "platform/classlib/RuntimeClass.h"
@@ -45,8 +44,7 @@ const std::type_info* const kMessages[] = {&typeid(TM_HW_DetectionUnitActivate),
                                            &typeid(TM_HW_SpectrophotometerChanged),
                                            &typeid(TM_SCN_LutChanged),
                                            &typeid(TM_App_StainsChanged),
-                                           &typeid(TM_App_VirtualRealAccessChanged),
-                                           &typeid(TM_JobsFinished)};
+                                           &typeid(TM_App_VirtualRealAccessChanged)};
 constexpr const wchar_t* kConfigurationError =
     L"A configuration error occurred!\n\nThere is a different number of SP Units and Detection Units.";
 constexpr const wchar_t* kNoStain = L"<None>";
