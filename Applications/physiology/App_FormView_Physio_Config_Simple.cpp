@@ -186,11 +186,14 @@ void CApp_FormView_Physio_Config_Simple::FollowPassStart() {
     if (report == m_lastReport)
         return;
     m_lastReport = report;
-    if (report.state != CApp_PhysiologyJobObserver::eSettingChanged)
+    if (report.state == CApp_PhysiologyJobObserver::eSettingChanged) {
+        // The field may hold an interval typed since, which only Apply passes on.
+        const CPhysioJobSettings job(report.currentJob);
+        m_intervalInForce = job ? job->GetTimeInterval() : 0.0;
+    } else if (report.state != CApp_PhysiologyJobObserver::ePauseEnded) {
         return;
-    // The field may hold an interval typed since, which only Apply passes on.
-    const CPhysioJobSettings job(report.currentJob);
-    m_liveCount->SpaceFramesAfter(report.frameCount, job ? job->GetTimeInterval() : 0.0);
+    }
+    m_liveCount->SpaceFramesAfter(report.frameCount, m_intervalInForce);
 }
 
 void CApp_FormView_Physio_Config_Simple::PassIntervalToJob() {

@@ -36,11 +36,12 @@ private:
     void FollowJobInterval();
     void PassIntervalToJob();
     // At each pass of the run that spaces its frames anew, the live count's pace starts again, with the
-    // interval the pass applied.
+    // interval the pass applied; a pause's end, which leaves a gap no frame took, keeps the interval.
     void FollowPassStart();
 
     int m_root = -1, m_prepare = -1, m_interval = -1, m_apply = -1, m_report = -1, m_idle = -1,
         m_running = -1;
     double m_lastInterval = -1.0;
     CApp_PhysiologyJobObserver::SPhysiologyJobInfo m_lastReport;
+    double m_intervalInForce = 0.0;
 };

@@ -203,11 +203,11 @@ protected:
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Events"));
         ASSERT_TRUE(m_driver.Wait("QDialog", kEventMonitor));
     }
-    // The changes the open event monitor lists.
-    long ChangesLogged() {
+    // The events of the kind ("Change", "End of Pause") that the open event monitor lists.
+    long EventsLogged(const std::string& kind) {
         const std::vector<std::string> events =
             m_driver.Text("QDialog", kEventMonitor, "QTableWidget").fields;
-        return long(std::count(events.begin(), events.end(), "Change"));
+        return long(std::count(events.begin(), events.end(), kind));
     }
     // Whether a click on the form's push button reaches it.
     testing::AssertionResult Reaches(const std::string& button) {
@@ -3051,21 +3051,38 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAsk
     TypeInto(kMain, kTitle, interval, "1");
     ASSERT_EQ(ClockAtTheFramesAfter(PhysiologyFrames(), 1, 30s).size(), 1u);
     EXPECT_EQ(note(), "");
-    const long changesBefore = ChangesLogged();
+    const long changesBefore = EventsLogged("Change");
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Apply"));
-    ASSERT_TRUE(Eventually([&] { return ChangesLogged() == changesBefore + 1; }, 20s))
-        << ChangesLogged() << " changes logged, " << changesBefore << " before Apply";
-    const int applied = PhysiologyFrames();
-    const std::vector<double> frameTimes = ClockAtTheFramesAfter(applied, 3, 60s);
-    ASSERT_EQ(frameTimes.size(), 3u) << PhysiologyFrames() << " frames, " << applied << " at Apply";
-    double told = 0.0, asked = 0.0;
-    ASSERT_EQ(std::sscanf(note().c_str(), "Frames come every %lf s, not every %lf s", &told, &asked), 2)
-        << note();
-    EXPECT_EQ(asked, 1.0) << note();
-    // The mean of the frames the form counted since Apply, each timed as its count first showed.
-    EXPECT_NEAR(told, (frameTimes[2] - frameTimes[0]) / 2, 0.3)
-        << note() << " at " << frameTimes[0] << ", " << frameTimes[1] << " and " << frameTimes[2] << " s";
+    ASSERT_TRUE(Eventually([&] { return EventsLogged("Change") == changesBefore + 1; }, 20s))
+        << EventsLogged("Change") << " changes logged, " << changesBefore << " before Apply";
+    // The note tells, against the second asked, the mean of the next three frames the form counts, each
+    // timed as its count first shows.
+    const auto notesThePaceOfTheNextFrames = [&] {
+        const int counted = PhysiologyFrames();
+        const std::vector<double> frameTimes = ClockAtTheFramesAfter(counted, 3, 60s);
+        ASSERT_EQ(frameTimes.size(), 3u) << PhysiologyFrames() << " frames, " << counted << " before";
+        double told = 0.0, asked = 0.0;
+        ASSERT_EQ(std::sscanf(note().c_str(), "Frames come every %lf s, not every %lf s", &told, &asked), 2)
+            << note();
+        EXPECT_EQ(asked, 1.0) << note();
+        EXPECT_NEAR(told, (frameTimes[2] - frameTimes[0]) / 2, 0.3)
+            << note() << " at " << frameTimes[0] << ", " << frameTimes[1] << " and " << frameTimes[2] << " s";
+    };
+    ASSERT_NO_FATAL_FAILURE(notesThePaceOfTheNextFrames());
     Picture(kMain, kTitle, "2-running-after-apply", topic);
+
+    // The clock runs on through a pause, which no frame takes: after Restart the note tells the pace of
+    // the frames since.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Pause"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Restart").ok; }, 20s));
+    const double paused = PhysiologyClock();
+    ASSERT_TRUE(Eventually([&] { return PhysiologyClock() >= paused + 6; }, 30s)) << PhysiologyClock();
+    const long endsBefore = EventsLogged("End of Pause");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Restart"));
+    ASSERT_TRUE(Eventually([&] { return EventsLogged("End of Pause") == endsBefore + 1; }, 20s))
+        << EventsLogged("End of Pause");
+    ASSERT_NO_FATAL_FAILURE(notesThePaceOfTheNextFrames());
+    Picture(kMain, kTitle, "3-running-after-a-pause", topic);
     ASSERT_TRUE(m_driver.Click("QDialog", kEventMonitor, "QPushButton:OK"));
     // The clock runs on until the job has stopped: the latest time it showed is where it stays.
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Stop"));
@@ -3076,7 +3093,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAsk
             return m_driver.Enabled(kMain, kTitle, "QPushButton:Start").Field(0) == "1";
         },
         60s));
-    Picture(kMain, kTitle, "3-stopped", topic);
+    Picture(kMain, kTitle, "4-stopped", topic);
     EXPECT_GE(PhysiologyClock(), latest) << "the clock went back at Stop";
     EXPECT_EQ(CloseActiveExperiment(), S_OK);
     Finish();
@@ -4019,15 +4036,15 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyIntervalAppliedInPrepareSpacesT
     ASSERT_TRUE(
         m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
     ASSERT_NO_FATAL_FAILURE(OpenTheEventMonitor());
-    const long changesBefore = ChangesLogged();
+    const long changesBefore = EventsLogged("Change");
 
     const char* interval = "@2276";
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Prepare"));
     TypeInto(kMain, kTitle, interval, "6");
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Apply"));
     EXPECT_EQ(m_driver.Text(kMain, kTitle, interval).Field(0), "6.000");
-    EXPECT_TRUE(Eventually([&] { return ChangesLogged() == changesBefore + 1; }, 20s))
-        << ChangesLogged() << " changes logged, " << changesBefore << " before Apply";
+    EXPECT_TRUE(Eventually([&] { return EventsLogged("Change") == changesBefore + 1; }, 20s))
+        << EventsLogged("Change") << " changes logged, " << changesBefore << " before Apply";
     Picture(kMain, kTitle, "1-applied", topic);
 
     const int applied = PhysiologyFrames();
