@@ -113,7 +113,7 @@ bool CApp_Application_Physiology::CreatePages() {
     m_simple = new CApp_FormView_Physio_Config_Simple(&GetHelpTipMap());
     m_simple->SetIds({Id(E::eDoCommand), Id(E::eShowChartView), Id(E::eShowEventsView),
                       Id(E::eActiveSettingID), Id(E::eScanningSettingID), Id(E::ePhysioScanMode),
-                      Id(E::eEndFrameNr), Id(E::eEndTime), Id(E::eUserMode)});
+                      Id(E::eEndFrameNr), Id(E::eEndTime), Id(E::eUserMode), Id(E::ePhysiologyJobInfo)});
     m_simple->SetLiveSource(LiveSource());
     PlaceForm(*basic, m_simple.data());
     AddRoiButtons(*basic, new CApp_ROI_Buttons(true, &GetHelpTipMap()));

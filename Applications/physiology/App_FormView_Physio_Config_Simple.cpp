@@ -29,6 +29,7 @@ CApp_FormView_Physio_Config_Simple::CApp_FormView_Physio_Config_Simple(CApp_Help
     : CApp_FormView_Physio_Config(kTemplateId, helpTipMap, ePhysioUserModeBasic) {
     CLSubject& own = GetOwnSubject();
     own.AddParamTyped(L"PrepareNextStep", false);
+    own.AddParamTyped(L"PhysiologyJobInfo", CApp_PhysiologyJobObserver::SPhysiologyJobInfo{});
     own.SetLocked(true);
 
     QWidget& items = *ItemWindow();
@@ -63,7 +64,8 @@ void CApp_FormView_Physio_Config_Simple::SetIds(const SIds& ids) {
                                                          {ids.scanMode, L"PhysioScanMode"},
                                                          {ids.endFrameNr, L"EndFrameNr"},
                                                          {ids.endTime, L"EndTime"},
-                                                         {ids.userMode, L"UserMode"}};
+                                                         {ids.userMode, L"UserMode"},
+                                                         {ids.jobInfo, L"PhysiologyJobInfo"}};
     ConnectByName(links);
 }
 
@@ -128,7 +130,7 @@ void CApp_FormView_Physio_Config_Simple::UpdateControlStates() {
     ExplainGreyedRunButtons(std::array{kPause, kStop, kPrepare}, std::array{kStart, kAdvanced, kReport},
                             kApply, running);
     FollowJobInterval();
-    m_liveCount->SetAskedInterval(Own<double>(L"TimeInterval"));
+    FollowPassStart();
 }
 
 void CApp_FormView_Physio_Config_Simple::OnControlChanged(bool, int32_t id, CLExchangeDialogCtrl*) {
@@ -176,6 +178,22 @@ void CApp_FormView_Physio_Config_Simple::FollowJobInterval() {
     GetOwnSubject().SetValue(OwnId(L"TimeInterval"), interval);
     // The field shows it at once, also on a page just entered, where no later change would update it.
     GetOwnChangeManager().Update();
+}
+
+void CApp_FormView_Physio_Config_Simple::FollowPassStart() {
+    using SReport = CApp_PhysiologyJobObserver::SPhysiologyJobInfo;
+    const auto report = Own<SReport>(L"PhysiologyJobInfo");
+    if (report == m_lastReport)
+        return;
+    m_lastReport = report;
+    if (report.state == CApp_PhysiologyJobObserver::eSettingChanged) {
+        // The field may hold an interval typed since, which only Apply passes on.
+        const CPhysioJobSettings job(report.currentJob);
+        m_intervalInForce = job ? job->GetTimeInterval() : 0.0;
+    } else if (report.state != CApp_PhysiologyJobObserver::ePauseEnded) {
+        return;
+    }
+    m_liveCount->SpaceFramesAfter(report.frameCount, m_intervalInForce);
 }
 
 void CApp_FormView_Physio_Config_Simple::PassIntervalToJob() {

@@ -6,6 +6,7 @@
 // Its parameters are connected to the wizard's of the same names; the time interval goes into the first
 // job's settings.
 
+#include "Applications/core/App_JobObservers.h"
 #include "Applications/physiology/App_FormView_Physio_Config.h"
 
 class CApp_FormView_Physio_Config_Simple : public CApp_FormView_Physio_Config {
@@ -19,7 +20,7 @@ public:
     // The wizard's parameter ids the form connects to, by the form's parameter of the same name.
     struct SIds {
         uint32_t doCommand = 0, showChartView = 0, showEventsView = 0, activeSettingId = 0,
-                 scanningSettingId = 0, scanMode = 0, endFrameNr = 0, endTime = 0, userMode = 0;
+                 scanningSettingId = 0, scanMode = 0, endFrameNr = 0, endTime = 0, userMode = 0, jobInfo = 0;
     };
 
     explicit CApp_FormView_Physio_Config_Simple(CApp_HelpTipMap* helpTipMap);
@@ -34,8 +35,13 @@ private:
     // The first job's time interval in "TimeInterval" when the job changed it.
     void FollowJobInterval();
     void PassIntervalToJob();
+    // At each pass of the run that spaces its frames anew, the live count's pace starts again, with the
+    // interval the pass applied; a pause's end, which leaves a gap no frame took, keeps the interval.
+    void FollowPassStart();
 
     int m_root = -1, m_prepare = -1, m_interval = -1, m_apply = -1, m_report = -1, m_idle = -1,
         m_running = -1;
     double m_lastInterval = -1.0;
+    CApp_PhysiologyJobObserver::SPhysiologyJobInfo m_lastReport;
+    double m_intervalInForce = 0.0;
 };

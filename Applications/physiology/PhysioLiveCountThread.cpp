@@ -32,15 +32,24 @@ SLiveCounts& LiveCounts() {
 } // namespace
 
 void CFramePace::See(double seconds, DWORD frames) {
-    if (frames < m_last.frames || seconds < m_last.seconds)
+    if (frames < m_read.frames || seconds < m_read.seconds)
         *this = {};
-    if (frames == 0)
+    m_read = {seconds, frames};
+    if (frames <= m_after)
         return;
     if (m_first.frames == 0)
         m_first = {seconds, frames};
     // A frame is timed when the count is first seen to reach it.
     if (frames > m_last.frames)
         m_last = {seconds, frames};
+}
+
+void CFramePace::StartAfter(DWORD frames) {
+    m_after = frames;
+    if (m_first.frames <= frames)
+        m_first = m_last.frames > frames ? m_last : SSeen{};
+    if (m_last.frames <= frames)
+        m_last = {};
 }
 
 double CFramePace::Interval() const {
@@ -84,6 +93,16 @@ void CPhysioLiveCountThread::Stop() {
     StopAndWait();
 }
 
+void CPhysioLiveCountThread::SpaceFramesAfter(DWORD frames, double interval) {
+    std::lock_guard lock(m_spacingLock);
+    m_spacing = {m_spacing.number + 1, frames, interval};
+}
+
+CPhysioLiveCountThread::SSpacing CPhysioLiveCountThread::TakeSpacing() const {
+    std::lock_guard lock(m_spacingLock);
+    return m_spacing;
+}
+
 void CPhysioLiveCountThread::SetCounting(bool on) {
     m_counting = on;
     if (on)
@@ -95,15 +114,21 @@ void CPhysioLiveCountThread::SetCounting(bool on) {
 DWORD CPhysioLiveCountThread::Run() {
     platform::SetCurrentThreadIdlePriority();
     CFramePace pace;
+    unsigned spacingTaken = 0;
     while (m_run.WaitUnless([this] { return m_stop.load(); })) {
         double seconds = 0.0;
         DWORD frames = 0;
         if (m_source && m_queue && m_source(seconds, frames)) {
+            const SSpacing spacing = TakeSpacing();
+            if (spacing.number != spacingTaken) {
+                spacingTaken = spacing.number;
+                pace.StartAfter(spacing.after);
+            }
             pace.See(seconds, frames);
             m_queue->Post(
                 kDisplayMessage,
                 [this, seconds, count = FrameText(frames),
-                 note = PaceNote(pace.Interval(), m_askedInterval)] {
+                 note = PaceNote(pace.Interval(), spacing.interval)] {
                     // Read at idle priority, it may come after the run's end was shown.
                     if (!m_counting)
                         return;

@@ -15,13 +15,18 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // The pace at which a run's frames arrive, from the frame counts read one after another with the run's
 // time: a count below or a time before the last read starts a new run.
 class CFramePace {
 public:
     void See(double seconds, DWORD frames);
-    // The mean time between the frames seen to arrive; 0 before two have.
+    // The run spaces the frames after this count anew: only they are timed from then on. Told after
+    // some of them were seen, the pace keeps the times of those it still holds.
+    void StartAfter(DWORD frames);
+    // The mean time between the frames seen to arrive since the run's start or the last new spacing;
+    // 0 before two have.
     double Interval() const;
 
 private:
@@ -29,7 +34,8 @@ private:
         double seconds = 0.0;
         DWORD frames = 0;
     };
-    SSeen m_first, m_last;
+    SSeen m_read, m_first, m_last;
+    DWORD m_after = 0;
 };
 
 class CPhysioLiveCountThread : public CThread {
@@ -49,8 +55,9 @@ public:
     // GUI thread. What the worker read before counting stopped is not shown: the form's end values,
     // written when the run ends, stay.
     void SetCounting(bool on);
-    // The time between frames the running job was asked for, in seconds.
-    void SetAskedInterval(double seconds) { m_askedInterval = seconds; }
+    // GUI thread: the running job spaces the frames after this count by the interval, in seconds (its
+    // start, a change applied, a pause's end): the pace is measured over those frames and compared with it.
+    void SpaceFramesAfter(DWORD frames, double interval);
     // The note for frames that come at the interval measured where the one asked was shorter; empty
     // when they keep to it.
     static CString PaceNote(double measured, double asked);
@@ -77,7 +84,16 @@ private:
     double m_runningSeconds = 0.0;
     // GUI thread: whether what the worker reads is shown.
     bool m_counting = false;
-    std::atomic<double> m_askedInterval{0.0};
+    struct SSpacing {
+        // Counts the spacings told, for the worker to see a new one.
+        unsigned number = 0;
+        DWORD after = 0;
+        double interval = 0.0;
+    };
+    SSpacing TakeSpacing() const;
+
+    mutable std::mutex m_spacingLock;
+    SSpacing m_spacing;
     Source m_source;
     std::shared_ptr<platform::GuiQueue> m_queue;
     platform::ManualResetEvent m_run;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,41 @@ TEST(FramePace, TimesTheFramesFromWhenTheCountFirstReachesEachAndStartsAgainWith
     EXPECT_DOUBLE_EQ(pace.Interval(), 1.0);
 }
 
+// Frames 1 to 3 three seconds apart, read every tenth of a second; a change applied at frame 3 spaces
+// those after it 1.5 s apart, the first of them soon after the change. The run's mean would be 1.8 s.
+const std::vector<std::pair<double, DWORD>> kChangedRun{{0.3, 1}, {0.4, 1}, {3.3, 2}, {6.3, 3}, {6.4, 3},
+                                                        {6.7, 4}, {8.2, 5}, {9.7, 6}, {11.2, 7}};
+
+TEST(FramePace, TimesOnlyTheFramesAfterTheLastChangeAlsoWhenTheChangeIsToldLate) {
+    // Told before frame 4 is seen, and told as late as with frame 4, 5 or 6 seen.
+    for (const size_t toldAfterReads : {size_t(5), size_t(6), size_t(7), size_t(8)}) {
+        SCOPED_TRACE(toldAfterReads);
+        CFramePace pace;
+        for (size_t read = 0; read < kChangedRun.size(); ++read) {
+            if (read == toldAfterReads)
+                pace.StartAfter(3);
+            pace.See(kChangedRun[read].first, kChangedRun[read].second);
+        }
+        EXPECT_DOUBLE_EQ(pace.Interval(), 1.5);
+    }
+    // Told with the last frame seen, the pace waits for the next.
+    CFramePace pace;
+    for (const auto& [seconds, frames] : kChangedRun)
+        pace.See(seconds, frames);
+    pace.StartAfter(7);
+    EXPECT_EQ(pace.Interval(), 0.0);
+    pace.See(12.7, 8);
+    EXPECT_EQ(pace.Interval(), 0.0);
+    pace.See(14.2, 9);
+    EXPECT_DOUBLE_EQ(pace.Interval(), 1.5);
+    // A new run times its frames from its first, before its start is told.
+    pace.See(0.2, 1);
+    pace.See(1.2, 2);
+    EXPECT_DOUBLE_EQ(pace.Interval(), 1.0);
+    pace.StartAfter(0);
+    EXPECT_DOUBLE_EQ(pace.Interval(), 1.0);
+}
+
 TEST(FramePace, TheNoteSaysOnlyAPaceClearlySlowerThanAsked) {
     const struct {
         double measured, asked;
@@ -95,6 +131,28 @@ TEST_F(PhysioLiveCountThreadTest, CountingShowsTheRunningTimeAndFramesOnTheGuiTh
     EXPECT_EQ(frames.text(), "7");
     thread.Display(7, 1.25);
     EXPECT_EQ(clock.text(), "01:02:05:50");
+}
+
+// The note compares the pace of the frames after the change the form told with the interval it applied.
+TEST_F(PhysioLiveCountThreadTest, TheNoteTellsThePaceSinceTheLastChangeAgainstTheIntervalItApplied) {
+    QLabel note{"note"};
+    std::atomic<size_t> reads{0};
+    CPhysioLiveCountThread thread(
+        &clock, &frames,
+        [&](double& seconds, DWORD& count) {
+            // The run's reads one after another, then its last again.
+            std::tie(seconds, count) = kChangedRun[std::min(reads++, kChangedRun.size() - 1)];
+            return true;
+        },
+        queue, &note);
+    thread.SpaceFramesAfter(3, 1.0);
+    thread.SetCounting(true);
+    // Past the last read twice, its note was posted.
+    for (int waits = 0; waits < 100 && reads < kChangedRun.size() + 2; ++waits)
+        DrainOne();
+    queue->Drain();
+    EXPECT_EQ(note.text().toStdString(), "Frames come every 1.5 s, not every 1.0 s: the scan needs longer.");
+    EXPECT_EQ(frames.text(), "7");
 }
 
 // The worker runs at idle priority: on a busy machine what it read before the stop reaches the GUI

@@ -43,6 +43,7 @@ constexpr int kProcessMode = 1, kApplicationsMode = 3;
 // The scan format of the tests that compute a PSF, which takes the scan's size: the smallest the panel
 // offers, so that the PSF is computed in seconds.
 constexpr const char* kSmallestFormat = "128 * 128";
+constexpr const char* kEventMonitor = "Event Monitor";
 
 // The rows of the first block of the [Data] section of a quantification's text export: the abscissa,
 // then each column's value.
@@ -183,6 +184,30 @@ protected:
         return std::sscanf(text.c_str(), "%d:%d:%d:%d", &hours, &minutes, &seconds, &hundredths) == 4
                    ? hours * 3600.0 + minutes * 60.0 + seconds + hundredths / 100.0
                    : -1.0;
+    }
+    // The form's clock when its count first shows each frame after the count given, until that many
+    // have come; fewer when they did not come in time.
+    std::vector<double> ClockAtTheFramesAfter(int count, size_t frames, std::chrono::seconds wait) {
+        std::vector<double> times;
+        Eventually(
+            [&] {
+                if (PhysiologyFrames() > count + int(times.size()))
+                    times.push_back(PhysiologyClock());
+                return times.size() >= frames;
+            },
+            wait);
+        return times;
+    }
+    // Opens the physiology form's event monitor with its Events switch.
+    void OpenTheEventMonitor() {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Events"));
+        ASSERT_TRUE(m_driver.Wait("QDialog", kEventMonitor));
+    }
+    // The events of the kind ("Change", "End of Pause") that the open event monitor lists.
+    long EventsLogged(const std::string& kind) {
+        const std::vector<std::string> events =
+            m_driver.Text("QDialog", kEventMonitor, "QTableWidget").fields;
+        return long(std::count(events.begin(), events.end(), kind));
     }
     // Whether a click on the form's push button reaches it.
     testing::AssertionResult Reaches(const std::string& button) {
@@ -2999,12 +3024,16 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyChartsARegionsMeanForEachFrameO
     Finish();
 }
 
-// Asked for a frame every second, the simulated scan needs longer for one: the form says at what pace
-// the frames come. At Stop the clock keeps the time it ran to, later than the last frame's.
+// Asked for a frame every six seconds, the simulated scan keeps to it; asked in Prepare for one every
+// second, it needs longer for one: once applied, the form says at what pace the frames have come since,
+// where the run's earlier frames would pull the figure towards six seconds. At Stop the clock keeps the
+// time it ran to, later than the last frame's.
 TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAskedAndItsClockStaysAtStop) {
     ASSERT_NO_FATAL_FAILURE(OpenPhysiology());
     const std::string topic = "physiology-pace";
     ASSERT_NO_FATAL_FAILURE(DrawAPhysiologyRegionAtAFrameASecond());
+    const char* interval = "@2276";
+    TypeInto(kMain, kTitle, interval, "6");
     const auto note = [&] { return m_driver.Text(kMain, kTitle, "@2297").Field(0); };
     EXPECT_EQ(note(), "");
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
@@ -3012,10 +3041,49 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAsk
     // The live image's window opens over the application: moved aside, it leaves the form in sight.
     ASSERT_TRUE(
         m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
-    ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 3; }, 60s)) << PhysiologyFrames();
-    EXPECT_TRUE(Eventually([&] { return note().rfind("Frames come every ", 0) == 0; }, 20s)) << note();
-    EXPECT_NE(note().find(", not every 1.0 s"), std::string::npos) << note();
-    Picture(kMain, kTitle, "1-running", topic);
+    ASSERT_NO_FATAL_FAILURE(OpenTheEventMonitor());
+    ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 2; }, 60s)) << PhysiologyFrames();
+    EXPECT_EQ(note(), "");
+    Picture(kMain, kTitle, "1-keeping-to-six-seconds", topic);
+
+    // Typed in Prepare, the second is not in force before Apply: the frame after it says nothing yet.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Prepare"));
+    TypeInto(kMain, kTitle, interval, "1");
+    ASSERT_EQ(ClockAtTheFramesAfter(PhysiologyFrames(), 1, 30s).size(), 1u);
+    EXPECT_EQ(note(), "");
+    const long changesBefore = EventsLogged("Change");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Apply"));
+    ASSERT_TRUE(Eventually([&] { return EventsLogged("Change") == changesBefore + 1; }, 20s))
+        << EventsLogged("Change") << " changes logged, " << changesBefore << " before Apply";
+    // The note tells, against the second asked, the mean of the next three frames the form counts, each
+    // timed as its count first shows.
+    const auto notesThePaceOfTheNextFrames = [&] {
+        const int counted = PhysiologyFrames();
+        const std::vector<double> frameTimes = ClockAtTheFramesAfter(counted, 3, 60s);
+        ASSERT_EQ(frameTimes.size(), 3u) << PhysiologyFrames() << " frames, " << counted << " before";
+        double told = 0.0, asked = 0.0;
+        ASSERT_EQ(std::sscanf(note().c_str(), "Frames come every %lf s, not every %lf s", &told, &asked), 2)
+            << note();
+        EXPECT_EQ(asked, 1.0) << note();
+        EXPECT_NEAR(told, (frameTimes[2] - frameTimes[0]) / 2, 0.3)
+            << note() << " at " << frameTimes[0] << ", " << frameTimes[1] << " and " << frameTimes[2] << " s";
+    };
+    ASSERT_NO_FATAL_FAILURE(notesThePaceOfTheNextFrames());
+    Picture(kMain, kTitle, "2-running-after-apply", topic);
+
+    // The clock runs on through a pause, which no frame takes: after Restart the note tells the pace of
+    // the frames since.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Pause"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Restart").ok; }, 20s));
+    const double paused = PhysiologyClock();
+    ASSERT_TRUE(Eventually([&] { return PhysiologyClock() >= paused + 6; }, 30s)) << PhysiologyClock();
+    const long endsBefore = EventsLogged("End of Pause");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Restart"));
+    ASSERT_TRUE(Eventually([&] { return EventsLogged("End of Pause") == endsBefore + 1; }, 20s))
+        << EventsLogged("End of Pause");
+    ASSERT_NO_FATAL_FAILURE(notesThePaceOfTheNextFrames());
+    Picture(kMain, kTitle, "3-running-after-a-pause", topic);
+    ASSERT_TRUE(m_driver.Click("QDialog", kEventMonitor, "QPushButton:OK"));
     // The clock runs on until the job has stopped: the latest time it showed is where it stays.
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Stop"));
     double latest = 0;
@@ -3025,7 +3093,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAsk
             return m_driver.Enabled(kMain, kTitle, "QPushButton:Start").Field(0) == "1";
         },
         60s));
-    Picture(kMain, kTitle, "2-stopped", topic);
+    Picture(kMain, kTitle, "4-stopped", topic);
     EXPECT_GE(PhysiologyClock(), latest) << "the clock went back at Stop";
     EXPECT_EQ(CloseActiveExperiment(), S_OK);
     Finish();
@@ -3967,43 +4035,28 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyIntervalAppliedInPrepareSpacesT
     // The live image's window goes aside, so that the form stays in sight.
     ASSERT_TRUE(
         m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Events"));
-    const char* monitor = "Event Monitor";
-    ASSERT_TRUE(m_driver.Wait("QDialog", monitor));
-    const auto changes = [&] {
-        const std::vector<std::string> events = m_driver.Text("QDialog", monitor, "QTableWidget").fields;
-        return std::count(events.begin(), events.end(), "Change");
-    };
-    const auto changesBefore = changes();
+    ASSERT_NO_FATAL_FAILURE(OpenTheEventMonitor());
+    const long changesBefore = EventsLogged("Change");
 
     const char* interval = "@2276";
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Prepare"));
     TypeInto(kMain, kTitle, interval, "6");
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Apply"));
     EXPECT_EQ(m_driver.Text(kMain, kTitle, interval).Field(0), "6.000");
-    EXPECT_TRUE(Eventually([&] { return changes() == changesBefore + 1; }, 20s))
-        << changes() << " changes logged, " << changesBefore << " before Apply";
+    EXPECT_TRUE(Eventually([&] { return EventsLogged("Change") == changesBefore + 1; }, 20s))
+        << EventsLogged("Change") << " changes logged, " << changesBefore << " before Apply";
     Picture(kMain, kTitle, "1-applied", topic);
 
-    // The form's clock when the count first shows each frame after Apply.
     const int applied = PhysiologyFrames();
-    std::vector<double> frameTimes;
-    ASSERT_TRUE(Eventually(
-        [&] {
-            const int frames = PhysiologyFrames();
-            if (frames > applied + int(frameTimes.size()))
-                frameTimes.push_back(PhysiologyClock());
-            return frameTimes.size() >= 4;
-        },
-        90s))
-        << PhysiologyFrames() << " frames, " << applied << " at Apply";
+    const std::vector<double> frameTimes = ClockAtTheFramesAfter(applied, 4, 90s);
+    ASSERT_EQ(frameTimes.size(), 4u) << PhysiologyFrames() << " frames, " << applied << " at Apply";
     // The first frame after Apply may come as the new pass starts; those after it wait for the interval.
     // Over two intervals a late look at the count shortens the mean by half as much.
     EXPECT_GE((frameTimes[3] - frameTimes[1]) / 2, 5.0)
         << frameTimes[1] << " s, then " << frameTimes[3] << " s";
     EXPECT_EQ(m_driver.Text(kMain, kTitle, "@2297").Field(0), "");
 
-    ASSERT_TRUE(m_driver.Click("QDialog", monitor, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Click("QDialog", kEventMonitor, "QPushButton:OK"));
     // Back leaves the page, which ends the run; Forward enters it anew.
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36900"));
     EXPECT_NE(InformationTold("2-left", topic), "");
