@@ -13,6 +13,8 @@
 #include "platform/com/OleVariant.h"
 #include "platform/com/testing/Automation.h"
 #include "platform/testing/HermeticTest.h"
+#include "scanning/engine/ScanND.h"
+#include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 using platform::com::testing::CallByName;
 using platform::com::testing::GetProperty;
 using platform::com::testing::Outcome;
+using platform::com::testing::PutProperty;
 
 namespace {
 
@@ -284,6 +287,23 @@ TEST_F(TimeLapseOnInstrumentTest, AStartDuringALiveScanIsAnErrorThatLeavesTheSca
 
     live.StopScanning(0);
     ASSERT_NO_FATAL_FAILURE(WaitForTheEnd());
+}
+
+TEST_F(TimeLapseOnInstrumentTest, AStartOnAStackWithOneMarkIsAnErrorThatNamesTheMissingMark) {
+    CScanND::GetInstance()->GetResponder().SetZUseMode(CScanSettingsResponder::kZUseGalvo);
+    ASSERT_EQ(PutProperty(scanner, u"Scanmode", COleVariant(L"xyz")).hr, S_OK);
+    COleVariant set;
+    set.vt = VT_BOOL;
+    set.boolVal = VARIANT_TRUE;
+    ASSERT_EQ(PutProperty(scanner, u"Begin", set).hr, S_OK);
+
+    const Outcome refused = StartTheLapse();
+    EXPECT_EQ(refused.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(refused.description,
+              std::wstring(MissingStackMarkText(*application->GetScanner()).GetString()));
+    EXPECT_NE(refused.description.find(L"no end mark"), std::wstring::npos);
+    EXPECT_FALSE(Jobs().IsBusy());
+    EXPECT_NE(Jobs().GetCurrentJob(), TheLapse());
 }
 
 TEST_F(TimeLapseOnInstrumentTest, AStartWhileIdleRunsTheLapse) {
