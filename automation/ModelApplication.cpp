@@ -133,6 +133,7 @@ CModelApplication::CModelApplication()
     m_pHardware->GetSettings()->SetScanner(m_pScanner);
     m_pHardware->GetMicroscope()->SetScanner(m_pScanner);
     m_pJobs = jobs;
+    m_pJobs->GetTimeLapse()->SetScanner(m_pScanner);
     AddChild(m_pJobs);
     m_pPrinter = new CModelPrinter;
     AddChild(m_pPrinter);
@@ -159,6 +160,7 @@ CModelApplication::~CModelApplication() {
     CloseAllDocuments();
     m_pHardware->GetSettings()->SetScanner(nullptr);
     m_pHardware->GetMicroscope()->SetScanner(nullptr);
+    m_pJobs->GetTimeLapse()->SetScanner(nullptr);
     RemoveAllChildren();
     m_pHardware = nullptr;
     m_pScanner = nullptr;

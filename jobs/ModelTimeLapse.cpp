@@ -1,9 +1,21 @@
 #include "jobs/ModelTimeLapse.h"
 
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageManager.h"
 #include "jobs/MirellJobTimeLapseScan.h"
 #include "jobs/ModelJobs.h"
+#include "jobs/TimeLapseStartCheck.h"
 
 IMPLEMENT_DYNAMIC(CModelTimeLapse, CModel)
+
+namespace {
+
+// A refused start is the caller's error, with a reason the caller can read; nothing is started.
+[[noreturn]] void RefuseStart(const CString& reason) {
+    throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(reason, L"TimeLapse", __LINE__));
+}
+
+} // namespace
 
 CModelJobs* CModelTimeLapse::Jobs() const {
     return dynamic_cast<CModelJobs*>(GetParent());
@@ -24,7 +36,12 @@ template <class Change> HRESULT CModelTimeLapse::ChangeLapse(LONG lapse, Change&
 }
 
 HRESULT CModelTimeLapse::Start(LONG lapse) {
-    return ChangeLapse(lapse, [](CModelJobs& jobs, LONG number) {
+    return ChangeLapse(lapse, [this](CModelJobs& jobs, LONG number) {
+        if (!m_scanner)
+            RefuseStart(L"No scanner to run a time-lapse with!");
+        const STimeLapseRefusal refusal = WhyNoTimeLapseStarts(jobs, *m_scanner);
+        if (refusal.refusal != ETimeLapseRefusal::kNone)
+            RefuseStart(refusal.reason);
         jobs.StartJobByNumber(number);
         return false;
     });

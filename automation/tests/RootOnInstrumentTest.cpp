@@ -6,6 +6,7 @@
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelSettings.h"
 #include "automation/support/ModelHighLevelXYZCalibration.h"
+#include "automation/tests/ScannedExperiment.h"
 #include "automation/tests/UnreachableDevice.h"
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/Hardware.h"
@@ -125,9 +126,6 @@ TEST_F(RootOnInstrumentTest, OneFailedDeviceIsNamedInTheErrorAfterTheModelsCameU
     EXPECT_EQ(CallByName(Application(), u"DeInitialize", DISPATCH_METHOD, {}).hr, S_OK);
     EXPECT_FALSE(root->IsInitialized());
 }
-
-// An experiment document, as the experiment models are.
-class CScannedExperiment : public CModel, public CTestExperiment {};
 
 // Without an experiment to scan into the scan is an error rather than a success that did nothing.
 TEST_F(RootOnInstrumentTest, TheRootHandsOutItsScannerWhoseSingleScanWaitsForTheJobsEnd) {

@@ -1,21 +1,32 @@
 #include "automation/ModelApplication.h"
 
 #include "automation/MirellTypeLib.h"
+#include "automation/tests/ScannedExperiment.h"
 #include "foundation/LSubscriptionRouter.h"
 #include "jobs/JobMessages.h"
+#include "jobs/MirellJobPhysiologie.h"
 #include "jobs/MirellJobTimeLapseScan.h"
 #include "jobs/ModelJobs.h"
+#include "jobs/ModelScanner.h"
+#include "jobs/TimeLapseStartCheck.h"
 #include "jobs/tests/JobTestSupport.h"
 #include "platform/com/OleVariant.h"
 #include "platform/com/testing/Automation.h"
 #include "platform/testing/HermeticTest.h"
+#include "scanning/engine/ScanND.h"
+#include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+
 using platform::com::testing::CallByName;
 using platform::com::testing::GetProperty;
 using platform::com::testing::Outcome;
+using platform::com::testing::PutProperty;
 
 namespace {
 
@@ -154,6 +165,152 @@ TEST_F(TimeLapseAutomationTest, AContinueToAMissingLapseClearsTheLinkAndTheOldTa
     EXPECT_EQ(Jobs().GetContinue(Lapse(1)->GetNumber()), -1);
     EXPECT_EQ(Jobs().GetContinuedFrom(Lapse(3)->GetNumber()), -1);
     EXPECT_EQ(Published(), 2u);
+}
+
+// The root over the simulated instrument, brought up with its job thread, an experiment to scan into,
+// and one lapse.
+class TimeLapseOnInstrumentTest : public SimulatedInstrumentTest {
+protected:
+    TimeLapseOnInstrumentTest() : SimulatedInstrumentTest(u"automation_tests") {}
+    void SetUp() override {
+        SimulatedInstrumentTest::SetUp();
+        RegisterMirellTypeLibrary();
+        for (LONG axis : {0, 1, 2})
+            AddGalvo(axis);
+        log.Record<TM_JobTimeLapseWorking>(
+            [](TM_JobTimeLapseWorking&) { return std::string("lapse works"); });
+        log.Record<TM_JobPhysiologieChanged>(
+            [](TM_JobPhysiologieChanged& m) { return "measurement state " + std::to_string(m.last); });
+        Initialize();
+        application = CModelApplication::GetInstance();
+        application->Initialize();
+        application->SetActiveDocument(experiment.get());
+        lapses = Object(GetProperty(application->GetInterface(), u"TimeLapse"));
+        scanner = Object(GetProperty(application->GetInterface(), u"Scanner"));
+        ASSERT_NE(lapses, nullptr);
+        ASSERT_NE(scanner, nullptr);
+        LONG lapse = -1;
+        ASSERT_EQ(Call(lapses, u"AddLapse", {Reference(&lapse)}).hr, S_OK);
+        ASSERT_EQ(lapse, 1);
+    }
+    void TearDown() override {
+        for (IDispatch* object : {lapses, scanner})
+            if (object)
+                object->Release();
+        if (application) {
+            application->SetActiveDocument(nullptr);
+            application->DeInitialize();
+        }
+        // The scanned images and their store data go before the service.
+        experiment.reset();
+        CModelApplication::Disconnect();
+        platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
+        SimulatedInstrumentTest::TearDown();
+    }
+    // The dispatch interface the outcome holds, with its reference.
+    static IDispatch* Object(Outcome outcome) {
+        if (outcome.hr != S_OK || outcome.result.vt != VT_DISPATCH)
+            return nullptr;
+        IDispatch* object = outcome.result.pdispVal;
+        object->AddRef();
+        return object;
+    }
+    static COleVariant Reference(LONG* value) {
+        COleVariant reference;
+        reference.vt = VT_BYREF | VT_I4;
+        reference.plVal = value;
+        return reference;
+    }
+    static Outcome Call(IDispatch* object, const std::u16string& member,
+                        const std::vector<COleVariant>& arguments = {}) {
+        return CallByName(object, member, DISPATCH_METHOD, arguments);
+    }
+    Outcome StartTheLapse() { return Call(lapses, u"Start", {COleVariant(LONG(1))}); }
+    CModelJobs& Jobs() const { return *application->GetJobs(); }
+    CMirellJob* TheLapse() const {
+        LONG number = -1;
+        return Jobs().GetLapse(1, number);
+    }
+    // Until the job list is idle and no scan runs.
+    void WaitForTheEnd() {
+        for (int slice = 0; Jobs().IsBusy() || application->GetScanner()->IsScanRunning(); ++slice) {
+            ASSERT_LT(slice, 600) << "the jobs never ended";
+            Jobs().WaitForFinished();
+        }
+    }
+
+    CMessageLog log;
+    std::unique_ptr<CScannedExperiment> experiment = std::make_unique<CScannedExperiment>();
+    CModelApplication* application = nullptr;
+    IDispatch* lapses = nullptr;
+    IDispatch* scanner = nullptr;
+};
+
+TEST_F(TimeLapseOnInstrumentTest, AStartDuringAMeasurementIsAnErrorThatSaysWhyAndQueuesNothing) {
+    // Without a record the measurement waits for one, running until its own Stop.
+    const LONG number = Jobs().CreateJob(L"JOB_PHYSIOLOGIE", L"Physiology");
+    auto* measurement = dynamic_cast<CMirellJobPhysiologie*>(Jobs().FindJob(number));
+    ASSERT_NE(measurement, nullptr);
+    ASSERT_TRUE(Jobs().StartJobByNumber(number));
+    ASSERT_TRUE(log.WaitFor([](const std::string& entry) { return entry == "measurement state 3"; }));
+
+    const Outcome refused = StartTheLapse();
+    EXPECT_EQ(refused.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(refused.description, std::wstring(kMeasurementRunsText));
+    EXPECT_TRUE(measurement->IsRunning());
+    EXPECT_EQ(Jobs().GetRunningJob(), measurement);
+
+    measurement->StopMeasurement();
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEnd());
+    // The job thread runs the selected job next: a lapse queued behind the measurement would be it.
+    EXPECT_NE(Jobs().GetCurrentJob(), TheLapse());
+    const std::vector<std::string> entries = log.Entries();
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "lapse works"), 0);
+}
+
+TEST_F(TimeLapseOnInstrumentTest, AStartDuringALiveScanIsAnErrorThatLeavesTheScanRunning) {
+    ASSERT_EQ(Call(scanner, u"StartContinuousScan").hr, S_OK);
+    CModelScanner& live = *application->GetScanner();
+    for (int slice = 0; slice < 200 && !(live.IsScanActive() && !Jobs().IsBusy()); ++slice)
+        Jobs().WaitForFinished();
+    ASSERT_TRUE(live.IsScanActive() && !Jobs().IsBusy());
+
+    const Outcome refused = StartTheLapse();
+    EXPECT_EQ(refused.hr, DISP_E_EXCEPTION);
+    const STimeLapseRefusal why = WhyNoTimeLapseStarts(Jobs(), live);
+    EXPECT_EQ(why.refusal, ETimeLapseRefusal::kScanRuns);
+    EXPECT_EQ(refused.description, std::wstring(why.reason.GetString()));
+    // Still the continuous scan.
+    EXPECT_EQ(live.IsScanning(), 1);
+    EXPECT_FALSE(Jobs().IsBusy());
+    EXPECT_NE(Jobs().GetCurrentJob(), TheLapse());
+
+    live.StopScanning(0);
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEnd());
+}
+
+TEST_F(TimeLapseOnInstrumentTest, AStartOnAStackWithOneMarkIsAnErrorThatNamesTheMissingMark) {
+    CScanND::GetInstance()->GetResponder().SetZUseMode(CScanSettingsResponder::kZUseGalvo);
+    ASSERT_EQ(PutProperty(scanner, u"Scanmode", COleVariant(L"xyz")).hr, S_OK);
+    COleVariant set;
+    set.vt = VT_BOOL;
+    set.boolVal = VARIANT_TRUE;
+    ASSERT_EQ(PutProperty(scanner, u"Begin", set).hr, S_OK);
+
+    const Outcome refused = StartTheLapse();
+    EXPECT_EQ(refused.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(refused.description,
+              std::wstring(MissingStackMarkText(*application->GetScanner()).GetString()));
+    EXPECT_NE(refused.description.find(L"no end mark"), std::wstring::npos);
+    EXPECT_FALSE(Jobs().IsBusy());
+    EXPECT_NE(Jobs().GetCurrentJob(), TheLapse());
+}
+
+TEST_F(TimeLapseOnInstrumentTest, AStartWhileIdleRunsTheLapse) {
+    ASSERT_EQ(StartTheLapse().hr, S_OK);
+    EXPECT_TRUE(log.WaitFor([](const std::string& entry) { return entry == "lapse works"; }));
+    EXPECT_EQ(Call(lapses, u"Stop").hr, S_OK);
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEnd());
 }
 
 } // namespace

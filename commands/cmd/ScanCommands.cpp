@@ -11,10 +11,10 @@
 #include "foundation/LMessageManager.h"
 #include "imagemodel/NDAImage.h"
 #include "imagemodel/NDMultiDimImage.h"
-#include "jobs/MirellJobPhysiologie.h"
 #include "jobs/MirellJobTimeLapseScan.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
+#include "jobs/TimeLapseStartCheck.h"
 #include "workspace/core/MessageBox.h"
 
 #include <chrono>
@@ -79,20 +79,16 @@ void TellStoppedInstead(LONG stopped, LONG wanted) {
                    SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
 }
 
-// A physiology measurement scans pass after pass into its live image until its own Stop ends it: a
-// scan command that stopped its scan would only cut the live image in two while the measurement goes on.
+// A scan command that stopped its scan during a physiology measurement would only cut the live image in
+// two while the measurement goes on.
 bool PhysiologyMeasurementRuns() {
     const CModelJobs* jobs = TheApplication().GetJobs();
-    const auto* measurement =
-        jobs ? dynamic_cast<const CMirellJobPhysiologie*>(jobs->GetRunningJob()) : nullptr;
-    return measurement && measurement->IsRunning();
+    return jobs && ::PhysiologyMeasurementRuns(*jobs);
 }
 
-void TellMeasurementRuns() {
-    ShowMessageBox(L"A physiology measurement is running: its frames go into its live image until it is "
-                   L"stopped, and no other scan starts or stops meanwhile.\n\nEnd it with Stop on the "
-                   L"Physiology page first.",
-                   nullptr, SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
+void TellWhyNot(const CString& reason) {
+    ShowMessageBox(reason.GetString(), nullptr,
+                   SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
 }
 
 // Runs the new-experiment command as the operator's own, so that it is recorded; without a command
@@ -132,7 +128,7 @@ void CCmdScan::Execute(bool) {
             return;
         }
         if (PhysiologyMeasurementRuns()) {
-            TellMeasurementRuns();
+            TellWhyNot(kMeasurementRunsText);
             SetRecordMacro(false);
             return;
         }
@@ -235,25 +231,8 @@ bool CCmdScanSeries::HandOver() {
 
 namespace {
 
-// The mark a stack lacks while it has only the other one; null otherwise.
-const wchar_t* MissingStackMark(const CModelScanner& scanner) {
-    if (!scanner.CanSetBegin() || scanner.IsBeginSet() == scanner.IsEndSet())
-        return nullptr;
-    return scanner.IsBeginSet() ? L"end" : L"begin";
-}
-
-// A stack with one mark alone is refused; a lambda series without its range asks first.
-bool SeriesMayStart(const CModelScanner& scanner) {
-    if (const wchar_t* missing = MissingStackMark(scanner)) {
-        CString text;
-        text.Format(
-            L"The stack has no %ls mark: a stack series needs both marks, and none is started.\n\nSet "
-            L"the %ls in the Series scan panel, or clear the %ls mark for a single section.",
-            missing, missing, scanner.IsBeginSet() ? L"begin" : L"end");
-        ShowMessageBox(text.GetString(), nullptr,
-                       SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
-        return false;
-    }
+// A lambda series without its range asks first.
+bool LambdaSeriesMayStart(const CModelScanner& scanner) {
     if (!scanner.CanSetLambdaBegin() || (scanner.IsLambdaBeginSet() && scanner.IsLambdaEndSet()))
         return true;
     return ShowMessageBox(
@@ -264,11 +243,21 @@ bool SeriesMayStart(const CModelScanner& scanner) {
            kMessageBoxFirstButton;
 }
 
+// A stack with one mark alone is refused.
+bool SeriesMayStart(const CModelScanner& scanner) {
+    const CString missing = MissingStackMarkText(scanner);
+    if (!missing.IsEmpty()) {
+        TellWhyNot(missing);
+        return false;
+    }
+    return LambdaSeriesMayStart(scanner);
+}
+
 } // namespace
 
 bool CCmdScanSeries::TellsWhyNot() const {
     const CModelScanner* scanner = FindScanner();
-    return scanner && MissingStackMark(*scanner);
+    return scanner && !MissingStackMarkText(*scanner).IsEmpty();
 }
 
 bool CCmdScanSeries::MayStart() {
@@ -286,19 +275,23 @@ CMirellJobTimeLapseScan* RunningTimeLapse() {
 }
 
 bool MayStartTimeLapse() {
-    if (PhysiologyMeasurementRuns()) {
-        TellMeasurementRuns();
-        return false;
-    }
     CModelScanner& scanner = ScannerModel();
-    if (scanner.IsScanRunning()) {
+    const STimeLapseRefusal refusal = WhyNoTimeLapseStarts(JobsModel(), scanner);
+    switch (refusal.refusal) {
+    case ETimeLapseRefusal::kNone:
+        return LambdaSeriesMayStart(scanner);
+    case ETimeLapseRefusal::kScanRuns: {
+        // The lapse's Start stops the scan that runs, as a scan command does.
         const LONG stopped = scanner.IsScanning();
         scanner.StopScanning(false);
         if (stopped != 0)
             TellStoppedInstead(stopped, kTimeLapse);
         return false;
     }
-    return SeriesMayStart(scanner);
+    default:
+        TellWhyNot(refusal.reason);
+        return false;
+    }
 }
 
 void CCmdScanSeries::SelectScanJob() {
