@@ -9,7 +9,10 @@
 #include "workspace/core/BaseDlgControl.h"
 #include "workspace/core/DescriptorControl.h"
 
+#include <QImage>
+
 #include <algorithm>
+#include <string>
 
 CApp_Button_Container::CApp_Button_Container(CApp_HelpTipMap* helpTips, QWidget* parent)
     : QWidget(parent), CLObserverWithSubject(true), m_helpTips(helpTips) {}
@@ -34,6 +37,27 @@ bool CApp_Button_Container::LatchesOnItsButton(UINT commandId) {
     return commandId == kInstrumentPanel || commandId == kZoomIn;
 }
 
+LONG CApp_Button_Container::WidthForItsWords(const CDescriptorControl& button, LONG width) {
+    // The room a word keeps on either side to the button's edges: the inset of a caption anchored at the
+    // button's lower right corner.
+    constexpr LONG kWordMargin = 2;
+    QImage probe(1, 1, QImage::Format_RGB32);
+    CDC measure(probe);
+    if (const CFont* font = button.GetFont(); font->HasHandle())
+        measure.SelectFont(font->GetLogFont());
+    LONG needed = width;
+    for (const CString* text : {&button.GetText(), &button.GetSubText()}) {
+        const std::wstring caption = text->GetString();
+        for (size_t start = 0; start < caption.size();) {
+            const size_t space = std::min(caption.find(L' ', start), caption.size());
+            const LONG word = measure.GetTextExtent(caption.substr(start, space - start)).cx;
+            needed = std::max(needed, word + 2 * kWordMargin);
+            start = space + 1;
+        }
+    }
+    return needed;
+}
+
 std::unique_ptr<CDescriptorControl> CApp_Button_Container::MakeStandardButton(UINT commandId, SIZE size,
                                                                               const CString& caption,
                                                                               UINT bitmapId,
@@ -42,7 +66,6 @@ std::unique_ptr<CDescriptorControl> CApp_Button_Container::MakeStandardButton(UI
     button->SetCommandId(commandId);
     button->SetType(CLButton::TypeToggle);
     button->SetImageKind(CDescriptorControl::kImageBitmap);
-    button->SetRect(RECT{0, 0, size.cx, size.cy});
     button->SetText(caption);
     button->SetSubText(caption);
     const RECT cell = size.cy >= 60 ? RECT{5, 5, 66, 66} : RECT{3, 3, 28, 28};
@@ -56,6 +79,7 @@ std::unique_ptr<CDescriptorControl> CApp_Button_Container::MakeStandardButton(UI
     button->AddExtraId(0);
     button->SetButtonFlag(1);
     button->SetFont(CBaseDlgControl::GetMainOrSharedFontFactory().GetFontTahoma12Bold());
+    button->SetRect(RECT{0, 0, WidthForItsWords(*button, size.cx), size.cy});
     return button;
 }
 

@@ -27,12 +27,17 @@ public:
 
     // A toggle button of the viewer bars: 36 x 36, the bitmap resource as its image.
     static std::unique_ptr<CDescriptorControl> MakeButtonDescriptor(UINT commandId, UINT bitmapId);
-    // A standard command button of the size with the caption as both texts and the bitmap resource as
-    // its image: the large cell (5, 5, 66, 66) from 60 pixels height on, else the small (3, 3, 28, 28).
+    // A standard command button of the size, wider where a word of the caption needs it, with the caption
+    // as both texts and the bitmap resource as its image: the large cell (5, 5, 66, 66) from 60 pixels
+    // height on, else the small (3, 3, 28, 28).
     // It is of the toggle type: with auto-toggle a click checks it and the next one unchecks it, each
     // reported; without, every click reports a release only.
     static std::unique_ptr<CDescriptorControl>
     MakeStandardButton(UINT commandId, SIZE size, const CString& caption, UINT bitmapId, bool autoToggle);
+    // The width, at least the one given, at which each word of the button's texts stands whole in its font:
+    // a caption wider than its button goes on lines at its spaces, and a word wider than the button would
+    // be written smaller than its neighbours' captions.
+    static LONG WidthForItsWords(const CDescriptorControl& button, LONG width);
     // Whether an application's standard button of the command auto-toggles: its command acts on the
     // latch and on the release (the instrument panel opens and closes, zoom-in scanning goes on and off).
     static bool LatchesOnItsButton(UINT commandId);

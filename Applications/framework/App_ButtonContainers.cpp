@@ -86,7 +86,7 @@ void CApp_Button_Container_List::AddCommandButton(UINT commandId, const CString&
     int32_t width = 0;
     int32_t height = 0;
     CLButton::GetDefaultSize(button->GetSizeClass(), width, height);
-    button->SetRect(RECT{0, 0, width, height});
+    button->SetRect(RECT{0, 0, WidthForItsWords(*button, width), height});
     AddItem(std::move(button), helpKey, mode);
 }
 

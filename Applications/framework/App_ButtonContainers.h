@@ -20,8 +20,8 @@ public:
     CApp_Button_Container_List(QWidget* owner, CApp_HelpTipMap* helpTips);
 
     void AddItem(std::unique_ptr<CDescriptorControl> button, const CString& helpKey, EItemMode mode);
-    // The command's button of the workspace's button pool in its size class's default size; nothing
-    // for a command the pool lacks.
+    // The command's button of the workspace's button pool in its size class's default size, wider where a
+    // word of its caption needs it; nothing for a command the pool lacks.
     void AddCommandButton(UINT commandId, const CString& helpKey, EItemMode mode);
     // The top of the last row's first button and the bottom of the last button; false without buttons.
     bool GetRowExtent(int& top, int& bottom) const;

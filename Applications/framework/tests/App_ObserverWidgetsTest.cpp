@@ -12,10 +12,12 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -239,6 +241,27 @@ TEST_F(AppObserverWidgetsTest, AListContainerKeepsItsButtonsRightAlignedInRows) 
     buttons->resize(340, 200);
     EXPECT_EQ(buttons->FindButton(3)->GetWindow()->x(), before + 40);
     EXPECT_EQ(rect(1).right, 340 - 10);
+}
+
+// A standard button keeps the width given where each word of its caption stands whole in its font, the
+// caption going on lines at its spaces; a word wider than that widens it, as written in that font.
+TEST_F(AppObserverWidgetsTest, AStandardButtonIsWidenedOnlyForAWordItsWidthDoesNotHold) {
+    using L = CApp_Button_Container_List;
+    for (const wchar_t* caption : {L"IPS", L"Frame Avg", L"Zoom In", L"Panning"}) {
+        SCOPED_TRACE(QString::fromWCharArray(caption).toStdString());
+        const auto button = L::MakeStandardButton(1, SIZE{48, 48}, caption, 980, false);
+        QImage probe(1, 1, QImage::Format_RGB32);
+        CDC measure(probe);
+        measure.SelectFont(button->GetFont()->GetLogFont());
+        LONG widest = 0;
+        for (const QString& word : QString::fromWCharArray(caption).split(' '))
+            widest = std::max(widest, measure.GetTextExtent(word.toStdWString()).cx);
+        const RECT rect = button->GetRect();
+        EXPECT_EQ(rect.right - rect.left, std::max<LONG>(48, widest + 4)) << widest;
+        EXPECT_EQ(rect.bottom - rect.top, 48);
+    }
+    const RECT panning = L::MakeStandardButton(1, SIZE{48, 48}, L"Panning", 980, false)->GetRect();
+    EXPECT_GT(panning.right - panning.left, 48);
 }
 
 } // namespace

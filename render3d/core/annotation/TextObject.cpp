@@ -206,9 +206,8 @@ void CTextObject::Draw(CDC& dc, const CPageMapping& mapping) {
             x += measure(line[i]);
         const int32_t top = device.top + kTextMargin + int32_t(index) * lineHeight;
         m_caretRect = RECT{x, top, x + kCaretWidth, top + kCaretHeight};
-        dc.SelectPen(LogPen{PS_DOT, 1, 0});
-        dc.SelectBrush(LogBrush{true});
-        dc.Rectangle(device);
+        // Over the letters, so that the handles that size the box are seen whole.
+        m_track.Draw(dc, m_rect, mapping);
     }
     dc.RestoreDC(level);
 }

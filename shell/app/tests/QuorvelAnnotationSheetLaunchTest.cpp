@@ -218,6 +218,17 @@ protected:
                 dark += Dark(picture, x, y);
         return dark;
     }
+    // The side of the squares a chosen shape shows as its handles.
+    static constexpr int kHandleSide = 6;
+    // The top left pixels of the handle squares seen in the area: each a solid dark square of that side.
+    static std::vector<QPoint> SolidSquares(const QImage& picture, const QRect& area) {
+        std::vector<QPoint> squares;
+        for (int y = area.top(); y + kHandleSide - 1 <= area.bottom(); ++y)
+            for (int x = area.left(); x + kHandleSide - 1 <= area.right(); ++x)
+                if (DarkPixels(picture, QRect(x, y, kHandleSide, kHandleSide)) == kHandleSide * kHandleSide)
+                    squares.emplace_back(x, y);
+        return squares;
+    }
     // The pixels of the area that differ between the two pictures.
     static size_t ChangedPixels(const QImage& before, const QImage& after, const QRect& area) {
         size_t changed = 0;
@@ -1222,6 +1233,55 @@ TEST_F(QuorvelAnnotationSheetTest, ARectangleOrLineFromTheSheetsMenuIsSelectedAn
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
+// A text box added from the sheet's menu and chosen again by a click on it shows the handles that size it,
+// a black square at each of its corners, as a chosen rectangle does; let go, it shows none.
+TEST_F(QuorvelAnnotationSheetTest, AChosenTextBoxShowsItsHandlesAtItsCorners) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
+    ASSERT_TRUE(view);
+    const QRect page = Rect(view->whole);
+    const QPoint corner = AddATextBoxAt(0.3, 0.3);
+    const auto click = [&](const QPoint& at) {
+        const auto [x, y] = PageFraction(page, at);
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, x, y));
+    };
+    // The handles seen around the box on the page, each by its top left pixel.
+    const QRect around = QRect(corner - QPoint(20, 20), QSize(200, 120)) & Rect(view->shown);
+    const auto handlesSeen = [&](const std::string& step) {
+        return SolidSquares(QImage(QString::fromStdString(Shot("text-box-handles-" + step).string())),
+                            around);
+    };
+    std::vector<QPoint> handles;
+    // Let go by a click on empty room below the box, then chosen by a click on its text.
+    ASSERT_NO_FATAL_FAILURE(click(corner + QPoint(0, 150)));
+    EXPECT_TRUE(Eventually([&] { return (handles = handlesSeen("1-let-go")).empty(); }, 10s))
+        << handles.size() << " handles seen around the box let go";
+    ASSERT_NO_FATAL_FAILURE(click(corner + QPoint(20, 12)));
+    const auto seenAt = [&](const QPoint& at) {
+        return std::find(handles.begin(), handles.end(), at) != handles.end();
+    };
+    QPoint topLeft, bottomRight;
+    const auto byCorner = [](const QPoint& a, const QPoint& b) { return a.x() + a.y() < b.x() + b.y(); };
+    ASSERT_TRUE(Eventually(
+        [&] {
+            handles = handlesSeen("2-chosen");
+            if (handles.empty())
+                return false;
+            topLeft = *std::min_element(handles.begin(), handles.end(), byCorner);
+            bottomRight = *std::max_element(handles.begin(), handles.end(), byCorner);
+            return seenAt(QPoint(bottomRight.x(), topLeft.y())) &&
+                   seenAt(QPoint(topLeft.x(), bottomRight.y()));
+        },
+        10s))
+        << handles.size() << " handles seen around the chosen box, none at all four corners";
+    // At the box's corner where it was asked for, around its text.
+    EXPECT_LE((topLeft - corner).manhattanLength(), 8) << Text(QRect(topLeft, bottomRight));
+    EXPECT_GT(bottomRight.x() - topLeft.x(), 60) << Text(QRect(topLeft, bottomRight));
+    EXPECT_GT(bottomRight.y() - topLeft.y(), 20) << Text(QRect(topLeft, bottomRight));
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
 // The tool bar's Save follows the sheet's changes at once, as File > Save does: grey on the new sheet,
 // usable as soon as a text box takes the letters typed, with no menu opened between.
 TEST_F(QuorvelAnnotationSheetTest, TheToolBarsSaveComesOnAsSoonAsTheSheetIsChanged) {
@@ -1372,11 +1432,22 @@ TEST_F(QuorvelAnnotationSheetTest, ANewTextBoxHoldsAShortLineWholeInsideItsFrame
     for (int x = corner.x(); x <= around.right() && x <= frameRight + 4; ++x)
         if (Dark(seen, x, frameTop))
             frameRight = x;
-    // The rows below the top line that letters darken, inside the frame's sides.
+    // The rows below the top line that letters darken, inside the frame's sides; the handles the box
+    // shows at its corners and sides while it is edited are no letters.
     const QRect inside(corner.x() + 2, frameTop + 1, frameRight - corner.x() - 3, around.bottom() - frameTop);
+    const std::vector<QPoint> handles = SolidSquares(seen, around);
+    const auto letterPixels = [&](int y) {
+        size_t dark = 0;
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            dark +=
+                Dark(seen, x, y) && std::none_of(handles.begin(), handles.end(), [&](const QPoint& handle) {
+                    return QRect(handle, QSize(kHandleSide, kHandleSide)).contains(x, y);
+                });
+        return dark;
+    };
     std::vector<int> letterRows;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        const size_t dark = DarkPixels(seen, QRect(inside.left(), y, inside.width(), 1));
+        const size_t dark = letterPixels(y);
         if (dark > 0 && dark < size_t(inside.width()) / 3)
             letterRows.push_back(y);
     }

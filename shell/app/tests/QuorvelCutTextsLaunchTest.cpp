@@ -1887,19 +1887,24 @@ std::vector<LabelLine> LabelLinesOf(UiDriverClient& driver, const std::string& b
     return ordered;
 }
 
-// The wizard pages' averaging buttons label themselves whole in the font of IPS beside them, on two lines
-// where one does not hold the label, at both sizes: a label written smaller than its neighbours' is as hard
-// to read as a cut one.
-TEST_F(QuorvelCutTextsLaunchTest, TheWizardPagesAveragingButtonsLabelThemselvesInTheirNeighboursFont) {
+// The wizard pages' averaging and Panning buttons label themselves whole in the font of IPS beside them, on
+// two lines where one does not hold the label, at both sizes: a label written smaller than its neighbours'
+// is as hard to read as a cut one. The physiology page's Panning stands on its bar's second row, below
+// sight at the first size.
+TEST_F(QuorvelCutTextsLaunchTest,
+       TheWizardPagesAveragingAndPanningButtonsLabelThemselvesInTheirNeighboursFont) {
+    using Label = std::pair<const char*, const char*>;
+    constexpr Label kFrameAvg{"#command35005", "Frame Avg"}, kLineAvg{"#command35108", "Line Avg"},
+        kPanning{"#command35004", "Panning"};
     struct AveragingPage {
         const char* entry;
         const char* ownWidget;
+        std::vector<Label> labels;
     };
-    const AveragingPage pages[] = {{"FRET by Acceptor Bleaching", "QRadioButton:Acceptor"},
-                                   {"FRET by Sensitised Emission", "#command35004"},
-                                   {"Physiology", "QCheckBox:Chart View"}};
-    const std::pair<const char*, const char*> labels[] = {{"#command35005", "Frame Avg"},
-                                                          {"#command35108", "Line Avg"}};
+    const AveragingPage pages[] = {
+        {"FRET by Acceptor Bleaching", "QRadioButton:Acceptor", {kFrameAvg, kLineAvg, kPanning}},
+        {"FRET by Sensitised Emission", "#command35004", {kFrameAvg, kLineAvg, kPanning}},
+        {"Physiology", "QCheckBox:Chart View", {kFrameAvg, kLineAvg}}};
     Start("averaging-labels");
     bool movedAside = false;
     for (const MainWindowSize& size : kSizes) {
@@ -1918,7 +1923,7 @@ TEST_F(QuorvelCutTextsLaunchTest, TheWizardPagesAveragingButtonsLabelThemselvesI
             ASSERT_TRUE(
                 Eventually([&] { return (ips = LabelLinesOf(m_driver, "#command35007")).size() == 1; }, 30s))
                 << m_driver.Painted(kMain, kTitle);
-            for (const auto& [button, label] : labels) {
+            for (const auto& [button, label] : page.labels) {
                 SCOPED_TRACE(label);
                 const std::vector<LabelLine> lines = LabelLinesOf(m_driver, button);
                 std::string read;
@@ -1928,7 +1933,7 @@ TEST_F(QuorvelCutTextsLaunchTest, TheWizardPagesAveragingButtonsLabelThemselvesI
                 }
                 EXPECT_EQ(read, label);
             }
-            const std::string listed = CutAmong({"Frame", "Avg", "Line", "IPS"});
+            const std::string listed = CutAmong({"Frame", "Avg", "Line", "IPS", "Panning"});
             EXPECT_TRUE(listed.empty()) << "labels cut:" << listed;
             Picture(m_driver, kMain, kTitle, std::string("averaging-labels-") + size.name + "-" + page.entry);
         }

@@ -377,6 +377,18 @@ TEST_F(FrameMirellAnnotationTest, RectanglesAndTextBoxesAreSizedByTheirHandlesWi
     const RECT box = text.GetRect();
     const QPoint side =
         handle(box, CRectTracker::resizeInside | CRectTracker::dottedLine, CRectTracker::hitRight);
+    // The selected text box shows the handles that size it whole, over its text.
+    const QImage selected = Shown(view);
+    const CRectTracker boxTracker(NormalizedRect(list.ScreenMapping().ToDevice(box)),
+                                  CRectTracker::resizeInside | CRectTracker::dottedLine);
+    for (int which = CRectTracker::hitTopLeft; which <= CRectTracker::hitLeft; ++which) {
+        const RECT square = boxTracker.GetHandleRect(which);
+        int black = 0;
+        for (int y = square.top; y < square.bottom; ++y)
+            for (int x = square.left; x < square.right; ++x)
+                black += selected.pixel(x, y) == qRgb(0, 0, 0);
+        EXPECT_EQ(black, (square.right - square.left) * (square.bottom - square.top)) << which;
+    }
     Drag(view, side, side + QPoint(60, 30));
     EXPECT_EQ(text.GetRect().left, box.left);
     EXPECT_EQ(text.GetRect().top, box.top);
