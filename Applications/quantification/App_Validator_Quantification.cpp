@@ -8,6 +8,7 @@
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
+#include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/imagecore/ImageManager.h"
 #include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
@@ -27,20 +28,15 @@ template <class Object> CString ClassName(const Object& object) {
     return CString(typeid(object).name());
 }
 
-// The image of the active image window; null when there is none or it shows no valid image.
-CNDMultiDimImage* ActiveImage() {
-    CMirellApplicationFace* application = CMirellApplicationFace::Get();
-    CModelImageViewerFace* viewer = application ? application->GetActiveImageViewer() : nullptr;
-    CNDAImage* image = viewer ? viewer->GetImage() : nullptr;
-    CNDMultiDimImage* shown = image ? image->AsMultiDimImage() : nullptr;
-    return CImageAnalyser(shown).IsImageValid() ? shown : nullptr;
+// The element's image; null when it is none or not valid.
+CNDMultiDimImage* ValidImage(CNDAImage* element) {
+    CNDMultiDimImage* image = element ? element->AsMultiDimImage() : nullptr;
+    return CImageAnalyser(image).IsImageValid() ? image : nullptr;
 }
 
-// The process-wide number of the experiment of the active image window; 0 when there is none.
-uint32_t ActiveExperimentID() {
-    CMirellApplicationFace* application = CMirellApplicationFace::Get();
-    CModelImageViewerFace* viewer = application ? application->GetActiveImageViewer() : nullptr;
-    const auto* experiment = viewer ? dynamic_cast<const CNDIDObject*>(viewer->GetDocument()) : nullptr;
+// The process-wide number of the experiment; 0 for none.
+uint32_t ExperimentID(const CModel* document) {
+    const auto* experiment = dynamic_cast<const CNDIDObject*>(document);
     return experiment ? experiment->GetID() : 0;
 }
 
@@ -212,8 +208,8 @@ void CApp_Validator_Quantification::Check() {
     int32_t frameEnd = 0;
     if (m_ids.FrameEndCount != 0)
         subject.GetValue(m_ids.FrameEndCount, frameEnd);
-    ShowRegionsOfTheActiveExperiment(subject);
-    CNDMultiDimImage* image = ActiveImage();
+    const auto [image, experiment] = MeasuredImage(subject);
+    ShowRegionsOfTheExperiment(subject, experiment);
     // The frame count belongs to the description, so that every frame a scan ends computes again.
     const SImageDescription description{int32_t(m_imageHandle),
                                         image ? int32_t(image->GetCheckSum(4) + uint32_t(frameEnd)) : 0};
@@ -227,9 +223,23 @@ void CApp_Validator_Quantification::Check() {
     }
 }
 
-void CApp_Validator_Quantification::ShowRegionsOfTheActiveExperiment(CLSubject& subject) {
+std::pair<CNDMultiDimImage*, uint32_t>
+CApp_Validator_Quantification::MeasuredImage(CLSubject& subject) const {
+    CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    if (CModelImageViewerFace* viewer = application ? application->GetActiveImageViewer() : nullptr) {
+        CNDMultiDimImage* shown = ValidImage(viewer->GetImage());
+        return {shown, ExperimentID(viewer->GetDocument())};
+    }
+    CString source;
+    if (m_ids.SourceImage == 0 || !subject.GetValue(m_ids.SourceImage, source) || source.IsEmpty())
+        return {nullptr, 0};
+    CModelExperiment* experiment = nullptr;
+    CNDMultiDimImage* chosen = ValidImage(CSpezExperimentsAnalyser().FindImageByPath(source, experiment));
+    return {chosen, chosen ? ExperimentID(experiment) : 0};
+}
+
+void CApp_Validator_Quantification::ShowRegionsOfTheExperiment(CLSubject& subject, uint32_t experiment) {
     std::erase_if(m_keptRegions, [](const auto& kept) { return !IsExperimentOpen(kept.first); });
-    const uint32_t experiment = ActiveExperimentID();
     if (experiment == m_regionsExperiment)
         return;
     CROIContainer& shown = m_roiSet->GetROIContainer();

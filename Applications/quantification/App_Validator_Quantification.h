@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CApp_Quantification;
@@ -17,6 +18,7 @@ class CApp_QuantiCalculationDescription;
 class CApp_QuantiMathToolDescription;
 class CApp_QuantTable;
 class CApp_ROISet;
+class CNDMultiDimImage;
 class CLSubject;
 class CROI;
 struct SInputImage;
@@ -97,10 +99,14 @@ protected:
     void Check() override;
 
 private:
-    // The regions belong to the experiment they were drawn on: once the active window shows another
-    // experiment, those shown are kept aside for theirs and the other experiment's own come back (none
+    // The image measured and the process-wide number of its experiment: the active image window's;
+    // with another window in front (a sheet), the image that the source names, which the experiment tree
+    // chose. The image null when it is not valid, the number 0 without an experiment.
+    std::pair<CNDMultiDimImage*, uint32_t> MeasuredImage(CLSubject& subject) const;
+    // The regions belong to the experiment they were drawn on: once another experiment's image is
+    // measured, those shown are kept aside for theirs and the other experiment's own come back (none
     // drawn without an experiment is kept), and their readers are told. Those of a closed experiment go.
-    void ShowRegionsOfTheActiveExperiment(CLSubject& subject);
+    void ShowRegionsOfTheExperiment(CLSubject& subject, uint32_t experiment);
 
     SApp_QuantParamIDs m_ids;
     CString m_name;

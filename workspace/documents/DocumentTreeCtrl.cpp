@@ -618,11 +618,13 @@ void CDocumentTreeCtrl::PublishSelection() {
     if (!manager)
         return;
     CString selection;
-    QTreeWidgetItem* experimentItem = GetExperimentItem(m_activeImage);
-    if (m_activeImage && IsImageIcon(IconOf(m_activeImage)) && experimentItem &&
-        experimentItem != m_activeImage) {
+    // With another window than an image window in front (a sheet), the image the tree marks stays
+    // chosen: the person sees it so.
+    QTreeWidgetItem* chosen = m_activeImage ? m_activeImage : ActiveImageViewer() ? nullptr : currentItem();
+    QTreeWidgetItem* experimentItem = GetExperimentItem(chosen);
+    if (chosen && IsImageIcon(IconOf(chosen)) && experimentItem && experimentItem != chosen) {
         auto* experiment = DataOf<CModelExperiment>(experimentItem);
-        auto* element = DataOf<CNDAImage>(m_activeImage);
+        auto* element = DataOf<CNDAImage>(chosen);
         if (IsOpen(experiment) && CLValidObject<0>::IsValid(element))
             selection = CModelApplication::GetSelectionText(element, experiment);
     }

@@ -3157,6 +3157,68 @@ TEST_F(QuorvelAnalysisToolsLaunchTest,
     Finish();
 }
 
+// A physiology run's live image, chosen in the experiment tree, is what the Quantify page's tools then
+// measure, also while a sheet lies in front of its window: their viewer shows its frames as it shows a
+// scan's.
+TEST_F(QuorvelAnalysisToolsLaunchTest, QuantifyToolsShowThePhysiologyRunsLiveImageChosenInTheTree) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology("1680x1050x24", true));
+    const std::string topic = "physiology-quantify";
+    // The workflow bar stays open, as the person goes on by it.
+    ASSERT_TRUE(MoveTheImageWindowRight(m_driver));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#1", 0.3, 0.4, 0.7, 0.6));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 2; }, 60s)) << PhysiologyFrames();
+    // The live image's window goes aside, so that the form's Stop stays in sight.
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
+    ASSERT_NO_FATAL_FAILURE(StopPhysiology());
+    std::string live;
+    ASSERT_TRUE(Eventually([&] { return !(live = TreeEntry("LiveDataMode")).empty(); }, 20s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    // An annotation sheet, then the live image chosen, then the sheet brought in front of its window.
+    ASSERT_TRUE(ChooseMode(m_driver, 0));
+    const std::string annotate = "#command35066";
+    ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, annotate).Field(0) == "1"; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, annotate));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + live)));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Annotation: Annotation1.ano"));
+    Picture(kMain, kTitle, "1-sheet-in-front", topic);
+    // The image the tree marks stays the tools' source: a process page names it.
+    ASSERT_NO_FATAL_FAILURE(OpenTool("Enhance", "Contrast and Brightness"));
+    EXPECT_TRUE(ShowsSource("LiveDataMode"));
+    // The histogram draws its curves of the whole frame at once; the profile's wait for a line.
+    const struct {
+        std::string tool;
+        bool curves;
+    } kTools[] = {{"Histogram", true}, {"Profile", false}};
+    for (const auto& [tool, curves] : kTools) {
+        SCOPED_TRACE(tool);
+        ASSERT_NO_FATAL_FAILURE(OpenTheQuantifyTool(m_driver, tool));
+        EXPECT_TRUE(Eventually(
+            [&] {
+                return ShowsTheOverlaidPattern(
+                    SeenPicture(m_driver, "#QuantificationViewer", topic + "-" + tool + "-2-viewer"));
+            },
+            20s))
+            << "the viewer does not show the live image";
+        if (!curves)
+            continue;
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Graphs"));
+        const std::string graphs = topic + "-" + tool + "-3-graphs";
+        double coloured = 0;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                return (coloured = ColouredShare(SeenPicture(m_driver, "#QuantificationGraphs", graphs))) >
+                       0.001;
+            },
+            20s))
+            << coloured << " of the graphs in colour, in " << graphs << ".png";
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The time-lapse dialog refreshed while a physiology measurement runs sees no time-lapse running: its
 // STOP stays greyed, so that it cannot stop the measurement, and a lapse's Start says why it waits.
 TEST_F(QuorvelAnalysisToolsLaunchTest, LapseDialogDefinedDuringAPhysiologyRunOffersStartAndNoStop) {

@@ -90,6 +90,32 @@ inline QImage SeenPicture(UiDriverClient& driver, const std::string& widget, con
                : QImage();
 }
 
+// Whether a quantification viewer's picture shows the scanned test pattern, which it draws with both
+// channels overlaid in yellow: a viewer left empty shows no such region.
+inline bool ShowsTheOverlaidPattern(const QImage& picture) {
+    int yellow = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            yellow += qRed(pixel) > 100 && qGreen(pixel) > 100 && qBlue(pixel) < 60;
+        }
+    return !picture.isNull() && yellow * 5 > picture.width() * picture.height();
+}
+
+// The share of a picture's pixels in a strong colour: a graph's curves, which its white, its grey grid
+// and its black labels are not.
+inline double ColouredShare(const QImage& picture) {
+    int64_t coloured = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            const int high = std::max({pixel.red(), pixel.green(), pixel.blue()});
+            const int low = std::min({pixel.red(), pixel.green(), pixel.blue()});
+            coloured += high - low > 100 ? 1 : 0;
+        }
+    return picture.isNull() ? 0.0 : double(coloured) / (double(picture.width()) * picture.height());
+}
+
 // The mean grey of the widget as the screen shows it, its picture kept among the artifacts; -1 without
 // a picture.
 inline double MeanGreySeen(UiDriverClient& driver, const std::string& widget, const std::string& name) {

@@ -54,17 +54,10 @@ protected:
         ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, ":Calculate").ok; }, 20s));
     }
     // The histogram's viewer as the screen shows it, kept as the picture of that name and loaded; false
-    // unless it shows the scanned test pattern, which it draws with both channels overlaid in yellow, so
-    // that a viewer left empty shows no region either.
+    // unless it shows the scanned test pattern.
     bool SeenInTheViewer(const std::string& name, QImage& picture) {
         picture = SeenPicture(m_driver, "#QuantificationViewer", "measure-" + name);
-        int yellow = 0;
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x) {
-                const QRgb pixel = picture.pixel(x, y);
-                yellow += qRed(pixel) > 100 && qGreen(pixel) > 100 && qBlue(pixel) < 60;
-            }
-        return !picture.isNull() && yellow * 5 > picture.width() * picture.height();
+        return ShowsTheOverlaidPattern(picture);
     }
     void End(Program& program) {
         ASSERT_EQ(CloseActiveExperiment(), S_OK);
@@ -975,20 +968,6 @@ TEST_F(QuorvelMeasurementLaunchTest, AStackMarkedFromTheTopDownIsAsDeepAsItsMark
     ASSERT_TRUE(m_driver.Click("QDialog", properties, "QPushButton:Close"));
     ASSERT_TRUE(m_driver.Gone("QDialog", properties, 10s));
     End(*program);
-}
-
-// The share of a picture's pixels in a strong colour: a graph's curves, which its white, its grey grid
-// and its black labels are not.
-double ColouredShare(const QImage& picture) {
-    int64_t coloured = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const QColor pixel = picture.pixelColor(x, y);
-            const int high = std::max({pixel.red(), pixel.green(), pixel.blue()});
-            const int low = std::min({pixel.red(), pixel.green(), pixel.blue()});
-            coloured += high - low > 100 ? 1 : 0;
-        }
-    return picture.isNull() ? 0.0 : double(coloured) / (double(picture.width()) * picture.height());
 }
 
 // The Graphs tab of the histogram draws the curves of a single image chosen after a time series, whose

@@ -1,6 +1,7 @@
 #include "workspace/documents/DocumentTreeCtrl.h"
 
 #include "Applications/core/App_ApplicationManager.h"
+#include "automation/ModelApplication.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "automation/windows/ModelImageViewer.h"
@@ -481,6 +482,28 @@ TEST_F(DocumentTreeActionsTest, TheActiveViewersImageIsMarkedAndPublishedToTheMa
     m_tree->DeleteSelection();
     EXPECT_EQ(m_tree->GetActiveImageItem(), nullptr);
     EXPECT_TRUE(published().IsEmpty());
+}
+
+// With another window than an image window in front (a sheet), the image the tree marks stays the one
+// published, so that the tools measure what the person sees chosen.
+TEST_F(DocumentTreeActionsTest, TheMarkedImageStaysPublishedWhileNoImageWindowIsInFront) {
+    CApp_ApplicationManager manager(nullptr, nullptr);
+    const auto published = [&manager] {
+        CString text;
+        manager.GetSubject().GetValue(manager.GetParamIds().documentTreeSel, text);
+        return text;
+    };
+    CModelImageViewer& viewer = *dynamic_cast<CModelViews*>(first->GetWindows())->GetWindow(0);
+    viewer.Activate();
+    viewer.SelectImage(L"Stack");
+    m_tree->UpdateActiveImage();
+    ASSERT_EQ(published(), first->GetPathName() + L"/Stack");
+
+    CModelApplication::GetInstance()->SetActiveView(nullptr);
+    m_tree->UpdateActiveImage();
+    EXPECT_EQ(m_tree->GetActiveImageItem(), nullptr);
+    EXPECT_EQ(Tree::IconOf(ImageItem(*first, 1)), Tree::kIconStack) << "no window shows it in front";
+    EXPECT_EQ(published(), first->GetPathName() + L"/Stack");
 }
 
 TEST_F(DocumentTreeActionsTest, AnotherWritersSelectionTextIsReplacedByTheTreesOwn) {
