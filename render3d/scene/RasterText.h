@@ -41,7 +41,7 @@ public:
     void SetAnchorFromDirection(const float from[2], const float to[2]);
     // Moves the window point by the anchor's offset, makes the result the raster position (in object
     // coordinates, through the current matrices) and gives the moved point. A text that the view is too
-    // small to hold whole is not drawn.
+    // small to hold whole, or that would run into one drawn before it in the picture, is not drawn.
     void PlaceAt(int32_t windowXY[2], const float windowPoint[3]);
 
     void SetAnchor(int32_t anchor) { m_anchor = anchor; }
