@@ -202,8 +202,9 @@ void CPropSheetIconList::PlaceBelowIcons(int width) {
     m_list->setFlow(QListView::LeftToRight);
     m_list->setWrapping(true);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Tabs with less room around their texts, so that a set's tabs fit the width side by side.
-    m_tabs->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 3px; }"));
+    // Tabs with less room around their texts, so that a set's tabs fit the width side by side, yet 4 px
+    // beside each text: a tab's outline reaches that far into it, and less runs the letters into its line.
+    m_tabs->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 4px; }"));
     m_list->setGeometry(0, kTop, width, IconRowsHeight(width, m_visibleIds.size()));
     m_tabs->setGeometry(0, m_list->geometry().bottom() + 1 + kListBottomMargin, width,
                         page.height() + TabBarHeight() + kTabsFrame);

@@ -342,15 +342,20 @@ const QWidget* FrameLineThrough(const QWidget& widget, const QWidget& window, co
     return nullptr;
 }
 
-// A tab is cut when it is narrower than its text or lies partly outside the bar.
+// A tab is cut when it leaves its text no margin to the outline its style draws around it, or lies partly
+// outside the bar. The outline reaches up to 4 px into the tab's rectangle (the last tab's lies 2 px in,
+// its line 2 px wide), where a style sheet's small padding lets the style put the text: the text needs
+// that much room on each side, the pixel the style adds to its width keeping it clear of the line.
 void AddCutTabs(const QTabBar& bar, QStringList& cut) {
+    constexpr int kMarginToOutline = 4;
     for (int tab = 0; tab < bar.count(); ++tab) {
         const QRect place = bar.tabRect(tab);
-        if (place.width() < bar.fontMetrics().horizontalAdvance(WithoutMnemonics(bar.tabText(tab))) ||
-            !bar.rect().contains(place))
-            cut << QStringLiteral("%1: tab of %2 px at %3 in %4 px")
+        const int text = bar.fontMetrics().horizontalAdvance(WithoutMnemonics(bar.tabText(tab)));
+        if (place.width() < text + 2 * kMarginToOutline || !bar.rect().contains(place))
+            cut << QStringLiteral("%1: tab of %2 px for %3 px of text at %4 in %5 px")
                        .arg(bar.tabText(tab))
                        .arg(place.width())
+                       .arg(text)
                        .arg(place.x())
                        .arg(bar.width());
     }

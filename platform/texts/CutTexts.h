@@ -17,7 +17,7 @@ namespace platform {
 // aside), a scroll bar such a widget lays along its edge over its page hiding what lies under it; "<text>: covered by <class>" for one that another widget lies over; "<text>: on a frame line
 // <class> paints" for one that a frame a widget around it paints (PaintedTexts.h) runs through, or, for a
 // text a widget paints itself, a frame it paints too (a slot's outline under its number); each cell of
-// a table wider than its column (cells across several columns aside), each tab a tab bar cuts, and each entry
+// a table wider than its column (cells across several columns aside), each tab a tab bar cuts or that leaves its text no margin to its outline, and each entry
 // in sight of a tree that its column shortens or that the tree's edge cuts where it does not scroll sideways.
 // A widget that paints texts of its own (an owner-drawn button, a card's title) tells the check of each where
 // its painter put it whole (PaintedTexts.h), so that one it cuts or that a badge covers is found too, and

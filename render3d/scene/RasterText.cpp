@@ -18,6 +18,13 @@ wchar_t DrawnCode(wchar_t glyph) {
     return glyph == kMicro ? kMicro : wchar_t(glyph & 0x7F);
 }
 
+// The width of a glyph's bitmap: its advance, or more where it reaches past it.
+int CellWidth(const QFontMetrics& metrics, QChar code) {
+    return std::max({metrics.horizontalAdvance(code), metrics.boundingRect(code).right() + 1, 1});
+}
+
+thread_local std::vector<C3DDrawnTexts::SText> drawnTexts;
+
 C3DRasterTextCache*& Instance() {
     static C3DRasterTextCache* instance = nullptr;
     return instance;
@@ -58,6 +65,7 @@ bool C3DRasterText::SetText(const std::wstring& text) {
     if (text.empty())
         return false;
     m_text = text;
+    m_placed.reset();
     m_glyphIndex.assign(text.size(), -1);
     bool missing = false;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -89,7 +97,7 @@ void C3DRasterText::BuildGlyph(uint32_t list, wchar_t glyph) const {
     const QFontMetrics metrics(m_font);
     const QChar code(DrawnCode(glyph));
     const int advance = metrics.horizontalAdvance(code);
-    const int width = std::max({advance, metrics.boundingRect(code).right() + 1, 1});
+    const int width = CellWidth(metrics, code);
     const int height = std::max(metrics.ascent() + metrics.descent(), 1);
     QImage cell(width, height, QImage::Format_Grayscale8);
     cell.fill(0);
@@ -134,6 +142,8 @@ void C3DRasterText::BuildLists() {
 }
 
 void C3DRasterText::Draw() {
+    if (m_placed && m_placed->isEmpty())
+        return;
     BuildLists();
     glColor4fv(m_color.data());
     glRasterPos3fv(m_rasterPosition.data());
@@ -142,12 +152,21 @@ void C3DRasterText::Draw() {
     for (const int32_t index : m_glyphIndex)
         if (index >= 0)
             glCallList(m_listBase + uint32_t(index));
+    if (m_placed)
+        C3DDrawnTexts::Add(m_text, *m_placed);
 }
 
 int32_t C3DRasterText::GetTextWidth() {
     if (!QOpenGLContext::currentContext())
         return -1;
-    m_textWidth = QFontMetrics(m_font).horizontalAdvance(QString::fromStdWString(m_text));
+    // Each glyph moves the raster position on by its whole advance; the last one's bitmap may reach past it.
+    const QFontMetrics metrics(m_font);
+    int32_t width = 0;
+    for (size_t i = 0; i < m_text.size(); ++i) {
+        const QChar code(DrawnCode(m_text[i]));
+        width += i + 1 < m_text.size() ? metrics.horizontalAdvance(code) : CellWidth(metrics, code);
+    }
+    m_textWidth = width;
     return m_textWidth;
 }
 
@@ -201,15 +220,35 @@ void C3DRasterText::PlaceAt(int32_t windowXY[2], const float windowPoint[3]) {
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
     // A text reaching past an edge of the view moves back inside it, whole: the view would cut it, and a
-    // raster position outside the view draws none of it.
+    // raster position outside the view draws none of it. One the view is too small for is left out, as
+    // is one that would run into a text drawn before it, with not a pixel between them.
     const QFontMetrics metrics(m_font);
     x = std::max(viewport[0], std::min(x, viewport[0] + viewport[2] - width));
     y = std::max(viewport[1] + metrics.descent(), std::min(y, viewport[1] + viewport[3] - metrics.ascent()));
+    const QRect glyphs(x, y - metrics.descent(), width, metrics.ascent() + metrics.descent());
+    const QRect view(viewport[0], viewport[1], viewport[2], viewport[3]);
+    const std::vector<C3DDrawnTexts::SText>& drawn = C3DDrawnTexts::Get();
+    const bool crowded = std::any_of(drawn.begin(), drawn.end(), [&](const C3DDrawnTexts::SText& text) {
+        return text.place.adjusted(-1, -1, 1, 1).intersects(glyphs);
+    });
+    m_placed = view.contains(glyphs) && !crowded ? glyphs : QRect();
     GLdouble ox = 0, oy = 0, oz = 0;
     gluUnProject(x, y, windowPoint[2], modelView, projection, viewport, &ox, &oy, &oz);
     m_rasterPosition = {float(ox), float(oy), float(oz)};
     windowXY[0] = x;
     windowXY[1] = y;
+}
+
+void C3DDrawnTexts::Forget() {
+    drawnTexts.clear();
+}
+
+void C3DDrawnTexts::Add(const std::wstring& text, const QRect& place) {
+    drawnTexts.push_back({text, place});
+}
+
+const std::vector<C3DDrawnTexts::SText>& C3DDrawnTexts::Get() {
+    return drawnTexts;
 }
 
 C3DRasterTextCache& C3DRasterTextCache::GetInstance() {

@@ -4,10 +4,12 @@
 // OpenGL context among every frame that labels something.
 
 #include <QFont>
+#include <QRect>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,13 +34,14 @@ public:
     bool SetText(const std::wstring& text);
     // The lists of the glyph set in the current context, unless they are built already.
     void BuildLists();
-    // In its colour at its raster position.
+    // In its colour at its raster position; nothing where PlaceAt found no room for it.
     virtual void Draw();
-    // Pixels; -1 without a current OpenGL context.
+    // Pixels its glyphs cover side by side as Draw puts them; -1 without a current OpenGL context.
     int32_t GetTextWidth();
     void SetAnchorFromDirection(const float from[2], const float to[2]);
     // Moves the window point by the anchor's offset, makes the result the raster position (in object
-    // coordinates, through the current matrices) and gives the moved point.
+    // coordinates, through the current matrices) and gives the moved point. A text that the view is too
+    // small to hold whole, or that would run into one drawn before it in the picture, is not drawn.
     void PlaceAt(int32_t windowXY[2], const float windowPoint[3]);
 
     void SetAnchor(int32_t anchor) { m_anchor = anchor; }
@@ -71,9 +74,26 @@ private:
     // How many lists m_listBase names: the glyph count when they were generated.
     int32_t m_listCount = 0;
     std::array<float, 3> m_rasterPosition{0.0f, 0.0f, 0.0f};
+    // Where PlaceAt put the glyphs, window y upwards, empty where it found no room for them; none before
+    // it placed the text.
+    std::optional<QRect> m_placed;
     std::array<float, 4> m_color{1.0f, 1.0f, 1.0f, 1.0f};
     int32_t m_fontSize = 0;
     int32_t m_textWidth = 0;
+};
+
+// The texts drawn into the current picture, each where its glyphs lie in the window, y upwards, for the
+// check of texts a person cannot read whole. One record a thread: a picture is drawn on one.
+class C3DDrawnTexts {
+public:
+    struct SText {
+        std::wstring text;
+        QRect place;
+    };
+    // For a picture about to be drawn.
+    static void Forget();
+    static void Add(const std::wstring& text, const QRect& place);
+    static const std::vector<SText>& Get();
 };
 
 class C3DRasterTextCache {

@@ -2,6 +2,8 @@
 
 #include "platform/OpenGLDriver.h"
 #include "platform/dc/DC.h"
+#include "platform/texts/PaintedTexts.h"
+#include "render3d/scene/RasterText.h"
 
 #include <GL/gl.h>
 #include <QOffscreenSurface>
@@ -133,6 +135,21 @@ bool C3DRendererOpenGL::Resize(int cx, int cy) {
     return true;
 }
 
+void C3DRendererOpenGL::RecordDrawnTexts() const {
+    // Window y runs upwards from the widget's lower edge; the view shows only its viewport.
+    const int height = m_widget->height();
+    const auto widgetRect = [height](const QRect& upwards) {
+        return QRect(upwards.x(), height - upwards.y() - upwards.height(), upwards.width(), upwards.height());
+    };
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    QList<QPair<QString, QRect>> texts;
+    for (const C3DDrawnTexts::SText& text : C3DDrawnTexts::Get())
+        texts.push_back({QString::fromStdWString(text.text), widgetRect(text.place)});
+    platform::RecordPaintedTexts(*m_widget, m_widget->rect(), texts,
+                                 widgetRect(QRect(viewport[0], viewport[1], viewport[2], viewport[3])));
+}
+
 double C3DRendererOpenGL::SetViewport(int cx, int cy) {
     glViewport(0, 0, cx, cy);
     const float aspect = float(double(cx) / double(cy));
@@ -178,6 +195,7 @@ void C3DRendererOpenGL::BeginScene() {
     if (!IsAttached())
         return;
     MakeCurrent();
+    C3DDrawnTexts::Forget();
     const C3DColor& background = GetBackgroundColor();
     glClearColor(background.red, background.green, background.blue, background.alpha);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -206,8 +224,10 @@ void C3DRendererOpenGL::EndScene() {
     if (!IsAttached())
         return;
     glFlush();
-    if (m_widget)
+    if (m_widget) {
+        RecordDrawnTexts();
         return;
+    }
     if (m_window) {
         m_context->swapBuffers(m_window);
         return;

@@ -88,6 +88,9 @@ public:
 
 private:
     bool CreateContext(QSurface* surface);
+    // Tells the view widget where the picture's texts lie, for the check of texts a person cannot read
+    // whole.
+    void RecordDrawnTexts() const;
     static void SetPerspective(double fovDegrees, double aspect, double nearPlane, double farPlane);
 
     std::unique_ptr<QOpenGLContext> m_context;

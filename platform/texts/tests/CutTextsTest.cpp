@@ -366,11 +366,12 @@ TEST_F(CutTextsTest, ATextADockedPaneHidesSidewaysIsCutUntilItIsScrolledIntoSigh
     EXPECT_TRUE(platform::CutTexts(window).isEmpty()) << platform::CutTexts(window).join(u'\n').toStdString();
 }
 
-// A tab is measured by the text it shows, a doubled ampersand shown once, and cut by its bar's edge.
+// A tab is measured by the text it shows, a doubled ampersand shown once, with the margin to its outline,
+// and cut by its bar's edge.
 TEST_F(CutTextsTest, ATabIsMeasuredByTheTextItShowsAndCutByItsBarsEdge) {
     QWidget window;
     auto* bar = new QTabBar(&window);
-    bar->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 0px; }"));
+    bar->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 0px 4px; }"));
     bar->addTab(QStringLiteral("Charts && Scales"));
     bar->addTab(QStringLiteral("Mask"));
     bar->resize(bar->sizeHint());
@@ -383,6 +384,28 @@ TEST_F(CutTextsTest, ATabIsMeasuredByTheTextItShowsAndCutByItsBarsEdge) {
     const QStringList cut = platform::CutTexts(window);
     ASSERT_EQ(cut.size(), 1) << cut.join(u'\n').toStdString();
     EXPECT_TRUE(cut.front().startsWith(QStringLiteral("Mask"))) << cut.front().toStdString();
+}
+
+// A style sheet's padding that leaves a tab's text less room than its margin to the tab's outline cuts it,
+// though the style's own room for the text holds it whole: its letters touch the outline.
+TEST_F(CutTextsTest, ATabWhoseTextLeavesNoMarginToItsOutlineIsCut) {
+    QWidget window;
+    auto* bar = new QTabBar(&window);
+    bar->addTab(QStringLiteral("Settings"));
+    bar->addTab(QStringLiteral("Movie"));
+    window.show();
+    const struct {
+        int padding;
+        int cut;
+    } cases[] = {{3, 2}, {4, 0}, {12, 0}};
+    for (const auto& [padding, cut] : cases) {
+        bar->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px %1px; }").arg(padding));
+        bar->resize(bar->sizeHint());
+        window.resize(2 * bar->width(), 2 * bar->height());
+        QCoreApplication::processEvents();
+        const QStringList found = platform::CutTexts(window);
+        EXPECT_EQ(found.size(), cut) << padding << " px: " << found.join(u'\n').toStdString();
+    }
 }
 
 // A tree's entry is cut by a column narrower than its name, or by the tree's edge where the tree cannot

@@ -345,4 +345,64 @@ TEST_F(RasterTextGLTest, CharactersAbove127ButMicroAreDrawnByTheirLowSevenBits) 
     EXPECT_NE(picture(L"a"), picture(L"5"));
 }
 
+// A text placed in the view is drawn inside the place recorded for the check of texts a person cannot read
+// whole; one that the view is too narrow or too low for, or that would run into a text drawn before it, is
+// left out: neither drawn nor recorded.
+TEST_F(RasterTextGLTest, APlacedTextIsDrawnWhereItIsRecordedOrLeftOutWithoutRoom) {
+    constexpr int kSide = 64;
+    ASSERT_PICTURE(kSide, kSide);
+    m_processor.SetOrthographic();
+    const std::wstring label = L"x [\u00B5m]";
+    const struct {
+        const char* name;
+        int viewWidth, viewHeight;
+        bool textBefore, drawn;
+    } cases[] = {{"room", kSide, kSide, false, true},
+                 {"narrow view", 20, kSide, false, false},
+                 {"low view", kSide, 8, false, false},
+                 {"a text there before", kSide, kSide, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CProbeFrame frame([&] {
+            glDisable(GL_LIGHTING);
+            glViewport(0, 0, c.viewWidth, c.viewHeight);
+            const float point[3] = {4, 4, 0.5f};
+            int32_t placed[2] = {0, 0};
+            C3DRasterText before(L"Arial", 12, L"");
+            if (c.textBefore && before.SetText(L"12")) {
+                before.SetColor(0, 0, 1, 1);
+                before.SetAnchor(C3DRasterText::kAboveRight);
+                before.PlaceAt(placed, point);
+                before.Draw();
+            }
+            C3DRasterText text(L"Arial", 12, L"");
+            text.SetText(label);
+            text.SetAnchor(C3DRasterText::kAboveRight);
+            text.PlaceAt(placed, point);
+            text.Draw();
+            glViewport(0, 0, kSide, kSide);
+        });
+        m_processor.Render(frame);
+        const auto [x, y] = WhiteSpans();
+        const std::vector<C3DDrawnTexts::SText>& recorded = C3DDrawnTexts::Get();
+        const auto labelled =
+            std::find_if(recorded.begin(), recorded.end(),
+                         [&](const C3DDrawnTexts::SText& text) { return text.text == label; });
+        EXPECT_EQ(recorded.size(), size_t(c.drawn) + size_t(c.textBefore));
+        if (!c.drawn) {
+            EXPECT_LT(x.first, 0) << "drawn from x " << x.first << " to " << x.last;
+            EXPECT_EQ(labelled, recorded.end());
+            continue;
+        }
+        ASSERT_NE(labelled, recorded.end());
+        const QRect place = labelled->place;
+        ASSERT_GE(x.first, 0) << "nothing drawn";
+        EXPECT_TRUE(QRect(0, 0, kSide, kSide).contains(place)) << place.x() << ", " << place.y();
+        EXPECT_GE(x.first, place.left());
+        EXPECT_LE(x.last, place.right());
+        EXPECT_GE(y.first, place.top());
+        EXPECT_LE(y.last, place.bottom());
+    }
+}
+
 } // namespace

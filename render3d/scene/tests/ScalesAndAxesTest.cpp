@@ -104,6 +104,8 @@ TEST_F(ScaleBarGLTest, AnAxisOfLengthZeroDrawsNothingAndAnotherItsLineArrowScale
     EXPECT_EQ(none.lines + none.polygons + none.bitmaps, 0);
 
     axis.SetEnd({0, 1, 0});
+    // The name stands beyond the scale's end label, as in the coordinate system.
+    axis.SetExtension(0.1f);
     axis.SetFontSize(12);
     axis.SetName(L"z");
     axis.SetUnit(L"µm");

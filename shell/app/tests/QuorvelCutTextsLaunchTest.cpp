@@ -603,6 +603,39 @@ TEST_F(QuorvelCutTextsLaunchTest, TheImageWindowsViewsAndToolsShowTheirTextsWhol
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The 3-D view of a stack in two panes, its image window narrowed step by step down to its least width as a
+// person drags its right edge in: the axes' names are among the texts the panes draw, and each stays whole
+// inside its pane at every width, moved in from the edge, or left out where it would run into another text
+// or the pane is too small for it.
+TEST_F(QuorvelCutTextsLaunchTest, TheThreeDViewsAxisNamesStayWholeInsideTheirPanesInASmallImageWindow) {
+    Start("cut-threed-small");
+    ASSERT_NO_FATAL_FAILURE(ScanStack());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTiledLayout.button));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kThreeDButton));
+    // The texts the panes drew that name an axis, a line each.
+    const auto axisNames = [&] {
+        const std::vector<std::string> painted = m_driver.Painted(kMain, kTitle).fields;
+        std::string names;
+        for (size_t field = 0; field < painted.size(); field += 5)
+            for (const char* axis : {"x [", "y [", "z ["})
+                if (painted[field].rfind(axis, 0) == 0)
+                    names += "\n  " + painted[field];
+        return names;
+    };
+    ASSERT_TRUE(Eventually([&] { return !axisNames().empty(); }, 60s))
+        << "no axis name among " << m_driver.Painted(kMain, kTitle);
+    ExpectWholeOnceRepainted(kMain, kTitle, "threed-tiled");
+    for (const double width : {0.8, 0.6, 0.45}) {
+        SCOPED_TRACE(width);
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "QMdiSubWindow", 0.997, 0.5, width, 0.5));
+        ASSERT_TRUE(m_driver.Windows());
+        Eventually([&] { return CutAmong({"x [", "y [", "z ["}).empty(); }, 10s);
+        EXPECT_EQ(CutAmong({"x [", "y [", "z ["}), "") << "drawn:" << axisNames();
+        Picture(m_driver, kMain, kTitle, "cut-threed-narrowed-" + std::to_string(int(width * 100)));
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The Process page's tools that show the source beside its preview on a stack, each preview shown: the
 // panes' titles above them and the scale beside the colour bars, whole, at each size.
 const std::vector<Opened> kProcessPreviews = {
