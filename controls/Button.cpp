@@ -53,7 +53,8 @@ CDisplayBuffer& SharedButtonBuffer() {
 }
 
 CLButton::CLButton() {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Not declared opaque although it paints its whole area: Qt moves an opaque widget by copying its
+    // pixels, and one moved while its area waits to be drawn again later paints over windows laid above it.
     setMouseTracking(true);
     m_hoverClock.setSingleShot(false);
     QObject::connect(&m_hoverClock, &QTimer::timeout, this,

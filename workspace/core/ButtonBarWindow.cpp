@@ -106,7 +106,7 @@ CButtonBar::CButtonBar() {
     // A bar never becomes the active view of its frame.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Not declared opaque although it paints its whole area, for the reason the buttons are not (CLButton).
     setMouseTracking(true);
 }
 

@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +31,21 @@ std::unique_ptr<CDescriptorControl> Button(DWORD cell, bool large = false) {
     if (large)
         button->SetSizeClass(CDescriptorControl::kLarge);
     return button;
+}
+
+// What the screen shows of the widget: its window's backing store over the widget's place, not drawn
+// afresh.
+QImage Shown(const QWidget& widget) {
+    const QPoint corner = widget.mapTo(widget.window(), QPoint(0, 0));
+    return widget.screen()
+        ->grabWindow(widget.window()->winId(), corner.x(), corner.y(), widget.width(), widget.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The widget drawn afresh.
+QImage Painted(QWidget& widget) {
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // Counts the paintings of a window.
@@ -264,6 +281,76 @@ TEST_F(BarDescriptorTest, AnOnScreenBarStoresItsWindowsRectangleAndUnknownButton
     CArchive load(secondInput, CArchive::load);
     empty.Serialize(load);
     EXPECT_TRUE(empty.GetButtons().empty());
+}
+
+// An image window with an annotation window over it, both windows of the workspace's window.
+class CoveredLayoutTest : public GridTest {
+protected:
+    void SetUp() override {
+        GridTest::SetUp();
+        image = new QWidget(host.get());
+        image->setGeometry(0, 0, 400, 400);
+        annotation = new QWidget(host.get());
+        QPalette blue = annotation->palette();
+        blue.setColor(QPalette::Window, Qt::blue);
+        annotation->setPalette(blue);
+        annotation->setAutoFillBackground(true);
+        annotation->setGeometry(0, 0, 400, 400);
+        image->show();
+        annotation->show();
+    }
+
+    // In one turn the annotation window goes aside and the layout moves the window; later the annotation
+    // window comes over the moved window alone, and that paints again while the other window does. The
+    // screen then shows the annotation window, not the moved window over it.
+    void ExpectTheMovedWindowStaysUnderTheAnnotation(const std::function<void()>& layOut, QWidget& moved,
+                                                     QWidget& other) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(*annotation) == Painted(*annotation); }));
+        annotation->hide();
+        const QPoint before = moved.pos();
+        layOut();
+        ASSERT_NE(moved.pos(), before);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Shown(moved) == Painted(moved) && Shown(other) == Painted(other); }));
+
+        annotation->setGeometry(QRect(moved.mapTo(host.get(), QPoint(0, 0)), moved.size()));
+        annotation->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(*annotation) == Painted(*annotation); }));
+        moved.update();
+        other.repaint();
+        const QImage shown = Shown(*annotation);
+        EXPECT_TRUE(shown == Painted(*annotation))
+            << QColor(shown.pixel(shown.width() / 2, shown.height() / 2)).name().toStdString();
+    }
+
+    QWidget* image = nullptr;
+    QWidget* annotation = nullptr;
+};
+
+TEST_F(CoveredLayoutTest, AButtonMovedWhenTheOneBeforeItLeavesTheBarStaysUnderAWindowLaidOverIt) {
+    CDescriptorButtonBar bar(7, L"Grid");
+    for (DWORD cell : {1, 3, 5})
+        bar.AddButtonCopy(*Button(cell));
+    bar.SetRect({0, 0, 1, 1});
+    bar.CreateBar(image, true, CButtonBar::kHorizontal, this);
+    ExpectTheMovedWindowStaysUnderTheAnnotation(
+        [&] { ASSERT_TRUE(bar.RemoveButton(bar.GetButtons().front().get())); },
+        *bar.GetButtons()[1]->GetWindow(), *bar.GetButtons()[2]->GetWindow());
+}
+
+TEST_F(CoveredLayoutTest, ABarMovedWhenTheOneBeforeItLeavesTheStripStaysUnderAWindowLaidOverIt) {
+    auto* strip = new QWidget(image);
+    strip->setGeometry(0, 0, 400, 120);
+    strip->show();
+    CButtonBarStrip bars;
+    bars.SetHost(strip, this);
+    for (int id : {1, 2, 3}) {
+        CDescriptorButtonBar bar(id, L"Grid");
+        bar.AddButtonCopy(*Button(1));
+        bars.AddBarCopy(bar);
+    }
+    ExpectTheMovedWindowStaysUnderTheAnnotation([&] { ASSERT_TRUE(bars.GiveUp(*bars.GetBars().front())); },
+                                                *bars.GetBars()[1]->GetBar(), *bars.GetBars()[2]->GetBar());
 }
 
 class BarWindowTest : public GridTest {
