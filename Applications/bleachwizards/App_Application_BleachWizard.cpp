@@ -40,29 +40,6 @@ constexpr SIZE kButtonSize{48, 48};
 constexpr UINT kLaserViewId = 40;
 constexpr int kGraphFrameId = 0;
 
-void AddBarButton(CApp_Button_Container_List& bar, const CApp_Application_BleachWizard::SBarButton& button) {
-    const auto mode =
-        button.newRow ? CApp_Button_Container_List::eNewRowWithGap : CApp_Button_Container_List::eSameRow;
-    if (button.own) {
-        int32_t width = 0;
-        int32_t height = 0;
-        CLButton::GetDefaultSize(0, width, height);
-        auto own =
-            CApp_Button_Container::MakeStandardButton(button.commandId, SIZE{width, height}, button.caption,
-                                                      CApp_Application_BleachWizard::kOwnButtonPicture, true);
-        bar.AddItem(std::move(own), button.helpKey, mode);
-        return;
-    }
-    CDescriptorControl probe;
-    probe.SetCommandId(button.commandId);
-    if (probe.IsKnownToButtonPool())
-        bar.AddCommandButton(button.commandId, button.helpKey, mode);
-    else
-        bar.AddItem(CApp_Button_Container::MakeStandardButton(
-                        button.commandId, kButtonSize, button.caption, 0,
-                        CApp_Button_Container::LatchesOnItsButton(button.commandId)),
-                    button.helpKey, mode);
-}
 
 // A name that stays one entry inside its folder.
 bool IsPlainName(const CString& name) {
@@ -211,6 +188,30 @@ CApp_PageWnd* CApp_Application_BleachWizard::AddPage(uint32_t stepId) {
     auto* page = new CApp_PageWnd(int(stepId));
     GetPageContainer()->AddPage(page);
     return page;
+}
+
+void CApp_Application_BleachWizard::AddBarButton(CApp_Button_Container_List& bar, const SBarButton& button) {
+    const auto mode =
+        button.newRow ? CApp_Button_Container_List::eNewRowWithGap : CApp_Button_Container_List::eSameRow;
+    if (button.own) {
+        int32_t width = 0;
+        int32_t height = 0;
+        CLButton::GetDefaultSize(0, width, height);
+        auto own =
+            CApp_Button_Container::MakeStandardButton(button.commandId, SIZE{width, height}, button.caption,
+                                                      kOwnButtonPicture, true);
+        bar.AddItem(std::move(own), button.helpKey, mode);
+        return;
+    }
+    CDescriptorControl probe;
+    probe.SetCommandId(button.commandId);
+    if (probe.IsKnownToButtonPool())
+        bar.AddCommandButton(button.commandId, button.helpKey, mode);
+    else
+        bar.AddItem(CApp_Button_Container::MakeStandardButton(
+                        button.commandId, kButtonSize, button.caption, 0,
+                        CApp_Button_Container::LatchesOnItsButton(button.commandId)),
+                    button.helpKey, mode);
 }
 
 CApp_Button_Container_List*

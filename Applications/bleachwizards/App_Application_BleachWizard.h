@@ -91,6 +91,8 @@ public:
         bool own = false;
     };
     static constexpr UINT kOwnButtonPicture = 678;
+    // Adds the button to the bar: the pool's button for a command the pool knows, else one made here.
+    static void AddBarButton(CApp_Button_Container_List& bar, const SBarButton& button);
 
     explicit CApp_Application_BleachWizard(const SApplicationDescription& description);
     ~CApp_Application_BleachWizard() override;

@@ -38,14 +38,7 @@ const bool kRegistered = [] {
 
 constexpr UINT kLaserViewId = 12;
 
-// A command button of a bar; the caption serves when the button pool does not have the command; a
-// new row starts a group 5 pixels further down.
-struct SBarButton {
-    UINT commandId;
-    const wchar_t* helpKey;
-    const wchar_t* caption;
-    bool newRow;
-};
+using SBarButton = CApp_Application_BleachWizard::SBarButton;
 
 constexpr SBarButton kSetDonorButtons[] = {{35108, L"_BUTTON_LineAverage", L"Line Avg", false},
                                            {35005, L"_BUTTON_FrameAverage", L"Frame Avg", false},
@@ -64,21 +57,6 @@ constexpr SBarButton kRoiButtons[] = {{35062, L"_BUTTON_Rect", L"Rect", false},
                                       {35064, L"_BUTTON_Polygon", L"Polygon", false},
                                       {35065, L"_BUTTON_Clear", L"Clear", false},
                                       {35095, L"_BUTTON_ROISelect", L"Select", false}};
-constexpr SIZE kButtonSize{48, 48};
-
-void AddBarButton(CApp_Button_Container_List& bar, const SBarButton& button) {
-    const auto flag =
-        button.newRow ? CApp_Button_Container_List::eNewRowWithGap : CApp_Button_Container_List::eSameRow;
-    CDescriptorControl probe;
-    probe.SetCommandId(button.commandId);
-    if (probe.IsKnownToButtonPool())
-        bar.AddCommandButton(button.commandId, button.helpKey, flag);
-    else
-        bar.AddItem(CApp_Button_Container::MakeStandardButton(
-                        button.commandId, kButtonSize, button.caption, 0,
-                        CApp_Button_Container::LatchesOnItsButton(button.commandId)),
-                    button.helpKey, flag);
-}
 
 } // namespace
 
@@ -139,12 +117,12 @@ void CApp_Application_FRET::AddButtonBar(CApp_PageWnd& page, EBar kind) {
         size_t next = 0;
         for (const auto& [last, region] : kSetDonorRegions) {
             for (; next <= last; ++next)
-                AddBarButton(*bar, kSetDonorButtons[next]);
+                CApp_Application_BleachWizard::AddBarButton(*bar, kSetDonorButtons[next]);
             AddButtonHint(*bar, description, region);
         }
     } else if (kind == eRoiBar) {
         for (const SBarButton& button : kRoiButtons)
-            AddBarButton(*bar, button);
+            CApp_Application_BleachWizard::AddBarButton(*bar, button);
         AddButtonHint(*bar, description, L"__FRET_AcceptorBleachConfig_Group_ROI");
     }
     int top = 0;
