@@ -476,6 +476,8 @@ void CDlgTimeLapse::RefreshButtons() {
             define->setText(QStringLiteral("Define"));
             define->setChecked(defined);
         }
+        // A lapse is not defined anew while a time-lapse runs, as it is not recalled or started.
+        define->setEnabled(!running);
         GetDlgItem(*this, kRecall[lapse])->setEnabled(defined && !running);
         GetDlgItem(*this, kStart[lapse])->setEnabled(defined && !running);
     }
