@@ -366,6 +366,8 @@ bool CDlgTimeLapse::ReadPause(int lapse) {
     if (!ok || value < 0.0 || value > kMaxPause) {
         platform::ShowMessageBox(L"Please enter a number between 0 and 1000.", platform::ApplicationName(),
                                  MB_OK | MB_ICONEXCLAMATION);
+        // The field and its unit show the pause in force again, so that nothing refused stays on view.
+        ReloadPause(lapse);
         GetDlgItem(*this, kPause[size_t(lapse)])->setFocus();
         return false;
     }
@@ -476,6 +478,8 @@ void CDlgTimeLapse::RefreshButtons() {
             define->setText(QStringLiteral("Define"));
             define->setChecked(defined);
         }
+        // A lapse is not defined anew while a time-lapse runs, as it is not recalled or started.
+        define->setEnabled(!running);
         GetDlgItem(*this, kRecall[lapse])->setEnabled(defined && !running);
         GetDlgItem(*this, kStart[lapse])->setEnabled(defined && !running);
     }

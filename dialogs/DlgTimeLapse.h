@@ -83,7 +83,8 @@ private:
     void UpdateTriggerUsage();
     bool SetTriggersActive(bool active, bool quiet);
     void RefreshButtons();
-    // The pause field from its edit; false, with the standard message, when it is not 0 to 1000.
+    // The pause field from its edit; false, with the standard message and the pause in force shown
+    // again, when it is not 0 to 1000.
     bool ReadPause(int lapse);
     void ApplyPause(int lapse);
     void ReloadPause(int lapse);

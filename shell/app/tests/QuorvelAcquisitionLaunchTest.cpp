@@ -1037,6 +1037,102 @@ TEST_F(QuorvelAcquisitionLaunchTest, ExitInThePauseBetweenTwoLapsesIsRefusedAndT
     EndDecliningToSave(m_driver, *program);
 }
 
+// While a time-lapse runs every lapse's Define is greyed, as Start and Recall are: a click on an undefined
+// lapse's Define defines nothing, where it defined the lapse mid-run. Once the time-lapse is over, the
+// Defines take clicks again.
+TEST_F(QuorvelAcquisitionLaunchTest, EveryLapsesDefineIsGreyedWhileATimeLapseRuns) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "lapse-define");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    ASSERT_NO_FATAL_FAILURE(SetTheTimeSeries("1", "30"));
+    ASSERT_NO_FATAL_FAILURE(DefineTheFirstTwoLapses());
+    ASSERT_NO_FATAL_FAILURE(SetTheLapse(0, "30", "s", "Lapse 2"));
+    const char* const defines[] = {"@1892", "@1893", "@1894", "@1895", "@1896", "@1897"};
+    const char *fifthDefine = defines[4], *fifthStart = "@1017";
+    // Whether every Define is usable ("1") or greyed ("0").
+    const auto definesAre = [&](const char* state) {
+        return std::all_of(std::begin(defines), std::end(defines), [&](const char* define) {
+            return m_driver.Enabled("QDialog", kLapseDialog, define).Field(0) == state;
+        });
+    };
+    ASSERT_TRUE(definesAre("1"));
+
+    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1942"));
+    ASSERT_TRUE(Eventually([&] { return TimeLapseRuns(m_driver); })) << "the time-lapse did not start";
+    EXPECT_TRUE(Eventually([&] { return definesAre("0"); }, 10s)) << "a Define is usable while it runs";
+    Picture("QDialog", kLapseDialog, "lapse-define-greyed");
+    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, fifthDefine));
+    EXPECT_EQ(m_driver.Checked("QDialog", kLapseDialog, fifthDefine).Field(0), "0") << "Lapse 5 defined";
+
+    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1735"));
+    ASSERT_TRUE(Eventually([&] { return !TimeLapseRuns(m_driver) && ScannerState() == eScanIdle; }, 60s));
+    EXPECT_TRUE(Eventually([&] { return definesAre("1"); }, 10s)) << "a Define stays greyed";
+    EXPECT_EQ(m_driver.Checked("QDialog", kLapseDialog, fifthDefine).Field(0), "0") << "Lapse 5 defined";
+    EXPECT_EQ(m_driver.Enabled("QDialog", kLapseDialog, fifthStart).Field(0), "0") << "Lapse 5 starts";
+    EndDecliningToSave(m_driver, *program);
+}
+
+// A pause out of 0 to 1000 is refused with the standard message, after OK the field and its unit go back
+// to the pause in force, where the field kept the refused number: left with Return, or with its unit
+// chosen, or with Tab, which takes it to the unit's list and leaves it unapplied until Start, which then
+// says so and runs nothing. Start then runs the time-lapse with the pause shown, without a further message.
+TEST_F(QuorvelAcquisitionLaunchTest, ALapsePauseOutOfRangeIsRefusedAndTheFieldShowsThePauseInForce) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "lapse-pause-range");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    ASSERT_NO_FATAL_FAILURE(SetTheTimeSeries("1", "30"));
+    ASSERT_NO_FATAL_FAILURE(DefineTheFirstTwoLapses());
+    ASSERT_NO_FATAL_FAILURE(SetTheLapse(0, "30", "s", "Lapse 2"));
+    const char *pause = "@1301", *unit = "@1702", *start = "@1942";
+    const auto shown = [&](const char* item) {
+        return m_driver.Text("QDialog", kLapseDialog, item).Field(0);
+    };
+    const char* refused = "Please enter a number between 0 and 1000.";
+    const struct {
+        const char* leftBy;
+        const char* key;
+        const char* unit;
+        const char* button;
+    } kLeavings[] = {
+        {"Return", "Return", nullptr, nullptr},
+        {"the unit ms chosen", nullptr, "ms", nullptr},
+        {"Tab, then Start", "Tab", nullptr, start},
+    };
+    for (const auto& leaving : kLeavings) {
+        SCOPED_TRACE(leaving.leftBy);
+        ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, pause));
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type("6000"));
+        if (leaving.key) {
+            ASSERT_TRUE(m_driver.Key({leaving.key}));
+        }
+        if (leaving.unit) {
+            ASSERT_NO_FATAL_FAILURE(ChooseInTheLapseDialog(unit, leaving.unit));
+        }
+        if (leaving.button) {
+            ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, leaving.button));
+        }
+        ASSERT_TRUE(AnswerBox(m_driver, refused, "OK")) << m_driver.Windows();
+        ASSERT_TRUE(m_driver.Gone("QMessageBox", "Quorvel"));
+        EXPECT_EQ(shown(pause), "30");
+        EXPECT_EQ(shown(unit), "s");
+        EXPECT_FALSE(TimeLapseRuns(m_driver)) << "the time-lapse started";
+    }
+    Picture("QDialog", kLapseDialog, "lapse-pause-kept");
+
+    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, start));
+    EXPECT_TRUE(Eventually([&] { return TimeLapseRuns(m_driver); })) << "the time-lapse did not start";
+    EXPECT_FALSE(m_driver.Wait("QMessageBox", "Quorvel", 3s)) << m_driver.Text("QMessageBox", "Quorvel");
+    EXPECT_EQ(shown(pause), "30");
+    if (TimeLapseRuns(m_driver)) {
+        ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1735"));
+    }
+    ASSERT_TRUE(Eventually([&] { return !TimeLapseRuns(m_driver) && ScannerState() == eScanIdle; }, 60s));
+    EndDecliningToSave(m_driver, *program);
+}
+
 // The time series panel's radio buttons choose the quantity computed from the other two, whose field then
 // takes no typing: the panel's help box says so for the one under the mouse, and what each field holds.
 TEST_F(QuorvelAcquisitionLaunchTest, TheTimeSeriesPanelSaysWhatEachRadioButtonComputes) {
