@@ -27,11 +27,14 @@ int32_t CMIVROISet::GetCount() {
     return m_cachedCount;
 }
 
-void CMIVROISet::Draw(CDC& dc, const CROIContext& context, bool withHandles) {
+void CMIVROISet::Draw(CDC& dc, const CROIContext& context, bool withHandles, std::vector<SROILabel>& labels) {
     const int saved = dc.SaveDC();
     if (CROIContainer* container = ExistingContainer()) {
         container->SetContext(context, true);
         container->Draw(dc, withHandles);
+        for (const CROI* roi : *container->GetROIs())
+            if (roi->IsVisible() && !roi->GetDrawnLabel().text.empty())
+                labels.push_back(roi->GetDrawnLabel());
     }
     dc.RestoreDC(saved);
 }

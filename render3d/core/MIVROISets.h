@@ -54,8 +54,8 @@ public:
     // The container's ROIs; while the container is held the count noted before. 0 without one.
     int32_t GetCount();
     // The ROIs in the image context, the device context as it was afterwards; the selection's handles
-    // only when asked.
-    void Draw(CDC& dc, const CROIContext& context, bool withHandles);
+    // only when asked; the labels they drew added to those given.
+    void Draw(CDC& dc, const CROIContext& context, bool withHandles, std::vector<SROILabel>& labels);
     // Counts a change of the container, when there is one.
     void Invalidate();
     // 0 while the set has no container.

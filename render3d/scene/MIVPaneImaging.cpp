@@ -11,6 +11,7 @@
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "imagetools/processing/core/VolumeRotation.h"
 #include "platform/dc/DC.h"
+#include "platform/texts/PaintedTexts.h"
 #include "render3d/core/GridData.h"
 #include "render3d/core/MIVContext.h"
 #include "render3d/scene/AuxiliaryViewModes.h"
@@ -205,6 +206,7 @@ void CMIVPaneImaging::Draw(const CNDGenericRange* updateRange, CIToolCtrl_Progre
     if (context && dc) {
         const std::lock_guard shown(*context);
         const uint32_t flag = GetDescr().displayFlag;
+        m_drawnLabels.clear();
         if (Is3D()) {
             // Paper takes the scene through a bitmap; the window stays for the screen.
             if (!dc->IsPrinting())
@@ -216,6 +218,7 @@ void CMIVPaneImaging::Draw(const CNDGenericRange* updateRange, CIToolCtrl_Progre
                 flag != CMIVState::kFlagCyto2D)
                 Draw2D(*dc, updateRange);
         }
+        RecordLabels(*dc);
         DrawSelectionFrame();
     }
     if (progress)
@@ -410,6 +413,17 @@ void CMIVPaneImaging::Draw2D(CDC& dc, const CNDGenericRange* updateRange) {
     }
 }
 
+void CMIVPaneImaging::RecordLabels(const CDC& dc) const {
+    QWidget* view = GetParentWindow();
+    if (!view || dc.IsPrinting())
+        return;
+    QList<QPair<QString, QRect>> texts;
+    for (const SROILabel& label : m_drawnLabels)
+        texts.push_back({QString::fromStdWString(label.text), ToQRect(label.place)});
+    const QRect pane = ToQRect(GetInnerRect());
+    platform::RecordPaintedTexts(*view, pane, texts, pane);
+}
+
 void CMIVPaneImaging::DrawROIs(CDC& dc, const CNDMultiDimImage* image, const RECT& picture) {
     const EROISet kind = GetAuxiliaryViewKind(), shownOnlyKind = GetShownOnlyKind();
     CROIContext roiContext;
@@ -432,7 +446,7 @@ void CMIVPaneImaging::DrawROIs(CDC& dc, const CNDMultiDimImage* image, const REC
                                         double(place.bottom)};
             const int onPlane = dc.SaveDC();
             dc.IntersectClipRect(place);
-            drawn.Draw(dc, planeContext, DrawsMarksOn(dc));
+            drawn.Draw(dc, planeContext, DrawsMarksOn(dc), m_drawnLabels);
             dc.RestoreDC(onPlane);
         }
     };
@@ -458,7 +472,7 @@ void CMIVPaneImaging::DrawROIs(CDC& dc, const CNDMultiDimImage* image, const REC
     if (image && state && state->IsInteracting() && state->GetLayoutMode() == CMIVState::kLayoutSingle)
         DrawImageAxes(dc, *image, picture);
     if (kind == e_ROISET_SCALEBAR && GetDescr().layoutMode == CMIVState::kLayoutSingle)
-        set->Draw(dc, roiContext, DrawsMarksOn(dc));
+        set->Draw(dc, roiContext, DrawsMarksOn(dc), m_drawnLabels);
     dc.RestoreDC(saved);
 }
 
@@ -480,7 +494,7 @@ void CMIVPaneImaging::DrawScaleBar(CDC& dc, const CNDMultiDimImage* image) {
         return;
     const int saved = dc.SaveDC();
     dc.IntersectClipRect(GetInnerRect());
-    bars->Draw(dc, roiContext, DrawsMarksOn(dc));
+    bars->Draw(dc, roiContext, DrawsMarksOn(dc), m_drawnLabels);
     dc.RestoreDC(saved);
 }
 
@@ -565,7 +579,7 @@ void CMIVPaneImaging::DrawCytofluorogramMasks(CDC& dc, CNDImageCollection& luts)
         roiContext.boundsRect = roiContext.imageRect;
         roiContext.displayRect = {double(place.left), double(place.top), double(place.right),
                                   double(place.bottom)};
-        set->Draw(dc, roiContext, DrawsMarksOn(dc));
+        set->Draw(dc, roiContext, DrawsMarksOn(dc), m_drawnLabels);
     }
 }
 

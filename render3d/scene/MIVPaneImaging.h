@@ -7,10 +7,12 @@
 #include "foundation/gui/DisplayBuffer.h"
 #include "render3d/core/CytofluorogramArranger.h"
 #include "render3d/core/MIVPane.h"
+#include "roi/core/ROI.h"
 #include "roi/interaction/NDVToolGalleryViewer.h"
 #include "viewer/ndtools/ToolContext.h"
 
 #include <memory>
+#include <vector>
 
 class C3DFrame;
 class C3DNode;
@@ -64,6 +66,9 @@ private:
     // The pane's ROI set over its picture, the view extent's frame, the axes while the view moves.
     void DrawROIs(CDC& dc, const CNDMultiDimImage* image, const RECT& picture);
     void DrawScaleBar(CDC& dc, const CNDMultiDimImage* image);
+    // The labels the regions drew tell the check of texts a person cannot read where they were painted
+    // on the screen.
+    void RecordLabels(const CDC& dc) const;
     // The lines through the section position on the orthogonal sections.
     void DrawOrthoCross(CDC& dc);
     // False for a pane without collections of diagrams and tables.
@@ -95,6 +100,8 @@ private:
     CCytofluorogramArranger m_arranger;
     CNDImageCollection* m_histograms = nullptr;
     RECT m_changedRect{0, 0, 0, 0};
+    // The labels the regions drew in the pane's last drawing.
+    std::vector<SROILabel> m_drawnLabels;
     std::unique_ptr<SScene> m_scene;
     std::unique_ptr<C3DSceneProcessor> m_windowProcessor;
     int32_t m_viewportWidth = 0;

@@ -15,6 +15,7 @@
 #include "store/base/XML_DOMNode.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,12 @@ class CArchive;
 namespace KetraVessamo {
 class CVeskAttachment;
 }
+
+// A region's label as drawn: its text and its place in display pixels, its edge included.
+struct SROILabel {
+    std::wstring text;
+    RECT place{};
+};
 
 // The default colour of a ROI number: hue ((37 n) mod 100) * 360 / 100 at full saturation and value.
 COLORREF ROIColourOfNumber(int32_t number);
@@ -139,6 +146,9 @@ public:
     POINT* GetDisplayPoints(int contour, int& count);
     double GetMeasureInPixels(double scaleX, double scaleY) const;
     CQuantity GetMeasure();
+    // The length of the outline's part on the context's image, as the profile along it measures it; the
+    // measure where the image has no size in pixels or x and y are not both lengths.
+    CQuantity GetMeasureOnImage();
     // The area the closed contours enclose, holes taken off; lines and points enclose none. In pixels
     // scaled per axis, or in square micrometres of the context (0 without its pixel size, or when x and
     // y are not both lengths).
@@ -176,6 +186,8 @@ public:
     // Labels.
     POINT GetLabelPosition(const POINT* points, int count) const;
     void DrawLabel(CDC& dc, POINT anchor, std::vector<RECT>& taken);
+    // The label the last drawing drew; no text when it drew none.
+    const SROILabel& GetDrawnLabel() const { return m_drawnLabel; }
     // How many decimals the label shows of the value: 0 to 2.
     static int LabelDecimals(double value);
     // The display height a horizontal scale bar takes from the top of its end markers to the bottom of
@@ -258,6 +270,7 @@ private:
     COLORREF m_outlineColour = 0xFFFFFF;
     LOGFONTW m_font;
     SROIRect m_lastBoundingBox;
+    SROILabel m_drawnLabel;
     std::vector<POINT> m_displayPoints;
     mutable std::vector<double> m_handleCache;
     mutable uint32_t m_handleStamp = 0;

@@ -1,6 +1,7 @@
 #include "foundation/gui/TrackerDrawing.h"
 #include "platform/dc/DC.h"
 #include "roi/core/ROI.h"
+#include "roi/core/ROIPartOnImage.h"
 #include "viewer/core/DoubleRect.h"
 
 #include <QFontMetrics>
@@ -111,6 +112,7 @@ void CROI::Draw(CDC& dc) {
 }
 
 void CROI::DrawClearOf(CDC& dc, std::vector<RECT>& taken) {
+    m_drawnLabel = {};
     dc.SaveDC();
     const int width = DrawnLineWidth();
     POINT anchor{0, 0};
@@ -341,7 +343,8 @@ void CROI::DrawLabel(CDC& dc, POINT anchor, std::vector<RECT>& taken) {
     const int previousMode = dc.SetBkMode(TRANSPARENT);
     std::wstring text = GetName().Str();
     if (m_lineFlag) {
-        CQuantity measure = GetMeasure();
+        // A scale bar tells the length it was set to, a measuring line what of it lies on the image.
+        CQuantity measure = m_scaleBar ? GetMeasure() : GetMeasureOnImage();
         text = measure.Format(0, 0, 5, LabelDecimals(measure.GetValue())).Str();
     }
     const SIZE glyphs =
@@ -350,6 +353,7 @@ void CROI::DrawLabel(CDC& dc, POINT anchor, std::vector<RECT>& taken) {
     const SIZE extent{glyphs.cx + 2 * kLabelEdge, glyphs.cy + 2 * kLabelEdge};
     anchor = LabelPlaceInSight(dc, anchor, extent, taken);
     taken.push_back(RECT{anchor.x, anchor.y, anchor.x + extent.cx, anchor.y + extent.cy});
+    m_drawnLabel = {text, taken.back()};
     anchor = POINT{anchor.x + kLabelEdge, anchor.y + kLabelEdge};
     dc.SetTextColor(EdgeColour(m_outlineColour, kLabelContrast));
     for (int dx = -kLabelEdge; dx <= kLabelEdge; ++dx)
@@ -379,6 +383,12 @@ CQuantity CROI::GetMeasure() {
     // Along the outline as drawn, each axis by its own pixel size: the profile measures a line so too.
     const SROIPoint span = m_context.GetSpanPerPixel();
     return CQuantity(GetMeasureInPixels(span.x, span.y), xUnit);
+}
+
+CQuantity CROI::GetMeasureOnImage() {
+    if (!SameUnits(m_context) || m_context.width == 0 || m_context.height == 0)
+        return GetMeasure();
+    return RealLength(*this, SegmentsOnImage(*this, m_context.width - 1.0, m_context.height - 1.0));
 }
 
 double CROI::GetArea() const {

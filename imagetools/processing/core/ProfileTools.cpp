@@ -6,6 +6,7 @@
 #include "imagetools/processing/core/NDILSubSpaceIterator.h"
 #include "imagetools/processing/core/NDILToolIP.h"
 #include "roi/core/ROI.h"
+#include "roi/core/ROIPartOnImage.h"
 
 #include <cmath>
 #include <cstring>
@@ -18,76 +19,18 @@ using KetraVessamo::CVeskMemoryAccess;
 constexpr double kSamplesPerPixel = 5.0;
 constexpr double kProfileScale = 4294967296.0; // 2^32
 
-struct SSegment {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    double Length() const { return std::hypot(x1 - x0, y1 - y0); }
-    int64_t SampleCount() const { return int64_t(Length() * kSamplesPerPixel + 0.5); }
-};
-
-// The segments' length in the units of the region's image: their pixels scaled by the context's span
-// per pixel; in pixels without a context.
-CQuantity RealLength(const CROI& roi, const std::vector<SSegment>& segments) {
-    const CROIContext context = roi.GetContext();
-    const bool scaled = context.width != 0 && context.height != 0;
-    const SROIPoint span = context.GetSpanPerPixel();
-    double total = 0;
-    for (const SSegment& segment : segments)
-        total += std::hypot((segment.x1 - segment.x0) * span.x, (segment.y1 - segment.y0) * span.y);
-    CQuantity length;
-    if (scaled)
-        length.Set(total, context.xRange.GetMaximum().GetUnit());
-    else
-        length.SetFromUnitText(total, L"");
-    return length;
+int64_t SampleCount(const SROISegment& segment) {
+    return int64_t(segment.Length() * kSamplesPerPixel + 0.5);
 }
 
-// The part of the segment within [0, maxX] x [0, maxY]; false when none of it lies there.
-bool ClipSegment(SSegment& segment, double maxX, double maxY) {
-    const double dx = segment.x1 - segment.x0, dy = segment.y1 - segment.y0;
-    double enter = 0.0, leave = 1.0;
-    // Each edge as p * t <= q along the segment's parameter t.
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {segment.x0, maxX - segment.x0, segment.y0, maxY - segment.y0};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            enter = std::max(enter, t);
-        else
-            leave = std::min(leave, t);
-    }
-    if (enter > leave)
-        return false;
-    segment = {segment.x0 + enter * dx, segment.y0 + enter * dy, segment.x0 + leave * dx,
-               segment.y0 + leave * dy};
-    return true;
-}
-
-// The segments of the region's contours (closed ones also from the last point back to the first), each
-// cut to the plane of the description: a region kept from a larger image is sampled only where it
-// lies on this one.
-std::vector<SSegment> SegmentsOnPlane(const CROI& roi, const CNDImageDescription& description) {
+// The segments of the region's contours cut to the plane of the description, those with samples: a
+// region kept from a larger image is sampled only where it lies on this one.
+std::vector<SROISegment> SegmentsOnPlane(const CROI& roi, const CNDImageDescription& description) {
     const double maxX = double(description.GetDimension(0)->GetSize()) - 1.0;
     const double maxY =
         description.GetDimensionCount() > 1 ? double(description.GetDimension(1)->GetSize()) - 1.0 : 0.0;
-    std::vector<SSegment> segments;
-    CPointSet* points = roi.GetPointSet();
-    for (int32_t k = 0; k < roi.GetContourCount(); ++k) {
-        CPSRepContour* contour = points->GetContour(k);
-        const int32_t vertices = contour->GetVertexCount();
-        const int32_t count = contour->IsClosed() ? vertices : vertices - 1;
-        for (int32_t j = 0; j < count; ++j) {
-            const double* p0 = contour->GetVertex(j);
-            const double* p1 = contour->GetVertex((j + 1) % vertices);
-            SSegment segment{p0[0], p0[1], p1[0], p1[1]};
-            if (ClipSegment(segment, maxX, maxY) && segment.SampleCount() > 0)
-                segments.push_back(segment);
-        }
-    }
+    std::vector<SROISegment> segments = SegmentsOnImage(roi, maxX, maxY);
+    std::erase_if(segments, [](const SROISegment& segment) { return SampleCount(segment) == 0; });
     return segments;
 }
 
@@ -113,7 +56,7 @@ SNeighbours ReadNeighbours(const BYTE* plane, int64_t ix, int64_t iy, int64_t st
 
 // Writes the samples along the segments into the profile, at most count of them.
 template <typename Sample>
-void SampleSegments(const std::vector<SSegment>& segments, const BYTE* plane,
+void SampleSegments(const std::vector<SROISegment>& segments, const BYTE* plane,
                     const CNDImageDescription& description, int64_t offset, uint32_t* profile, size_t count) {
     const int64_t strideX = description.GetDimension(0)->GetStride();
     const int64_t strideY =
@@ -124,12 +67,12 @@ void SampleSegments(const std::vector<SSegment>& segments, const BYTE* plane,
     size_t written = 0;
     int64_t lastX = INT64_MIN, lastY = INT64_MIN;
     SNeighbours neighbours;
-    for (const SSegment& segment : segments) {
-        const double dx = segment.x1 - segment.x0, dy = segment.y1 - segment.y0;
-        const int64_t m = segment.SampleCount();
+    for (const SROISegment& segment : segments) {
+        const double dx = segment.to.x - segment.from.x, dy = segment.to.y - segment.from.y;
+        const int64_t m = SampleCount(segment);
         for (int64_t s = 0; s < m && written < count; ++s) {
-            double fx = double(s) * dx / double(m) + segment.x0;
-            double fy = dy * double(s) / double(m) + segment.y0;
+            double fx = double(s) * dx / double(m) + segment.from.x;
+            double fy = dy * double(s) / double(m) + segment.from.y;
             // Floored, so that the weights stay within [0, 1) and the value between its neighbours.
             const auto ix = int64_t(std::floor(fx)), iy = int64_t(std::floor(fy));
             fx -= double(ix);
@@ -167,12 +110,12 @@ bool IsProfileROI(const CROI* roi) {
 std::unique_ptr<CNDMultiDimImage> CreateProfile(const CNDMultiDimImage* image, const CROI* roi) {
     if (!image || !image->GetDescription() || !IsProfileROI(roi))
         return nullptr;
-    const std::vector<SSegment> segments = SegmentsOnPlane(*roi, *image->GetDescription());
+    const std::vector<SROISegment> segments = SegmentsOnPlane(*roi, *image->GetDescription());
     if (segments.empty())
         return nullptr;
     int64_t samples = 0;
-    for (const SSegment& segment : segments)
-        samples += segment.SampleCount();
+    for (const SROISegment& segment : segments)
+        samples += SampleCount(segment);
     const CQuantity length = RealLength(*roi, segments);
     CNDDimensionSingle axis;
     axis.GetDegreeOfFreedom().SetKind(NDKind::X);
@@ -220,7 +163,7 @@ bool FillProfile(CNDMultiDimImage* image, CNDMultiDimImage* profile, const CROI*
             auto* values = reinterpret_cast<uint32_t*>(output->GetMemoryPtr());
             const size_t count =
                 std::min<size_t>(ProfileLength(*profile), output->GetSize() / sizeof(uint32_t));
-            const std::vector<SSegment> segments = SegmentsOnPlane(*roi, description);
+            const std::vector<SROISegment> segments = SegmentsOnPlane(*roi, description);
             if (bytes == 1)
                 SampleSegments<uint8_t>(segments, samples->GetMemoryPtr(), description, sampleOffset, values,
                                         count);

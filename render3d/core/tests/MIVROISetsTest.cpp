@@ -55,24 +55,35 @@ TEST(MIVROISetTest, AContainerIsMadeOnceAndItsCountIsKeptWhileHeld) {
 
 class MIVROISetDrawingTest : public platform::testing::GuiTest {};
 
+// The drawing gives the labels drawn, with those given before: none for a region without its label shown.
 TEST_F(MIVROISetDrawingTest, DrawingGivesTheContainerTheImageContextAndLeavesTheDeviceContextAsItWas) {
     QImage image(20, 20, QImage::Format_RGB32);
     image.fill(Qt::black);
     const QImage untouched = image.copy();
     CMIVROISet set(e_ROISET_QUANTIFY_PROFILE);
     const CROIContext context = roi_testing::Context(20, 20, 20.0, 20.0);
+    std::vector<SROILabel> labels{{L"before", RECT{}}};
     const auto draw = [&] {
         CDC dc(image);
-        set.Draw(dc, context, true);
+        set.Draw(dc, context, true, labels);
         EXPECT_EQ(dc.SaveDC(), 1) << "the saved state was restored";
     };
     draw();
     EXPECT_EQ(image, untouched) << "no container, nothing drawn";
 
-    set.GetContainer()->AddROI(roi_testing::ShapeROI<CPSRepSquare>(10, 10, 10, 10).release());
+    CROI* region = roi_testing::ShapeROI<CPSRepSquare>(10, 10, 10, 10).release();
+    set.GetContainer()->AddROI(region);
     draw();
     EXPECT_NE(image, untouched);
     EXPECT_TRUE(set.GetContainer()->GetContext() == context);
+    ASSERT_EQ(labels.size(), 1u);
+
+    region->m_labelFlag = true;
+    draw();
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].text, L"before");
+    EXPECT_EQ(labels[1].text, std::wstring(region->GetName().Str()));
+    EXPECT_GT(labels[1].place.right, labels[1].place.left);
 }
 
 // A selected region shows its handles only where they are asked for: a picture without them shows the
@@ -86,7 +97,8 @@ TEST_F(MIVROISetDrawingTest, TheSelectionsHandlesAreDrawnOnlyWhenAsked) {
         QImage image(40, 40, QImage::Format_RGB32);
         image.fill(Qt::black);
         CDC dc(image);
-        set.Draw(dc, context, withHandles);
+        std::vector<SROILabel> labels;
+        set.Draw(dc, context, withHandles, labels);
         return image;
     };
     const QImage unselected = drawn(true);

@@ -225,6 +225,28 @@ TEST_F(ROIDrawTest, ALineMeasuresItsLengthOrInMixedAxesItsLongerExtent) {
     EXPECT_DOUBLE_EQ(line->GetRealWorldSize().x, 60) << "the extent is kept as the real-world size";
 }
 
+// A line reaching beyond its image, as one kept from an image of a larger field does, is labelled with the
+// length of its part on the image, which its profile measures; a scale bar so placed with the length it
+// was set to. The label drawn is kept with its place on the picture.
+TEST_F(ROIDrawTest, ALineBeyondItsImageIsLabelledWithItsPartOnTheImageAScaleBarWithItsLength) {
+    // From -10, 5 to 110, 95: 150 pixels, of which 99 / 120 lie on the image of 100 x 100, 2 m a pixel.
+    for (const bool scaleBar : {false, true}) {
+        SCOPED_TRACE(scaleBar ? "a scale bar" : "a line");
+        auto line = ShapeROI<CPSRepLine>(120, 90, 50, 50);
+        line->m_lineFlag = line->m_labelFlag = true;
+        line->m_scaleBar = scaleBar;
+        line->SetContext(Context(100, 100, 200, 200), true);
+        EXPECT_DOUBLE_EQ(line->GetMeasure().GetValue(), 300);
+        EXPECT_DOUBLE_EQ(line->GetMeasureOnImage().GetValue(), 150 * 99.0 / 120 * 2);
+        Draw(*line);
+        const SROILabel& label = line->GetDrawnLabel();
+        EXPECT_EQ(label.text, scaleBar ? L"  300 m" : L"  248 m") << "five figures wide";
+        EXPECT_GT(label.place.right, label.place.left);
+        EXPECT_GE(label.place.left, 0);
+        EXPECT_LE(label.place.right, 100);
+    }
+}
+
 TEST_F(ROIDrawTest, EachShapeMeasuresTheAreaItEnclosesInSquareMicrometres) {
     const auto bagel = [] {
         auto roi = PolygonROI(Square(0, 0, 40, 40));

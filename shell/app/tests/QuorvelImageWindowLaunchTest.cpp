@@ -66,6 +66,21 @@ protected:
         ASSERT_TRUE(m_driver.Type(value));
         ASSERT_TRUE(m_driver.Key({"Return"}));
     }
+    // The zoom typed into the instrument panel's Zoom page, for the scans from then on.
+    void SetZoom(double value) {
+        const char *instrument = "Instrument Parameter Setting", *zoom = "Zoom";
+        ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+        ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
+        ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35033"));
+        ASSERT_TRUE(m_driver.Wait(kPanel, zoom));
+        const QString typed = QString::number(value, 'f', 2);
+        TypeInto(zoom, "@1115", typed.toStdString());
+        ASSERT_EQ(m_driver.Text(kPanel, zoom, "@1115").Field(0), typed.toStdString());
+        ASSERT_TRUE(m_driver.Click(kPanel, zoom, "@35213"));
+        ASSERT_TRUE(m_driver.Gone(kPanel, zoom));
+        ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
+        ASSERT_TRUE(m_driver.Gone(kPanel, instrument));
+    }
     // A z stack from -2 to 2 µm, typed into the series panel.
     void SetStack() {
         const char* series = "Series Scan Overview";
@@ -1145,17 +1160,7 @@ TEST_F(QuorvelImagePictureLaunchTest, ProfOnAWideScanShownSingleLaysALineWhoseEn
     ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:512 * 64"));
     ASSERT_TRUE(m_driver.Click(kPanel, format, "@35263"));
     ASSERT_TRUE(m_driver.Gone(kPanel, format));
-    const char *instrument = "Instrument Parameter Setting", *zoom = "Zoom";
-    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
-    ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
-    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35033"));
-    ASSERT_TRUE(m_driver.Wait(kPanel, zoom));
-    TypeInto(zoom, "@1115", "4");
-    ASSERT_EQ(m_driver.Text(kPanel, zoom, "@1115").Field(0), "4.00");
-    ASSERT_TRUE(m_driver.Click(kPanel, zoom, "@35213"));
-    ASSERT_TRUE(m_driver.Gone(kPanel, zoom));
-    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
-    ASSERT_TRUE(m_driver.Gone(kPanel, instrument));
+    SetZoom(4);
     ScanSeries(1, [&] { SetStack(); });
     Press(kSingle);
     Press(kProfile);
@@ -1191,6 +1196,60 @@ TEST_F(QuorvelImagePictureLaunchTest, ProfOnAWideScanShownSingleLaysALineWhoseEn
         Eventually([&] { return std::abs((length = ProfileTableLength(m_driver)) - dragged) < 3.0; }, 30s))
         << length << " um instead of " << dragged;
     Picture(m_driver, kMain, kTitle, "profile-wide-dragged");
+    End();
+}
+
+// The lengths, in micrometres, that the labels painted over the image view read.
+std::vector<double> LabelLengthsOnTheView(UiDriverClient& driver) {
+    std::vector<double> lengths;
+    const std::optional<WidgetPlace> view = driver.Place(kMain, kTitle, "#ImageView");
+    const std::vector<std::string> painted = driver.Painted(kMain, kTitle).fields;
+    const std::string unit = " \u00b5m";
+    for (size_t at = 0; view && at + 4 < painted.size(); at += 5) {
+        const std::string& text = painted[at];
+        const int x = std::stoi(painted[at + 1]), y = std::stoi(painted[at + 2]);
+        if (x >= view->whole.x && x < view->whole.x + view->whole.width && y >= view->whole.y &&
+            y < view->whole.y + view->whole.height && text.size() > unit.size() &&
+            text.compare(text.size() - unit.size(), unit.size(), unit) == 0)
+            lengths.push_back(std::atof(text.c_str()));
+    }
+    return lengths;
+}
+
+// Prof.'s line laid on a scan at zoom 1 keeps its length in the specimen on the images scanned at zoom
+// 2.41, where it reaches beyond the image, from corner to corner of it. The label painted at the line in
+// each of Tiled's panes gives the length the profile's table gives, that of the line's part on the image
+// by the image's own pixel size, and follows the image the tree shows in the window.
+TEST_F(QuorvelImagePictureLaunchTest, TheProfileLinesLabelGivesTheTablesLengthOnImagesOfTwoZooms) {
+    constexpr UINT kProfile = 35032;
+    StartMaximized("profile-label-zooms");
+    const auto pixel = [](double zoom) { return 1000.0 / 512 / zoom; }; // um
+    const auto labelsGive = [&](double expected, const std::string& step) {
+        double table = 0.0;
+        std::vector<double> labels;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                table = ProfileTableLength(m_driver);
+                labels = LabelLengthsOnTheView(m_driver);
+                return std::abs(table - expected) < 0.01 * expected && labels.size() == 2 &&
+                       std::all_of(labels.begin(), labels.end(),
+                                   [&](double label) { return std::abs(label - table) < 0.01; });
+            },
+            30s))
+            << step << ": the table's " << table << " um, the labels' " << ::testing::PrintToString(labels)
+            << " um, the line's part on the image " << expected << " um";
+        Picture(m_driver, kMain, kTitle, "profile-label-" + step);
+    };
+    ScanSingle(1);
+    Press(kProfile);
+    const double laid = std::hypot(256, 256) * pixel(1);
+    labelsGive(laid, "zoom-1");
+    SetZoom(2.41);
+    ScanSingle(2);
+    Press(kProfile);
+    labelsGive(std::hypot(511, 511) * pixel(2.41), "zoom-2.41");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Image001 (512 KB)"));
+    labelsGive(laid, "zoom-1-again");
     End();
 }
 

@@ -83,8 +83,10 @@ TEST_F(ScannerbasedROISetDrawingTest, ASetOfAnotherKindHasNoContainerBesideTheSc
     const QImage untouched = image.copy();
     {
         CDC dc(image);
-        set.Draw(dc, roi_testing::Context(8, 8), true);
+        std::vector<SROILabel> labels;
+        set.Draw(dc, roi_testing::Context(8, 8), true, labels);
         EXPECT_EQ(dc.SaveDC(), 1) << "saved and restored";
+        EXPECT_TRUE(labels.empty());
     }
     EXPECT_EQ(image, untouched);
 }

@@ -75,7 +75,7 @@ TEST_F(ProfileToolsTest, LineAlongARowGivesFiveSamplesAPixelOfItsValue) {
 
 // A region kept from a larger image, as when the lines drawn on one image are measured on a smaller one,
 // is sampled only where it lies on the plane: its samples stay between the image's values, and its
-// length is that of its part on the plane.
+// length is that of its part on the plane, which its label gives too.
 TEST_F(ProfileToolsTest, ALineReachingBeyondThePlaneIsCutToIt) {
     const auto image = RowsImage();
     struct SCase {
@@ -102,6 +102,7 @@ TEST_F(ProfileToolsTest, ALineReachingBeyondThePlaneIsCutToIt) {
         CNDDimensionSingle axis;
         ASSERT_TRUE(profile->GetDimension(0, axis));
         EXPECT_DOUBLE_EQ(axis.GetRange().GetMaximum().GetValue(), c.length);
+        EXPECT_DOUBLE_EQ(line->GetMeasureOnImage().GetValue(), c.length);
         ASSERT_TRUE(FillProfile(image.get(), profile.get(), line.get()));
         const std::vector<uint32_t> samples = Samples(*profile);
         ASSERT_EQ(samples.size(), c.samples);
