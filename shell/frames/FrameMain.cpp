@@ -48,6 +48,7 @@
 #include "shell/frames/MacroCommands.h"
 #include "shell/frames/MiniFrames.h"
 #include "shell/frames/SubWindowTitleButtons.h"
+#include "shell/frames/TitleBarCascade.h"
 #include "shell/frames/WhatsThisFilter.h"
 #include "shell/views/ViewProgressControl.h"
 #include "shell/views/WindowManager.h"
@@ -84,7 +85,6 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyle>
 #include <QShortcut>
 #include <QToolBar>
 #include <algorithm>
@@ -1403,15 +1403,13 @@ void CFrameMain::MoveWindowsBesideTheControls() {
                 QRect place = own.translated(room.left() - own.x(), 0);
                 if (before == nullptr)
                     return FittedAtLeastSize(sub, place, room);
-                // A title bar lower than the one moved before, so that every title stays in sight, as far as
-                // the room holds the window: one reaching out would bring the area's scroll bars, whose room
-                // the others would give way to.
-                const int titleBar = sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &sub);
-                const int top =
-                    std::max(room.top(), std::min(before->top() + titleBar,
-                                                  room.bottom() + 1 - sub.minimumSizeHint().height()));
-                place.moveTop(top);
-                return FittedAtLeastSize(sub, place, room.adjusted(0, top - room.top(), 0, 0));
+                // A title bar lower than the one behind, so that every title stays in sight: one that
+                // then reaches below the room keeps clear of the scroll bar that the area brings for it.
+                place.moveTop(before->top() + TitleBarStep(sub));
+                const QRect below = room.adjusted(0, place.top() - room.top(), 0, 0);
+                return FittedAtLeastSize(
+                    sub, place,
+                    RoomBesideTheScrollBar(*m_mdiArea, below, FittedAtLeastSize(sub, place, below)));
             });
     else
         m_windowsAside.PutBack();

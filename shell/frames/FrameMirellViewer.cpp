@@ -11,6 +11,7 @@
 #include "shell/core/MyAppClass.h"
 #include "shell/frames/FrameMain.h"
 #include "shell/frames/FullScreenWnd.h"
+#include "shell/frames/TitleBarCascade.h"
 #include "shell/views/ViewViewer.h"
 #include "shell/views/ViewViewerLUT.h"
 #include "workspace/core/DescriptorSurface.h"
@@ -22,8 +23,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
-#include <QScrollBar>
-#include <QStyle>
 #include <algorithm>
 #include <array>
 
@@ -73,31 +72,35 @@ int CascadeInRoom(int offset, int roomAcross, int roomDown) {
     return offset / CDescriptorSurface::kCascadeStep % steps * CDescriptorSurface::kCascadeStep;
 }
 
-// The image window of the same experiment that a new one copies, the area's active one; none for a
-// window of another experiment, or when the active one lies maximised or as an icon.
-const QMdiSubWindow* CopiedWindow(const QMdiArea& area, const CModel* model) {
-    const auto documentOf = [](const CModel* window) {
-        const auto* view = dynamic_cast<const CModelView*>(window);
-        return view ? view->GetDocument() : nullptr;
-    };
+// The image window that a new one cascades from, the area's active one; none when it lies maximised or
+// as an icon.
+const QMdiSubWindow* FrontWindow(const QMdiArea& area) {
     const QMdiSubWindow* active = area.activeSubWindow();
-    const auto* viewer = active ? dynamic_cast<const CFrameMirellViewer*>(active->widget()) : nullptr;
-    if (viewer == nullptr || !active->isVisible() || active->isMaximized() || active->isMinimized() ||
-        documentOf(model) == nullptr || documentOf(viewer->GetModel()) != documentOf(model))
+    if (active == nullptr || dynamic_cast<const CFrameMirellViewer*>(active->widget()) == nullptr ||
+        !active->isVisible() || active->isMaximized() || active->isMinimized())
         return nullptr;
     return active;
+}
+
+// Whether the image window shows the model's experiment.
+bool ShowsTheExperimentOf(const QMdiSubWindow& window, const CModel* model) {
+    const auto documentOf = [](const CModel* shown) {
+        const auto* view = dynamic_cast<const CModelView*>(shown);
+        return view ? view->GetDocument() : nullptr;
+    };
+    const auto* viewer = static_cast<const CFrameMirellViewer*>(window.widget());
+    return documentOf(model) != nullptr && documentOf(viewer->GetModel()) == documentOf(model);
 }
 
 // A new window of the copy's size a title bar down and right of it, so that the person sees the copy's
 // title; moved left where it would reach past the room, or under the scroll bar that the area brings
 // beside a window reaching below the room, but never up over that title.
-QRect CascadedFrom(const QMdiSubWindow& copied, const QMdiArea& area, QRect room) {
-    const int step = copied.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &copied);
+QRect CascadedFrom(const QMdiSubWindow& copied, const QMdiArea& area, const QRect& room) {
+    const int step = TitleBarStep(copied);
     QRect place = copied.geometry().translated(step, step);
-    if (const QScrollBar* bar = area.verticalScrollBar(); place.bottom() > room.bottom() && !bar->isVisible())
-        room.setRight(room.right() - bar->sizeHint().width());
-    if (place.right() > room.right())
-        place.moveLeft(std::max(room.left(), room.right() + 1 - place.width()));
+    const QRect within = RoomBesideTheScrollBar(area, room, place);
+    if (place.right() > within.right())
+        place.moveLeft(std::max(within.left(), within.right() + 1 - place.width()));
     return place;
 }
 
@@ -248,8 +251,18 @@ bool CFrameMirellViewer::Create(QMdiArea* area, UINT id, int cx, int cy) {
         const int left = std::max(right - cx, desk.x() + cascade);
         setWindowTitle(QStringLiteral("Mirell Viewer"));
         if (area) {
-            const QMdiSubWindow* copied = CopiedWindow(*area, GetModel());
-            const QRect place = copied ? CascadedFrom(*copied, *area, desk) : QRect(left, top, cx, cy);
+            // A window of the same experiment copies the one in front. One of another keeps its own size
+            // and side, and goes below the title of the one in front where it still lies whole in the
+            // room, or beside an application's controls, whose windows the area scrolls to.
+            QRect place(left, top, cx, cy);
+            const QMdiSubWindow* front = FrontWindow(*area);
+            if (front && ShowsTheExperimentOf(*front, GetModel())) {
+                place = CascadedFrom(*front, *area, desk);
+            } else if (front) {
+                const QRect below = place.translated(0, std::max(0, front->y() + TitleBarStep(*front) - top));
+                if (below.bottom() <= desk.bottom() || desk.left() > area->viewport()->rect().left())
+                    place = below;
+            }
             QMdiSubWindow* sub = area->addSubWindow(this);
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
             sub->setGeometry(place);

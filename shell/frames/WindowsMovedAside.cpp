@@ -9,15 +9,19 @@
 void CWindowsMovedAside::MoveAside(
     QMdiArea& area, const QRect& room,
     const std::function<QRect(const QMdiSubWindow&, const QRect& own, const QRect* before)>& beside) {
+    // From the back to the front, so that each window moved goes below the title of the one behind it,
+    // also of one that already lay in the room and stays there.
     std::optional<QRect> before;
-    for (QMdiSubWindow* sub : area.subWindowList()) {
+    for (QMdiSubWindow* sub : area.subWindowList(QMdiArea::StackingOrder)) {
         if (!sub->isVisible() || sub->isMinimized() || sub->isMaximized())
             continue;
         const auto known = std::find_if(m_moves.begin(), m_moves.end(),
                                         [sub](const SMove& move) { return move.window == sub; });
         const bool leftThere = known != m_moves.end() && IsWhereItWasMoved(*known);
-        if (!leftThere && sub->x() >= room.left())
+        if (!leftThere && sub->x() >= room.left()) {
+            before = sub->geometry();
             continue;
+        }
         const QRect to = beside(*sub, leftThere ? known->from : sub->geometry(), before ? &*before : nullptr);
         before = to;
         // A window moved again keeps the place it had before the first move.

@@ -15,10 +15,10 @@ class QMdiSubWindow;
 class CWindowsMovedAside {
 public:
     // Gives the shown windows whose left edge lies left of the room (the area's viewport coordinates) the
-    // place `beside` finds for each in it, told the window's own place and the place given to the one moved
-    // before it (null for the first), so that it can lay each below the other's title. Those moved aside
-    // before and left there are placed again from their own places, so that a window narrowed to a small
-    // room takes its size back as the room grows.
+    // place `beside` finds for each in it, told the window's own place and the place of the window behind
+    // it, moved or already in the room (null for the hindmost), so that it can lay each below the title of
+    // the one behind. Those moved aside before and left there are placed again from their own places, so
+    // that a window narrowed to a small room takes its size back as the room grows.
     void MoveAside(
         QMdiArea& area, const QRect& room,
         const std::function<QRect(const QMdiSubWindow&, const QRect& own, const QRect* before)>& beside);

@@ -249,6 +249,23 @@ protected:
         ASSERT_TRUE(Eventually(
             [&] { return m_driver.Enabled(kMain, kTitle, "QPushButton:Start").Field(0) == "1"; }, 60s));
     }
+    // The places of the image windows, in an order that does not change as they are brought in front.
+    std::vector<std::array<int, 4>> WindowPlaces() {
+        std::vector<std::array<int, 4>> places;
+        for (const char* window : {"QMdiSubWindow[1]", "QMdiSubWindow[2]"})
+            if (const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, window))
+                places.push_back({place->whole.x, place->whole.y, place->whole.width, place->whole.height});
+        std::sort(places.begin(), places.end());
+        return places;
+    }
+    // The title of the image window that a press on the middle of the window's title bar reaches.
+    std::string TitleReached(const char* window) {
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, window);
+        if (!place || place->whole.height < 2)
+            return "(no place)";
+        return m_driver.Under(kMain, kTitle, window, std::pair{0.5, 8.0 / (place->whole.height - 1)})
+            .Field(3);
+    }
     // The experiment tree's entries that start with the text.
     std::vector<std::string> TreeEntries(const std::string& start) {
         std::vector<std::string> entries;
@@ -3594,23 +3611,6 @@ protected:
             lefts += (lefts.empty() ? "" : " and ") + std::to_string(place[0]);
         return lefts.empty() ? "none" : lefts;
     }
-    // The places of the image windows, in an order that does not change as they are brought in front.
-    std::vector<std::array<int, 4>> WindowPlaces() {
-        std::vector<std::array<int, 4>> places;
-        for (const char* window : {"QMdiSubWindow", "QMdiSubWindow[2]"})
-            if (const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, window))
-                places.push_back({place->whole.x, place->whole.y, place->whole.width, place->whole.height});
-        std::sort(places.begin(), places.end());
-        return places;
-    }
-    // The title of the image window that a press on the middle of the window's title bar reaches.
-    std::string TitleReached(const char* window) {
-        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, window);
-        if (!place || place->whole.height < 2)
-            return "(no place)";
-        return m_driver.Under(kMain, kTitle, window, std::pair{0.5, 8.0 / (place->whole.height - 1)})
-            .Field(3);
-    }
 };
 
 // The page moves the two image windows of a scan beside its form one below the other's title, so that
@@ -3633,7 +3633,7 @@ TEST_P(QuorvelPhysiologyPageLeftLaunchTest, ShowsBothImageWindowsBesideItsFormAn
     }
     ASSERT_TRUE(Eventually([&] { return WindowPlaces() != before; }, 20s)) << "the page left the windows";
     Picture(kMain, kTitle, "1-page", topic);
-    const std::string first = TitleReached("QMdiSubWindow"), second = TitleReached("QMdiSubWindow[2]");
+    const std::string first = TitleReached("QMdiSubWindow[1]"), second = TitleReached("QMdiSubWindow[2]");
     EXPECT_NE(first, second) << "one image window hides the other's title: " << first;
     EXPECT_FALSE(first.empty() || second.empty()) << first << " / " << second;
     // Beside the form, the lower one a title bar below the other.
@@ -3669,6 +3669,51 @@ INSTANTIATE_TEST_SUITE_P(
                     SLeavingThePhysiologyPage{"TreeToFrap", "QTreeWidget:FRAP", 0.5, 0.5},
                     SLeavingThePhysiologyPage{"TreeToFrap", "QTreeWidget:FRAP", 0.5, 0.5, "FRAP"}),
     [](const testing::TestParamInfo<SLeavingThePhysiologyPage>& way) { return NameOf(way.param); });
+
+// A scan's image window and the live image's window of the measurement's own experiment on the
+// physiology page: the page lays them beside its form one a title bar below the other, so that both
+// titles are seen, as the measurement ends, when the page is opened again, and once the main window is
+// maximised.
+TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyPageShowsTwoExperimentsWindowsATitleBarApart) {
+    const std::string topic = "physiology-two-experiments";
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24"));
+    // Both windows beside the form, the lower one a title bar below the other, and each title in sight.
+    const auto titleBarApart = [&](const std::string& step) {
+        const std::optional<WidgetPlace> form = m_driver.Place(kMain, kTitle, "QCheckBox:Chart View");
+        ASSERT_TRUE(form);
+        const auto besideTheForm = [&] {
+            const std::vector<std::array<int, 4>> places = WindowPlaces();
+            return places.size() == 2 &&
+                   std::min(places[0][0], places[1][0]) > form->whole.x + form->whole.width;
+        };
+        ASSERT_TRUE(Eventually(besideTheForm, 20s)) << "the page left the windows";
+        Picture(kMain, kTitle, step, topic);
+        const std::vector<std::array<int, 4>> beside = WindowPlaces();
+        const int apart = std::abs(beside[1][1] - beside[0][1]);
+        EXPECT_TRUE(apart >= 16 && apart <= 40)
+            << "the windows lie " << apart << " apart, at x " << beside[0][0] << " and " << beside[1][0];
+        const std::string first = TitleReached("QMdiSubWindow[1]"), second = TitleReached("QMdiSubWindow[2]");
+        EXPECT_NE(first, second) << "one image window hides the other's title: " << first;
+    };
+    // A measurement records into an experiment of its own, whose live image's window opens on the page.
+    ASSERT_NO_FATAL_FAILURE(OpenThePhysiologyPage());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Physiology", 20s));
+    ASSERT_TRUE(m_driver.Click("QDialog", "Physiology", "QPushButton:OK"));
+    ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 1; }, 30s)) << PhysiologyFrames();
+    ASSERT_NO_FATAL_FAILURE(StopPhysiology());
+    ASSERT_NO_FATAL_FAILURE(titleBarApart("1-measured"));
+    // Left for View and opened again, the page finds both experiments' windows.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
+    ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
+    Picture(kMain, kTitle, "2-view", topic);
+    ASSERT_NO_FATAL_FAILURE(OpenThePhysiologyPage());
+    ASSERT_NO_FATAL_FAILURE(titleBarApart("3-page-again"));
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    ASSERT_NO_FATAL_FAILURE(titleBarApart("4-maximised"));
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+    Finish();
+}
 
 // An operation's page, opened down the path of its mode's branch, that shows the label; and two cards of
 // the mode's list.
@@ -3934,6 +3979,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyStartWithoutARegionSaysSoBefore
     EXPECT_EQ(CloseActiveExperiment(), S_OK);
     Finish();
 }
+
 
 // With every detector switched off in the instrument panel the scan buttons are greyed, and the
 // Physiology page's Start is refused with the same reason before it makes an experiment or asks about

@@ -76,4 +76,17 @@ TEST_F(WindowsMovedAsideTest, AWindowLeftWhereItWasMovedTakesItsWidthBackAsTheRo
     EXPECT_EQ(m_windows[0]->geometry(), kWhere);
 }
 
+// A window that already lies in the room stays there; one moved aside in front of it goes below its
+// title, which it would otherwise hide.
+TEST_F(WindowsMovedAsideTest, AWindowMovedInFrontOfOneInTheRoomGoesBelowItsTitle) {
+    const QRect inTheRoom(450, 0, 300, 300);
+    m_windows[0]->setGeometry(inTheRoom);
+    MoveAside();
+    EXPECT_EQ(m_windows[0]->geometry(), inTheRoom);
+    EXPECT_EQ(m_windows[1]->geometry(), QRect(400, 20, 300, 300));
+    m_aside.PutBack();
+    EXPECT_EQ(m_windows[0]->geometry(), inTheRoom);
+    EXPECT_EQ(m_windows[1]->geometry(), kWhere);
+}
+
 } // namespace
