@@ -14,6 +14,7 @@
 #include "platform/classlib/Format.h"
 #include "platform/dc/WindowHandles.h"
 #include "render3d/core/MIVROISets.h"
+#include "render3d/core/MIVState.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
 #include "viewer/miv/InteractionTranslatorCmdROI.h"
@@ -313,17 +314,18 @@ void CDlgScalebar::ReadCurrentBar() {
         m_endMarkers = m_currentBar->m_scaleBarTicks;
         ShowValues();
         EnableBarButtons(true);
-        Item(kItemApplyTime)->setEnabled(m_timeAxis);
     } else {
         m_currentBar = nullptr;
         EnableBarButtons(false);
-        Item(kItemApplyTime)->setEnabled(false);
     }
 }
 
 void CDlgScalebar::EnableBarButtons(bool enabled) {
+    // While no bar can be added the bars that are there cannot be edited either.
+    const bool acts = enabled && WhyNoBarCanBeAdded().isEmpty();
     for (UINT id : {kItemApplyLength, kItemApplyLineWidth, kItemDelete})
-        Item(id)->setEnabled(enabled);
+        Item(id)->setEnabled(acts);
+    Item(kItemApplyTime)->setEnabled(acts && m_timeAxis);
 }
 
 bool CDlgScalebar::MakeAWaitingFirstBar() {
@@ -345,6 +347,9 @@ QString CDlgScalebar::WhyNoBarCanBeAdded() const {
     // A bar is laid out on the image's axes.
     if (!viewer->GetROIContext().IsValid())
         return QStringLiteral("The image window in front has no image yet.");
+    // A bar added there would be drawn only once the window leaves the gallery.
+    if (viewer->GetState().GetLayoutMode() == CMIVState::kLayoutGallery)
+        return QStringLiteral("The gallery draws no scale bars: release Gall. to add and edit them.");
     return {};
 }
 
@@ -356,10 +361,8 @@ void CDlgScalebar::ShowWhetherItActs() {
     Item(kItemEditingHint)->setVisible(acts);
     for (UINT id : {kItemNew, kItemColour, kItemFont})
         Item(id)->setEnabled(acts);
-    if (!acts) {
+    if (!acts)
         EnableBarButtons(false);
-        Item(kItemApplyTime)->setEnabled(false);
-    }
     // The note that came in may take more lines than the one that went.
     GrowToItsItems();
 }

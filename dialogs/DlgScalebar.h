@@ -76,8 +76,10 @@ private:
     void Close();
     // Reads from the image whether its bars measure time, and enables the time controls by it.
     void ReadTimeAxis();
+    // The buttons that act on the current bar, usable with one while bars can be added.
     void EnableBarButtons(bool enabled);
-    // Why no bar can be added now (no image window in front, or one without an image); empty when one can.
+    // Why no bar can be added now (no image window in front, one without an image, or one that shows the
+    // gallery); empty when one can.
     QString WhyNoBarCanBeAdded() const;
     // While no bar can be added nothing here can act: the buttons are grey and a line says why.
     void ShowWhetherItActs();

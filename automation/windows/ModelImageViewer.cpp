@@ -504,10 +504,8 @@ void CModelImageViewer::UpdateGUI() {
     SyncQuantificationView();
     PrepareRendering();
     SyncQuantificationView();
-    // The quantification measures what the calculation gave: new regions, another image or new samples.
     // Its windows show the result with the update below.
-    if (m_strategyModel.TakeReportedChange() && m_quantificationView)
-        m_quantificationView->Recalculate();
+    RemeasureAfterAReportedChange();
     m_luts.ClearChanged();
     CModelView::UpdateGUI();
     ReleaseImageMemoryIfLow();
@@ -515,6 +513,11 @@ void CModelImageViewer::UpdateGUI() {
     if (CModelROISet* active = GetActiveROISetModel())
         active->GetROIsModel()->Synchronize();
     CModelHardwareFace::RefreshPanelbox();
+}
+
+void CModelImageViewer::RemeasureAfterAReportedChange() {
+    if (m_strategyModel.TakeReportedChange() && m_quantificationView)
+        m_quantificationView->Recalculate();
 }
 
 void CModelImageViewer::SyncQuantificationView() {
@@ -586,7 +589,7 @@ void CModelImageViewer::OnScanUpdate(const TM_SCN_Update& update) {
                update.GetRegion()) {
         CNDGenericRange merged = m_updates.Merge(*update.GetRegion());
         if (m_paneWindowsShown)
-            DrawPendingUpdate(merged);
+            DrawPendingUpdate(merged, update.GetKind() == TM_SCN_Update::kFrameComplete);
     }
 }
 
@@ -624,7 +627,7 @@ bool CModelImageViewer::IsUpdateForViewer(const TM_SCN_Update& update) {
     return false;
 }
 
-void CModelImageViewer::DrawPendingUpdate(CNDGenericRange& merged) {
+void CModelImageViewer::DrawPendingUpdate(CNDGenericRange& merged, bool frameComplete) {
     PrepareRendering();
     CMIVStrategy* strategy = m_strategies.GetStrategy(m_state, m_context);
     const CNDMultiDimImage* image = GetMultiDimImage();
@@ -632,13 +635,15 @@ void CModelImageViewer::DrawPendingUpdate(CNDGenericRange& merged) {
         m_state.SetCurrentPane(m_updates.GetUpdatePane(DimensionSizes(*image), merged));
         strategy->UpdateRange(merged, m_viewWindow);
     }
-    // The chart follows the scan at a pace it can be read at.
+    // The chart follows the scan at a pace it can be read at, measuring the samples scanned since; a
+    // completed frame is measured at once, so that the last one's values stay shown once the scan ends.
     const auto now = uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
                                   std::chrono::steady_clock::now().time_since_epoch())
                                   .count());
     uint64_t& lastRefresh = m_state.GetViewOptions().lastChartRefresh;
-    if (now - lastRefresh > uint64_t(kChartRefreshInterval.count())) {
+    if (frameComplete || now - lastRefresh > uint64_t(kChartRefreshInterval.count())) {
         lastRefresh = now;
+        RemeasureAfterAReportedChange();
         if (m_quantificationView)
             m_quantificationView->UpdateGUI();
     }

@@ -499,9 +499,13 @@ private:
     void StartImage();
     // True when the update writes into the shown image or into one that is scanned with it.
     bool IsUpdateForViewer(const TM_SCN_Update& update);
-    void DrawPendingUpdate(CNDGenericRange& merged);
+    // Draws the scanned range; the chart follows at a readable pace, and at every frame the scan completes.
+    void DrawPendingUpdate(CNDGenericRange& merged, bool frameComplete);
     // The quantification view follows the display state's method.
     void SyncQuantificationView();
+    // The quantification measures anew what the calculation gave once it reported a change: new regions,
+    // another image or new samples.
+    void RemeasureAfterAReportedChange();
     // The profile's first region takes the shown image's context; a line goes across its middle the first
     // time, and again for an image of another size.
     void PlaceProfileLine();

@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -1128,6 +1129,58 @@ TEST_F(QuorvelImagePictureLaunchTest, TheHistogramsChartDrawsTheCountsToTheScale
     const double counts = 1000 * double(bottom - curve[0]) / thousand;
     EXPECT_NEAR(counts, 1024, 1.5 * 1000 / thousand)
         << "grid rows " << ::testing::PrintToString(grid) << ", curve row " << curve[0];
+    End();
+}
+
+// The rows of the histogram chart's graph that its counts' curve draws dark across, as the screen shows
+// the chart: one for a flat curve, none for an empty chart. The graph lies right of the y axis, the
+// chart's longest unbroken dark line down, and above the x axis, where that line ends; a curve of counts
+// too small for the chart's scale lies on the axis, the row above it, and shows nothing.
+std::vector<int> CurveRowsSeen(UiDriverClient& driver, const std::string& name) {
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const fs::path seen = folder / (name + ".png");
+    if (!driver.Seen(kMain, kTitle, "#QuantificationGraph1", seen.string()))
+        return {};
+    const QImage chart(QString::fromStdString(seen.string()));
+    const auto dark = [](QRgb pixel) { return qGray(pixel) < 100; };
+    int axis = 0, longest = 0, axisEnd = 0;
+    for (int x = 0; x < chart.width() / 2; ++x) {
+        for (int y = 0, run = 0; y < chart.height(); ++y) {
+            run = dark(chart.pixel(x, y)) ? run + 1 : 0;
+            if (run > longest)
+                std::tie(axis, longest, axisEnd) = std::tuple{x, run, y};
+        }
+    }
+    return longest > 0 ? RowsMostlyOf(chart, axis + 2, chart.width() - 22, 0, axisEnd - 2, dark)
+                       : std::vector<int>{};
+}
+
+// Hist pressed in the gallery while a time series runs follows the frames as they come: once the series
+// has ended, its table gives the mean of all eight frames, each a ramp over every byte value, and its
+// chart draws their flat curve, without a further click.
+TEST_F(QuorvelImagePictureLaunchTest, TheGallerysHistogramFollowsTheFramesOfARunningSeries) {
+    constexpr UINT kGallery = 35037, kHistogram = 35060;
+    StartMaximized("gallery-histogram-series");
+    SetTimeSeries("8", "xyt");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSeriesScanButton));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanSeries; }, 60s));
+    Press(kGallery);
+    // Gall. looks down before the person goes on to Hist.
+    ASSERT_TRUE(Eventually([&] {
+        return m_driver.Checked(kMain, kTitle, "#command" + std::to_string(kGallery)).Field(0) == "1";
+    }));
+    Press(kHistogram);
+    ASSERT_TRUE(Eventually([&] { return !Statistic(m_driver, "Mean").empty(); }, 30s));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }, 120s));
+    EXPECT_TRUE(Eventually([&] { return Statistic(m_driver, "Mean") == "127.50"; }, 30s))
+        << Statistic(m_driver, "Mean");
+    std::vector<int> curve;
+    EXPECT_TRUE(Eventually([&] {
+        return (curve = CurveRowsSeen(m_driver, "gallery-histogram-series-chart")).size() == 1;
+    })) << ::testing::PrintToString(curve);
+    Picture(m_driver, kMain, kTitle, "gallery-histogram-series");
     End();
 }
 

@@ -1270,6 +1270,45 @@ TEST_F(QuorvelRoiLaunchTest, TheLastBarDeletedStaysGoneAndUnticksScale) {
     End(*program);
 }
 
+// The gallery draws no scale bars: the scale-bar window opened on it says so, with New and the bar
+// buttons grey, and adds no bar the picture would not show; Scale keeps the one it ticks for the view
+// without the gallery. Gall. released, the picture shows that bar, and New is usable again.
+TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowOnTheGalleryAddsNoBarItWouldNotShowUntilGallIsReleased) {
+    constexpr UINT kGallery = 35037;
+    const std::string gallery = "#command" + std::to_string(kGallery);
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    Press(kGallery);
+    ASSERT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, gallery).Field(0) == "1"; }));
+    const auto seen = SeenAs("gallery-scale-bars-");
+    const fs::path plain = seen("0-plain");
+    ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
+    const auto usable = [&](const char* item) {
+        return m_driver.Enabled("QWidget", kScaleBar, item).Field(0) == "1";
+    };
+    // The line that says why the window cannot act; hidden while it can.
+    const auto told = [&] { return m_driver.Text("QWidget", kScaleBar, "@2412").Field(0); };
+    EXPECT_TRUE(Eventually([&] { return told().find("release Gall.") != std::string::npos; }, 20s))
+        << m_driver.Texts("QWidget", kScaleBar);
+    for (const char* item : {"@2400", "@2401", "@2399", "@2407"})
+        EXPECT_FALSE(usable(item)) << item << " usable on the gallery";
+    EXPECT_LE(RegionCount(kScaleBarSet), 1);
+    EXPECT_LT(WhitePixels(seen("1-gallery"), plain), 20u);
+    quorvel_testing::Picture(m_driver, "QWidget", kScaleBar, "roi-gallery-scale-bars-window");
+
+    Press(kGallery);
+    ASSERT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, gallery).Field(0) == "0"; }));
+    EXPECT_TRUE(Eventually([] { return RegionCount(kScaleBarSet) == 1; }, 20s)) << RegionCount(kScaleBarSet);
+    EXPECT_TRUE(Eventually([&] { return WhitePixels(seen("2-released"), plain) > 50; }, 20s))
+        << "no bar drawn";
+    EXPECT_TRUE(Eventually([&] { return usable("@2400") && usable("@2401"); }, 10s));
+    EXPECT_FALSE(m_driver.Text("QWidget", kScaleBar, "@2412").ok) << told();
+    ASSERT_NO_FATAL_FAILURE(CloseTheScaleBarWindow());
+    End(*program);
+}
+
 // The Z.In field drawn is Z.In's alone: closing the instrument panel lets Z.In go and takes the field off
 // the picture, and Z.In pressed again waits for a new one, with none drawn from before.
 TEST_F(QuorvelRoiLaunchTest, ClosingTheInstrumentPanelTakesZoomInsFieldOffAndTheNextZoomInStartsWithout) {
