@@ -105,10 +105,20 @@ int main(int argc, char** argv) {
                 if (frame == nullptr || frame->close())
                     QApplication::quit();
             };
-            if (IsOfferingToSave())
-                EndOnceAnswered(&IsOfferingToSave, closeTheFrame);
-            else
+            const auto scanRuns = [] {
+                const CMyAppClass* app = CMyAppClass::GetApp();
+                return app != nullptr && app->IsScanRunning();
+            };
+            if (IsOfferingToSave()) {
+                EndOnceOver(&IsOfferingToSave, closeTheFrame);
+            } else if (scanRuns()) {
+                // The frame refuses to close during a scan and would tell so to nobody: it is stopped
+                // as the person's stop does, and the ending follows its end.
+                CMyAppClass::GetApp()->StopScan();
+                EndOnceOver(scanRuns, closeTheFrame);
+            } else {
                 EndOutsideModalLoops(closeTheFrame);
+            }
         });
         std::signal(SIGTERM, &OnTerminate);
     }
