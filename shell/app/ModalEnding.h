@@ -10,6 +10,6 @@
 // have returned; a window that opens or stays open meanwhile is closed the same way.
 void EndOutsideModalLoops(std::function<void()> end);
 
-// Waits while lasting says so (a question the person answers, left open; a scan winding down), then ends
-// as above.
+// Waits while lasting says so (a question the person answers, left open; a scan or a computation coming
+// to its end), then ends as above.
 void EndOnceOver(std::function<bool()> lasting, std::function<void()> end);
