@@ -36,6 +36,7 @@
 #include "foundation/LSubscriptionRouter.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/files/IOFileAdapterLibrary.h"
+#include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
 #include "platform/DialogHook.h"
 #include "platform/Folders.h"
@@ -756,6 +757,15 @@ bool CAppOstrel::IsPanelBoxUsable() const {
 // included: the scanner alone is idle in such a pause.
 bool CAppOstrel::IsScanRunning() const {
     return m_pRootObject && m_pRootObject->IsBusy();
+}
+
+void CAppOstrel::StopScan() {
+    if (!m_pRootObject)
+        return;
+    if (CModelJobs* jobs = m_pRootObject->GetJobs(); jobs && jobs->IsBusy())
+        jobs->StopCurrentJob();
+    if (CModelScanner* scanner = m_pRootObject->GetScanner(); scanner && scanner->IsScanRunning())
+        scanner->StopScanning(0);
 }
 
 bool CAppOstrel::IsImageToolRunning() const {

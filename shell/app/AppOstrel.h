@@ -38,6 +38,7 @@ public:
     bool IsCompanyProfileStart() const override { return m_startProfileChoice == 2; }
     int GetStartProfileChoice() const override { return m_startProfileChoice; }
     bool IsScanRunning() const override;
+    void StopScan() override;
     bool IsImageToolRunning() const override;
     // The hardware has a panel box.
     bool IsPanelBoxUsable() const override;

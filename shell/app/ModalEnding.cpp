@@ -46,27 +46,27 @@ void EndOnceUnwound(std::function<void()> end, bool unwinding) {
     end();
 }
 
-// Whether an ending waits for an answer: a second request needs no second wait.
-bool g_waitingForAnswer = false;
+// Whether an ending waits already: a second request needs no second wait.
+bool g_waiting = false;
 
-void EndOnceNoLongerAsking(std::function<bool()> asking, std::function<void()> end) {
-    if (asking()) {
-        QTimer::singleShot(kRecheck, qApp, [asking = std::move(asking), end = std::move(end)]() mutable {
-            EndOnceNoLongerAsking(std::move(asking), std::move(end));
+void EndOnceNoLongerLasting(std::function<bool()> lasting, std::function<void()> end) {
+    if (lasting()) {
+        QTimer::singleShot(kRecheck, qApp, [lasting = std::move(lasting), end = std::move(end)]() mutable {
+            EndOnceNoLongerLasting(std::move(lasting), std::move(end));
         });
         return;
     }
-    g_waitingForAnswer = false;
+    g_waiting = false;
     EndOnceUnwound(std::move(end), true);
 }
 
 } // namespace
 
-void EndOnceAnswered(std::function<bool()> asking, std::function<void()> end) {
-    if (g_waitingForAnswer)
+void EndOnceOver(std::function<bool()> lasting, std::function<void()> end) {
+    if (g_waiting)
         return;
-    g_waitingForAnswer = true;
-    EndOnceNoLongerAsking(std::move(asking), std::move(end));
+    g_waiting = true;
+    EndOnceNoLongerLasting(std::move(lasting), std::move(end));
 }
 
 void EndOutsideModalLoops(std::function<void()> end) {

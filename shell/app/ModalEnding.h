@@ -10,5 +10,6 @@
 // have returned; a window that opens or stays open meanwhile is closed the same way.
 void EndOutsideModalLoops(std::function<void()> end);
 
-// Leaves the question the person is answering open while asking says so, then ends as above.
-void EndOnceAnswered(std::function<bool()> asking, std::function<void()> end);
+// Waits while lasting says so (a question the person answers, left open; a scan or a computation coming
+// to its end), then ends as above.
+void EndOnceOver(std::function<bool()> lasting, std::function<void()> end);

@@ -105,10 +105,21 @@ int main(int argc, char** argv) {
                 if (frame == nullptr || frame->close())
                     QApplication::quit();
             };
-            if (IsOfferingToSave())
-                EndOnceAnswered(&IsOfferingToSave, closeTheFrame);
-            else
+            const auto working = [] {
+                const CMyAppClass* app = CMyAppClass::GetApp();
+                return app != nullptr && (app->IsScanRunning() || app->IsImageToolRunning());
+            };
+            if (IsOfferingToSave()) {
+                EndOnceOver(&IsOfferingToSave, closeTheFrame);
+            } else if (working()) {
+                // The frame refuses to close during a scan or an image tool's run and would tell so to
+                // nobody: the scan is stopped as the person's stop does, the run is let end (its result
+                // is the person's work), and the ending follows.
+                CMyAppClass::GetApp()->StopScan();
+                EndOnceOver(working, closeTheFrame);
+            } else {
                 EndOutsideModalLoops(closeTheFrame);
+            }
         });
         std::signal(SIGTERM, &OnTerminate);
     }

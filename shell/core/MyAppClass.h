@@ -31,6 +31,8 @@ public:
     virtual void OnMicroscopeConfigured(bool) {}
     // While the instrument is busy with a scan, which the program must not leave running.
     virtual bool IsScanRunning() const { return false; }
+    // Stops the scan and the job that run, as the tool bar's stop does; their end follows later.
+    virtual void StopScan() {}
     // While an image tool computes on a worker thread, which the program must not leave running.
     virtual bool IsImageToolRunning() const { return false; }
     // The service window of the hardware tree may open: not while a scan uses the hardware.

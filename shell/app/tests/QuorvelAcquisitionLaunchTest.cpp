@@ -1133,6 +1133,28 @@ TEST_F(QuorvelAcquisitionLaunchTest, ALapsePauseOutOfRangeIsRefusedAndTheFieldSh
     EndDecliningToSave(m_driver, *program);
 }
 
+// SIGTERM in the pause between two lapses, as a logout sends it: the time-lapse stops and the program ends
+// as File > Exit does, where the refusal to close during a scan kept it up and the time-lapse going.
+TEST_F(QuorvelAcquisitionLaunchTest, SIGTERMInThePauseBetweenTwoLapsesStopsTheTimeLapseAndEndsTheProgram) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "lapse-sigterm");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    ASSERT_NO_FATAL_FAILURE(SetTheTimeSeries("1", "30"));
+    ASSERT_NO_FATAL_FAILURE(DefineTheFirstTwoLapses());
+    ASSERT_NO_FATAL_FAILURE(SetTheLapse(0, "30", "s", "Lapse 2"));
+
+    const LONG image = ImageCount() + 1;
+    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1942"));
+    ASSERT_TRUE(Eventually([&] { return TimeLapseRuns(m_driver); })) << "the time-lapse did not start";
+    ASSERT_TRUE(Eventually([&] { return FirstFrameIn(image) && ScannerState() == eScanIdle; }, 60s));
+    ASSERT_TRUE(TimeLapseRuns(m_driver)) << "the time-lapse ended by itself";
+
+    EndDecliningToSave(m_driver, *program);
+    if (program->Running())
+        ADD_FAILURE() << "still up with " << m_driver.Windows();
+}
+
 // The time series panel's radio buttons choose the quantity computed from the other two, whose field then
 // takes no typing: the panel's help box says so for the one under the mouse, and what each field holds.
 TEST_F(QuorvelAcquisitionLaunchTest, TheTimeSeriesPanelSaysWhatEachRadioButtonComputes) {

@@ -811,6 +811,20 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, WhileThePsfIsComputedExitWaitsForItsEndWh
     EXPECT_TRUE(fs::is_empty(Current()));
 }
 
+// SIGTERM while a PSF is computed, as a logout sends it: the run is let end, and the program then ends as
+// File > Exit does, asking about the changed experiment, where its refusal to close during the run kept it
+// up with a box nobody might answer.
+TEST_F(QuorvelAnalysisToolsLaunchTest, SIGTERMWhileThePsfIsComputedEndsTheProgramOnceTheRunEnds) {
+    ASSERT_NO_FATAL_FAILURE(PreviewAPsfSuggestedFromAScan("sigterm"));
+    ASSERT_TRUE(m_driver.Text(kMain, kTitle, "QPushButton:Cancel").ok) << "the run ended before the signal";
+    m_program->Terminate();
+    const char* question = "Quorvel - Question";
+    ASSERT_TRUE(m_driver.Wait("QDialog", question, 120s)) << m_driver.Windows();
+    ASSERT_TRUE(m_driver.Click("QDialog", question, "QPushButton:No"));
+    EXPECT_EQ(m_program->ExitCode(60s), 0);
+    EXPECT_TRUE(fs::is_empty(Current()));
+}
+
 // The current page's width, height, samples a pixel and bits a sample.
 std::vector<uint32_t> PageLayout(TIFF* file) {
     uint32_t width = 0, height = 0;

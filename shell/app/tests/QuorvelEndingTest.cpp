@@ -308,6 +308,23 @@ TEST_F(QuorvelEndingTest, SIGTERMWhileCustomizeRunsEndsItAndStillAsksAboutTheCha
     ExpectNoFaultReported();
 }
 
+// A live scan from the tool bar's Conti, then SIGTERM as a logout sends it: the scan stops as Conti stops
+// it, and the program ends as File > Exit does, asking about the changed experiment, where its refusal to
+// close during a scan kept it up with a box nobody may be there to answer.
+TEST_F(QuorvelEndingTest, SIGTERMDuringALiveScanStopsTheScanAndEndsTheProgram) {
+    InstallStore();
+    PrivateDisplay display;
+    ASSERT_NO_FATAL_FAILURE(ShowOn(display));
+    UiDriverClient driver;
+    Program program("live", Root(), {}, DrivenBy(driver));
+    ASSERT_TRUE(PassFirstStart(driver));
+    ASSERT_TRUE(driver.Click(kMain, kTitle, "#command36402"));
+    ASSERT_TRUE(Eventually([] { return ScannerState() == eScanContinuous; }));
+    program.Terminate();
+    EXPECT_EQ(AskedToSaveUntilTheEnd(driver, program), std::vector<std::string>{"Experiment1.xvk"});
+    ExpectNoFaultReported();
+}
+
 // A scan, then the menu's entry, whose question whether to save the changed experiment is moved aside and
 // left open through SIGTERM as often as given: its answer No ends the program, having asked about that one
 // experiment.
