@@ -2,8 +2,9 @@
 
 #include "automation/core/ApplicationFace.h"
 #include "foundation/LErrorCodes.h"
-#include "foundation/gui/RectHelpers.h"
 #include "foundation/LMessageManager.h"
+#include "foundation/gui/RectHelpers.h"
+#include "foundation/gui/RectTracker.h"
 #include "jobs/LastRecent.h"
 #include "platform/Cursors.h"
 #include "platform/ReplacingFile.h"
@@ -59,27 +60,37 @@ RECT Normalized(const RECT& rect) {
                 std::max(rect.top, rect.bottom)};
 }
 
-// A new picture goes down the page's left edge until it covers no shape, so that the stamp and the
-// pictures pasted before stay in sight; where the page has no room left, it stays at the top.
+// The room a shape the page places keeps from the page's edges, and a picture from the shapes it is
+// placed clear of: twice the side of the handles that a chosen shape shows outside its frame, on the page
+// at its default zoom, so that every handle shows on the page, clear of the rulers beside it.
+int32_t PlacingMargin(const CDrawList& list) {
+    return int32_t(int64_t(2 * CRectTracker::kDefaultHandleSize) * list.GetPageSize().cx *
+                   CDrawList::kDefaultZoom / CDrawList::kScreenWidthAtZoomOne);
+}
+
+// A new picture goes down the page's left edge until it and its margin cover no shape, so that the stamp
+// and the pictures pasted before stay in sight; where the page has no room left, it stays at the top.
 void PlaceClearOfTheShapes(CDrawObject& picture, const CDrawList& list) {
+    const int32_t margin = PlacingMargin(list);
     RECT place{};
     picture.GetBoundRect(place);
     place = Normalized(place);
-    RECT clear = place;
+    RECT clear = OffsetRect(place, margin - place.left, margin - place.top);
     for (bool moved = true; moved;) {
         moved = false;
         for (size_t index = 0; index < list.GetCount(); ++index) {
             RECT shape{};
             list.GetObject(index).GetBoundRect(shape);
             shape = Normalized(shape);
-            if (RectsIntersect(clear, shape) && shape.bottom > clear.top) {
-                clear = OffsetRect(clear, 0, shape.bottom - clear.top);
+            if (RectsIntersect(InflatedRect(clear, margin, margin), shape)) {
+                clear = OffsetRect(clear, 0, shape.bottom + margin - clear.top);
                 moved = true;
             }
         }
     }
-    if (clear.bottom <= list.GetPageSize().cy)
-        picture.Offset(SIZE{0, clear.top - place.top});
+    if (clear.bottom + margin > list.GetPageSize().cy)
+        clear = OffsetRect(clear, 0, margin - clear.top);
+    picture.Offset(SIZE{clear.left - place.left, clear.top - place.top});
 }
 
 void AddToRecentList(const CString& path) {
@@ -248,8 +259,9 @@ void CModelAnnotation::AddText(POINT devicePoint) {
 RECT CModelAnnotation::RoomAt(POINT devicePoint, SIZE size) const {
     const POINT at = PreparePoint(devicePoint);
     const SIZE page = m_drawList.GetPageSize();
-    const int32_t left = std::max(0, std::min(at.x, page.cx - size.cx));
-    const int32_t top = std::max(0, std::min(at.y, page.cy - size.cy));
+    const int32_t margin = PlacingMargin(m_drawList);
+    const int32_t left = std::max(margin, std::min(at.x, page.cx - margin - size.cx));
+    const int32_t top = std::max(margin, std::min(at.y, page.cy - margin - size.cy));
     return RECT{left, top, left + size.cx, top + size.cy};
 }
 
@@ -259,7 +271,8 @@ void CModelAnnotation::InsertBitmap(CPrintItem& item, int32_t width, int32_t hei
     if (picture.isNull())
         return;
     const SIZE page = m_drawList.GetPageSize();
-    auto bitmap = std::make_unique<CBitmapObject>(picture, page.cx, page.cy);
+    const int32_t margin = PlacingMargin(m_drawList);
+    auto bitmap = std::make_unique<CBitmapObject>(picture, page.cx - 2 * margin, page.cy - 2 * margin);
     PlaceClearOfTheShapes(*bitmap, m_drawList);
     AddSelected(std::move(bitmap));
     PublishDrawListUpdate(false, true);

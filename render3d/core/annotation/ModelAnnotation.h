@@ -61,8 +61,8 @@ public:
     // A new text box placed and selected the same way, its caret after its text, so that typing goes on
     // there at once.
     void AddText(POINT devicePoint);
-    // The item drawn at width by height becomes a picture fitted to the page, the selected shape, which
-    // the views bring into sight.
+    // The item drawn at width by height becomes a picture fitted into the page's margins, the selected
+    // shape, which the views bring into sight.
     void InsertBitmap(CPrintItem& item, int32_t width, int32_t height);
     int32_t ChangeZoom(int32_t delta) { return m_drawList.ChangeZoom(delta); }
     // The one selected shape takes the value, and the document is marked changed; false without such a
@@ -114,7 +114,8 @@ private:
     CDrawObject& AddNow(std::unique_ptr<CDrawObject> object);
     // Adds the shape as the one selected shape.
     void AddSelected(std::unique_ptr<CDrawObject> object);
-    // The logical rectangle of the size whose top left corner is the device point, kept on the page.
+    // The logical rectangle of the size whose top left corner is the device point, kept on the page
+    // inside its margins.
     RECT RoomAt(POINT devicePoint, SIZE size) const;
     void PublishDrawListUpdate(bool changed, bool showSelection = false);
 

@@ -541,11 +541,13 @@ TEST_P(QuorvelSnapBesideTheSheetTest, EachSnapsPictureIsSelectedAndWholeInSight)
     // stamp: a third would go to the page's top.
     const int snaps = GetParam() == SheetLayout::kImageWindowFillingTheArea ? 2 : 3;
     ASSERT_NO_FATAL_FAILURE(AnnotateInTheLayout());
-    // What the screen shows of the page view: its part in sight, in its own coordinates, and the green
-    // there.
+    // What the screen shows of the page view: its part in sight, in the picture's coordinates, and the
+    // green there; the view's point at the picture's top left, which lies lower down the view where the
+    // page has been scrolled up.
     struct Seen {
         QImage picture;
         QRect sight, green;
+        QPoint origin;
         size_t greenPixels = 0;
     };
     const auto seen = [&](const std::string& step) {
@@ -555,7 +557,8 @@ TEST_P(QuorvelSnapBesideTheSheetTest, EachSnapsPictureIsSelectedAndWholeInSight)
         const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, kView);
         if (shown.picture.isNull() || !place)
             return shown;
-        shown.sight = Rect(place->shown).translated(-place->whole.x, -place->whole.y) & shown.picture.rect();
+        shown.origin = QPoint(place->shown.x - place->whole.x, place->shown.y - place->whole.y);
+        shown.sight = shown.picture.rect();
         shown.green = GreenBox(fs::path(QUORVEL_ARTIFACT_DIR) / (name + ".png"), shown.sight);
         shown.greenPixels = PixelsIn(shown.picture, shown.sight, false, true, false);
         return shown;
@@ -595,7 +598,7 @@ TEST_P(QuorvelSnapBesideTheSheetTest, EachSnapsPictureIsSelectedAndWholeInSight)
             pictureHeight = after.green.height();
         }
         // The middle of the lowest picture.
-        newest = QPoint(after.green.center().x(), after.green.bottom() - pictureHeight / 2);
+        newest = after.origin + QPoint(after.green.center().x(), after.green.bottom() - pictureHeight / 2);
         const std::string menu = menuAt(newest);
         EXPECT_NE(menu.find("Delete"), std::string::npos) << "the menu at the newest picture: " << menu;
         ASSERT_TRUE(m_driver.Key({"Escape"}));
@@ -1279,6 +1282,54 @@ TEST_F(QuorvelAnnotationSheetTest, AChosenTextBoxShowsItsHandlesAtItsCorners) {
     EXPECT_LE((topLeft - corner).manhattanLength(), 8) << Text(QRect(topLeft, bottomRight));
     EXPECT_GT(bottomRight.x() - topLeft.x(), 60) << Text(QRect(topLeft, bottomRight));
     EXPECT_GT(bottomRight.y() - topLeft.y(), 20) << Text(QRect(topLeft, bottomRight));
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// Snap puts the picture on the sheet chosen, with a handle at each of its corners: all four are seen on
+// the page, clear of the rulers along its edges and of the stamp line, where a person can grab them.
+TEST_F(QuorvelAnnotationSheetTest, ASnappedPictureShowsAllItsCornerHandlesOnThePage) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
+    ASSERT_TRUE(view);
+    const QRect shown = Rect(view->shown);
+    // The stamp's rows: those of the page's top strip that its letters darken.
+    const QImage before(QString::fromStdString(Shot("snap-handles-1-new").string()));
+    int stampBottom = shown.top();
+    for (int y = shown.top(); y < shown.top() + 40; ++y)
+        for (int x = shown.left(); x <= shown.right(); ++x)
+            if (Dark(before, x, y))
+                stampBottom = std::max(stampBottom, y);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    ASSERT_TRUE(Eventually([&] { return Enabled(kSnap); }, 20s));
+    Press(kSnap);
+    // What Snap changed of the page below the stamp: the picture and the handles around it.
+    const QRect below(QPoint(shown.left(), stampBottom + 1), shown.bottomRight());
+    QRect pasted;
+    std::vector<QPoint> handles;
+    const auto squareAt = [&](const QPoint& at) {
+        return std::find(handles.begin(), handles.end(), at) != handles.end();
+    };
+    const QPoint side(kHandleSide - 1, 0), down(0, kHandleSide - 1);
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const QImage after(QString::fromStdString(Shot("snap-handles-2-snapped").string()));
+            pasted = QRect();
+            for (int y = below.top(); y <= below.bottom(); ++y)
+                for (int x = below.left(); x <= below.right(); ++x)
+                    if (after.pixel(x, y) != before.pixel(x, y))
+                        pasted |= QRect(x, y, 1, 1);
+            if (pasted.width() < 50 || pasted.height() < 50)
+                return false;
+            handles = SolidSquares(after, pasted);
+            return squareAt(pasted.topLeft()) && squareAt(pasted.topRight() - side) &&
+                   squareAt(pasted.bottomLeft() - down) && squareAt(pasted.bottomRight() - side - down);
+        },
+        20s))
+        << "the pasted picture and its handles at " << Text(pasted) << " on the page shown at " << Text(shown)
+        << ", below the stamp from " << below.top() << ": not a handle at each corner";
+    EXPECT_GT(pasted.left(), shown.left()) << "the picture's handles against the left ruler";
+    EXPECT_GT(pasted.top(), below.top()) << "the picture's handles against the stamp line";
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 

@@ -129,9 +129,14 @@ TEST_F(FrameMirellAnnotationTest, ASnapshotPastedIntoThePageIsShownToTheOperator
     m_annotation->GetViewer()->InsertSnapshot(item);
     m_queue->Drain();
     const QImage page = Shown(*frame.GetView());
-    // 96 x 46 pixels make 313 x 150 units, shown at 410 pixels for the page's 2100 units.
-    EXPECT_EQ(page.pixel(MulDiv(300, 410, 2100), MulDiv(140, 584, 2970)), kSnapshot);
-    EXPECT_EQ(page.pixel(MulDiv(330, 410, 2100), MulDiv(140, 584, 2970)), qRgb(255, 255, 255));
+    // 96 x 46 pixels make 313 x 150 units, shown at 410 pixels for the page's 2100 units; the picture
+    // lies 61 units, twice its 6-pixel handles, from the page's left edge and below the stamp.
+    constexpr int32_t kMargin = 61;
+    EXPECT_EQ(page.pixel(MulDiv(kMargin + 300, 410, 2100), MulDiv(kMargin + 140, 584, 2970)), kSnapshot);
+    EXPECT_EQ(page.pixel(MulDiv(kMargin - 10, 410, 2100), MulDiv(kMargin + 140, 584, 2970)),
+              qRgb(255, 255, 255));
+    EXPECT_EQ(page.pixel(MulDiv(kMargin + 330, 410, 2100), MulDiv(kMargin + 140, 584, 2970)),
+              qRgb(255, 255, 255));
     const QString folder = QStringLiteral(SHELL_FRAMES_ARTIFACT_DIR);
     QDir().mkpath(folder);
     EXPECT_TRUE(Shown(frame).save(folder + QStringLiteral("/annotation-frame.png")));
@@ -140,7 +145,7 @@ TEST_F(FrameMirellAnnotationTest, ASnapshotPastedIntoThePageIsShownToTheOperator
     platform::testing::DialogRecorder dialogs;
     dialogs.AnswerCommand(CViewAnnotation::kFitToPage);
     ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &m_annotation->GetDrawList().GetObject(1));
-    QTest::mouseClick(frame.GetView(), Qt::RightButton, {}, QPoint(30, 25));
+    QTest::mouseClick(frame.GetView(), Qt::RightButton, {}, QPoint(40, 40));
     ASSERT_EQ(dialogs.Asked().size(), 1u);
     EXPECT_EQ(dialogs.Asked().front().menu.size(), 5u);
     const auto& picture = dynamic_cast<const CBitmapObject&>(m_annotation->GetDrawList().GetObject(1));

@@ -33,6 +33,9 @@ using platform::com::testing::GetProperty;
 constexpr QRgb kPicture = qRgb(10, 120, 230);
 // A device point of the page on screen near its top left corner.
 constexpr POINT kNearTheTopLeft{20, 20};
+// The room kept between the page's edges and a shape the page places: twice the 6-pixel handles, at the
+// page's 2100 units to 410 pixels.
+constexpr LONG kMargin = 2 * 6 * 2100 / 410;
 // A page point that no shape of these tests covers.
 constexpr POINT kEmptyRoom{1500, 2500};
 
@@ -149,7 +152,7 @@ TEST_F(AnnotationDocumentsTest, ANewPageHoldsTheStampAndNothingElse) {
 }
 
 // A line or a rectangle from the page's menu starts at the point clicked, 300 units each way, and is moved
-// back onto the page where it would run past its right or bottom edge.
+// back inside the page's margins where it would run into them.
 TEST_F(AnnotationDocumentsTest, ALineOrARectangleIsAddedAtThePointClickedOnThePage) {
     // The rectangle and the line added at the device point span the expected page rectangle.
     const auto addedAt = [&](POINT device, const RECT& expected) {
@@ -175,7 +178,12 @@ TEST_F(AnnotationDocumentsTest, ALineOrARectangleIsAddedAtThePointClickedOnThePa
     }
     {
         SCOPED_TRACE("by the bottom right corner");
-        addedAt(mapping.ToDevice(POINT{2050, 2900}), RECT{1800, 2670, 2100, 2970});
+        addedAt(mapping.ToDevice(POINT{2050, 2900}),
+                RECT{1800 - kMargin, 2670 - kMargin, 2100 - kMargin, 2970 - kMargin});
+    }
+    {
+        SCOPED_TRACE("by the top left corner");
+        addedAt(POINT{1, 1}, RECT{kMargin, kMargin, kMargin + 300, kMargin + 300});
     }
 }
 
@@ -291,21 +299,32 @@ TEST_F(AnnotationDocumentsTest, ASnapshotBecomesAPictureOfTheItemWithItsWidthRou
     EXPECT_TRUE(annotation.NeedsSaving());
 }
 
-// Each snapshot goes below the stamp and the pictures pasted before, down the page's left edge; one
-// for which the page has no room left goes to the top.
+// Each snapshot goes below the stamp and the pictures pasted before, down the page's left edge, a margin
+// from the page's edges and from the shapes above; one for which the page has no room left goes to the top.
 TEST_F(AnnotationDocumentsTest, ASnapshotIsPlacedBelowTheStampAndThePicturesBeforeIt) {
     CModelAnnotation& annotation = NewAnnotation();
     const RECT stamp = dynamic_cast<const CTextObject&>(annotation.GetDrawList().GetObject(0)).GetRect();
-    // 200 pixels are 652 units of the page.
-    const LONG height = 200 * 300 / 92;
-    const LONG tops[] = {stamp.bottom, stamp.bottom + height, stamp.bottom + 2 * height, stamp.bottom + 3 * height, 0};
+    // 190 pixels are 619 units of the page: four pictures and their margins fit below the stamp.
+    const LONG height = 190 * 300 / 92;
+    const LONG step = height + kMargin;
+    const LONG first = stamp.bottom + kMargin;
+    const LONG tops[] = {first, first + step, first + 2 * step, first + 3 * step, kMargin};
     for (size_t index = 0; index < std::size(tops); ++index) {
-        annotation.GetViewer()->InsertSnapshot(*FilledItem(296, 200));
+        annotation.GetViewer()->InsertSnapshot(*FilledItem(296, 190));
         const auto& picture = dynamic_cast<const CBitmapObject&>(annotation.GetDrawList().GetObject(index + 1));
         EXPECT_EQ(picture.GetRect().top, tops[index]) << index;
-        EXPECT_EQ(picture.GetRect().left, 0) << index;
+        EXPECT_EQ(picture.GetRect().left, kMargin) << index;
         EXPECT_EQ(picture.GetRect().bottom - picture.GetRect().top, height) << index;
     }
+}
+
+// A snapshot wider than the page shrinks to the page less its margins on both sides.
+TEST_F(AnnotationDocumentsTest, ASnapshotWiderThanThePageFitsBetweenItsMargins) {
+    CModelAnnotation& annotation = NewAnnotation();
+    annotation.GetViewer()->InsertSnapshot(*FilledItem(1000, 100));
+    const RECT placed = dynamic_cast<const CBitmapObject&>(annotation.GetDrawList().GetObject(1)).GetRect();
+    EXPECT_EQ(placed.left, kMargin);
+    EXPECT_EQ(placed.right, 2100 - kMargin);
 }
 
 // What the property operations change of a shape.
