@@ -14,8 +14,10 @@ CApp_SeriesSettingKeeper::~CApp_SeriesSettingKeeper() = default;
 
 void CApp_SeriesSettingKeeper::Keep() {
     m_kept.reset();
+    m_timing.reset();
+    CScanSettingsResponder& responder = CScanND::GetInstance()->GetResponder();
     // Without an instrument there is no series of the person's to keep.
-    if (!CScanND::GetInstance()->GetResponder().IsInitialized())
+    if (!responder.IsInitialized())
         return;
     try {
         auto kept = std::make_unique<CApp_ScannerSettings>();
@@ -29,6 +31,7 @@ void CApp_SeriesSettingKeeper::Keep() {
              {scanner_setting_identifiers::kGroupScanMode, scanner_setting_identifiers::kGroupTime})
             m_mask->SetGroup(group, true);
         m_kept = std::move(kept);
+        m_timing = responder.GetSeriesTiming();
     } catch (const CLErrorPtr&) {
         // A setting that cannot be read leaves nothing to give back.
     }
@@ -40,6 +43,7 @@ void CApp_SeriesSettingKeeper::GiveBack() {
         return;
     try {
         kept->Apply(m_mask.get());
+        CScanND::GetInstance()->GetResponder().RestoreSeriesTiming(*std::exchange(m_timing, std::nullopt));
     } catch (const CLErrorPtr&) {
         // The instrument refused the setting; it keeps what the wizard left, as before.
     }

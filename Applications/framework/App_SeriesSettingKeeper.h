@@ -2,7 +2,10 @@
 // The scan mode and time series the person set for his own series. A wizard programs the instrument
 // for its acquisition while it is open; when it closes, the next series is the person's again.
 
+#include "scanning/settings/ScanSettingsResponder.h"
+
 #include <memory>
+#include <optional>
 
 class CApp_ScannerSettings;
 class CInstrumentSettingsMask;
@@ -19,4 +22,6 @@ public:
 private:
     std::unique_ptr<CApp_ScannerSettings> m_kept;
     std::unique_ptr<CInstrumentSettingsMask> m_mask;
+    // Kept apart from the setting, which holds no time series in a mode without t.
+    std::optional<CScanSettingsResponder::SSeriesTiming> m_timing;
 };

@@ -517,6 +517,16 @@ public:
     void SetMinimizeAvailable(bool available);
     bool IsMinimizeInForce() const { return m_minimizeInForce; }
     bool IsMinimizeRequested() const { return m_minimizeRequested; }
+    // The time series as set, whatever the mode: a mode without t keeps it for the next mode with t,
+    // where a setting written in it holds none.
+    struct SSeriesTiming {
+        SYSTEMTIME period{};
+        LONG frames = 1;
+        bool minimizeRequested = false;
+        std::optional<SYSTEMTIME> periodBeforeMinimize;
+    };
+    SSeriesTiming GetSeriesTiming() const;
+    void RestoreSeriesTiming(const SSeriesTiming& timing);
     // In a line mode the page height follows the line count; excludes the minimize request.
     void SetMaxLinesXT(bool on);
     // Only with t at index 1; answers the t index.

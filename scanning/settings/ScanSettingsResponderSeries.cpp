@@ -332,6 +332,21 @@ bool CScanSettingsResponder::ApplyMinimizeToPeriod(bool restore) {
     return m_minimizeRequested;
 }
 
+CScanSettingsResponder::SSeriesTiming CScanSettingsResponder::GetSeriesTiming() const {
+    return {m_timePeriod, m_repeatActions, m_minimizeRequested, m_periodBeforeMinimize};
+}
+
+void CScanSettingsResponder::RestoreSeriesTiming(const SSeriesTiming& timing) {
+    m_timePeriod = timing.period;
+    m_repeatActions = timing.frames;
+    m_minimizeRequested = timing.minimizeRequested;
+    m_periodBeforeMinimize = timing.periodBeforeMinimize;
+    ApplyMinimizeToLowLevel();
+    SendMinimize(false);
+    PublishTPeriode();
+    PublishImageSize();
+}
+
 void CScanSettingsResponder::PublishMinimizeAvailability() {
     const bool available = !m_sequentialConfigurator->IsMultiPassSequential() && m_minimizeAvailable;
     if (!available)

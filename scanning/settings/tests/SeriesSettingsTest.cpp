@@ -370,6 +370,38 @@ TEST_F(SeriesSettingsTest, SequencesBetweenFramesCancelMinimizeModeAndBringThePe
     EXPECT_NEAR(Seconds(period), 5, 0.001);
 }
 
+// A wizard may switch to xyt, set its own frames and minimize mode and leave a mode without t: the
+// series kept in that mode comes back whole for the next mode with t.
+TEST_F(SeriesSettingsTest, ASeriesTimingKeptInAModeWithoutTComesBackForTheNextModeWithT) {
+    Responder().SetScanMode(L"xyt", true);
+    Scan(512, 512, 1, 1000);
+    controller->SetStorage(false, true);
+    SYSTEMTIME period = Duration(5);
+    LONG count = 8;
+    SYSTEMTIME total{};
+    Responder().SetTimePeriod(period, count, total, 3);
+    Responder().SetScanMode(L"xyz", true);
+    const CScanSettingsResponder::SSeriesTiming kept = Responder().GetSeriesTiming();
+
+    Responder().SetScanMode(L"xyt", true);
+    Responder().SetMinimizeMode(true, true);
+    LONG one = 1;
+    Responder().SetTimePeriod(period, one, total, 3);
+    Responder().SetScanMode(L"xyz", true);
+    CMessageLog log;
+    log.Record<TM_SCN_TPeriode>([](TM_SCN_TPeriode&) { return "period"; });
+    Responder().RestoreSeriesTiming(kept);
+    EXPECT_EQ(log.Entries(), std::vector<std::string>{"period"});
+
+    Responder().SetScanMode(L"xyt", true);
+    LONG frames = 0;
+    Responder().GetTimePeriod(period, frames, total);
+    EXPECT_EQ(frames, 8);
+    EXPECT_NEAR(Seconds(period), 5, 0.001);
+    EXPECT_FALSE(Responder().IsMinimizeRequested());
+    EXPECT_FALSE(Responder().IsMinimizeInForce());
+}
+
 TEST_F(SeriesSettingsTest, TheExpectedDurationOfAStackIsOneStepPerSection) {
     Scan(512, 512, 1, 1000);
     MarkStack(1000, 3000, 10);

@@ -11,8 +11,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -1287,6 +1291,104 @@ TEST_F(QuorvelAcquisitionLaunchTest, AWizardLeftGivesBackTheScanModeAndTimeSerie
     }
     EndDecliningToSave(m_driver, *program);
 }
+
+// The wizards' pages visited in turn after a z stack, while the mode has no t, then left for View.
+enum class EVisit { PhysiologyRun, FrapSingle };
+struct SVisitsAfterAStack {
+    const char* name;
+    std::vector<EVisit> visits;
+};
+
+void PrintTo(const SVisitsAfterAStack& visits, std::ostream* out) {
+    *out << visits.name;
+}
+
+class QuorvelVisitsAfterAStackLaunchTest : public QuorvelAcquisitionLaunchTest,
+                                           public testing::WithParamInterface<SVisitsAfterAStack> {
+protected:
+    // The open physiology page's measurement on a region drawn with its Rect, started and stopped with
+    // its buttons once a frame has come.
+    void RunPhysiology() {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
+        ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#1", 0.3, 0.4, 0.7, 0.6));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+        // The form counts the frames of its live image.
+        ASSERT_TRUE(Eventually(
+            [&] { return std::atoi(m_driver.Text(kMain, kTitle, "@2298").Field(0).c_str()) >= 1; }, 30s));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Stop"));
+        ASSERT_TRUE(Eventually(
+            [&] { return m_driver.Enabled(kMain, kTitle, "QPushButton:Start").Field(0) == "1"; }, 60s));
+    }
+    // The open FRAP page's own single scan.
+    void ScanOnceOnTheFrapPage() {
+        const LONG before = ImageCount();
+        ASSERT_EQ(m_driver.Enabled(kMain, kTitle, "#command35001").Field(0), "1");
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35001"));
+        ASSERT_TRUE(
+            Eventually([&] { return ImageCount() == before + 1 && ScannerState() == eScanIdle; }, 60s));
+    }
+};
+
+// Each wizard switches to its own time series mode and sets its own frames; left for View, the person's
+// eight frames and unticked Minimize are there again once xyt is chosen, and the next Series scans them.
+TEST_P(QuorvelVisitsAfterAStackLaunchTest, LeftForViewGiveTheTimeSeriesItsFramesAndMinimizeBack) {
+    PrivateDisplay display("1920x1200x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "series-after-stack");
+    ASSERT_TRUE(program);
+    const char *frames = "@2004", *minimize = "@2013";
+    const auto shown = [&] {
+        return m_driver.Text(kPanel, kTimeSeriesPanel, frames).Field(0) + " frames, minimize " +
+               m_driver.Checked(kPanel, kTimeSeriesPanel, minimize).Field(0);
+    };
+    OpenTheTimeSeriesPanelInXyt();
+    FillTheTimeSeriesPanel({{frames, "8"}});
+    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
+    ASSERT_TRUE(Eventually([&] { return shown() == "8 frames, minimize 0"; })) << shown();
+    ClosePanel(kTimeSeriesPanel, "@35225");
+    ScanThroughMenu("Series scan", 1);
+    const std::vector<LONG> series = ImageSizes(1);
+    ASSERT_EQ(series.back(), 8);
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyz"));
+    ASSERT_NO_FATAL_FAILURE(StartAStackFromTheSeriesPanel(m_driver));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_GT(ImageSizes(2)[2], 1);
+
+    bool besideThePage = false;
+    for (const EVisit visit : GetParam().visits) {
+        const bool physiology = visit == EVisit::PhysiologyRun;
+        ASSERT_NO_FATAL_FAILURE(OpenTheWizardPage(m_driver, physiology ? "Physiology" : "FRAP",
+                                                  physiology ? "QCheckBox:Chart View" : "QLabel:Prebleach"));
+        // The workflow bar stays open, as the person leaves by it.
+        if (!std::exchange(besideThePage, true)) {
+            ASSERT_TRUE(MoveTheImageWindowRight(m_driver));
+        }
+        if (physiology) {
+            ASSERT_NO_FATAL_FAILURE(RunPhysiology());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ScanOnceOnTheFrapPage());
+        }
+    }
+    ASSERT_TRUE(ChooseMode(m_driver, 0));
+
+    OpenTheTimeSeriesPanelInXyt();
+    EXPECT_EQ(shown(), "8 frames, minimize 0");
+    Picture(kPanel, kTimeSeriesPanel, std::string("series-after-") + GetParam().name);
+    ClosePanel(kTimeSeriesPanel, "@35225");
+    const LONG before = ImageCount();
+    ScanThroughMenu("Series scan", before + 1);
+    EXPECT_EQ(ImageSizes(before + 1), (std::vector<LONG>{series[0], series[1], 1, 8}));
+    EndDecliningToSave(m_driver, *program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wizards, QuorvelVisitsAfterAStackLaunchTest,
+                         testing::Values(SVisitsAfterAStack{"PhysiologyRun", {EVisit::PhysiologyRun}},
+                                         SVisitsAfterAStack{"FrapSingle", {EVisit::FrapSingle}},
+                                         SVisitsAfterAStack{"PhysiologyRunThenFrapSingle",
+                                                            {EVisit::PhysiologyRun, EVisit::FrapSingle}}),
+                         [](const testing::TestParamInfo<SVisitsAfterAStack>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesInAModeWithoutTSaysWhichModesHaveOne) {
     PrivateDisplay display;
