@@ -259,6 +259,21 @@ protected:
         ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
         ClosePanel(kTimeSeriesPanel, "@35225");
     }
+    // In xyt, the first two lapses defined: Lapse 1 scans one frame and leads to Lapse 2 after 30 s.
+    void SetUpTwoLapsesOfOneFrameThirtySecondsApart() {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+        ASSERT_NO_FATAL_FAILURE(SetTheTimeSeries("1", "30"));
+        ASSERT_NO_FATAL_FAILURE(DefineTheFirstTwoLapses());
+        ASSERT_NO_FATAL_FAILURE(SetTheLapse(0, "30", "s", "Lapse 2"));
+    }
+    // The dialog's Start, then the wait until the first lapse's frame is in and its pause has begun.
+    void StartTheTimeLapseIntoItsFirstPause() {
+        const LONG image = ImageCount() + 1;
+        ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1942"));
+        ASSERT_TRUE(Eventually([&] { return TimeLapseRuns(m_driver); })) << "the time-lapse did not start";
+        ASSERT_TRUE(Eventually([&] { return FirstFrameIn(image) && ScannerState() == eScanIdle; }, 60s));
+        ASSERT_TRUE(TimeLapseRuns(m_driver)) << "the time-lapse ended by itself";
+    }
     std::string TheTimeLapseStatus() { return m_driver.Text("QDialog", kLapseDialog, "@1730").Field(0); }
     LONG ScannerLong(const std::u16string& property) {
         const Object root = CreateRoot();
@@ -1021,16 +1036,9 @@ TEST_F(QuorvelAcquisitionLaunchTest, ExitInThePauseBetweenTwoLapsesIsRefusedAndT
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "lapse-exit");
     ASSERT_TRUE(program);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
-    ASSERT_NO_FATAL_FAILURE(SetTheTimeSeries("1", "30"));
-    ASSERT_NO_FATAL_FAILURE(DefineTheFirstTwoLapses());
-    ASSERT_NO_FATAL_FAILURE(SetTheLapse(0, "30", "s", "Lapse 2"));
+    ASSERT_NO_FATAL_FAILURE(SetUpTwoLapsesOfOneFrameThirtySecondsApart());
 
-    const LONG image = ImageCount() + 1;
-    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1942"));
-    ASSERT_TRUE(Eventually([&] { return TimeLapseRuns(m_driver); })) << "the time-lapse did not start";
-    ASSERT_TRUE(Eventually([&] { return FirstFrameIn(image) && ScannerState() == eScanIdle; }, 60s));
-    ASSERT_TRUE(TimeLapseRuns(m_driver)) << "the time-lapse ended by itself";
+    ASSERT_NO_FATAL_FAILURE(StartTheTimeLapseIntoItsFirstPause());
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
     EXPECT_EQ(AnswerOwnBox("Quorvel - Warning", "OK"), "Can't close application during a running scan !");
@@ -1048,10 +1056,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, EveryLapsesDefineIsGreyedWhileATimeLapseRun
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "lapse-define");
     ASSERT_TRUE(program);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
-    ASSERT_NO_FATAL_FAILURE(SetTheTimeSeries("1", "30"));
-    ASSERT_NO_FATAL_FAILURE(DefineTheFirstTwoLapses());
-    ASSERT_NO_FATAL_FAILURE(SetTheLapse(0, "30", "s", "Lapse 2"));
+    ASSERT_NO_FATAL_FAILURE(SetUpTwoLapsesOfOneFrameThirtySecondsApart());
     const char* const defines[] = {"@1892", "@1893", "@1894", "@1895", "@1896", "@1897"};
     const char *fifthDefine = defines[4], *fifthStart = "@1017";
     // Whether every Define is usable ("1") or greyed ("0").
@@ -1085,10 +1090,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, ALapsePauseOutOfRangeIsRefusedAndTheFieldSh
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "lapse-pause-range");
     ASSERT_TRUE(program);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
-    ASSERT_NO_FATAL_FAILURE(SetTheTimeSeries("1", "30"));
-    ASSERT_NO_FATAL_FAILURE(DefineTheFirstTwoLapses());
-    ASSERT_NO_FATAL_FAILURE(SetTheLapse(0, "30", "s", "Lapse 2"));
+    ASSERT_NO_FATAL_FAILURE(SetUpTwoLapsesOfOneFrameThirtySecondsApart());
     const char *pause = "@1301", *unit = "@1702", *start = "@1942";
     const auto shown = [&](const char* item) {
         return m_driver.Text("QDialog", kLapseDialog, item).Field(0);
@@ -1143,16 +1145,9 @@ TEST_F(QuorvelAcquisitionLaunchTest, SIGTERMInThePauseBetweenTwoLapsesStopsTheTi
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "lapse-sigterm");
     ASSERT_TRUE(program);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
-    ASSERT_NO_FATAL_FAILURE(SetTheTimeSeries("1", "30"));
-    ASSERT_NO_FATAL_FAILURE(DefineTheFirstTwoLapses());
-    ASSERT_NO_FATAL_FAILURE(SetTheLapse(0, "30", "s", "Lapse 2"));
+    ASSERT_NO_FATAL_FAILURE(SetUpTwoLapsesOfOneFrameThirtySecondsApart());
 
-    const LONG image = ImageCount() + 1;
-    ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1942"));
-    ASSERT_TRUE(Eventually([&] { return TimeLapseRuns(m_driver); })) << "the time-lapse did not start";
-    ASSERT_TRUE(Eventually([&] { return FirstFrameIn(image) && ScannerState() == eScanIdle; }, 60s));
-    ASSERT_TRUE(TimeLapseRuns(m_driver)) << "the time-lapse ended by itself";
+    ASSERT_NO_FATAL_FAILURE(StartTheTimeLapseIntoItsFirstPause());
 
     EndDecliningToSave(m_driver, *program);
     if (program->Running())
