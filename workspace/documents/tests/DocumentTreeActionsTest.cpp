@@ -71,6 +71,12 @@ protected:
         EXPECT_TRUE(m_tree->Create(nullptr, QRect(0, 0, 260, 300), 1));
         m_tree->expandAll();
     }
+    // The image the tree tells the application manager is chosen.
+    static CString PublishedSelection(CApp_ApplicationManager& manager) {
+        CString text;
+        manager.GetSubject().GetValue(manager.GetParamIds().documentTreeSel, text);
+        return text;
+    }
     void TearDown() override {
         m_tree.reset();
         platform::SetSoundHandler(m_previousSound);
@@ -456,11 +462,7 @@ TEST_F(DocumentTreeActionsTest, NewWindowAndPropertiesOpenOnTheImageAndPassOverT
 
 TEST_F(DocumentTreeActionsTest, TheActiveViewersImageIsMarkedAndPublishedToTheManager) {
     CApp_ApplicationManager manager(nullptr, nullptr);
-    const auto published = [&manager] {
-        CString text;
-        manager.GetSubject().GetValue(manager.GetParamIds().documentTreeSel, text);
-        return text;
-    };
+    const auto published = [&manager] { return PublishedSelection(manager); };
     CModelImageViewer& viewer = *dynamic_cast<CModelViews*>(first->GetWindows())->GetWindow(0);
     viewer.Activate();
     viewer.SelectImage(L"Stack");
@@ -488,11 +490,7 @@ TEST_F(DocumentTreeActionsTest, TheActiveViewersImageIsMarkedAndPublishedToTheMa
 // published, so that the tools measure what the person sees chosen.
 TEST_F(DocumentTreeActionsTest, TheMarkedImageStaysPublishedWhileNoImageWindowIsInFront) {
     CApp_ApplicationManager manager(nullptr, nullptr);
-    const auto published = [&manager] {
-        CString text;
-        manager.GetSubject().GetValue(manager.GetParamIds().documentTreeSel, text);
-        return text;
-    };
+    const auto published = [&manager] { return PublishedSelection(manager); };
     CModelImageViewer& viewer = *dynamic_cast<CModelViews*>(first->GetWindows())->GetWindow(0);
     viewer.Activate();
     viewer.SelectImage(L"Stack");
