@@ -163,6 +163,14 @@ protected:
         OpenOperation(kProcessMode, {"Process", group, tool});
     }
     // Scans once on a display of the screen size and opens the physiology application.
+    // The image window moved right of the workflow bar, a rectangle drawn on it with Rect, and the
+    // page's Start.
+    void StartARunOnARectangleBesideTheWorkflowBar() {
+        ASSERT_TRUE(MoveTheImageWindowRight(m_driver));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
+        ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#1", 0.3, 0.4, 0.7, 0.6));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    }
     void OpenPhysiology(const std::string& screen = "1920x1200x24", bool maximised = false) {
         ASSERT_NO_FATAL_FAILURE(StartAndScan(1, screen, maximised));
         ASSERT_NO_FATAL_FAILURE(OpenThePhysiologyPage());
@@ -3195,10 +3203,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, QuantifyToolsShowThePhysiologyRunsLiveIma
     ASSERT_NO_FATAL_FAILURE(OpenPhysiology("1680x1050x24", true));
     const std::string topic = "physiology-quantify";
     // The workflow bar stays open, as the person goes on by it.
-    ASSERT_TRUE(MoveTheImageWindowRight(m_driver));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
-    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#1", 0.3, 0.4, 0.7, 0.6));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    ASSERT_NO_FATAL_FAILURE(StartARunOnARectangleBesideTheWorkflowBar());
     ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 2; }, 60s)) << PhysiologyFrames();
     // The live image's window goes aside, so that the form's Stop stays in sight.
     ASSERT_TRUE(
@@ -3302,10 +3307,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyPageLeftForViewKeepsTheInstrume
     ASSERT_NO_FATAL_FAILURE(OpenPhysiology("1680x1050x24", true));
     const std::string topic = "physiology-view-panel";
     // The workflow bar stays open, as the person leaves by it.
-    ASSERT_TRUE(MoveTheImageWindowRight(m_driver));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
-    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#1", 0.3, 0.4, 0.7, 0.6));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    ASSERT_NO_FATAL_FAILURE(StartARunOnARectangleBesideTheWorkflowBar());
     ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 1; }, 30s)) << PhysiologyFrames();
     const char* panel = "Instrument Parameter Setting";
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Instrument panel"));
