@@ -219,24 +219,29 @@ void C3DRasterText::PlaceAt(int32_t windowXY[2], const float windowPoint[3]) {
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    // A text reaching past an edge of the view moves back inside it, whole: the view would cut it, and a
-    // raster position outside the view draws none of it. One the view is too small for is left out, as
-    // is one that would run into a text drawn before it, with not a pixel between them.
+    // A text reaching past the room the view leaves its texts moves back inside it, whole: the view would
+    // cut it, a raster position outside the view draws none of it, and one on the view's edge reads as
+    // running into it. One the room is too small for is left out, as is one that would run into a text
+    // drawn before it, with not a pixel between them.
     const QFontMetrics metrics(m_font);
-    x = std::max(viewport[0], std::min(x, viewport[0] + viewport[2] - width));
-    y = std::max(viewport[1] + metrics.descent(), std::min(y, viewport[1] + viewport[3] - metrics.ascent()));
+    const QRect room = TextRoom(QRect(viewport[0], viewport[1], viewport[2], viewport[3]));
+    x = std::max(room.left(), std::min(x, room.right() + 1 - width));
+    y = std::max(room.top() + metrics.descent(), std::min(y, room.bottom() + 1 - metrics.ascent()));
     const QRect glyphs(x, y - metrics.descent(), width, metrics.ascent() + metrics.descent());
-    const QRect view(viewport[0], viewport[1], viewport[2], viewport[3]);
     const std::vector<C3DDrawnTexts::SText>& drawn = C3DDrawnTexts::Get();
     const bool crowded = std::any_of(drawn.begin(), drawn.end(), [&](const C3DDrawnTexts::SText& text) {
         return text.place.adjusted(-1, -1, 1, 1).intersects(glyphs);
     });
-    m_placed = view.contains(glyphs) && !crowded ? glyphs : QRect();
+    m_placed = room.contains(glyphs) && !crowded ? glyphs : QRect();
     GLdouble ox = 0, oy = 0, oz = 0;
     gluUnProject(x, y, windowPoint[2], modelView, projection, viewport, &ox, &oy, &oz);
     m_rasterPosition = {float(ox), float(oy), float(oz)};
     windowXY[0] = x;
     windowXY[1] = y;
+}
+
+QRect C3DRasterText::TextRoom(const QRect& view) {
+    return view.adjusted(kEdgeMargin, kEdgeMargin, -kEdgeMargin, -kEdgeMargin);
 }
 
 void C3DDrawnTexts::Forget() {

@@ -40,9 +40,14 @@ public:
     int32_t GetTextWidth();
     void SetAnchorFromDirection(const float from[2], const float to[2]);
     // Moves the window point by the anchor's offset, makes the result the raster position (in object
-    // coordinates, through the current matrices) and gives the moved point. A text that the view is too
-    // small to hold whole, or that would run into one drawn before it in the picture, is not drawn.
+    // coordinates, through the current matrices) and gives the moved point, inside the view's room for
+    // texts. A text that the room is too small to hold whole, or that would run into one drawn before it
+    // in the picture, is not drawn.
     void PlaceAt(int32_t windowXY[2], const float windowPoint[3]);
+    // Pixels between a text and the edge of the view it is drawn in.
+    static constexpr int32_t kEdgeMargin = 2;
+    // Where in the view the texts lie: its area less the margin at every edge.
+    static QRect TextRoom(const QRect& view);
 
     void SetAnchor(int32_t anchor) { m_anchor = anchor; }
     int32_t GetAnchor() const { return m_anchor; }

@@ -346,8 +346,9 @@ TEST_F(RasterTextGLTest, CharactersAbove127ButMicroAreDrawnByTheirLowSevenBits) 
 }
 
 // A text placed in the view is drawn inside the place recorded for the check of texts a person cannot read
-// whole; one that the view is too narrow or too low for, or that would run into a text drawn before it, is
-// left out: neither drawn nor recorded.
+// whole, clear of the view's edges, moved in from them where its point lies on them; one that the view is
+// too narrow or too low for, or that would run into a text drawn before it, is left out: neither drawn nor
+// recorded.
 TEST_F(RasterTextGLTest, APlacedTextIsDrawnWhereItIsRecordedOrLeftOutWithoutRoom) {
     constexpr int kSide = 64;
     ASSERT_PICTURE(kSide, kSide);
@@ -356,17 +357,20 @@ TEST_F(RasterTextGLTest, APlacedTextIsDrawnWhereItIsRecordedOrLeftOutWithoutRoom
     const struct {
         const char* name;
         int viewWidth, viewHeight;
+        float at;
         bool textBefore, drawn;
-    } cases[] = {{"room", kSide, kSide, false, true},
-                 {"narrow view", 20, kSide, false, false},
-                 {"low view", kSide, 8, false, false},
-                 {"a text there before", kSide, kSide, true, false}};
+    } cases[] = {{"room", kSide, kSide, 4, false, true},
+                 {"at the view's lower left corner", kSide, kSide, 0, false, true},
+                 {"at the view's upper right corner", kSide, kSide, kSide, false, true},
+                 {"narrow view", 20, kSide, 4, false, false},
+                 {"low view", kSide, 8, 4, false, false},
+                 {"a text there before", kSide, kSide, 4, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CProbeFrame frame([&] {
             glDisable(GL_LIGHTING);
             glViewport(0, 0, c.viewWidth, c.viewHeight);
-            const float point[3] = {4, 4, 0.5f};
+            const float point[3] = {c.at, c.at, 0.5f};
             int32_t placed[2] = {0, 0};
             C3DRasterText before(L"Arial", 12, L"");
             if (c.textBefore && before.SetText(L"12")) {
@@ -397,7 +401,8 @@ TEST_F(RasterTextGLTest, APlacedTextIsDrawnWhereItIsRecordedOrLeftOutWithoutRoom
         ASSERT_NE(labelled, recorded.end());
         const QRect place = labelled->place;
         ASSERT_GE(x.first, 0) << "nothing drawn";
-        EXPECT_TRUE(QRect(0, 0, kSide, kSide).contains(place)) << place.x() << ", " << place.y();
+        EXPECT_TRUE(QRect(1, 1, kSide - 2, kSide - 2).contains(place))
+            << place.x() << ", " << place.y() << " " << place.width() << " x " << place.height();
         EXPECT_GE(x.first, place.left());
         EXPECT_LE(x.last, place.right());
         EXPECT_GE(y.first, place.top());

@@ -603,35 +603,74 @@ TEST_F(QuorvelCutTextsLaunchTest, TheImageWindowsViewsAndToolsShowTheirTextsWhol
     EndDecliningToSave(m_driver, *m_program);
 }
 
-// The 3-D view of a stack in two panes, its image window narrowed step by step down to its least width as a
-// person drags its right edge in: the axes' names are among the texts the panes draw, and each stays whole
-// inside its pane at every width, moved in from the edge, or left out where it would run into another text
-// or the pane is too small for it.
+// The 3-D view of a stack in two panes, its image window made smaller step by step as a person drags its
+// right edge in down to its least width, and then its corner up and in: the axes' names and the scales'
+// values are among the texts the panes draw, and each stays whole inside its pane at every size, clear of
+// its edge and of every other text, moved in from the edge, or left out where it would run into another
+// text or the pane is too small for it.
 TEST_F(QuorvelCutTextsLaunchTest, TheThreeDViewsAxisNamesStayWholeInsideTheirPanesInASmallImageWindow) {
     Start("cut-threed-small");
     ASSERT_NO_FATAL_FAILURE(ScanStack());
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTiledLayout.button));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kThreeDButton));
-    // The texts the panes drew that name an axis, a line each.
-    const auto axisNames = [&] {
+    const std::initializer_list<const char*> names = {"x [", "y [", "z [", "I"};
+    // What the panes draw: the axes' names and the scales' values.
+    const std::initializer_list<const char*> threeDTexts = {"x [", "y [", "z [", "I", "0", "1", "2", "3",
+                                                            "4",   "5",   "6",   "7", "8", "9", "-", "."};
+    // The texts the panes drew, a line each with where they lie, those that touch a pane's edge, where a
+    // person reads them as running into it, marked so.
+    const auto paneTexts = [&] {
+        std::vector<QRect> panes;
+        for (const char* pane : {"#Ostrel PaneWnd[1]", "#Ostrel PaneWnd[2]"})
+            if (const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, pane))
+                panes.emplace_back(place->whole.x, place->whole.y, place->whole.width, place->whole.height);
         const std::vector<std::string> painted = m_driver.Painted(kMain, kTitle).fields;
-        std::string names;
-        for (size_t field = 0; field < painted.size(); field += 5)
-            for (const char* axis : {"x [", "y [", "z ["})
-                if (painted[field].rfind(axis, 0) == 0)
-                    names += "\n  " + painted[field];
-        return names;
+        std::string listed, touching;
+        for (size_t field = 0; field + 4 < painted.size(); field += 5) {
+            const std::string& text = painted[field];
+            const QRect place(std::stoi(painted[field + 1]), std::stoi(painted[field + 2]),
+                              std::stoi(painted[field + 3]), std::stoi(painted[field + 4]));
+            const auto pane = std::find_if(panes.begin(), panes.end(),
+                                           [&](const QRect& pane) { return pane.intersects(place); });
+            if (pane == panes.end())
+                continue;
+            const std::string line = "\n  " + text + " at " + std::to_string(place.x() - pane->x()) + "," +
+                                     std::to_string(place.y() - pane->y()) + " " +
+                                     std::to_string(place.width()) + " x " + std::to_string(place.height()) +
+                                     " in " + std::to_string(pane->width()) + " x " +
+                                     std::to_string(pane->height());
+            listed += line;
+            if (!pane->adjusted(1, 1, -1, -1).contains(place))
+                touching += line;
+        }
+        return std::pair{listed, touching};
     };
-    ASSERT_TRUE(Eventually([&] { return !axisNames().empty(); }, 60s))
-        << "no axis name among " << m_driver.Painted(kMain, kTitle);
+    const auto anyName = [&] {
+        const std::string listed = paneTexts().first;
+        return std::any_of(names.begin(), names.end(), [&](const char* name) {
+            return listed.find(std::string("  ") + name) != std::string::npos;
+        });
+    };
+    ASSERT_TRUE(Eventually(anyName, 60s)) << "no axis name among " << m_driver.Painted(kMain, kTitle);
     ExpectWholeOnceRepainted(kMain, kTitle, "threed-tiled");
-    for (const double width : {0.8, 0.6, 0.45}) {
-        SCOPED_TRACE(width);
-        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "QMdiSubWindow", 0.997, 0.5, width, 0.5));
+    const struct {
+        const char* name;
+        double x0, y0, x1, y1;
+    } drags[] = {{"narrowed-80", 0.997, 0.5, 0.8, 0.5},
+                 {"narrowed-60", 0.997, 0.5, 0.6, 0.5},
+                 {"narrowed-45", 0.997, 0.5, 0.45, 0.5},
+                 {"corner-in", 0.997, 0.997, 0.6, 0.75}};
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.name);
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "QMdiSubWindow", drag.x0, drag.y0, drag.x1, drag.y1));
         ASSERT_TRUE(m_driver.Windows());
-        Eventually([&] { return CutAmong({"x [", "y [", "z ["}).empty(); }, 10s);
-        EXPECT_EQ(CutAmong({"x [", "y [", "z ["}), "") << "drawn:" << axisNames();
-        Picture(m_driver, kMain, kTitle, "cut-threed-narrowed-" + std::to_string(int(width * 100)));
+        const auto whole = [&] { return CutAmong(threeDTexts).empty() && paneTexts().second.empty(); };
+        Eventually(whole, 10s);
+        const auto [listed, touching] = paneTexts();
+        EXPECT_NE(listed, "") << "the panes draw no text";
+        EXPECT_EQ(CutAmong(threeDTexts), "") << "drawn:" << listed;
+        EXPECT_EQ(touching, "") << "drawn:" << listed;
+        Picture(m_driver, kMain, kTitle, std::string("cut-threed-") + drag.name);
     }
     EndDecliningToSave(m_driver, *m_program);
 }
