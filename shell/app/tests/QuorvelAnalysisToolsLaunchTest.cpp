@@ -3126,6 +3126,8 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAsk
         60s));
     Picture(kMain, kTitle, "4-stopped", topic);
     EXPECT_GE(PhysiologyClock(), latest) << "the clock went back at Stop";
+    // The run is over: no pace is told of it any more.
+    EXPECT_EQ(note(), "");
     EXPECT_EQ(CloseActiveExperiment(), S_OK);
     Finish();
 }
