@@ -169,9 +169,6 @@ bool CMirellJobPhysiologie::RunPass(bool& firstPass) {
         m_resume.Wait();
         return true;
     }
-    PublishState(resumed ? kResumed : kScanning);
-    Engine().SetScanMode(kSeriesMode);
-
     bool apply = false;
     bool applyAll = false;
     {
@@ -179,6 +176,12 @@ bool CMirellJobPhysiologie::RunPass(bool& firstPass) {
         apply = m_bApply || firstPass;
         applyAll = m_bApplyAll || firstPass;
     }
+    // A change applied during the pause is told before the pause's end, from which its frames come.
+    if (resumed && apply && !firstPass)
+        PublishState(kScanning);
+    PublishState(resumed ? kResumed : kScanning);
+    Engine().SetScanMode(kSeriesMode);
+
     if (apply) {
         if (applyAll)
             record->ApplyAll(true);
@@ -458,22 +461,26 @@ bool CMirellJobPhysiologie::ApplyCurrentRecord() {
         return false;
     const bool scanning = Engine().GetScanState() != 0;
     bool stop = false;
+    bool applyNow = !scanning;
     {
         const std::lock_guard lock(Lock());
-        if (scanning && record->GetId() == m_currentId) {
+        // A paused measurement scans nothing: the pass that ends its pause takes the change.
+        const bool pausedOnIt = m_bStarted && m_bPause;
+        if ((scanning || pausedOnIt) && record->GetId() == m_currentId) {
+            applyNow = false;
             if (record->GetFrameCount() > 0)
                 m_bResetFrames = true;
             // The interval is the job's own setting: a new one leaves the record unmarked.
             const bool changed = record->IsChanged() || record->GetTimeInterval() != m_frameInterval;
-            if (changed && !m_bPause) {
-                stop = true;
+            if (changed) {
+                stop = !m_bPause;
                 m_bApply = true;
             }
         }
     }
     if (stop)
         StopRunningScan();
-    if (!scanning)
+    if (applyNow)
         record->ApplyAll(true);
     return true;
 }

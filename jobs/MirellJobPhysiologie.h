@@ -53,7 +53,7 @@ public:
     // 0 changes nothing; false when the store holds no record of that identifier.
     bool SetRecord(DWORD id);
     // The store's current record: applied at once while no scan runs, else taken into account by
-    // the running measurement. False without a current record.
+    // the running measurement, by a paused one when its pause ends. False without a current record.
     bool ApplyCurrentRecord();
     // Moves the measurement on to that record; false when the store holds none.
     bool SwitchToRecord(DWORD id);

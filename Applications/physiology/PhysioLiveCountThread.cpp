@@ -147,6 +147,8 @@ DWORD CPhysioLiveCountThread::Run() {
 
 void CPhysioLiveCountThread::Display(DWORD frames, double seconds) {
     Show(std::max(seconds, m_runningSeconds), FrameText(frames));
+    if (m_note)
+        m_note->clear();
 }
 
 void CPhysioLiveCountThread::Show(double seconds, const CString& frames) {

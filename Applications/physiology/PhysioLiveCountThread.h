@@ -65,7 +65,8 @@ public:
     // the instrument they read goes, while their forms stay. A stopped count counts no more.
     static void StopAll();
     // GUI thread: both fields at once; the run's end, which the clock shows no earlier than the time it
-    // last showed running: a run ends when it is stopped, after its last frame.
+    // last showed running: a run ends when it is stopped, after its last frame. The pace note, which
+    // tells of the running frames, goes.
     void Display(DWORD frames, double seconds);
     // Elapsed seconds as hours, minutes, seconds and hundredths (truncated): "hh:mm:ss:cc".
     static CString FormatClock(double seconds);

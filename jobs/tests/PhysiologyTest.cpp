@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace {
@@ -244,6 +245,37 @@ TEST_F(PhysiologyRunTest, AnAppliedTimeIntervalSpacesTheFramesOfTheRunningRecord
     };
     RunUntil("state 1 record " + std::to_string(id));
     EXPECT_EQ(engine.CallsOf({"frame time"}), (std::vector<std::string>{"frame time 1", "frame time 3"}));
+}
+
+// A paused measurement scans nothing for an applied interval to stop: the pass that ends the pause takes
+// it, and reports the change before the pause's end, from which the frames are spaced anew.
+TEST_F(PhysiologyRunTest, AnIntervalAppliedDuringAPauseSpacesTheFramesFromTheRestart) {
+    const DWORD id = AddRecord(store, 2, 16, 0, 0);
+    ASSERT_TRUE(job.SetRecord(id));
+    ASSERT_TRUE(store.SetCurrent(id));
+    int scans = 0;
+    std::promise<void> secondScan;
+    engine.onScan = [&](const std::vector<CNDMultiDimImage*>&) {
+        control.frames += 1;
+        if (++scans == 1)
+            EXPECT_TRUE(job.TogglePause());
+        else if (scans == 2)
+            secondScan.set_value();
+    };
+    std::thread runner([this] { EXPECT_TRUE(job.Run()); });
+    const std::string paused = "state 1 record " + std::to_string(id);
+    EXPECT_TRUE(log->WaitFor([&](const std::string& e) { return e == paused; }));
+    Record(id).SetTimeInterval(3.0);
+    EXPECT_TRUE(job.ApplyCurrentRecord());
+    EXPECT_TRUE(job.TogglePause());
+    EXPECT_EQ(secondScan.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    job.StopMeasurement();
+    runner.join();
+    EXPECT_EQ(engine.CallsOf({"frame time"}), (std::vector<std::string>{"frame time 1", "frame time 3"}));
+    std::vector<std::string> states = States();
+    if (const auto resumed = std::find(states.begin(), states.end(), "state 6"); resumed != states.end())
+        states.erase(resumed + 1, states.end());
+    EXPECT_EQ(states, (std::vector<std::string>{"state 2", "state 1", "state 2", "state 6"}));
 }
 
 // The stop of a running scan waits for its end, as the program's engine does: the scan's last frame comes

@@ -153,6 +153,11 @@ TEST_F(PhysioLiveCountThreadTest, TheNoteTellsThePaceSinceTheLastChangeAgainstTh
     queue->Drain();
     EXPECT_EQ(note.text().toStdString(), "Frames come every 1.5 s, not every 1.0 s: the scan needs longer.");
     EXPECT_EQ(frames.text(), "7");
+    // Once the run has ended there is no pace to tell.
+    thread.SetCounting(false);
+    thread.Display(7, 9.0);
+    queue->Drain();
+    EXPECT_EQ(note.text().toStdString(), "");
 }
 
 // The worker runs at idle priority: on a busy machine what it read before the stop reaches the GUI

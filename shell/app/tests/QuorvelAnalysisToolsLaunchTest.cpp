@@ -3134,6 +3134,8 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAsk
         60s));
     Picture(kMain, kTitle, "4-stopped", topic);
     EXPECT_GE(PhysiologyClock(), latest) << "the clock went back at Stop";
+    // The run is over: no pace is told of it any more.
+    EXPECT_EQ(note(), "");
     EXPECT_EQ(CloseActiveExperiment(), S_OK);
     Finish();
 }
@@ -4190,6 +4192,55 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyIntervalAppliedInPrepareSpacesT
     EXPECT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, interval).Field(0) == "6.000"; }))
         << m_driver.Text(kMain, kTitle, interval).Field(0);
     Picture(kMain, kTitle, "3-entered-again", topic);
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+    Finish();
+}
+
+// A time interval typed in Prepare while the physiology run is paused and applied takes effect at Restart:
+// the event monitor lists the change between the pause and its end, the frames after it come that far
+// apart, as the form's clock tells at each new count, and the pace note compares them with it.
+TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyIntervalAppliedDuringAPauseSpacesTheFramesFromRestart) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology());
+    const std::string topic = "physiology-paused-interval";
+    ASSERT_NO_FATAL_FAILURE(StartPhysiologyOnARegion());
+    ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 1; }, 30s)) << PhysiologyFrames();
+    // The live image's window goes aside, so that the form stays in sight.
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
+    ASSERT_NO_FATAL_FAILURE(OpenTheEventMonitor());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Pause"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Restart").ok; }, 20s));
+    const long changesBefore = EventsLogged("Change");
+    const long endsBefore = EventsLogged("End of Pause");
+
+    const char* interval = "@2276";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Prepare"));
+    TypeInto(kMain, kTitle, interval, "6");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Apply"));
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, interval).Field(0), "6.000");
+    Picture(kMain, kTitle, "1-applied-in-the-pause", topic);
+    const int restarted = PhysiologyFrames();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Restart"));
+    ASSERT_TRUE(Eventually([&] { return EventsLogged("End of Pause") == endsBefore + 1; }, 20s))
+        << EventsLogged("End of Pause");
+    EXPECT_EQ(EventsLogged("Change"), changesBefore + 1);
+    const std::vector<std::string> events = m_driver.Text("QDialog", kEventMonitor, "QTableWidget").fields;
+    const auto last = [&](const std::string& kind) {
+        return std::find(events.rbegin(), events.rend(), kind).base() - events.begin();
+    };
+    EXPECT_LT(last("Pause"), last("Change"));
+    EXPECT_LT(last("Change"), last("End of Pause"));
+
+    const std::vector<double> frameTimes = ClockAtTheFramesAfter(restarted, 4, 90s);
+    ASSERT_EQ(frameTimes.size(), 4u) << PhysiologyFrames() << " frames, " << restarted << " at Restart";
+    // The first frame after Restart comes as the new pass starts; those after it wait for the interval.
+    // Over two intervals a late look at the count shortens the mean by half as much.
+    EXPECT_GE((frameTimes[3] - frameTimes[1]) / 2, 5.0)
+        << frameTimes[1] << " s, then " << frameTimes[3] << " s";
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, "@2297").Field(0), "");
+    Picture(kMain, kTitle, "2-restarted", topic);
+    ASSERT_TRUE(m_driver.Click("QDialog", kEventMonitor, "QPushButton:OK"));
+    ASSERT_NO_FATAL_FAILURE(StopPhysiology());
     EXPECT_EQ(CloseActiveExperiment(), S_OK);
     Finish();
 }
