@@ -1,7 +1,7 @@
 #include "automation/imagetool/ModelImageTool.h"
 
 #include "automation/core/AppEnvironment.h"
-#include "automation/documents/SpezExperimentsAnalyser.h"
+#include "automation/imagetool/ModelImageToolBase.h"
 #include "automation/imagetool/ModelImageToolWrappers.h"
 
 #include <algorithm>
@@ -84,8 +84,12 @@ bool CModelImageTool::Prepare() {
     m_bPrepared = false;
     if (!m_pCurrent)
         return false;
-    CSpezExperimentsAnalyser analyser;
+    // A current result is not checked again: its source stays the one of the check that made it.
+    const bool current = m_pCurrent->IsResultCurrent(m_result);
+    CSourceFindingAnalyser analyser;
     m_bPrepared = m_pCurrent->CheckParameters(analyser, m_result);
+    if (!current)
+        m_source = analyser.GetSource();
     CopyMessages();
     return m_bPrepared;
 }
@@ -133,7 +137,7 @@ bool CModelImageTool::FinishExecute(bool ran, bool addToViewer) {
             if (m_pViewer)
                 m_pViewer->ShowImage(image);
             if (addToViewer)
-                DeliverToImageWindow(m_result, m_pCurrent->GetOutputFileName(), true);
+                KeepResult();
         }
     }
     if (IsCancelRequested()) {
@@ -142,6 +146,14 @@ bool CModelImageTool::FinishExecute(bool ran, bool addToViewer) {
         m_result.Clear();
     }
     return ran;
+}
+
+void CModelImageTool::KeepResult() {
+    const CString refusal = DeliverToImageWindow(m_result, m_pCurrent->GetOutputFileName(), m_source, true);
+    if (refusal.IsEmpty())
+        return;
+    m_errors.push_back({m_pCurrent->GetName(), refusal});
+    m_bHasErrors = true;
 }
 
 bool CModelImageTool::GetErrors(CImageToolMessageList& errors) const {

@@ -2,7 +2,8 @@
 // The one image-tool object of the application. For automation clients it hands out the fifteen tool
 // objects; for the program's image-tool applications it is the tool runner: it owns one instance of
 // every operation, selects one by tool id, exchanges its parameters, checks and runs it with the
-// application's preview, progress and cancel objects, and puts the result into the active image window.
+// application's preview, progress and cancel objects, and keeps the result in its source image's
+// experiment.
 
 #include "Applications/core/HardwareInformationStains.h"
 #include "Applications/core/ImageToolControls.h"
@@ -40,7 +41,8 @@ public:
     // Checks the current operation against the open experiments; a pass allows one Execute.
     bool Prepare();
     // Runs the current operation into the result (at once when the result is current), shows the
-    // result image in the preview and, with addToViewer, moves it into the active image window. A
+    // result image in the preview and, with addToViewer, moves it into the experiment of the source image
+    // the check found, where its image window selects it; why it could not is then one of the errors. A
     // cancelled run clears the preview and the result.
     bool Execute(bool addToViewer);
     // Execute's three steps, for a caller that computes on another thread: the first and the last on
@@ -78,11 +80,15 @@ private:
     // The tool object at that place of the creation order, as its own interface.
     HRESULT GetTool(size_t index, REFIID iid, IDispatch** tool);
     void CopyMessages();
+    // Moves the result into its source's experiment; the refusal, if any, joins the errors.
+    void KeepResult();
 
     CHardwareInformationStains m_stains;
     CImageToolOperationList m_operations;
     CImageToolOperation* m_pCurrent = nullptr;
     CImageToolResult m_result;
+    // The path of the source image of the check that made the result; empty for a tool without one.
+    CString m_source;
     bool m_bExecuting = false;
     CImageToolMessageList m_errors;
     CImageToolMessageList m_warnings;

@@ -2,8 +2,9 @@
 
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/MirellExperiment.h"
-#include "automation/documents/SpezExperimentsAnalyser.h"
+#include "automation/documents/ModelExperiment.h"
 #include "automation/windows/ModelImageViewer.h"
+#include "automation/windows/ModelViews.h"
 #include "foundation/LMessageManager.h"
 
 #include <mutex>
@@ -15,6 +16,29 @@ CModelImageViewer* ActiveImageWindow() {
     return application ? dynamic_cast<CModelImageViewer*>(application->GetActiveImageViewer()) : nullptr;
 }
 
+// The window that shows the result: the one in front when it shows the source's experiment, else that
+// experiment's first; without a source, the one in front. Null, with the reason, when there is none.
+CModelImageViewer* ResultWindow(const CString& source, CString& refusal) {
+    CModelImageViewer* front = ActiveImageWindow();
+    if (source.IsEmpty()) {
+        if (!front)
+            refusal = L"The result was not kept: no image window is in front to take it.";
+        return front;
+    }
+    CModelExperiment* experiment = nullptr;
+    if (!CSpezExperimentsAnalyser().FindImageByPath(source, experiment)) {
+        refusal = L"The result was not kept: its source image \"" + source + L"\" is no longer open.";
+        return nullptr;
+    }
+    if (front && front->GetDocument() == static_cast<CModel*>(experiment))
+        return front;
+    auto* windows = dynamic_cast<CModelViews*>(experiment->GetWindows());
+    CModelImageViewer* first = windows ? windows->GetWindow(0) : nullptr;
+    if (!first)
+        refusal = L"The result was not kept: the experiment of its source image has no image window.";
+    return first;
+}
+
 // Waits until no other thread holds the image.
 void PassImageLock(CNDMultiDimImage& image) {
     std::lock_guard lock(image.GetImageLock());
@@ -22,12 +46,24 @@ void PassImageLock(CNDMultiDimImage& image) {
 
 } // namespace
 
-bool DeliverToImageWindow(CImageToolResult& result, const CString& baseName, bool activate) {
+CNDAImage* CSourceFindingAnalyser::FindInExperiments(const CString& path) {
+    CNDAImage* found = CSpezExperimentsAnalyser::FindInExperiments(path);
+    if (found && m_source.IsEmpty())
+        m_source = path;
+    return found;
+}
+
+CString DeliverToImageWindow(CImageToolResult& result, const CString& baseName, const CString& source,
+                             bool activate) {
     CNDMultiDimImage* image = result.GetImage() ? result.GetImage()->AsMultiDimImage() : nullptr;
-    CModelImageViewer* window = ActiveImageWindow();
+    if (!image)
+        return L"The result was not kept: the run made no image.";
+    CString refusal;
+    CModelImageViewer* window = ResultWindow(source, refusal);
     auto* experiment = window ? dynamic_cast<CMirellExperiment*>(window->GetDocument()) : nullptr;
-    if (!image || !experiment)
-        return false;
+    if (!experiment)
+        return refusal.IsEmpty() ? CString(L"The result was not kept: the image window shows no experiment.")
+                                 : refusal;
     PassImageLock(*image);
     const CString name = window->GetUniqueImageName(baseName);
     result.ReleaseImage();
@@ -37,7 +73,7 @@ bool DeliverToImageWindow(CImageToolResult& result, const CString& baseName, boo
     if (activate)
         window->Activate();
     PassImageLock(*image);
-    return true;
+    return {};
 }
 
 CModelImageTool_ToolsBaseModel::CModelImageTool_ToolsBaseModel(std::unique_ptr<CImageToolOperation> operation)
@@ -51,7 +87,7 @@ CModelImageTool_ToolsBaseModel::~CModelImageTool_ToolsBaseModel() {
 bool CModelImageTool_ToolsBaseModel::Run() {
     if (!m_operation)
         return false;
-    CSpezExperimentsAnalyser analyser;
+    CSourceFindingAnalyser analyser;
     m_operation->SetParameters(m_parameters);
     bool ran = m_operation->CheckParameters(analyser, m_result);
     if (ran)
@@ -64,6 +100,6 @@ bool CModelImageTool_ToolsBaseModel::Run() {
             CLMessageManager::GetInstance()->AddGenericError(text, L"ModelImageTool_ToolsBaseModel", 753));
     }
     if (ran)
-        DeliverToImageWindow(m_result, m_operation->GetOutputFileName(), false);
+        DeliverToImageWindow(m_result, m_operation->GetOutputFileName(), analyser.GetSource(), false);
     return ran;
 }

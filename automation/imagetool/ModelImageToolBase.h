@@ -1,17 +1,33 @@
 #pragma once
 // The base of the image tools' automation objects: it owns the tool's operation and a private copy of
 // its parameter set, which the properties read and write by name, and runs the tool on the images of
-// the open experiments, handing the result image to the active image window.
+// the open experiments, keeping the result image in its source image's experiment.
 
 #include "automation/core/Model.h"
+#include "automation/documents/SpezExperimentsAnalyser.h"
 #include "imagetools/framework/core/ImageToolOperation.h"
 
 #include <memory>
 
-// Moves the result's image into the active image window's experiment under the base name made
-// unique in that window, and selects it there (activating the window when asked). False, leaving the
-// image in the result, without an image, a window or an experiment behind it.
-bool DeliverToImageWindow(CImageToolResult& result, const CString& baseName, bool activate);
+// The open experiments, remembering the path of the first image a check found there: the tool's source,
+// whose experiment keeps the result.
+class CSourceFindingAnalyser : public CSpezExperimentsAnalyser {
+public:
+    CNDAImage* FindInExperiments(const CString& path) override;
+    // Empty while no image was found.
+    const CString& GetSource() const { return m_source; }
+
+private:
+    CString m_source;
+};
+
+// Moves the result's image into the experiment of the source image the path names, under the base name
+// made unique there, and selects it in that experiment's image window, the one in front when it shows
+// the experiment (activating the window when asked). Without a source path (a tool that makes an image
+// of nothing) the experiment is the image window's in front. Empty when done; else, the image left in the
+// result, why it could not be kept.
+CString DeliverToImageWindow(CImageToolResult& result, const CString& baseName, const CString& source,
+                             bool activate);
 
 class CModelImageTool_ToolsBaseModel : public CModel {
 public:

@@ -201,15 +201,49 @@ TEST_F(ImageToolRunnerTest, ARealRunNamesTheImageUniquelyInTheWindowAndSelectsIt
     EXPECT_EQ(tool.GetResult().GetImage(), nullptr);
 }
 
-TEST_F(ImageToolRunnerTest, WithoutAnImageWindowTheResultStaysAndNothingIsAdded) {
+// The result goes to the experiment of its source, whichever window is in front: another experiment's,
+// or none (an annotation sheet in front).
+TEST_F(ImageToolRunnerTest, TheResultGoesToTheSourcesExperimentWhateverWindowIsInFront) {
+    for (const bool otherInFront : {false, true}) {
+        SCOPED_TRACE(otherInFront);
+        CModelExperiment& experiment = ExperimentWith(L"Cells");
+        CModelExperiment& other = ExperimentWith(L"Other");
+        if (!otherInFront)
+            Root().SetActiveView(nullptr);
+        CModelImageTool& tool = Tool();
+        SelectGamma(tool, PathOf(experiment, L"Cells"), L"Result");
+        ASSERT_TRUE(tool.Prepare());
+        EXPECT_TRUE(tool.Execute(true));
+        CImageToolMessageList errors;
+        EXPECT_FALSE(tool.GetErrors(errors));
+        EXPECT_EQ(ImageNames(experiment), (std::vector<CString>{L"Cells", L"Result_00"}));
+        EXPECT_EQ(ImageNames(other), std::vector<CString>{L"Other"});
+        ASSERT_NE(Window(experiment).GetImage(), nullptr);
+        EXPECT_EQ(Window(experiment).GetImage()->GetName(), CString(L"Result_00"));
+        EXPECT_EQ(Root().GetActiveView(), &Window(experiment));
+        EXPECT_EQ(tool.GetResult().GetImage(), nullptr);
+    }
+}
+
+// A preview whose source is gone by the Apply keeps its result, and the Apply says why it kept nothing.
+TEST_F(ImageToolRunnerTest, AnApplyWhoseSourceIsGoneKeepsNothingAndSaysWhy) {
     CModelExperiment& experiment = ExperimentWith(L"Cells");
-    Root().SetActiveView(nullptr);
+    AddImage(experiment, L"Other", {{NDKind::X, 8}, {NDKind::Y, 8}});
     CModelImageTool& tool = Tool();
-    SelectGamma(tool, PathOf(experiment, L"Cells"));
+    const CString source = PathOf(experiment, L"Cells");
+    SelectGamma(tool, source);
+    ASSERT_TRUE(tool.Prepare());
+    ASSERT_TRUE(tool.Execute(false));
+    ASSERT_TRUE(experiment.RemoveImage(experiment.GetImageCollection()->GetAt(0), true));
     ASSERT_TRUE(tool.Prepare());
     EXPECT_TRUE(tool.Execute(true));
+    CImageToolMessageList errors;
+    ASSERT_TRUE(tool.GetErrors(errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors.front().text,
+              L"The result was not kept: its source image \"" + source + L"\" is no longer open.");
     EXPECT_NE(tool.GetResult().GetImage(), nullptr);
-    EXPECT_EQ(ImageNames(experiment), std::vector<CString>{L"Cells"});
+    EXPECT_EQ(ImageNames(experiment), std::vector<CString>{L"Other"});
 }
 
 TEST_F(ImageToolRunnerTest, ACancelledRunClearsPreviewAndResultAndAddsNothing) {

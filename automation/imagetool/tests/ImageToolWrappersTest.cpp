@@ -67,7 +67,8 @@ TEST_F(ImageToolWrappersTest, MissingSourcesFailWithTheToolsErrorsJoinedLineByLi
     EXPECT_EQ(Log().runs, 0);
 }
 
-TEST_F(ImageToolWrappersTest, ACheckThatFailsWithoutErrorsIsNoSuccessButARunWithoutWindowIs) {
+// A run without an image window in front keeps its result in its source's experiment all the same.
+TEST_F(ImageToolWrappersTest, ACheckThatFailsWithoutErrorsIsNoSuccessButARunWithoutWindowInFrontIs) {
     CModelExperiment& experiment = ExperimentWith(L"Cells");
     CComPtr<IDispatch> bits = ToolObject(u"BitConverter");
     ASSERT_EQ(PutProperty(bits.Get(), u"Source_Image", COleVariant(PathOf(experiment, L"Cells"))).hr, S_OK);
@@ -78,8 +79,10 @@ TEST_F(ImageToolWrappersTest, ACheckThatFailsWithoutErrorsIsNoSuccessButARunWith
     Log().refuseSilently = false;
     Root().SetActiveView(nullptr);
     EXPECT_EQ(Call(bits.Get(), u"Do").hr, S_OK);
-    EXPECT_NE(Model<CModelImageTool_BitConverter>(bits.Get()).GetResult().GetImage(), nullptr);
-    EXPECT_EQ(ImageNames(experiment), std::vector<CString>{L"Cells"});
+    EXPECT_EQ(Model<CModelImageTool_BitConverter>(bits.Get()).GetResult().GetImage(), nullptr);
+    const std::vector<CString> names = ImageNames(experiment);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names.front(), CString(L"Cells"));
 }
 
 TEST_F(ImageToolWrappersTest, PropertiesReadAndWriteTheParametersOfTheirTypeUnchanged) {

@@ -534,6 +534,56 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AToolTakesTheImageClickedInTheTreeAndShow
     Finish();
 }
 
+// A tool's Apply while an annotation sheet lies in front of the image window keeps the result in the
+// experiment of the source image its header names, as it does with the image window in front.
+TEST_F(QuorvelAnalysisToolsLaunchTest, ApplyWithTheSheetInFrontKeepsTheResultInTheSourcesExperiment) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24"));
+    const std::string topic = "apply-sheet";
+    ASSERT_TRUE(ChooseMode(m_driver, 0));
+    const std::string annotate = "#command35066";
+    ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, annotate).Field(0) == "1"; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, annotate));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Annotation: Annotation1.ano"));
+    Picture(kMain, kTitle, "1-sheet-in-front", topic);
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kProcessMode, {"Process", "Filter", "Linear Filters", "Blur"}));
+    ASSERT_TRUE(ShowsSource("Image001"));
+    ASSERT_NO_FATAL_FAILURE(Apply());
+    EXPECT_TRUE(Eventually([&] { return !TreeEntry("Blur_00").empty(); }, 60s))
+        << m_driver.Text(kMain, kTitle, kTree) << "\n"
+        << m_driver.Windows();
+    Picture(kMain, kTitle, "2-applied", topic);
+    // A second experiment's scan, the sheet in front again: its Blur goes to that experiment. The tree
+    // lists the images of the experiment in front below it.
+    const auto secondHolds = [&](const std::vector<std::string>& images) {
+        const std::vector<std::string> entries = m_driver.Text(kMain, kTitle, kTree).fields;
+        auto entry = std::find_if(entries.begin(), entries.end(),
+                                  [](const std::string& text) { return text.rfind("Experiment2", 0) == 0; });
+        for (const std::string& image : images)
+            if (entry == entries.end() || ++entry == entries.end() || entry->rfind(image, 0) != 0)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(ChooseMode(m_driver, 0));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Experiment2").empty(); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return secondHolds({"Image001"}); }, 60s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Annotation: Annotation1.ano"));
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kProcessMode, {"Process", "Filter", "Linear Filters", "Blur"}));
+    ASSERT_TRUE(ShowsSource("Image001"));
+    ASSERT_NO_FATAL_FAILURE(Apply());
+    EXPECT_TRUE(Eventually(
+        [&] {
+            return secondHolds({"Image001", "Blur_00"});
+        },
+        60s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    Picture(kMain, kTitle, "3-applied-in-the-second", topic);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The ways a person highlights an entry of the experiment tree without a plain click on it, and the
 // image the tree highlights then.
 struct STreeHighlight {
