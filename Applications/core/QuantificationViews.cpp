@@ -393,9 +393,12 @@ void CMQVQuantificationChart::FillTable(CGXGridWnd& grid) {
         for (int32_t i = 0; i < panes; ++i) {
             for (const CParameterPool& pool : m_panes[size_t(i)].statistics) {
                 rows = std::max(rows, uint32_t(pool.size()) + kHeadingRows);
-                for (const CParameter& parameter : pool)
+                for (const CParameter& parameter : pool) {
                     if (!parameter.GetText())
                         texts.Add(parameter.GetValue());
+                    if (parameter.GetScale())
+                        texts.Add(*parameter.GetScale());
+                }
             }
             pools += uint32_t(m_panes[size_t(i)].statistics.size());
         }

@@ -44,11 +44,19 @@ public:
     void SetValue(const CQuantity& value) { m_value = value; }
     // What reads in place of the value; none when the value does.
     const std::optional<CString>& GetText() const { return m_text; }
+    // A value of its unit that bounds the value and that a table reads it beside, the frame's area
+    // beside a region's: the value takes the unit the scale takes.
+    const std::optional<CQuantity>& GetScale() const { return m_scale; }
+    CParameter& ReadBeside(const CQuantity& scale) {
+        m_scale = scale;
+        return *this;
+    }
 
 private:
     CString m_name;
     CQuantity m_value;
     std::optional<CString> m_text;
+    std::optional<CQuantity> m_scale;
 };
 
 // The statistics of one curve, in the order of the table's rows.

@@ -361,18 +361,42 @@ void AddCutTabs(const QTabBar& bar, QStringList& cut) {
     }
 }
 
+// Each cell wider than its column (cells across several columns aside), and each cell whose text the
+// table's edge cuts where the part in sight reads as a whole one, its first word whole (a number without
+// its unit), even where the table scrolls sideways to the rest. A fragment at the edge shows itself cut,
+// and cells beyond it are reached by scrolling.
 void AddCutCells(const QTableWidget& table, QStringList& cut) {
+    const QRect sight = table.viewport()->rect();
+    // The margin the style keeps each side of a cell's text.
+    const int margin = table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
     for (int row = 0; row < table.rowCount(); ++row)
         for (int column = 0; column < table.columnCount(); ++column) {
             const QTableWidgetItem* cell = table.item(row, column);
             if (cell == nullptr || cell->text().isEmpty() || table.columnSpan(row, column) > 1)
                 continue;
             const int needed = QFontMetrics(cell->font()).horizontalAdvance(cell->text());
-            if (needed > table.columnWidth(column))
+            if (needed > table.columnWidth(column)) {
                 cut << QStringLiteral("%1: %2 px in %3 px")
                            .arg(cell->text())
                            .arg(needed)
                            .arg(table.columnWidth(column));
+                continue;
+            }
+            const QRect place = table.visualItemRect(cell);
+            if (table.isRowHidden(row) || table.isColumnHidden(column) || !place.intersects(sight))
+                continue;
+            const QRect text = QStyle::alignedRect(
+                table.layoutDirection(), Qt::Alignment(cell->textAlignment()) & Qt::AlignHorizontal_Mask,
+                QSize(needed, place.height()), place.adjusted(margin, 0, -margin, 0));
+            const QRect shown = text.intersected(sight);
+            const QString firstWord = cell->text().section(u' ', 0, 0, QString::SectionSkipEmpty);
+            const bool readsWhole = QFontMetrics(cell->font()).horizontalAdvance(firstWord) <= shown.width();
+            if (shown.width() < text.width() && readsWhole)
+                cut << QStringLiteral("%1: %2 of %3 px in sight in %4 %5")
+                           .arg(cell->text())
+                           .arg(shown.width())
+                           .arg(needed)
+                           .arg(QString::fromLatin1(table.metaObject()->className()), table.objectName());
         }
 }
 

@@ -14,12 +14,14 @@ namespace platform {
 // for;
 // "<text>: <shown> of <needed> px in sight" for one that a widget it lies in clips (a dock narrower than
 // its page, or one that moves its page sideways by a bar of its own; a scrolled area that can show the rest
-// aside), a scroll bar such a widget lays along its edge over its page hiding what lies under it; "<text>: covered by <class>" for one that another widget lies over; "<text>: on a frame line
-// <class> paints" for one that a frame a widget around it paints (PaintedTexts.h) runs through, or, for a
-// text a widget paints itself, a frame it paints too (a slot's outline under its number); each cell of
-// a table wider than its column (cells across several columns aside), each tab a tab bar cuts or that leaves its text no margin to its outline, and each entry
-// in sight of a tree that its column shortens or that the tree's edge cuts where it does not scroll sideways.
-// A widget that paints texts of its own (an owner-drawn button, a card's title) tells the check of each where
+// aside), a scroll bar such a widget lays along its edge over its page hiding what lies under it; "<text>:
+// covered by <class>" for one that another widget lies over; "<text>: on a frame line <class> paints" for one
+// that a frame a widget around it paints (PaintedTexts.h) runs through, or, for a text a widget paints
+// itself, a frame it paints too (a slot's outline under its number); each cell of a table wider than its
+// column (cells across several columns aside) or that the table's edge cuts in sight, where it reads as
+// another value, each tab a tab bar cuts or that leaves its text no margin to its outline, and each entry in
+// sight of a tree that its column shortens or that the tree's edge cuts where it does not scroll sideways. A
+// widget that paints texts of its own (an owner-drawn button, a card's title) tells the check of each where
 // its painter put it whole (PaintedTexts.h), so that one it cuts or that a badge covers is found too, and
 // "<text>: runs into <text>" for two it painted over each other or with no space between them (a chart's tick
 // label over its end label), and "<text>: over a picture it paints" for one it painted on a picture it tells

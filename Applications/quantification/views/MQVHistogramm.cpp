@@ -34,14 +34,19 @@ VeskHeld<KetraVessamo::CVeskMemoryAccess> MapAndClearBins(CNDMultiDimImage& hist
     return data;
 }
 
-// The area one pixel of the frame covers: the frame's area over its pixels.
-CQuantity PixelArea(const CNDMultiDimImage& frame) {
+// The frame's area and the area one pixel of it covers, the frame's area over its pixels.
+struct SFrameAreas {
+    CQuantity frame{0, CUnit()};
+    CQuantity pixel{0, CUnit()};
+};
+
+SFrameAreas FrameAreas(const CNDMultiDimImage& frame) {
     CNDDimensionSingle x, y;
     if (!frame.GetDimension(0, x) || !frame.GetDimension(1, y))
-        return CQuantity(0, CUnit());
+        return {};
     const uint32_t pixels = x.GetSize() * y.GetSize();
     const CQuantity area = GetAbsoluteSpan(x.GetRange()) * GetAbsoluteSpan(y.GetRange());
-    return pixels ? area / CQuantity(double(pixels), CUnit()) : CQuantity(0, area.GetUnit());
+    return {area, pixels ? area / CQuantity(double(pixels), CUnit()) : CQuantity(0, area.GetUnit())};
 }
 
 } // namespace
@@ -145,7 +150,7 @@ void CMQVHistogramm::ComputeStatistics(std::vector<CParameterPool>& pools, CNDMu
         return;
     CNDImageCollection* input = context.GetCurrentStageInput();
     CNDMultiDimImage* frame = input && input->GetCount() > 0 ? SingleImageOf(input->GetAt(0)) : nullptr;
-    const CQuantity pixelArea = frame ? PixelArea(*frame) : CQuantity(0, CUnit());
+    const SFrameAreas areas = frame ? FrameAreas(*frame) : SFrameAreas{};
     enum {
         kPixels,
         kMean,
@@ -164,8 +169,9 @@ void CMQVHistogramm::ComputeStatistics(std::vector<CParameterPool>& pools, CNDMu
         return CParameter(name, values[index], NoValueText(values, index));
     };
     pools.push_back(
-        {CParameter(L"# Pixel", pixels), CParameter(L"Area", pixelArea * pixels), statistic(L"Mean", kMean),
-         statistic(L"Maximum", kMaximum), statistic(L"Minimum", kMinimum), statistic(L"Variance", kVariance),
-         statistic(L"Average Deviation", kAverageDeviation), statistic(L"Standard Deviation", kDeviation),
-         statistic(L"Mean Energy", kEnergy), statistic(L"RMS", kRMS), statistic(L"Skewness", kSkewness)});
+        {CParameter(L"# Pixel", pixels), CParameter(L"Area", areas.pixel * pixels).ReadBeside(areas.frame),
+         statistic(L"Mean", kMean), statistic(L"Maximum", kMaximum), statistic(L"Minimum", kMinimum),
+         statistic(L"Variance", kVariance), statistic(L"Average Deviation", kAverageDeviation),
+         statistic(L"Standard Deviation", kDeviation), statistic(L"Mean Energy", kEnergy),
+         statistic(L"RMS", kRMS), statistic(L"Skewness", kSkewness)});
 }

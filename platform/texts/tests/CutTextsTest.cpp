@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWidget>
@@ -442,6 +443,41 @@ TEST_F(CutTextsTest, ATreesEntryIsCutByItsColumnOrTheTreesEdgeUnlessTheTreeScrol
     tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QCoreApplication::processEvents();
     EXPECT_EQ(platform::CutTexts(window).size(), 1) << "cut by the tree's edge";
+}
+
+// A cell the table's edge cuts where its number shows whole without its unit reads as another value,
+// though the table scrolls sideways to the rest; a fragment at the edge, or a cell wholly beyond it, is
+// one a person scrolls to.
+TEST_F(CutTextsTest, ATablesCellIsCutByItsColumnOrByTheTablesEdgeInSight) {
+    QWidget window;
+    auto* table = new QTableWidget(1, 3, &window);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    const QString value = QStringLiteral("127052.31 \u00b5m\u00b2");
+    for (int column = 0; column < 3; ++column)
+        table->setItem(0, column, new QTableWidgetItem(value));
+    table->resizeColumnsToContents();
+    const int column = table->columnWidth(0);
+    const auto sized = [&](int width) {
+        table->resize(width + 2 * table->frameWidth(), 100);
+        window.resize(table->size());
+        window.show();
+        QCoreApplication::processEvents();
+        return platform::CutTexts(window);
+    };
+    EXPECT_TRUE(sized(3 * column + 20).isEmpty()) << sized(3 * column + 20).join(u'\n').toStdString();
+    // The second column whole at the edge, the third beyond it.
+    EXPECT_TRUE(sized(2 * column).isEmpty()) << sized(2 * column).join(u'\n').toStdString();
+    EXPECT_TRUE(sized(column + 12).isEmpty()) << sized(column + 12).join(u'\n').toStdString();
+    // The second column's number in sight, its unit beyond the edge.
+    const int number = table->fontMetrics().horizontalAdvance(QStringLiteral("127052.31 "));
+    const QStringList cut = sized(column + number + 8);
+    ASSERT_EQ(cut.size(), 1) << cut.join(u'\n').toStdString();
+    EXPECT_TRUE(cut.front().startsWith(value + QStringLiteral(": "))) << cut.front().toStdString();
+    EXPECT_TRUE(table->horizontalScrollBar()->isVisible());
+
+    table->setColumnWidth(0, column / 2);
+    EXPECT_GE(sized(3 * column).size(), 1) << "narrower than its text";
 }
 
 // Two texts a widget painted over each other cut each other; apart, or once forgotten, they are whole.

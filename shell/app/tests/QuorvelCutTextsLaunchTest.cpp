@@ -1656,7 +1656,8 @@ TEST_F(QuorvelCutTextsLaunchTest,
 // leaves a tall narrow strip beside the buttons. (The single layout as the program starts is the test
 // above.) The single layout's channel shows whole; the tiled layout's two channels side by side would hide
 // most of the panes the regions are drawn on: the window leaves the greater part of each pane in sight,
-// too narrow then for even the first channel's values, its names in sight and the table scrolling.
+// the first channel's names and values in sight, its area whole with its unit in the unit the Quantify
+// page gives it, and the table scrolling to the second channel.
 struct HistogramOpening {
     const char* name;
     ImageLayout layout;
@@ -1690,6 +1691,8 @@ TEST_P(QuorvelFirstSizeHistogramLaunchTest, TheHistogramWindowOfTwoRegionsLeaves
         EXPECT_GE(seen.names, 1) << m_driver.Text(kMain, kTitle, "#QuantificationTable");
         EXPECT_EQ(std::count(seen.partly.begin(), seen.partly.end(), "Area"), 0)
             << "cells cut at the table's edge: " << ::testing::PrintToString(seen.partly);
+        EXPECT_GE(seen.areas, 1) << "no area whole in sight; cells cut at the table's edge: "
+                                 << ::testing::PrintToString(seen.partly);
         // The table's own sideways scroll bar, along its foot, reaches the channels' values.
         const QRect table = WholePlace(m_driver, kMain, kTitle, "#QuantificationTable");
         bool sideways = false;

@@ -53,12 +53,13 @@ protected:
         if (m_ownsRouter)
             CLSubscriptionRouter::DestroyInstance();
     }
-    // Channels of 8 x 8 pixels of 1 µm, and pane 0 showing the histogram set.
-    void Channels(int32_t count, int32_t bits = 8) {
+    // Channels of 8 x 8 pixels of 1 µm (or of the side given in metres), and pane 0 showing the
+    // histogram set.
+    void Channels(int32_t count, int32_t bits = 8, double pixel = 1e-6) {
         std::vector<std::unique_ptr<CNDMultiDimImage>> channels;
         for (int32_t c = 0; c < count; ++c) {
-            auto image = RawImage({{NDKind::X, kSide, Q(0, L"m"), Q(8e-6, L"m")},
-                                   {NDKind::Y, kSide, Q(0, L"m"), Q(8e-6, L"m")}},
+            auto image = RawImage({{NDKind::X, kSide, Q(0, L"m"), Q(kSide * pixel, L"m")},
+                                   {NDKind::Y, kSide, Q(0, L"m"), Q(kSide * pixel, L"m")}},
                                   bits > 8 ? 2 : 1, bits);
             if (bits > 8)
                 WriteSamples<uint16_t>(*image, [c](size_t i) { return uint16_t(SampleOf(c, i)); });
@@ -178,6 +179,20 @@ TEST_F(HistogramTest, OverlappingROIsCountTheirCommonPixelsTwiceAndFillOnePoolPe
     EXPECT_EQ(grid.GetValueRowCol(2, 1), CString(L"Red + Blue:"));
     EXPECT_EQ(grid.GetBackground(2, 1), RGB(220, 220, 220));
     EXPECT_EQ(grid.GetBackground(5, 6), RGB(220, 220, 220));
+}
+
+// A region's area reads in the unit of the frame's, as the Quantify page's table gives it: a quarter
+// of a frame of 1 mm² in mm², not in the µm² the region alone would take.
+TEST_F(HistogramTest, ARegionsAreaReadsInTheUnitOfTheFramesArea) {
+    Channels(1, 8, 125e-6);
+    AddBox(e_ROISET_QUANTIFY_HISTOGRAMM, L"Red", kRed, 0, 0, 4, 4);
+    Show();
+    ASSERT_EQ(Statistic(0, 0), 16);
+
+    CRecordingGrid grid;
+    view.FillTable(grid);
+    ASSERT_EQ(grid.GetValueRowCol(4, 1), CString(L"Area"));
+    EXPECT_EQ(grid.GetValueRowCol(4, 3).ToUtf8(), " 0.25 mm\u00b2");
 }
 
 // A region drawn on a larger image of the experiment can lie wholly beyond this one: it counts no
