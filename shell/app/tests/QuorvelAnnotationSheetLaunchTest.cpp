@@ -1053,6 +1053,25 @@ TEST_F(QuorvelAnnotationSheetTest, AButtonPutOnTheToolBarThroughCustomizeTellsIn
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
+// A window that shows no image has nothing to snap: with the sheet Annot. opened beside it, Snap stays
+// greyed and its tip says why, so that no black panes land on the sheet.
+TEST_F(QuorvelAnnotationSheetTest, SnapStaysGreyedBesideTheSheetWhileTheWindowShowsNoImage) {
+    m_display = std::make_unique<PrivateDisplay>("1920x1200x24");
+    m_program = StartWithAnExperimentOn(*m_display, "sheet");
+    ASSERT_TRUE(m_program);
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    // Annot. brings the strip up to date at once: the sheet is open and Snap's state is the one it keeps.
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    EXPECT_TRUE(Greyed(kSnap)) << "Snap: '" << Usable(kSnap) << "'";
+    EXPECT_TRUE(m_driver.Hover(kMain, kTitle, "QMenuBar"));
+    EXPECT_TRUE(m_driver.Hover(kMain, kTitle, "#command" + std::to_string(kSnap)));
+    const std::string tip = TipShown(m_driver);
+    Shot("empty-window-snap-tip");
+    EXPECT_NE(tip.find("shows no image"), std::string::npos) << "Snap's tip: '" << tip << "'";
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet("Empty"));
+}
+
 // Keys typed on the sheet write into the text box a click chose. Without one they do not vanish unseen:
 // a tip tells how to add a text box. Text from the page's menu adds one there that takes the keys typed
 // next at once, and shows them.
