@@ -1072,6 +1072,22 @@ TEST_F(QuorvelAnnotationSheetTest, SnapStaysGreyedBesideTheSheetWhileTheWindowSh
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet("Empty"));
 }
 
+// The sheet in front when the person leaves the View page for Quantify is in front again when he comes
+// back through the workflow bar, not behind the image window that the Quantify page measured.
+TEST_F(QuorvelAnnotationSheetTest, TheSheetInFrontWhenViewWasLeftIsInFrontOnReturn) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    ASSERT_TRUE(Eventually([&] { return m_driver.Front(kMain, kTitle, kView).Field(0) == "1"; }, 20s));
+    ASSERT_TRUE(ChooseMode(m_driver, 2));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Quantify").ok; }, 20s));
+    ASSERT_TRUE(ChooseMode(m_driver, 0));
+    ASSERT_TRUE(SheetShown());
+    EXPECT_TRUE(Eventually([&] { return m_driver.Front(kMain, kTitle, kView).Field(0) == "1"; }, 10s))
+        << "in front: " << m_driver.Front(kMain, kTitle, kView);
+    Shot("sheet-after-quantify");
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
 // Keys typed on the sheet write into the text box a click chose. Without one they do not vanish unseen:
 // a tip tells how to add a text box. Text from the page's menu adds one there that takes the keys typed
 // next at once, and shows them.
