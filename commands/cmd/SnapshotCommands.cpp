@@ -55,6 +55,11 @@ CModelImageViewer* CCmdSnapBase::SnapSource() {
     return dynamic_cast<CModelImageViewer*>(TheApplication().GetLastImageViewer());
 }
 
+// An empty window would paste only its black panes.
+bool CCmdSnapBase::HasPicture(CModelImageViewer& viewer) {
+    return viewer.GetImage() != nullptr;
+}
+
 bool CCmdSnapBase::CanExecute(const NMHDR*) {
     CModelImageViewer* viewer = SnapSource();
     return !TheApplication().IsBusy() && viewer && HasPicture(*viewer) &&

@@ -52,7 +52,7 @@ protected:
 
 // Pastes a picture of the image window last in front (the sheet in front leaves it the source) into the
 // current annotation page, and brings the page in front. Not while the application is busy, nor without
-// such an image window or an annotation page.
+// such an image window showing an image or an annotation page.
 class CCmdSnapBase : public CCommand {
 public:
     bool CanExecute(const NMHDR* context) override;
@@ -61,8 +61,8 @@ public:
 protected:
     explicit CCmdSnapBase(const wchar_t* description);
     static CModelImageViewer* SnapSource();
-    // Whether the window has what this command pastes.
-    virtual bool HasPicture(CModelImageViewer&) { return true; }
+    // Whether the window has what this command pastes: by default, an image shown.
+    virtual bool HasPicture(CModelImageViewer& viewer);
     // Null when there is nothing to paste.
     virtual std::unique_ptr<CPrintItem> CreatePrintItem(CModelImageViewer& viewer) = 0;
 };

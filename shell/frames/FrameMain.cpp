@@ -382,14 +382,22 @@ bool ScanButtonState(UINT id, bool* checked, bool* enabled) {
 }
 
 // What keeps the command of the id greyed where the scanner's state or the button's image window decides
-// it: a scan command's reason, or the gallery that takes no regions to draw or clear; empty for the others.
+// it: a scan command's reason, Snap in a window that shows no image, or the gallery that takes no regions
+// to draw or clear; empty for the others.
 CString WhyGreyed(UINT id, QWidget* button) {
-    constexpr UINT kClearRegions = 35065;
+    constexpr UINT kClearRegions = 35065, kSnap = 35067;
     if (const std::unique_ptr<CCmdScan> scan = NewScanCommand(id))
         return ScanCommandStateOf(*scan).whyGreyed;
+    const NMHDR context{button, id, 0};
+    if (id == kSnap) {
+        CModelImageViewer* viewer = CViewerCommand::ContextViewer(&context);
+        return viewer != nullptr && viewer->GetImage() == nullptr
+                   ? CString(L"Greyed while this window shows no image: scan one or open an experiment that "
+                             L"holds images")
+                   : CString();
+    }
     if (!IsRegionTool(id) && id != kClearRegions)
         return CString();
-    const NMHDR context{button, id, 0};
     const CModelImageViewer* viewer = CViewerCommand::ContextViewer(&context);
     if (viewer == nullptr || viewer->GetState().GetLayoutMode() != CMIVState::kLayoutGallery)
         return CString();

@@ -3,7 +3,6 @@
 #include "Applications/core/App_ApplicationManager.h"
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/Model.h"
-#include "automation/core/ModelImageViewerFace.h"
 #include "workspace/core/DualMonitorPositioning.h"
 
 namespace {
@@ -67,10 +66,10 @@ void CWindowManager::OnUpdate(const std::vector<uint32_t>&) {
     CMirellApplicationFace* application = CMirellApplicationFace::Get();
     if (application == nullptr)
         return;
-    CModelImageViewerFace* active = application->GetActiveImageViewer();
+    // Re-arranging the windows must not change which window is active: an image window or an annotation
+    // sheet.
+    CModel* active = application->GetActiveView();
     application->UpdateGUI();
-    // Re-arranging the windows must not change which viewer is active.
-    if (application->GetActiveImageViewer() != active)
-        if (auto* view = dynamic_cast<CModel*>(active))
-            application->SetActiveView(view);
+    if (active != nullptr && application->GetActiveView() != active)
+        application->SetActiveView(active);
 }

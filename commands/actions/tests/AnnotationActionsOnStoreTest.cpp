@@ -5,6 +5,7 @@
 #include "commands/core/ProgressView.h"
 
 #include "automation/documents/ModelExperiment.h"
+#include "automation/windows/ModelImageViewer.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "platform/print/Printing.h"
 #include "platform/testing/DialogRecorder.h"
@@ -40,7 +41,7 @@ protected:
     ProgressViewHook m_previousProgress;
 };
 
-TEST_F(AnnotationActionsOnStoreTest, SnapNeedsAnImageWindowAndAnAnnotationAndPrintEitherOne) {
+TEST_F(AnnotationActionsOnStoreTest, SnapNeedsAnImageShownAndAnAnnotationAndPrintEitherOne) {
     constexpr UINT kPrint = 35043;
     constexpr UINT kSnap = 35067;
     EXPECT_FALSE(m_dispatcher.IsEnabled(kSnap, nullptr));
@@ -54,6 +55,13 @@ TEST_F(AnnotationActionsOnStoreTest, SnapNeedsAnImageWindowAndAnAnnotationAndPri
     experiment.MakeActive();
     experiment.OnActivate();
     ASSERT_NE(Root().GetImageViewer(), nullptr);
+    // The empty window would paste only black panes.
+    EXPECT_FALSE(m_dispatcher.IsEnabled(kSnap, nullptr));
+    EXPECT_TRUE(m_dispatcher.IsEnabled(kPrint, nullptr));
+
+    AddImage(experiment, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    auto& viewer = dynamic_cast<CModelImageViewer&>(*Root().GetImageViewer());
+    viewer.SelectImage(L"Cells");
     EXPECT_TRUE(m_dispatcher.IsEnabled(kSnap, nullptr));
     EXPECT_TRUE(m_dispatcher.IsEnabled(kPrint, nullptr));
 }

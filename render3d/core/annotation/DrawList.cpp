@@ -52,6 +52,11 @@ void CDrawList::Serialize(CArchive& archive) {
     }
 }
 
+bool CDrawList::HasSanePageSize() const {
+    const auto sane = [](int32_t side) { return side >= kLeastPageSide && side <= kGreatestPageSide; };
+    return sane(m_pageWidth) && sane(m_pageHeight);
+}
+
 CPageMapping CDrawList::ScreenMapping() const {
     return CPageMapping{m_scrollPosition, SIZE{m_pageWidth, m_pageHeight}, POINT{0, 0},
                         SIZE{kScreenWidthAtZoomOne / m_zoom, kScreenHeightAtZoomOne / m_zoom}};

@@ -85,6 +85,10 @@ public:
     bool HasSelection() const { return m_grabbed != nullptr || m_groupMode; }
     bool IsGroupMode() const { return m_groupMode; }
     SIZE GetPageSize() const { return SIZE{m_pageWidth, m_pageHeight}; }
+    // The sides of a page a file may give, in tenths of a millimetre: from 10 cm to 1 m. Between them the
+    // margins that placed shapes keep from the edges leave room on the page.
+    static constexpr int32_t kLeastPageSide = 1000, kGreatestPageSide = 10000;
+    bool HasSanePageSize() const;
     int32_t GetTextScale() const { return m_textScale; }
 
 private:

@@ -197,6 +197,16 @@ bool CModelAnnotation::Load(const CString& path) {
     } catch (const CArchiveException&) {
         Fail(E_CANNOTLOADFILE, 149);
     }
+    // Shapes are placed a margin inside the page: a page too small or too large for that is refused.
+    if (!m_drawList.HasSanePageSize()) {
+        const SIZE page = m_drawList.GetPageSize();
+        CString text;
+        text.Format(L"The annotation file \"%s\" gives a page of %d x %d tenths of a millimetre; each "
+                    L"side must be from %d to %d.",
+                    path.GetString(), int(page.cx), int(page.cy), int(CDrawList::kLeastPageSide),
+                    int(CDrawList::kGreatestPageSide));
+        throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(text, kSource, 152));
+    }
     SetPathName(path, true);
     AddToRecentList(path);
     EndProgress();

@@ -1053,6 +1053,41 @@ TEST_F(QuorvelAnnotationSheetTest, AButtonPutOnTheToolBarThroughCustomizeTellsIn
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
+// A window that shows no image has nothing to snap: with the sheet Annot. opened beside it, Snap stays
+// greyed and its tip says why, so that no black panes land on the sheet.
+TEST_F(QuorvelAnnotationSheetTest, SnapStaysGreyedBesideTheSheetWhileTheWindowShowsNoImage) {
+    m_display = std::make_unique<PrivateDisplay>("1920x1200x24");
+    m_program = StartWithAnExperimentOn(*m_display, "sheet");
+    ASSERT_TRUE(m_program);
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    // Annot. brings the strip up to date at once: the sheet is open and Snap's state is the one it keeps.
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    EXPECT_TRUE(Greyed(kSnap)) << "Snap: '" << Usable(kSnap) << "'";
+    EXPECT_TRUE(m_driver.Hover(kMain, kTitle, "QMenuBar"));
+    EXPECT_TRUE(m_driver.Hover(kMain, kTitle, "#command" + std::to_string(kSnap)));
+    const std::string tip = TipShown(m_driver);
+    Shot("empty-window-snap-tip");
+    EXPECT_NE(tip.find("shows no image"), std::string::npos) << "Snap's tip: '" << tip << "'";
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet("Empty"));
+}
+
+// The sheet in front when the person leaves the View page for Quantify is in front again when he comes
+// back through the workflow bar, not behind the image window that the Quantify page measured.
+TEST_F(QuorvelAnnotationSheetTest, TheSheetInFrontWhenViewWasLeftIsInFrontOnReturn) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    ASSERT_TRUE(Eventually([&] { return m_driver.Front(kMain, kTitle, kView).Field(0) == "1"; }, 20s));
+    ASSERT_TRUE(ChooseMode(m_driver, 2));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Quantify").ok; }, 20s));
+    ASSERT_TRUE(ChooseMode(m_driver, 0));
+    ASSERT_TRUE(SheetShown());
+    EXPECT_TRUE(Eventually([&] { return m_driver.Front(kMain, kTitle, kView).Field(0) == "1"; }, 10s))
+        << "in front: " << m_driver.Front(kMain, kTitle, kView);
+    Shot("sheet-after-quantify");
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
 // Keys typed on the sheet write into the text box a click chose. Without one they do not vanish unseen:
 // a tip tells how to add a text box. Text from the page's menu adds one there that takes the keys typed
 // next at once, and shows them.

@@ -95,6 +95,9 @@ public:
     CModel* GetDocument() override { return nullptr; }
 };
 
+// An annotation sheet's window: a view that is no image viewer.
+class Sheet : public CModel {};
+
 // A root whose refresh lets another viewer become the active one, as a window shown anew may.
 class Application : public CMirellApplicationFace {
 public:
@@ -103,15 +106,16 @@ public:
         ++updates;
         active = &other;
     }
-    CModelImageViewerFace* GetActiveImageViewer() const override { return active; }
-    void SetActiveView(CModel* view) override { active = dynamic_cast<Viewer*>(view); }
+    CModel* GetActiveView() const override { return active; }
+    void SetActiveView(CModel* view) override { active = view; }
 
     Viewer first, other;
-    Viewer* active = &first;
+    Sheet sheet;
+    CModel* active = &first;
     int updates = 0;
 };
 
-TEST_F(WindowManagerTest, AChangedParameterOfTheApplicationRefreshesTheWindowsAndKeepsTheActiveViewer) {
+TEST_F(WindowManagerTest, AChangedParameterOfTheApplicationRefreshesTheWindowsAndKeepsTheActiveView) {
     Application application;
     CMirellApplicationFace::Set(&application);
     CApp_ApplicationManager manager(nullptr, nullptr);
@@ -122,8 +126,11 @@ TEST_F(WindowManagerTest, AChangedParameterOfTheApplicationRefreshesTheWindowsAn
     manager.GetSubjectFullAccess()->SetValueByName(L"Quorvel_Viewer_Mode", UINT(3));
     EXPECT_EQ(application.updates, 1);
     EXPECT_EQ(application.active, &application.first);
+    // A sheet in front stays so, as an image window does.
+    application.active = &application.sheet;
     manager.GetSubjectFullAccess()->SetValueByName(L"ApplicationName", CString(L"FRAP"));
     EXPECT_EQ(application.updates, 2);
+    EXPECT_EQ(application.active, &application.sheet);
     EXPECT_EQ(windows.GetPanelMode(CWindowManager::kViewers), 3);
     CMirellApplicationFace::Set(nullptr);
 }

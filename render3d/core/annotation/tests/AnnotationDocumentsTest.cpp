@@ -452,6 +452,44 @@ TEST_F(AnnotationDocumentsTest, AFileThatIsNoAnnotationIsRefusedAndNothingIsOpen
     EXPECT_EQ(Annotations().GetChildCount(), 0);
 }
 
+// A page whose sides a file gives out of range would place its pictures between margins that leave no
+// room: it is refused with a message that gives the size, and nothing is opened.
+TEST_F(AnnotationDocumentsTest, AFileWithAPageTooSmallOrTooLargeIsRefusedWithItsSize) {
+    const std::wstring saved = At("page.ano");
+    ASSERT_TRUE(NewAnnotation().SaveAs(CString(saved.c_str()), SFileFormat()));
+    Annotations().GetAnnotation(0)->CloseModel();
+    std::ifstream in(fs::path(saved), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The page record: its width and height as 32-bit little-endian numbers, one after the other.
+    const auto sides = [](int32_t width, int32_t height) {
+        std::string record;
+        for (const int32_t side : {width, height})
+            for (int shift = 0; shift < 32; shift += 8)
+                record.push_back(char((uint32_t(side) >> shift) & 0xFF));
+        return record;
+    };
+    const size_t at = bytes.find(sides(2100, 2970));
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bytes.find(sides(2100, 2970), at + 1), std::string::npos);
+    const std::tuple<int32_t, int32_t, const char*> pages[] = {
+        {10, 2970, "10 x 2970"}, {2100, 50, "2100 x 50"}, {0, 0, "0 x 0"}, {-2100, 2970, "-2100 x 2970"},
+        {2100, 400000, "2100 x 400000"}};
+    for (const auto& [width, height, shown] : pages) {
+        const std::wstring path = At("odd.ano");
+        std::ofstream(fs::path(path), std::ios::binary) << bytes.substr(0, at) << sides(width, height)
+                                                        << bytes.substr(at + 8);
+        std::string said;
+        try {
+            Root().OpenDocument(CString(path.c_str()));
+        } catch (const CLErrorPtr& error) {
+            said = platform::WideToUtf8(error->GetText().Str());
+        }
+        EXPECT_NE(said.find(std::string("a page of ") + shown + " tenths of a millimetre"), std::string::npos)
+            << shown << ": '" << said << "'";
+        EXPECT_EQ(Annotations().GetChildCount(), 0) << shown;
+    }
+}
+
 TEST_F(AnnotationDocumentsTest, ASaveThatCannotBeWrittenKeepsTheDocumentModified) {
     CModelAnnotation& annotation = NewAnnotation();
     annotation.AddText(POINT{0, 0});
