@@ -16,6 +16,7 @@
 #include "jobs/core/ScannerViewFace.h"
 #include "platform/com/OleVariant.h"
 #include "platform/dc/DC.h"
+#include "platform/dc/RepaintNowOrSoon.h"
 #include "platform/dc/WindowHandles.h"
 #include "render3d/scene/AuxiliaryViewModes.h"
 #include "render3d/scene/MIVPaneImaging.h"
@@ -382,7 +383,7 @@ void CModelImageViewer::InvalidateWindow(bool paintNow) {
     if (!view)
         return;
     if (paintNow)
-        view->repaint();
+        RepaintNowOrSoon(*view);
     else
         view->update();
 }

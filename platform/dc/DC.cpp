@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QString>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -245,11 +246,27 @@ CDC::CDC(QImage& image) : m_painter(&image), m_image(&image) {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
-CDC::CDC(QPaintDevice& device) : m_painter(&device) {
+namespace {
+
+// The device contexts drawing on widgets: a widget's paint is in progress while any is.
+std::atomic<int> g_widgetPainters{0};
+
+} // namespace
+
+CDC::CDC(QPaintDevice& device) : m_painter(&device), m_onWidget(device.devType() == QInternal::Widget) {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
+    if (m_onWidget)
+        ++g_widgetPainters;
 }
 
-CDC::~CDC() = default;
+CDC::~CDC() {
+    if (m_onWidget)
+        --g_widgetPainters;
+}
+
+bool CDC::PaintsAWidget() {
+    return g_widgetPainters > 0;
+}
 
 SIZE CDC::GetDeviceSize() const {
     const QPaintDevice* device = m_painter.device();

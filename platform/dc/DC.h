@@ -119,6 +119,9 @@ public:
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
 
+    // Whether a device context draws on a widget now, within that widget's paint.
+    static bool PaintsAWidget();
+
     QPainter& Painter() { return m_painter; }
     // The image drawn on, or null for another device.
     const QImage* Image() const { return m_image; }
@@ -234,6 +237,7 @@ private:
 
     QPainter m_painter;
     QImage* m_image = nullptr;
+    bool m_onWidget = false;
     bool m_printing = false;
     State m_state;
     std::vector<State> m_saved;

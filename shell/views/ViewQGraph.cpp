@@ -11,6 +11,7 @@
 #include "controls/ranges/RangeSliderControl.h"
 #include "foundation/gui/WindowMessage.h"
 #include "platform/DialogHook.h"
+#include "platform/dc/RepaintNowOrSoon.h"
 #include "platform/dc/WindowHandles.h"
 #include "platform/texts/PaintedTexts.h"
 #include "shell/views/GuardedHandler.h"
@@ -138,7 +139,7 @@ void CViewQGraph::OnRangeChanged(UINT code) {
     model->SetMarkersSettled(!dragging);
     m_dragRect = RECT{0, 0, 0, 0};
     if (dragging)
-        repaint();
+        RepaintNowOrSoon(*this);
     else
         model->UpdateGUI();
 }
@@ -157,7 +158,7 @@ void CViewQGraph::OnMessage(CLSubscriptive* message) {
                 m_slider->hide();
             }
         }
-        repaint();
+        RepaintNowOrSoon(*this);
     });
 }
 

@@ -1,7 +1,10 @@
 #include "platform/dc/DC.h"
+#include "platform/dc/RepaintNowOrSoon.h"
 #include "platform/dc/tests/Pixels.h"
 #include "platform/testing/QtTestApp.h"
 
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -154,3 +157,61 @@ TEST_F(DCTest, PrintingFlagIsOffUntilSet) {
 }
 
 } // namespace
+
+// A widget whose paint asks another of its window to be shown at once, as a chart pane does when the
+// measuring its paint starts tells every pane of the chart to show the new figures.
+class AskingPane : public QWidget {
+public:
+    AskingPane(QWidget& parent, QWidget& other) : QWidget(&parent), m_other(other) {}
+    int painted = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        CDC dc(static_cast<QPaintDevice&>(*this));
+        RepaintNowOrSoon(m_other);
+        dc.FillSolidRect(RECT{0, 0, width(), height()}, kRed);
+        ++painted;
+    }
+
+private:
+    QWidget& m_other;
+};
+
+class CountingPane : public QWidget {
+public:
+    using QWidget::QWidget;
+    int painted = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        CDC dc(static_cast<QPaintDevice&>(*this));
+        dc.FillSolidRect(RECT{0, 0, width(), height()}, kBlue);
+        ++painted;
+    }
+};
+
+// A repaint asked during another widget's paint waits for the loop's next turn: done at once it flushed the
+// window under the painting widget's painter, whose next stroke then crashed. Asked outside a paint it is
+// done at once.
+TEST_F(DCTest, ARepaintAskedDuringAnotherWidgetsPaintWaitsAndOneAskedOutsideIsDoneAtOnce) {
+    QWidget window;
+    window.resize(200, 100);
+    CountingPane other(&window);
+    other.setGeometry(100, 0, 100, 100);
+    AskingPane asking(window, other);
+    asking.setGeometry(0, 0, 100, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    const int before = other.painted;
+
+    RepaintNowOrSoon(other);
+    EXPECT_EQ(other.painted, before + 1) << "not repainted at once outside a paint";
+
+    const int askingBefore = asking.painted;
+    asking.repaint();
+    EXPECT_EQ(asking.painted, askingBefore + 1);
+    EXPECT_EQ(other.painted, before + 1) << "repainted inside the other's paint";
+    QTRY_COMPARE(other.painted, before + 2);
+    EXPECT_EQ(QColor(window.grab().toImage().pixel(150, 50)), QColor(Qt::blue));
+}
