@@ -58,7 +58,7 @@ TEST_F(QuorvelScanLaunchTest, ASingleScanByNameRightAfterAFirstStartScansTheSimu
     EXPECT_EQ(program.ExitCode(), 0);
 }
 
-TEST_F(QuorvelScanLaunchTest, ClosingWhileAScanRunsIsRefusedAndSucceedsOnceItStopped) {
+TEST_F(QuorvelScanLaunchTest, ClosingWhileAScanRunsStopsItAndAsksForTheChangedExperiment) {
     InstallStore();
     Program program("close", Root(), {});
     ASSERT_TRUE(program.WaitUntilShown());
@@ -81,21 +81,12 @@ TEST_F(QuorvelScanLaunchTest, ClosingWhileAScanRunsIsRefusedAndSucceedsOnceItSto
                   S_OK);
         ASSERT_TRUE(Eventually([&] { return ScanState(scanner.get()) != eScanIdle; }));
 
+        // SIGTERM, as a logout sends it, stops the scan before the program ends as File > Exit does.
         program.Terminate();
-        ASSERT_TRUE(Eventually([&] {
-            const auto recorded = program.Recorded();
-            return !recorded.empty() &&
-                   recorded.back().find("Can't close application during a running scan !") !=
-                       std::string::npos;
-        }));
-        EXPECT_NE(ScanState(scanner.get()), eScanIdle);
-
-        ASSERT_EQ(CallByName(scanner.get(), u"StopScan", DISPATCH_METHOD, {}).hr, S_OK);
-        ASSERT_TRUE(Eventually([&] { return ScanState(scanner.get()) == eScanIdle; }));
+        EXPECT_TRUE(Eventually([&] { return ScanState(scanner.get()) == eScanIdle; }));
     }
     // The scanned experiment has changed: closing asks to save it, and the dismissed file dialog keeps
     // the program open.
-    program.Terminate();
     ASSERT_TRUE(Eventually([&] {
         const auto recorded = program.Recorded();
         return !recorded.empty() && recorded.back().find("chooser") != std::string::npos;
