@@ -230,6 +230,8 @@ TEST_F(FrapOnInstrumentTest, TheWindowOpenedFromTheTreeLeavesTheScannerAsItFound
     host.resize(1000, 700);
     manager = std::make_unique<CApp_ApplicationManager>(nullptr, &host);
     Scanner().EnableTimingError(false);
+    // The person's series asks for the minimum time between frames.
+    Scanner().SetTMinimize(true, true);
     // The leaf's description as the tree of operations asks for it.
     const auto description = CApp_DescriptionMakers::Make(
         {L"CApp_Application_FRAP", L"__FRAP_XYT_ROI", L"\\__Applications\\__FRAP_XYT_ROI", 2, 0});
