@@ -514,6 +514,23 @@ TEST_F(QuorvelLayoutLaunchTest, TheImageWindowFitsTheMainWindowAtItsFirstSizeAnd
     End();
 }
 
+// The first Single of a first start, pressed with the display's pointer, draws the scan in the image window
+// where the start put it, beside the overview's tree: the window neither moves nor reaches under the tree.
+TEST_F(QuorvelLayoutLaunchTest, TheFirstSingleOfAFirstStartLeavesTheImageWindowBesideTheTree) {
+    Start("first-single");
+    const QRect tree = Whole("QTreeWidget"), window = Whole("QMdiSubWindow");
+    ASSERT_FALSE(tree.isEmpty());
+    ASSERT_GT(window.left(), tree.right()) << Text(window) << " over the tree at " << Text(tree);
+    const QRect single = OnScreenInMain("#command36400");
+    ASSERT_FALSE(single.isEmpty());
+    ASSERT_TRUE(m_display->ClickAt(single.center().x(), single.center().y()));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() >= 1 && ScannerState() == eScanIdle; }, 120s));
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "first-single"));
+    EXPECT_EQ(Text(Whole("QMdiSubWindow")), Text(window));
+    EXPECT_EQ(Text(Whole("QTreeWidget")), Text(tree));
+    End();
+}
+
 // The image window gives way while the main window is small, and takes back the place and size it had
 // once the main window is large again, through 640 x 480 and back; the annotation sheet, which reaches
 // out of the document area, stays where it is.
