@@ -19,32 +19,6 @@ LogFont TahomaBold(int32_t pixels) {
     return font;
 }
 
-// Whether a modal window blocked the window while the watch lived: the window system's leave of a mouse
-// that went away meanwhile was the modal window's, and the button under it never heard of it.
-class CModalLoopWatch : public QObject {
-public:
-    explicit CModalLoopWatch(QWidget& window) : m_window(&window) { window.installEventFilter(this); }
-    ~CModalLoopWatch() override {
-        if (m_window)
-            m_window->removeEventFilter(this);
-    }
-    CModalLoopWatch(const CModalLoopWatch&) = delete;
-    CModalLoopWatch& operator=(const CModalLoopWatch&) = delete;
-
-    bool Seen() const { return m_seen; }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::WindowBlocked)
-            m_seen = true;
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_window;
-    bool m_seen = false;
-};
-
 } // namespace
 
 CDisplayBuffer& SharedButtonBuffer() {
@@ -327,7 +301,10 @@ void CLButton::OnLeftButtonDown() {
 }
 
 void CLButton::FollowThePointer() {
-    if (m_mouseOver && !CursorInside()) {
+    // Judged by the look too, not only by the moves seen: a state set while the modal window was up lit
+    // a button under the pointer that no move had reached.
+    const bool lit = m_mouseOver || (m_look & LookHoverBit) != 0;
+    if (lit && !CursorInside()) {
         OnMouseLeave();
         m_mouseOver = false;
     }
@@ -356,11 +333,8 @@ void CLButton::OnLeftButtonUp(const QPoint& point) {
     // The parent may destroy the button on its click or release (a panel's close button ends the panel):
     // after each word to the parent the button touches itself only while it still exists.
     const QPointer<CLButton> alive(this);
-    const CModalLoopWatch modal(*window());
     if ((m_type == TypeRadio && m_look == LookChecked) || !rect().contains(point)) {
         DefaultRelease(point);
-        if (alive && modal.Seen())
-            FollowThePointer();
         return;
     }
     const int32_t up = m_mouseOver ? LookNormalHover : LookNormal;
@@ -391,11 +365,8 @@ void CLButton::OnLeftButtonUp(const QPoint& point) {
         return;
     if (released)
         Notify(CLBN_RELEASED);
-    if (!alive)
-        return;
-    if (modal.Seen())
-        FollowThePointer();
-    update();
+    if (alive)
+        update();
 }
 
 void CLButton::OnMouseMove(UINT flags, const QPoint& point) {
@@ -466,6 +437,8 @@ bool CLButton::event(QEvent* event) {
             OnTimer(UINT(message.WParam()));
         return true;
     }
+    if (event->type() == QEvent::WindowUnblocked)
+        FollowThePointer();
     return QWidget::event(event);
 }
 

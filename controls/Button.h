@@ -117,8 +117,9 @@ private:
     void OnLeftButtonUp(const QPoint& point);
     void OnMouseMove(UINT flags, const QPoint& point);
     void OnMouseLeave();
-    // After the parent's work on a click ran a modal window: the leave of a mouse that went away
-    // meanwhile never comes, so the hover look follows the pointer instead.
+    // Once a modal window that blocked the button's window closes: the leave of a mouse that went away
+    // meanwhile was the modal window's and never comes, so the hover look follows the pointer instead,
+    // whoever opened the window and whenever.
     void FollowThePointer();
     void OnTimer(UINT id);
     void StartHoverTimer();

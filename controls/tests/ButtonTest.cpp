@@ -1,11 +1,14 @@
 #include "controls/Button.h"
 #include "controls/tests/ControlsTest.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -167,12 +170,23 @@ TEST_F(ButtonTest, APressWhoseReleaseADialogTookComesUpWithoutAClick) {
     }
 }
 
+// The offscreen pointer's move reaches the window later, as the window system's would: taken now, it is
+// not taken for one after the dialog the test opens next.
+void PutCursorOver(const QWidget& widget, QPoint local) {
+    QCursor::setPos(widget.mapToGlobal(local));
+    QCoreApplication::processEvents();
+}
+
 // Runs a modal dialog on its button's click command or latch notice, as the tool bar's Open runs its file
 // dialog: the person takes the mouse to the dialog and closes it there, and the window system tells the
-// button nothing of the mouse that left it while the dialog held it.
+// button nothing of the mouse that left it while the dialog held it. The dialog may come once the click
+// is over, and work may be done while it is up, before the mouse leaves.
 class ModalOnClickParent : public RecordingParent {
 public:
-    explicit ModalOnClickParent(QPoint away) : m_away(away) {}
+    explicit ModalOnClickParent(QPoint away, bool later = false, std::function<void()> meanwhile = {})
+        : m_away(away), m_later(later), m_meanwhile(std::move(meanwhile)) {}
+
+    bool ran = false;
 
 protected:
     bool event(QEvent* event) override {
@@ -182,18 +196,30 @@ protected:
         const auto& message = static_cast<CWindowMessageEvent&>(*event);
         const bool latched = message.Message() == WM_NOTIFY && codes.back() == CLButton::CLBN_CHECKED;
         if (message.Message() == WM_COMMAND || latched) {
-            QDialog dialog(this);
-            QTimer::singleShot(0, &dialog, [this, &dialog] {
-                QCursor::setPos(m_away);
-                dialog.reject();
-            });
-            dialog.exec();
+            if (m_later)
+                QTimer::singleShot(0, this, [this] { RunDialog(); });
+            else
+                RunDialog();
         }
         return handled;
     }
 
 private:
+    void RunDialog() {
+        QDialog dialog(this);
+        QTimer::singleShot(0, &dialog, [this, &dialog] {
+            if (m_meanwhile)
+                m_meanwhile();
+            QCursor::setPos(m_away);
+            dialog.reject();
+        });
+        dialog.exec();
+        ran = true;
+    }
+
     QPoint m_away;
+    bool m_later;
+    std::function<void()> m_meanwhile;
 };
 
 TEST_F(ButtonTest, AButtonWhoseClickRanADialogLosesItsHoverLookWhenTheMouseWentAwayMeanwhile) {
@@ -208,11 +234,47 @@ TEST_F(ButtonTest, AButtonWhoseClickRanADialogLosesItsHoverLookWhenTheMouseWentA
         parent.show();
         CLButton button;
         ASSERT_TRUE(button.CreateAtPoint(kStyle, 1, 10, 10, tried.type, ImageNone, &parent, kId));
-        QCursor::setPos(button.mapToGlobal(kInside));
+        PutCursorOver(button, kInside);
         Move(button, kInside);
         ASSERT_TRUE(button.GetLook() & LookHoverBit);
         Press(button, kInside);
         Release(button, kInside);
+        EXPECT_EQ(button.GetLook(), tried.look);
+        EXPECT_FALSE(button.IsMouseOver());
+    }
+}
+
+// The dialog run after the click, or the button's state set again under the pointer while the dialog is
+// up (as the tool bar takes its commands' states), leaves no button lit once the dialog closes with the
+// mouse away.
+TEST_F(ButtonTest, NoButtonStaysLitOnceAModalDialogClosesWithTheMouseAway) {
+    const struct {
+        const char* name;
+        int32_t type;
+        bool later, stateSetMeanwhile;
+        int32_t look;
+    } cases[] = {
+        {"push, dialog after the click", CLButton::TypePush, true, false, LookNormal},
+        {"toggle, dialog after the click", CLButton::TypeToggle, true, false, LookChecked},
+        {"push, state set under the dialog", CLButton::TypePush, false, true, LookNormal},
+    };
+    for (const auto& tried : cases) {
+        SCOPED_TRACE(tried.name);
+        CLButton* made = nullptr;
+        const auto setState = [&made] { made->SetState(LookNormal, true); };
+        ModalOnClickParent parent(QPoint(5, 250), tried.later,
+                                  tried.stateSetMeanwhile ? std::function<void()>(setState) : nullptr);
+        parent.setGeometry(100, 100, 300, 300);
+        parent.show();
+        CLButton button;
+        made = &button;
+        ASSERT_TRUE(button.CreateAtPoint(kStyle, 1, 10, 10, tried.type, ImageNone, &parent, kId));
+        PutCursorOver(button, kInside);
+        Move(button, kInside);
+        Press(button, kInside);
+        Release(button, kInside);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(parent.ran);
         EXPECT_EQ(button.GetLook(), tried.look);
         EXPECT_FALSE(button.IsMouseOver());
     }

@@ -8,7 +8,6 @@
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -63,6 +62,21 @@ protected:
         EXPECT_NE(std::find(told.fields.begin(), told.fields.end(), expected), told.fields.end()) << told;
         ASSERT_TRUE(m_driver.Click("QDialog", warning, "QPushButton:OK"));
         ASSERT_TRUE(m_driver.Gone("QDialog", warning));
+    }
+    // A click at the widget's middle with the display's pointer, which then stays there.
+    bool ClickWithThePointer(const PrivateDisplay& display, const std::string& windowClass,
+                             const std::string& title, const std::string& widget) {
+        const std::optional<WidgetPlace> place = m_driver.Place(windowClass, title, widget);
+        const std::vector<int> window = display.PlaceOfWindowTitled(title);
+        return place && place->MiddleInSight() && window.size() == 4 &&
+               display.ClickAt(window[0] + place->whole.x + place->whole.width / 2,
+                               window[1] + place->whole.y + place->whole.height / 2);
+    }
+    // Whether the main window's widget comes to show on the screen the very picture it showed before;
+    // the last picture is kept among the artifacts.
+    bool ShowsAgain(const std::string& widget, const QImage& before, const std::string& name) {
+        return !before.isNull() &&
+               Eventually([&] { return SeenPicture(m_driver, widget, name) == before; }, 10s);
     }
     // Right-clicks the entry and reads the menu that opens, then dismisses it with Escape.
     std::vector<std::string> ContextMenu(const std::string& windowClass, const std::string& title,
@@ -679,36 +693,60 @@ TEST_F(QuorvelGuiLaunchTest, TheMainToolBarsButtonsComeUpOnceTheDialogTheyOpened
     // An image to save and to print.
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
-    // A click at the widget's middle with the display's pointer, which then stays there.
-    const auto clickWithThePointer = [&](const std::string& windowClass, const std::string& title,
-                                         const std::string& widget) {
-        const std::optional<WidgetPlace> place = m_driver.Place(windowClass, title, widget);
-        const std::vector<int> window = display.PlaceOfWindowTitled(title);
-        return place && place->MiddleInSight() && window.size() == 4 &&
-               display.ClickAt(window[0] + place->whole.x + place->whole.width / 2,
-                               window[1] + place->whole.y + place->whole.height / 2);
-    };
     for (const Case& tried : cases) {
         SCOPED_TRACE(tried.title);
         const std::string name = std::string("gui-bar-button-") + tried.button;
-        const double upGrey = MeanGreySeen(m_driver, tried.button, name + "-before");
-        ASSERT_TRUE(clickWithThePointer(kMain, kTitle, tried.button));
+        const QImage up = SeenPicture(m_driver, tried.button, name + "-before");
+        ASSERT_TRUE(ClickWithThePointer(display, kMain, kTitle, tried.button));
         ASSERT_TRUE(m_driver.Wait(tried.windowClass, tried.title, 30s)) << m_driver.Windows();
-        ASSERT_TRUE(
-            clickWithThePointer(tried.windowClass, tried.title, std::string("QPushButton:") + tried.close));
+        ASSERT_TRUE(ClickWithThePointer(display, tried.windowClass, tried.title,
+                                        std::string("QPushButton:") + tried.close));
         ASSERT_TRUE(m_driver.Gone(tried.windowClass, tried.title));
         EXPECT_TRUE(
             Eventually([&] { return m_driver.Checked(kMain, kTitle, tried.button).Field(0) == "0"; }, 10s))
             << "still down";
-        double grey = -1;
-        EXPECT_TRUE(Eventually(
-            [&] {
-                grey = MeanGreySeen(m_driver, tried.button, name + "-after");
-                return std::abs(grey - upGrey) < 10;
-            },
-            10s))
-            << "a mean grey of " << grey << " where the button up showed " << upGrey;
+        // Neither down nor lit as under the mouse, which is on the dialog's button gone.
+        EXPECT_TRUE(ShowsAgain(tried.button, up, name + "-after")) << "not as before: " << name;
     }
+    EndDecliningToSave(m_driver, *program);
+}
+
+// The tool bar's Open clicked with the display's pointer on an experiment with a plane file cut short: the
+// file chosen, the warning of the image left out closed with its OK, Open looks again as it did before the
+// click, not lit as under the mouse that left it for the dialog and the warning.
+TEST_F(QuorvelGuiLaunchTest, TheToolBarsOpenIsNotLitOnceTheWarningOfItsOpeningIsClosed) {
+    const std::string open = "#command35010";
+    const char* warning = "Quorvel - Warning";
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "open-warned");
+    ASSERT_TRUE(program);
+    const fs::path scans = Root() / "home" / "Scans";
+    fs::create_directories(scans);
+    const fs::path saved = scans / "exp1" / "exp1.xvk";
+    for (const char* image : {"Image001", "Image002"}) {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+        ASSERT_TRUE(Eventually(
+            [&] { return !TreeEntry(kMain, kTitle, image).empty() && ScannerState() == eScanIdle; }, 120s))
+            << image;
+    }
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ChooseFile("Save As", Root() / "home", scans / "exp1");
+    const fs::path damaged = saved.parent_path() / "exp1_Image002_ch00.tif";
+    ASSERT_TRUE(Eventually([&] { return fs::exists(saved) && fs::exists(damaged); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    fs::resize_file(damaged, 100);
+
+    const QImage before = SeenPicture(m_driver, open, "gui-open-warned-before");
+    ASSERT_TRUE(ClickWithThePointer(display, kMain, kTitle, open));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Open", 30s)) << m_driver.Windows();
+    ASSERT_TRUE(m_driver.Type(saved.string()));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Wait("QDialog", warning, 30s)) << m_driver.Windows();
+    ASSERT_TRUE(ClickWithThePointer(display, "QDialog", warning, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", warning));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    EXPECT_TRUE(ShowsAgain(open, before, "gui-open-warned-after"));
     EndDecliningToSave(m_driver, *program);
 }
 
