@@ -114,7 +114,10 @@ bool CMirellJobScan::DoScan(platform::ManualResetEvent* completion) {
             return true;
         }
     } catch (...) {
-        // The images not added go with the list; the next scan must not wait for a slot never given.
+        // A scan that failed leaves no image of its own in the experiment, the images not added go with
+        // the list; the next scan must not wait for a slot never given.
+        for (CNDMultiDimImage* target : targets)
+            experiment.RemoveImage(target, true);
         engine.SignalScanReady();
         throw;
     }

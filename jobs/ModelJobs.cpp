@@ -214,15 +214,19 @@ void CModelJobs::RunCurrentJob() {
     // A caller waits for a run that starts after it asked, not for the one that is ending.
     const bool releaseWaiter = m_bWaitForFinish.exchange(false);
     m_running = job;
-    if (const std::optional<CString> failure = FailureOf([job] { job->Run(); })) {
+    const std::optional<CString> failure = FailureOf([job] { job->Run(); });
+    if (failure)
         ShowMessageBox(failure->GetString(), nullptr, kJobErrorStyle);
-        CScanJobEngine::Get().PublishScanState();
-        UpdateApplication();
-    }
     m_running = nullptr;
     // Not every run ends with a final TM_JobsFinished (no experiment, a collection): the list is idle
     // once the run has returned.
     m_bBusy = false;
+    // A failed run sent no end of its own: what it greyed is looked at again only now that the list is
+    // idle, or it would stay greyed as if the run went on.
+    if (failure) {
+        CScanJobEngine::Get().PublishScanState();
+        UpdateApplication();
+    }
     if (releaseWaiter)
         m_finishedEvent.Set();
 }

@@ -84,9 +84,15 @@ public:
     CTestApplication() { Set(this); }
     ~CTestApplication() { Set(nullptr); }
     CMirellExperiment* GetActiveExperiment() override { return experiment; }
-    void UpdateGUI() override { ++updates; }
+    // Whether the list it looks at is idle, as the program's controls read it.
+    void UpdateGUI() override {
+        sawIdle = jobs && !jobs->IsBusy();
+        ++updates;
+    }
     CMirellExperiment* experiment = nullptr;
+    const CModelJobs* jobs = nullptr;
     std::atomic<int> updates{0};
+    std::atomic<bool> sawIdle{false};
 };
 
 class ModelJobsTest : public platform::testing::HermeticTest {
@@ -97,8 +103,10 @@ protected:
         finished.Record<TM_JobsFinished>(
             [](TM_JobsFinished& m) { return std::string(m.IsFinal() ? "finished final" : "finished"); });
         jobs = CreateJobList();
+        application.jobs = jobs;
     }
     void TearDown() override {
+        application.jobs = nullptr;
         DeleteJobList(jobs);
         CLSubscriptionRouter::DestroyInstance();
         HermeticTest::TearDown();
@@ -234,6 +242,8 @@ TEST_F(ModelJobsTest, WhatARunThrowsIsShownAndTheListServesTheNextStart) {
         EXPECT_EQ(boxes.Shown().back().caption, L"Quorvel - Warning");
         EXPECT_FALSE(jobs->IsBusy());
         EXPECT_GT(application.updates, updates);
+        // What the run greyed is looked at once the list is idle, or it stays greyed.
+        EXPECT_TRUE(application.sawIdle);
     }
     const auto calls = engine.Calls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "publish state"), 4);

@@ -198,16 +198,23 @@ TEST_F(ScanJobTest, ScanningIntoAnImageMakesItTheExperimentsLast) {
               (std::vector<std::string>{"scan first (1, 3)", "scan added (1, 2)"}));
 }
 
-TEST_F(ScanJobTest, AScanThatFailsToStartGivesTheScanBack) {
+TEST_F(ScanJobTest, AScanThatFailsToStartGivesTheScanBackAndLeavesNoImageOfItsOwn) {
     engine.onScan = [](const std::vector<CNDMultiDimImage*>&) { throw std::runtime_error("no scan"); };
+    // Every position's image is prepared and added before the scan starts.
+    engine.stagePositions = 3;
+    engine.scanMode = 3;
+    experiment.AddNamed(L"Kept");
     CMirellJobScan job(7);
     job.SetExperiment(&experiment);
     EXPECT_THROW(job.DoScan(nullptr), std::runtime_error);
     EXPECT_TRUE(engine.scanReady);
+    EXPECT_EQ(experiment.Names(), std::vector<std::wstring>{L"Kept"});
     CNDMultiDimImage* image = new CNDMultiDimImage;
     experiment.AddImage(image, 0);
     EXPECT_THROW(job.ScanIntoImage(image, nullptr, 1, 2), std::runtime_error);
     EXPECT_TRUE(engine.scanReady);
+    // The image scanned into was the caller's before.
+    EXPECT_EQ(experiment.Names().size(), 2u);
 }
 
 TEST_F(ScanJobTest, StopActsOnlyOnAScanThatRuns) {

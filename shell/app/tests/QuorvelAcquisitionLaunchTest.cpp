@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -1744,6 +1746,64 @@ TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesAndRotationOpenWholeInTheApplicat
         }
         ClosePanel(kInstrumentPanel, ":Close");
     }
+    EndDecliningToSave(m_driver, *program);
+}
+
+// A Single whose image the store cannot make, where its block folders cannot be written (as on a full
+// disk), says so; after OK the tool bar, the experiment tree and the detectors' boxes are usable as before
+// the press, no image was left in the experiment, and once the store has room again Single scans.
+TEST_F(QuorvelAcquisitionLaunchTest, ASingleWhoseImageTheStoreCannotMakeSaysSoAndLeavesTheProgramUsable) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "scan-no-room");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(OpenInstrumentPanel());
+    const std::vector<std::string> controls{"#command36400", "#command36401", "#command36402",
+                                            "#command35021", kTree};
+    const std::vector<std::string> detectors{"QCheckBox:Active[1]", "QCheckBox:Active[2]"};
+    // The controls greyed, by name; none once all are usable.
+    const auto greyed = [&] {
+        std::string names;
+        for (const std::string& control : controls)
+            if (m_driver.Enabled(kMain, kTitle, control).Field(0) != "1")
+                names += control + " ";
+        for (const std::string& box : detectors)
+            if (m_driver.Enabled(kPanel, kInstrumentPanel, box).Field(0) != "1")
+                names += box + " ";
+        return names;
+    };
+    const auto usable = [&] { return greyed().empty(); };
+    ASSERT_TRUE(Eventually(usable)) << greyed();
+    const LONG images = ImageCount();
+
+    // The store's block files go into a folder of the user's own in its configured folder, or else in the
+    // temp folder: a file in the place of each leaves it nowhere to write.
+    const std::string own = "vessamo-" + std::to_string(geteuid());
+    const std::vector<fs::path> blockFolders{Root() / "blocks" / own, Root() / "tmp" / own};
+    for (const fs::path& folder : blockFolders) {
+        if (fs::exists(folder))
+            fs::rename(folder, folder.string() + ".aside");
+        std::ofstream(folder) << "no room";
+    }
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36400"));
+    constexpr const char* kWarning = "Quorvel - Warning";
+    ASSERT_TRUE(m_driver.Wait("QDialog", kWarning));
+    EXPECT_NE(Joined(ShownTexts(m_driver, "QDialog", kWarning)).find("The image data could not be created"),
+              std::string::npos)
+        << Joined(ShownTexts(m_driver, "QDialog", kWarning));
+    ASSERT_TRUE(m_driver.Click("QDialog", kWarning, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", kWarning));
+    Picture(kMain, kTitle, "no-room-after-ok");
+    EXPECT_TRUE(Eventually(usable, 10s)) << "greyed after the failed scan: " << greyed();
+    EXPECT_EQ(ScannerState(), eScanIdle);
+    EXPECT_EQ(ImageCount(), images);
+
+    for (const fs::path& folder : blockFolders) {
+        fs::remove(folder);
+        if (fs::exists(folder.string() + ".aside"))
+            fs::rename(folder.string() + ".aside", folder);
+    }
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36400"));
+    EXPECT_TRUE(Eventually([&] { return ImageCount() == images + 1 && ScannerState() == eScanIdle; }, 120s));
     EndDecliningToSave(m_driver, *program);
 }
 
