@@ -1423,6 +1423,10 @@ void CFrameMain::MoveWindowsBesideTheControls() {
         m_windowsAside.PutBack();
 }
 
+void CFrameMain::MadeBesideTheControls(QMdiSubWindow& window, const QRect& placeWithout) {
+    m_windowsAside.MadeAside(window, placeWithout);
+}
+
 void CFrameMain::ActivateViewer(QWidget* frame) {
     if (!m_surface || frame == nullptr)
         return;

@@ -157,6 +157,9 @@ public:
     // background beside them, each shrunk as far as its content allows to the room left there; with no
     // controls shown, those it moved go back.
     void MoveWindowsBesideTheControls();
+    // The document window just made beside those controls goes to the place it would have been made at
+    // without them once they have gone, unless the person has moved it since.
+    void MadeBesideTheControls(QMdiSubWindow& window, const QRect& placeWithout);
     // The controls windows of the application shown in the area's background; none without.
     std::vector<QWidget*> ControlsOfTheApplicationShown() const;
     // The workspace; null before Create and after the close.

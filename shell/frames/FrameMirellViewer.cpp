@@ -199,6 +199,11 @@ bool CFrameMirellViewer::CreateInWorkspace(QMdiArea* area, UINT id, int cx, int 
     QWidget* outer = Outer();
     outer->resize(outer->size().expandedTo(outer->minimumSizeHint()));
     Layout(SIZE_RESTORED);
+    auto* sub = qobject_cast<QMdiSubWindow*>(outer);
+    if (CFrameMain* main = CFrameMain::GetMainFrame(); main && sub && !m_placeWithoutThePage.isEmpty())
+        main->MadeBesideTheControls(*sub,
+                                    QRect(m_placeWithoutThePage.topLeft(),
+                                          m_placeWithoutThePage.size().expandedTo(outer->minimumSizeHint())));
     return true;
 }
 
@@ -223,52 +228,63 @@ QSize CFrameMirellViewer::minimumSizeHint() const {
     return {kSmallestWidth, high};
 }
 
+QRect CFrameMirellViewer::NewPlace(const QMdiArea* area, const QRect& desk, int cx, int cy) const {
+    const int margin = IsDualMonitorDesktop() ? 0 : kDesktopMargin;
+    // In the document area the window keeps the template's size as far as the area has room for it, so
+    // that its strips and every channel are in sight; a size below the smallest window that still shows
+    // strips and an image is kept, and reaches out. Every cascaded window keeps that size, the one its
+    // strips are laid out whole in: the cascade starts again at the area's corner where the window would
+    // reach past the area.
+    if (area) {
+        cx = std::min(cx, std::max(kSmallestWidth, desk.width() - margin));
+        cy = std::min(cy, std::max(kSmallestHeight, desk.height() - margin));
+    }
+    const int cascade = area ? CascadeInRoom(m_cascadeOffset, desk.width() - cx, desk.height() - margin - cy)
+                             : m_cascadeOffset;
+    const int right = desk.x() + desk.width() - cascade - margin;
+    const int top = desk.y() + cascade + margin;
+    // Right-aligned, but a window wider than the desk keeps its title and left strip in view: it reaches
+    // out on the right instead, still cascading.
+    const QRect place(std::max(right - cx, desk.x() + cascade), top, cx, cy);
+    if (!area)
+        return place;
+    // A window of the same experiment copies the one in front. One of another keeps its own size and
+    // side, and goes below the title of the one in front where it still lies whole in the room, or beside
+    // an application's controls, whose windows the area scrolls to.
+    const QMdiSubWindow* front = FrontWindow(*area);
+    if (front && ShowsTheExperimentOf(*front, GetModel()))
+        return CascadedFrom(*front, *area, desk);
+    if (front) {
+        const QRect below = place.translated(0, std::max(0, front->y() + TitleBarStep(*front) - top));
+        if (below.bottom() <= desk.bottom() || desk.left() > area->viewport()->rect().left())
+            return below;
+    }
+    return place;
+}
+
 bool CFrameMirellViewer::Create(QMdiArea* area, UINT id, int cx, int cy) {
     m_creationId = id;
     bool created = false;
     if (id == kCreationId) {
         const CFrameMain* main = CFrameMain::GetMainFrame();
-        const QRect desk = !area                                           ? Desktop()
-                           : main != nullptr && main->GetMdiArea() == area ? main->GetRoomForWindows()
-                                                                           : area->viewport()->rect();
-        const int margin = IsDualMonitorDesktop() ? 0 : kDesktopMargin;
-        // In the document area the window keeps the template's size as far as the area has room for it,
-        // so that its strips and every channel are in sight; a size below the smallest window that
-        // still shows strips and an image is kept, and reaches out. Every cascaded window keeps that
-        // size, the one its strips are laid out whole in: the cascade starts again at the area's corner
-        // where the window would reach past the area.
-        if (area) {
-            cx = std::min(cx, std::max(kSmallestWidth, desk.width() - margin));
-            cy = std::min(cy, std::max(kSmallestHeight, desk.height() - margin));
-        }
-        const int cascade =
-            area ? CascadeInRoom(m_cascadeOffset, desk.width() - cx, desk.height() - margin - cy)
-                 : m_cascadeOffset;
-        const int right = desk.x() + desk.width() - cascade - margin;
-        const int top = desk.y() + cascade + margin;
-        // Right-aligned, but a window wider than the desk keeps its title and left strip in view: it
-        // reaches out on the right instead, still cascading.
-        const int left = std::max(right - cx, desk.x() + cascade);
+        const bool inTheMainArea = area && main != nullptr && main->GetMdiArea() == area;
+        const QRect desk = !area           ? Desktop()
+                           : inTheMainArea ? main->GetRoomForWindows()
+                                           : area->viewport()->rect();
+        const QRect place = NewPlace(area, desk, cx, cy);
+        // Made beside a page's controls, the window takes the place it would have been made at without
+        // them once the page has gone, as those the page moved aside do.
+        m_placeWithoutThePage = inTheMainArea && desk.left() > area->viewport()->rect().left()
+                                    ? NewPlace(area, area->viewport()->rect(), cx, cy)
+                                    : QRect();
         setWindowTitle(QStringLiteral("Mirell Viewer"));
         if (area) {
-            // A window of the same experiment copies the one in front. One of another keeps its own size
-            // and side, and goes below the title of the one in front where it still lies whole in the
-            // room, or beside an application's controls, whose windows the area scrolls to.
-            QRect place(left, top, cx, cy);
-            const QMdiSubWindow* front = FrontWindow(*area);
-            if (front && ShowsTheExperimentOf(*front, GetModel())) {
-                place = CascadedFrom(*front, *area, desk);
-            } else if (front) {
-                const QRect below = place.translated(0, std::max(0, front->y() + TitleBarStep(*front) - top));
-                if (below.bottom() <= desk.bottom() || desk.left() > area->viewport()->rect().left())
-                    place = below;
-            }
             QMdiSubWindow* sub = area->addSubWindow(this);
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
             sub->setGeometry(place);
             sub->show();
         } else {
-            setGeometry(left, top, cx, cy);
+            setGeometry(place);
             show();
         }
         created = true;

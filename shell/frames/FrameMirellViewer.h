@@ -11,6 +11,7 @@
 #include "workspace/core/DescriptorMirellViewer.h"
 #include "workspace/core/ViewerButtonHosts.h"
 
+#include <QRect>
 #include <QTimer>
 #include <memory>
 
@@ -118,6 +119,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Where a new window of the size goes on the desk: the room in the area, or the screen without one.
+    QRect NewPlace(const QMdiArea* area, const QRect& desk, int cx, int cy) const;
     void OnSysCommand(UINT id);
     void ToggleStrip(UINT id);
     void ToggleFullScreen(int mode);
@@ -141,6 +144,9 @@ private:
     QWidget* Container();
 
     int m_cascadeOffset = 0;
+    // Where a window made beside a page's controls would have been made without them; empty for one made
+    // without a page.
+    QRect m_placeWithoutThePage;
     UINT m_creationId = kCreationId;
     std::unique_ptr<CViewViewer> m_imageView;
     BYTE m_activationPass = 1;

@@ -51,6 +51,10 @@ void CWindowsMovedAside::PutBack() {
     m_moves.clear();
 }
 
+void CWindowsMovedAside::MadeAside(QMdiSubWindow& window, const QRect& own) {
+    m_moves.push_back({&window, own, window.geometry()});
+}
+
 bool CWindowsMovedAside::IsWhereItWasMoved(const SMove& move) {
     return move.window && move.window->geometry() == move.to;
 }

@@ -26,6 +26,9 @@ public:
     // those it moves from where they were moved aside are still put back.
     void Follow(const std::function<void()>& move);
     void PutBack();
+    // A window made in the room, whose own place is the one it would have been made at without the page:
+    // it is put back there as one moved aside from it.
+    void MadeAside(QMdiSubWindow& window, const QRect& own);
 
 private:
     struct SMove {

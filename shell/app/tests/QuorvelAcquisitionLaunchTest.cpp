@@ -1363,6 +1363,9 @@ TEST_P(QuorvelVisitsAfterAStackLaunchTest, LeftForViewGiveTheTimeSeriesItsFrames
         if (physiology) {
             ASSERT_NO_FATAL_FAILURE(RunPhysiology());
         } else {
+            // The live image window made on the Physiology page takes its place of View back once that
+            // page is left: a press on this page brings it in front of the window.
+            ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, "#WizardPage"));
             ASSERT_NO_FATAL_FAILURE(ScanOnceOnTheFrapPage());
         }
     }

@@ -21,9 +21,12 @@ using platform::testing::PrivateDisplay;
 
 const char* const kInstrumentPanel = "Instrument Parameter Setting";
 
+std::string SizeText(const QRect& rect) {
+    return std::to_string(rect.width()) + " x " + std::to_string(rect.height());
+}
+
 std::string Text(const QRect& rect) {
-    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) +
-           " x " + std::to_string(rect.height());
+    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + SizeText(rect);
 }
 
 // The program on the screen a person commonly has, its main window at the size it takes at its first
@@ -1372,6 +1375,70 @@ TEST_F(QuorvelLayoutLaunchTest, TheApplicationsListShowsItsSecondRowOfTilesWhole
     Picture(m_driver, kMain, kTitle, "list-rows");
     End();
 }
+
+// The main window at its first size, or over the whole screen.
+struct SMainWindowSize {
+    const char* name;
+    bool maximised;
+};
+
+void PrintTo(const SMainWindowSize& size, std::ostream* out) {
+    *out << size.name;
+}
+
+// A new experiment made and scanned on the Physiology page as a person does there, then the FRAP page,
+// then View.
+class QuorvelPhysiologyThenViewLaunchTest : public QuorvelLayoutLaunchTest,
+                                            public testing::WithParamInterface<SMainWindowSize> {
+protected:
+    static constexpr const char* kMadeOnThePage = "Experiment: Experiment2.xvk  (Image001)";
+
+    void SetUp() override {
+        QuorvelLayoutLaunchTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Start(std::string("physiology-then-view-") + GetParam().name));
+        if (GetParam().maximised) {
+            ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+        }
+        ASSERT_NO_FATAL_FAILURE(OpenTheWizardPage(m_driver, "Physiology", "QCheckBox:Chart View"));
+        ASSERT_NO_FATAL_FAILURE(ScanANewExperiment("Experiment2.xvk"));
+        ASSERT_NO_FATAL_FAILURE(OpenTheFrapPage());
+        ASSERT_TRUE(ChooseMode(m_driver, 0));
+    }
+    // The tool bar's New, then its Single, which scans into the new experiment's window.
+    void ScanANewExperiment(const std::string& name) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35021"));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:" + name).ok; }));
+        ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    }
+    // The place of the image window of the title, brought in front from the Window menu.
+    QRect PlaceOfTheWindow(const std::string& title) {
+        if (!m_driver.Menu(kMain, kTitle, "Window/" + title))
+            return {};
+        for (const char* window : {"QMdiSubWindow[1]", "QMdiSubWindow[2]", "QMdiSubWindow[3]"})
+            if (m_driver.Front(kMain, kTitle, window).Field(0) == "1")
+                return Whole(window);
+        return {};
+    }
+};
+
+// Left for View, the image window made on the Physiology page, which the page narrowed beside its column,
+// takes the size that a window made on View then has.
+TEST_P(QuorvelPhysiologyThenViewLaunchTest, TheWindowMadeOnThePageTakesTheSizeOfOneMadeOnView) {
+    const QRect made = PlaceOfTheWindow(kMadeOnThePage);
+    Picture(m_driver, kMain, kTitle, std::string("physiology-then-view-window-") + GetParam().name);
+    ASSERT_NO_FATAL_FAILURE(ScanANewExperiment("Experiment3.xvk"));
+    const QRect madeOnView = PlaceOfTheWindow("Experiment: Experiment3.xvk  (Image001)");
+    ASSERT_FALSE(made.isEmpty() || madeOnView.isEmpty());
+    EXPECT_EQ(SizeText(made), SizeText(madeOnView)) << Text(made) << ", made on View " << Text(madeOnView);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, QuorvelPhysiologyThenViewLaunchTest,
+                         testing::Values(SMainWindowSize{"FirstSize", false},
+                                         SMainWindowSize{"Maximised", true}),
+                         [](const testing::TestParamInfo<SMainWindowSize>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 

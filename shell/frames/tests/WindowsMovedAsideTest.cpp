@@ -89,4 +89,19 @@ TEST_F(WindowsMovedAsideTest, AWindowMovedInFrontOfOneInTheRoomGoesBelowItsTitle
     EXPECT_EQ(m_windows[1]->geometry(), kWhere);
 }
 
+// A window made in the room goes to the place it would have been made at without the page once the page
+// has gone, and is placed from there as the room changes; one the person moved since keeps his place.
+TEST_F(WindowsMovedAsideTest, AWindowMadeInTheRoomGoesToItsOwnPlaceOnceThePageHasGone) {
+    m_windows[0]->setGeometry(700, 0, 200, 300);
+    m_aside.MadeAside(*m_windows[0], kWhere);
+    m_windows[1]->setGeometry(450, 0, 300, 300);
+    m_aside.MadeAside(*m_windows[1], kWhere);
+    m_windows[1]->move(600, 100);
+    MoveAside(550);
+    EXPECT_EQ(m_windows[0]->geometry(), QRect(550, 0, 300, 300));
+    m_aside.PutBack();
+    EXPECT_EQ(m_windows[0]->geometry(), kWhere);
+    EXPECT_EQ(m_windows[1]->geometry(), QRect(600, 100, 300, 300)) << "the person's place is kept";
+}
+
 } // namespace
