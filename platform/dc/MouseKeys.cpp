@@ -22,6 +22,11 @@ UINT VirtualKeyOf(int qtKey) {
     case Qt::Key_Delete:
         return VK_DELETE;
     default:
-        return 0;
+        break;
     }
+    // Letters and digits have the same codes in both; other printable keys do not (Qt's period is
+    // Windows' Delete).
+    const bool letterOrDigit =
+        (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9);
+    return letterOrDigit ? UINT(qtKey) : 0;
 }

@@ -18,5 +18,5 @@ constexpr UINT VK_DELETE = 0x2E;
 
 // The key-state flags of a mouse event.
 UINT MouseKeyFlags(const QMouseEvent& event);
-// The virtual key of a Qt key for the keys above; 0 for any other.
+// The virtual key of a Qt key for the keys above, the letters and the digits; 0 for any other.
 UINT VirtualKeyOf(int qtKey);

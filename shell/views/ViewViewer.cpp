@@ -15,6 +15,7 @@
 #include "imagemodel/NDImageCollection.h"
 #include "platform/DialogHook.h"
 #include "platform/dc/DC.h"
+#include "platform/dc/MouseKeys.h"
 #include "shell/core/WindowMessage.h"
 #include "viewer/miv/MIVInteractor.h"
 #include "workspace/core/DescriptorSurface.h"
@@ -263,7 +264,8 @@ void CViewViewer::wheelEvent(QWheelEvent* event) {
 
 void CViewViewer::keyPressEvent(QKeyEvent* event) {
     CInteractor* interactor = GetInteractor();
-    if (interactor && interactor->OnKeyDown(this, ClientRect(), UINT(event->nativeVirtualKey()),
+    // The platform's own key code is no virtual key off Windows, and keys the frame passes on carry none.
+    if (interactor && interactor->OnKeyDown(this, ClientRect(), VirtualKeyOf(event->key()),
                                             event->isAutoRepeat() ? 2 : 1, 0))
         PublishGUIUpdate();
     // The frame hands its keys to the view: passed back up, a key would go round for good.

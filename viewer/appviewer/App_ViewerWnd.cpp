@@ -472,10 +472,6 @@ void CApp_ViewerWnd::leaveEvent(QEvent* event) {
 }
 
 void CApp_ViewerWnd::keyPressEvent(QKeyEvent* event) {
-    UINT key = VirtualKeyOf(event->key());
-    // Letters and digits have the same codes in both.
-    if (key == 0 && event->key() < 0x80)
-        key = UINT(event->key());
-    OnKeyDown(key, 1, 0);
+    OnKeyDown(VirtualKeyOf(event->key()), 1, 0);
     QWidget::keyPressEvent(event);
 }

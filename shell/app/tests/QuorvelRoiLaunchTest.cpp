@@ -1972,6 +1972,7 @@ protected:
     // The image view as the screen shows it, kept as roi-move-<name>.png.
     fs::path Seen(const std::string& name) {
         const fs::path file = fs::path(QUORVEL_ARTIFACT_DIR) / ("roi-move-" + name + ".png");
+        fs::create_directories(file.parent_path());
         EXPECT_TRUE(m_driver.Seen(kMain, kTitle, kImage, file.string())) << name;
         return file;
     }
@@ -2112,6 +2113,73 @@ TEST_F(QuorvelRoiMoveTest, ARegionDraggedWithSelInEitherTiledPaneBesideScaleBars
           true}});
     EXPECT_TRUE(MovedBy(ellipse, PlaceOfRegion(kHistogramSet, 2), 0, 0));
     ExpectShownMoved("tiled-moved", QRect(0, 0, view.width() / 2, rows), before, way);
+    End(*program);
+}
+
+// The Delete key, typed while the picture has the focus, deletes the region that Sel. took by a click on
+// its outline, in the single view and in either pane of the tiled one: the outline leaves the picture and
+// the histogram measures the whole image again. With no region taken the key leaves the regions alone.
+TEST_F(QuorvelRoiMoveTest, TheDeleteKeyDeletesTheRegionSelTookInTheSingleAndTheTiledView) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
+    ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, kImage));
+    constexpr UINT kSingle = 35038, kTiled = 35039;
+    // The single view shows the picture in the middle of its width, each tiled pane over half of it.
+    const DrawnRegion inTheMiddle{"rectangle", kRectangle, 0.35, 0.3, 0.55, 0.6},
+        onTheLeft{"rectangle", kRectangle, 0.1, 0.3, 0.3, 0.6};
+    const struct {
+        const char* name;
+        UINT layout;
+        DrawnRegion rectangle;
+        bool inTheSecondPane;
+    } cases[] = {{"single", kSingle, inTheMiddle, false},
+                 {"tiled-first-pane", kTiled, onTheLeft, false},
+                 {"tiled-second-pane", kTiled, onTheLeft, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string("delete-key-") + c.name;
+        const DrawnRegion& rectangle = c.rectangle;
+        const double middle = (rectangle.top + rectangle.bottom) / 2,
+                     centre = (rectangle.left + rectangle.right) / 2;
+        // A second press would let the layout go.
+        if (!Latched(c.layout))
+            Press(c.layout);
+        ASSERT_TRUE(Latched(c.layout));
+        ASSERT_TRUE(Draw(rectangle, 1));
+        EXPECT_TRUE(Eventually([&] { return PixelCount(m_driver) < 262144.0; }, 30s)) << PixelCount(m_driver);
+        PressSel();
+        const fs::path drawn = Seen(name + "-drawn");
+        const auto [left, right] = YellowPixels(drawn);
+        ASSERT_GT(left + right, 100u) << "no outline shown";
+        const int rows = QImage(QString::fromStdString(drawn.string())).height();
+        const double paneOffset =
+            c.inTheSecondPane ? OutlineAndPaneOffset(name + "-drawn", rows).second : 0.0;
+        if (c.inTheSecondPane) {
+            ASSERT_GT(paneOffset, 0.4);
+        }
+
+        // A click inside, away from the outline, takes no region: the key has nothing to delete.
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kImage, centre + paneOffset, middle));
+        ASSERT_TRUE(m_driver.Key({"Delete"}));
+        EXPECT_EQ(RegionCount(kHistogramSet), 1);
+
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kImage, rectangle.left + paneOffset, middle));
+        ASSERT_TRUE(m_driver.Key({"Delete"}));
+        EXPECT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }, 20s))
+            << RegionCount(kHistogramSet);
+        EXPECT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s))
+            << PixelCount(m_driver);
+        EXPECT_TRUE(Eventually(
+            [&] { return YellowPixels(Seen(name + "-deleted")) == std::pair<size_t, size_t>(0, 0); }, 20s))
+            << "the outline still shown (the picture: " << Seen(name + "-deleted") << ")";
+        if (RegionCount(kHistogramSet) != 0) {
+            Press(kClear);
+            ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }, 20s));
+        }
+    }
     End(*program);
 }
 

@@ -273,6 +273,9 @@ TEST_F(ROIDecoratorTest, TheSelectToolSelectsAndMovesARegionAndDeleteRemovesIt) 
     ASSERT_EQ(m_host.set.GetROIContainer().GetSelection()->GetCount(), 1);
     ExpectBox(*regions[0], {70, 80, 120, 130}, "moved by the drag's half in image pixels");
     EXPECT_EQ(Box(*regions[1]), other) << "the other stays";
+    // The period, whose code is Windows' Delete, deletes nothing.
+    QTest::keyClick(&m_window, Qt::Key_Period);
+    ASSERT_EQ(Regions().size(), 2u);
     QTest::keyClick(&m_window, Qt::Key_Delete);
     regions = Regions();
     ASSERT_EQ(regions.size(), 1u);
