@@ -52,7 +52,7 @@ CApp_FormView_FRAP_Settings::CApp_FormView_FRAP_Settings(CApp_HelpTipMap* helpTi
 
     QWidget& items = *ItemWindow();
     // The frames first, so that the items lie over them.
-    T::Add<QGroupBox>(items, 0, 3, 0, 180, 21);
+    T::Add<QGroupBox>(items, kFastGroup, 3, 0, 180, 21);
     T::Add<QGroupBox>(items, 0, 3, 0, 180, 103);
     T::Add<QGroupBox>(items, kExtendedGroup, 3, 102, 180, 47);
     T::Add<QCheckBox>(items, kFlyMode, 9, 9, 48, 8, L"FlyMode");
@@ -102,6 +102,8 @@ void CApp_FormView_FRAP_Settings::UpdateControls() {
     auto_.AddCheckBox(L"PostBleachExtended", kExtended, m_main);
     auto_.AddCheckBox(L"UseFastAsCanMode", kFlyMode, m_fast);
     auto_.AddCheckBox(L"UseFlyModeUni", kUnidirectionalFlyMode, m_fast);
+    // A scanner without fast acquisition leaves the options' box empty: it goes with them.
+    exchanger.AddToElementGroup(m_fast, kFastGroup);
     exchanger.AddIdsToElementGroup(m_extended, {kPostBleach2Label, kPostBleach3Label, kExtendedGroup});
     exchanger.AddIdsToElementGroup(m_times, {kTimeEdits[0], kTimeEdits[1], kTimeEdits[2], kTimeSpins[0],
                                              kTimeSpins[1], kTimeSpins[2], kTimeHeading});

@@ -12,7 +12,7 @@ public:
     static constexpr UINT kTemplateId = 1239;
     static constexpr UINT kFlyMode = 2246, kUnidirectionalFlyMode = 2343, kTimeHeading = 2442,
                           kExtended = 2245, kExtendedGroup = 2275, kPostBleach2Label = 2243,
-                          kPostBleach3Label = 2244;
+                          kPostBleach3Label = 2244, kFastGroup = 2276;
     // Frame and time edits by series: pre-bleach, bleach, post-bleach 1 to 3.
     static constexpr UINT kFrameEdits[5] = {1291, 1292, 1296, 1297, 1298};
     static constexpr UINT kFrameSpins[5] = {1776, 1777, 1781, 1782, 2241};
@@ -32,9 +32,9 @@ public:
     void ConnectParameters(const SWizardIds& ids);
 
     void UpdateControls() override;
-    // The post-bleach 2 and 3 rows only while extended; the fast options only when the scanner can;
-    // the first three time edits hidden while fast acquisition is on; the unidirectional fly mode only
-    // together with fast acquisition.
+    // The post-bleach 2 and 3 rows only while extended; the fast options and their box only when the
+    // scanner can; the first three time edits hidden while fast acquisition is on; the unidirectional fly
+    // mode only together with fast acquisition.
     void UpdateControlStates() override;
 
 private:

@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <utility>
 
 CTreeControl::CTreeControl() {
@@ -29,6 +31,25 @@ void CTreeControl::changeEvent(QEvent* event) {
     QTreeWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         FitColumnSoon();
+}
+
+bool CTreeControl::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QTreeWidget::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QTreeWidgetItem* item = itemFromIndex(index);
+    if (item == nullptr || !item->toolTip(0).isEmpty())
+        return QTreeWidget::viewportEvent(event);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QRect place = visualRect(index);
+    const int needed = itemDelegateForIndex(index)->sizeHint(option, index).width();
+    if (place.left() + needed > viewport()->width() || needed > place.width())
+        QToolTip::showText(help->globalPos(), item->text(0), viewport(), place);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void CTreeControl::FitColumnSoon() {

@@ -1,7 +1,8 @@
 #pragma once
 // A tree of the workspace laid out as the tree control it stands for: no header, one column as wide as its
 // widest entry in sight, so that an entry wider than the tree is reached with the horizontal scroll bar and
-// never cut short.
+// never cut short; the mouse resting on an entry that the tree's edge cuts shows its whole text as a tip,
+// where the entry has no tip of its own.
 
 #include <QTreeWidget>
 
@@ -15,6 +16,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     // Fits the column to the entries once the change at hand is laid out: fitting it while the tree lays

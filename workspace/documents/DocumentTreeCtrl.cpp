@@ -34,13 +34,11 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QToolTip>
 
 #include <array>
 
@@ -649,25 +647,6 @@ bool CDocumentTreeCtrl::event(QEvent* event) {
         }))
         return true;
     return QTreeWidget::event(event);
-}
-
-bool CDocumentTreeCtrl::viewportEvent(QEvent* event) {
-    if (event->type() != QEvent::ToolTip)
-        return QTreeWidget::viewportEvent(event);
-    const auto* help = static_cast<QHelpEvent*>(event);
-    const QModelIndex index = indexAt(help->pos());
-    QTreeWidgetItem* item = itemFromIndex(index);
-    if (item == nullptr || !item->toolTip(0).isEmpty())
-        return QTreeWidget::viewportEvent(event);
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    const QRect place = visualRect(index);
-    const int needed = itemDelegateForIndex(index)->sizeHint(option, index).width();
-    if (place.left() + needed > viewport()->width() || needed > place.width())
-        QToolTip::showText(help->globalPos(), item->text(0), viewport(), place);
-    else
-        QToolTip::hideText();
-    return true;
 }
 
 QTreeWidgetItem* CDocumentTreeCtrl::GetExperimentItem(QTreeWidgetItem* item) {

@@ -154,9 +154,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    // The mouse resting on an entry that the tree's edge cuts shows its whole label as a tip, where the
-    // entry has no tip of its own.
-    bool viewportEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -173,11 +173,13 @@ TEST_F(FrapApplicationTest, TheTimeSettingsFollowTheExtendedAndFastOptions) {
 
     Write(*app, Frap(*app, E::eCanDoFastAsCan), false);
     EXPECT_FALSE(visible(S::kFlyMode));
+    EXPECT_FALSE(visible(S::kFastGroup)) << "an empty box";
     EXPECT_TRUE(visible(S::kTimeEdits[0]));
     Write(*app, Frap(*app, E::eCanDoFastAsCan), true);
     Write(*app, Frap(*app, E::eUseFastAsCan), true);
     if (Read<bool>(*app, Frap(*app, E::eUseFastAsCan))) {
         EXPECT_TRUE(visible(S::kFlyMode));
+        EXPECT_TRUE(visible(S::kFastGroup));
         for (UINT id : {S::kTimeEdits[0], S::kTimeEdits[1], S::kTimeEdits[2], S::kTimeHeading})
             EXPECT_FALSE(visible(id)) << id;
     }

@@ -298,6 +298,50 @@ protected:
                 ExpectWholeIn(window, size.name);
         }
     }
+    // Rests the mouse on each entry of the tree that its edge cuts: its tip names it (an experiment's with
+    // its folder), at least one entry is cut; the tips' pictures are kept under the name. The entry cut most.
+    std::string ExpectCutEntriesNamedInTips(const std::string& tree, const std::string& name) {
+        std::string most;
+        int hidden = 0;
+        size_t cut = 0;
+        for (const std::string& entry : m_driver.Text(kMain, kTitle, tree).fields) {
+            const std::string item = kTree + (":" + entry);
+            const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, item);
+            if (!place || place->shown.width >= place->whole.width)
+                continue;
+            ++cut;
+            if (place->whole.width - place->shown.width > hidden) {
+                hidden = place->whole.width - place->shown.width;
+                most = entry;
+            }
+            EXPECT_TRUE(m_driver.Hover(kMain, kTitle, item)) << entry;
+            const std::string said = TipShown(m_driver);
+            if (!said.empty())
+                Picture(m_driver, "QTipLabel", "", "tip-" + name + "-" + std::to_string(cut));
+            EXPECT_NE(said.find(entry.substr(0, entry.rfind(" ("))), std::string::npos)
+                << entry << " shows the tip '" << said << "'";
+            // Away from the tree, so that the next entry's tip is a tip of its own.
+            EXPECT_TRUE(m_driver.Hover(kMain, kTitle, "QMenuBar"));
+            EXPECT_TRUE(Eventually([&] { return !m_driver.Text("QTipLabel", "").ok; }, 10s));
+        }
+        EXPECT_GT(cut, 0u) << "no entry is cut: " << m_driver.Text(kMain, kTitle, tree);
+        return most;
+    }
+    // The scroll bar along the tree's lower edge, empty where there is none.
+    std::string TreesSidewaysBar(const std::string& tree) {
+        const QRect place = WholePlace(m_driver, kMain, kTitle, tree);
+        const DriverAnswer widgets = m_driver.Widgets(kMain, kTitle);
+        int ordinal = 0;
+        for (size_t field = 0; field + 2 < widgets.fields.size(); field += 3) {
+            if (widgets.fields[field] != "QScrollBar")
+                continue;
+            const std::string name = "QScrollBar[" + std::to_string(++ordinal) + "]";
+            const QRect bar = WholePlace(m_driver, kMain, kTitle, name);
+            if (place.contains(bar) && bar.width() > bar.height() && bar.bottom() >= place.bottom() - 2)
+                return name;
+        }
+        return {};
+    }
     // A stack of three sections from 2 um below the focus to 2 um above it, set in the series scan
     // panel, scanned into the image window.
     void ScanStack() {
@@ -479,26 +523,8 @@ TEST_F(QuorvelCutTextsLaunchTest, TheOverviewsEntriesThatItsEdgeCutsNameThemselv
     for (const MainWindowSize& size : kSizes) {
         SCOPED_TRACE(size.name);
         Resize(size.width, size.height);
-        size_t cut = 0;
-        for (const std::string& entry : m_driver.Text(kMain, kTitle, "#ExperimentTree").fields) {
-            const std::string item = kTree + (":" + entry);
-            const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, item);
-            if (!place || place->shown.width >= place->whole.width)
-                continue;
-            ++cut;
-            ASSERT_TRUE(m_driver.Hover(kMain, kTitle, item)) << entry;
-            const std::string said = TipShown(m_driver);
-            if (!said.empty())
-                Picture(m_driver, "QTipLabel", "",
-                        std::string("overview-tip-") + size.name + "-" + std::to_string(cut));
-            // An experiment's tip tells its folder, with its file's name.
-            EXPECT_NE(said.find(entry.substr(0, entry.rfind(" ("))), std::string::npos)
-                << entry << " shows the tip '" << said << "'";
-            // Away from the tree, so that the next entry's tip is a tip of its own.
-            ASSERT_TRUE(m_driver.Hover(kMain, kTitle, "QMenuBar"));
-            ASSERT_TRUE(Eventually([&] { return !m_driver.Text("QTipLabel", "").ok; }, 10s));
-        }
-        EXPECT_GT(cut, 0u) << "no entry is cut: " << m_driver.Text(kMain, kTitle, "#ExperimentTree");
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectCutEntriesNamedInTips("#ExperimentTree", std::string("overview-") + size.name));
     }
     EndDecliningToSave(m_driver, *m_program);
 }
@@ -1185,6 +1211,37 @@ TEST_F(QuorvelViewerOptionsLaunchTest, APressMovedOverTheViewerOptionsIconsLeave
 TEST_F(QuorvelCutTextsLaunchTest, TheApplicationsPagesShowTheirTextsWholeAtBothSizes) {
     Start("cut-applications");
     ExpectWholeInEach(kApplicationPages);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The tree of the Process and Applications pages, opened through the workflow bar at the main window's
+// first size, names an entry that its edge cuts whole in the tip the mouse resting on it shows, and its
+// scroll bar reaches the entry's end.
+TEST_F(QuorvelCutTextsLaunchTest, TheApplicationTreesEntriesThatItsEdgeCutsNameThemselvesAtTheFirstSize) {
+    Start("cut-application-tree");
+    const std::vector<std::pair<std::string, std::vector<Step>>> pages = {
+        {"process",
+         {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
+          TreeEntry("Filter")}},
+        {"applications",
+         {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications")}},
+    };
+    for (const auto& [page, steps] : pages) {
+        SCOPED_TRACE(page);
+        for (const Step& step : steps)
+            ASSERT_NO_FATAL_FAILURE(Do(step));
+        const std::string widest =
+            ExpectCutEntriesNamedInTips("#ApplicationTree", "application-tree-" + page);
+        ASSERT_FALSE(widest.empty());
+        // The handle dragged to the bar's right end shows the entry's end.
+        const std::string bar = TreesSidewaysBar("#ApplicationTree");
+        ASSERT_FALSE(bar.empty()) << "no scroll bar along the tree's lower edge";
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, bar, 0.2, 0.5, 1.0, 0.5));
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, kTree + (":" + widest));
+        ASSERT_TRUE(place) << widest;
+        EXPECT_EQ(place->shown.x + place->shown.width, place->whole.x + place->whole.width)
+            << widest << ": " << place->shown.width << " of " << place->whole.width << " px in sight";
+    }
     EndDecliningToSave(m_driver, *m_program);
 }
 

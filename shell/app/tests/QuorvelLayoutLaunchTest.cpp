@@ -10,6 +10,7 @@
 #include <QRect>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 #include <tuple>
 #include <utility>
@@ -206,6 +207,41 @@ protected:
     void ShowTheFrapPage() {
         ASSERT_NO_FATAL_FAILURE(OpenTheFrapPage());
         ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    }
+    // The boxes in sight inside the widget that frame none of its texts, fields and buttons in sight: bars
+    // a person sees as empty.
+    std::vector<std::string> EmptyBoxesIn(const std::string& widget) {
+        const QRect within = Whole(widget);
+        const auto inSight = [&](const std::string& name) {
+            const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, name);
+            return place ? QRect(place->shown.x, place->shown.y, place->shown.width, place->shown.height)
+                         : QRect();
+        };
+        std::vector<std::pair<std::string, QRect>> boxes;
+        std::vector<QRect> controls;
+        std::map<std::string, int> ordinals;
+        const DriverAnswer widgets = m_driver.Widgets(kMain, kTitle);
+        for (size_t field = 0; field + 2 < widgets.fields.size(); field += 3) {
+            const std::string& kind = widgets.fields[field];
+            const bool box = kind == "QGroupBox";
+            if (!box && kind != "QLabel" && kind != "QCheckBox" && kind != "QLineEdit" &&
+                kind != "QPushButton" && kind != "QRadioButton" && kind != "QComboBox")
+                continue;
+            const std::string name = kind + "[" + std::to_string(++ordinals[kind]) + "]";
+            const QRect shown = inSight(name);
+            if (shown.isEmpty() || !within.contains(shown))
+                continue;
+            if (box)
+                boxes.push_back({name, shown});
+            else
+                controls.push_back(shown);
+        }
+        std::vector<std::string> empty;
+        for (const auto& [name, box] : boxes)
+            if (std::none_of(controls.begin(), controls.end(),
+                             [&box](const QRect& control) { return box.contains(control.center()); }))
+                empty.push_back(name + " at " + Describe(box));
+        return empty;
     }
     // The room the menu leaves above the workflow bar's modes, as the main window shows them.
     int RoomAboveTheModes() { return Whole("#WorkflowBar").top() - Whole("#MirellMenu").top(); }
@@ -1332,6 +1368,21 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeavesThePagesOwnPartsInSightM
     EXPECT_TRUE(InReach("#command31002"));
     ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
     ASSERT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
+    End();
+}
+
+// The FRAP page's first step at the main window's first size, on a scanner that offers no fast acquisition:
+// the time settings show no empty bar where the fast-acquisition options would be, nor any other box that
+// frames nothing.
+TEST_F(QuorvelLayoutLaunchTest, TheFrapPagesFirstStepShowsNoEmptyBoxAtTheFirstSize) {
+    Start("frap-no-empty-box");
+    ASSERT_NO_FATAL_FAILURE(ShowTheFrapPage());
+    ASSERT_TRUE(Eventually([&] { return WhollyInSight("QLabel:Frames"); }))
+        << m_driver.Geometry(kMain, kTitle, "QLabel:Frames");
+    EXPECT_FALSE(m_driver.Text(kMain, kTitle, "QCheckBox:FlyMode").ok) << "the simulated scanner offers it";
+    const std::vector<std::string> empty = EmptyBoxesIn("#WizardForms");
+    EXPECT_TRUE(empty.empty()) << ::testing::PrintToString(empty);
+    Picture(m_driver, kMain, kTitle, "frap-no-empty-box");
     End();
 }
 
