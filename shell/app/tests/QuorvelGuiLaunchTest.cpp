@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -42,6 +43,26 @@ protected:
         Picture("QFileDialog", title, title == "Open" ? "5-open-dialog" : "3-save-as-dialog");
         ASSERT_TRUE(m_driver.Key({"Return"}));
         ASSERT_TRUE(m_driver.Gone("QFileDialog", title));
+    }
+    // Scans the images one Single each, saves them as the experiment "exp1" in the home's Scans folder
+    // through File > Save As... and closes it; the saved experiment's file.
+    fs::path SaveScansAndClose(std::initializer_list<const char*> images) {
+        const fs::path scans = Root() / "home" / "Scans";
+        fs::create_directories(scans);
+        const fs::path saved = scans / "exp1" / "exp1.xvk";
+        for (const char* image : images) {
+            EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+            EXPECT_TRUE(Eventually(
+                [&] { return !TreeEntry(kMain, kTitle, image).empty() && ScannerState() == eScanIdle; },
+                120s))
+                << image;
+        }
+        EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+        ChooseFile("Save As", Root() / "home", scans / "exp1");
+        EXPECT_TRUE(Eventually([&] { return fs::exists(saved); }));
+        EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+        EXPECT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
+        return saved;
     }
     // Opens the saved experiment through File > Open... and expects the warning of the images left out as
     // told, their lines given after the warning's start (the driver gives its line ends as blanks); the
@@ -407,22 +428,11 @@ TEST_F(QuorvelGuiLaunchTest, TheWarningOfAnOpeningToldAMissingPlaneFileFromAnUnr
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "missing-plane");
     ASSERT_TRUE(program);
-    const fs::path scans = Root() / "home" / "Scans";
-    fs::create_directories(scans);
-    const fs::path saved = scans / "exp1" / "exp1.xvk";
-    for (const char* image : {"Image001", "Image002", "Image003"}) {
-        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-        ASSERT_TRUE(Eventually(
-            [&] { return !TreeEntry(kMain, kTitle, image).empty() && ScannerState() == eScanIdle; }, 120s))
-            << image;
-    }
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
-    ChooseFile("Save As", Root() / "home", scans / "exp1");
+    const fs::path saved = SaveScansAndClose({"Image001", "Image002", "Image003"});
+    ASSERT_FALSE(HasFailure());
     const fs::path gone = saved.parent_path() / "exp1_Image002_ch01.tif",
                    damaged = saved.parent_path() / "exp1_Image003_ch00.tif";
-    ASSERT_TRUE(Eventually([&] { return fs::exists(saved) && fs::exists(gone) && fs::exists(damaged); }));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
-    ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(gone) && fs::exists(damaged); }));
     fs::remove(gone);
     fs::resize_file(damaged, 100);
 
@@ -720,21 +730,10 @@ TEST_F(QuorvelGuiLaunchTest, TheToolBarsOpenIsNotLitOnceTheWarningOfItsOpeningIs
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "open-warned");
     ASSERT_TRUE(program);
-    const fs::path scans = Root() / "home" / "Scans";
-    fs::create_directories(scans);
-    const fs::path saved = scans / "exp1" / "exp1.xvk";
-    for (const char* image : {"Image001", "Image002"}) {
-        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-        ASSERT_TRUE(Eventually(
-            [&] { return !TreeEntry(kMain, kTitle, image).empty() && ScannerState() == eScanIdle; }, 120s))
-            << image;
-    }
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
-    ChooseFile("Save As", Root() / "home", scans / "exp1");
+    const fs::path saved = SaveScansAndClose({"Image001", "Image002"});
+    ASSERT_FALSE(HasFailure());
     const fs::path damaged = saved.parent_path() / "exp1_Image002_ch00.tif";
-    ASSERT_TRUE(Eventually([&] { return fs::exists(saved) && fs::exists(damaged); }));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
-    ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(damaged); }));
     fs::resize_file(damaged, 100);
 
     const QImage before = SeenPicture(m_driver, open, "gui-open-warned-before");
