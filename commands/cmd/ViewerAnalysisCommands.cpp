@@ -14,8 +14,11 @@ constexpr const wchar_t* kSource = L"ViewerAnalysisCommands";
 } // namespace
 
 bool CCmdSetQuantificationBase::CanExecute(const NMHDR* context) {
-    return ContextViewerIs(
-        context, [this](CModelImageViewer& viewer) { return viewer.CanSetQuantificationMethod(m_nMethod); });
+    // A method already on stays usable, whatever keeps another from starting: its button's press ends it.
+    return ContextViewerIs(context, [this](CModelImageViewer& viewer) {
+        return viewer.GetState().GetQuantificationMethod() == m_nMethod ||
+               viewer.CanSetQuantificationMethod(m_nMethod);
+    });
 }
 
 bool CCmdSetQuantificationBase::IsChecked(const NMHDR* context) {

@@ -382,10 +382,10 @@ bool ScanButtonState(UINT id, bool* checked, bool* enabled) {
 }
 
 // What keeps the command of the id greyed where the scanner's state or the button's image window decides
-// it: a scan command's reason, Snap in a window that shows no image, or the gallery that takes no regions
-// to draw or clear; empty for the others.
+// it: a scan command's reason, Snap in a window that shows no image, Hist while the Scalebar window edits
+// the window's scale bars, or the gallery that takes no regions to draw or clear; empty for the others.
 CString WhyGreyed(UINT id, QWidget* button) {
-    constexpr UINT kClearRegions = 35065, kSnap = 35067;
+    constexpr UINT kClearRegions = 35065, kSnap = 35067, kHistogram = 35060;
     if (const std::unique_ptr<CCmdScan> scan = NewScanCommand(id))
         return ScanCommandStateOf(*scan).whyGreyed;
     const NMHDR context{button, id, 0};
@@ -394,6 +394,13 @@ CString WhyGreyed(UINT id, QWidget* button) {
         return viewer != nullptr && viewer->GetImage() == nullptr
                    ? CString(L"Greyed while this window shows no image: scan one or open an experiment that "
                              L"holds images")
+                   : CString();
+    }
+    if (id == kHistogram) {
+        CModelImageViewer* viewer = CViewerCommand::ContextViewer(&context);
+        return viewer != nullptr && viewer->IsScaleBarMode()
+                   ? CString(L"Greyed while the Scalebar window edits this window's scale bars: close it to "
+                             L"open the histogram")
                    : CString();
     }
     if (!IsRegionTool(id) && id != kClearRegions)

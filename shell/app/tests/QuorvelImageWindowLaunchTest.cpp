@@ -2501,3 +2501,34 @@ INSTANTIATE_TEST_SUITE_P(Pages, QuorvelShrunkWindowsLaunchTest, testing::Bool(),
                          });
 
 } // namespace
+
+// The gallery of a scan at the main window's first size with its histogram open, then Scale: Hist stays
+// pressed and usable, its press closing the histogram; once that is closed, Hist is grey while the
+// Scalebar window is open, its tip saying why.
+TEST_F(QuorvelImagePictureLaunchTest, ScaleOverTheGalleryKeepsHistUsableWhileItsHistogramIsOpen) {
+    constexpr UINT kGallery = 35037, kHistogram = 35060, kScale = 35131;
+    const std::string hist = "#command" + std::to_string(kHistogram);
+    StartAtTheFirstSize("scale-bar-gallery");
+    ScanSingle(1);
+    Press(kGallery);
+    ASSERT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, "#command35037").Field(0) == "1"; }));
+    Press(kHistogram);
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Place(kMain, kTitle, "#QuantificationWindow").has_value(); }, 20s));
+    Press(kScale);
+    ASSERT_TRUE(m_driver.Wait("QWidget", "Scalebar", 20s));
+    // The histogram stays open, and Hist with it.
+    EXPECT_TRUE(m_driver.Place(kMain, kTitle, "#QuantificationWindow").has_value());
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, hist).Field(0), "1");
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle, hist).Field(0), "1");
+    Press(kHistogram);
+    EXPECT_TRUE(Eventually([&] { return !m_driver.Place(kMain, kTitle, "#QuantificationWindow"); }, 20s));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, hist).Field(0) == "0"; }));
+    // Away first, so that the tip is the greyed button's own.
+    ASSERT_TRUE(m_driver.Hover(kMain, kTitle, "QMenuBar"));
+    EXPECT_TRUE(Eventually([&] { return !m_driver.Text("QTipLabel", "").ok; }, 10s));
+    ASSERT_TRUE(m_driver.Hover(kMain, kTitle, hist));
+    const std::string tip = TipShown(m_driver);
+    EXPECT_NE(tip.find("Scalebar window"), std::string::npos) << "Hist's greyed tip: '" << tip << "'";
+    End();
+}
