@@ -340,8 +340,9 @@ public:
     // The running physiology job's time in seconds, from the low-level scan's timer; false while it
     // does not time.
     bool GetPhysiologyTime(double& seconds) const;
-    // The frames the low-level scan counted since its timer started.
-    DWORD GetPhysiologyFrameCount() const;
+    // The frames the low-level scan counted since its timer started, and the time on that timer the last
+    // of them ended, read together.
+    DWORD GetPhysiologyFrameCount(double& lastFrameEnd) const;
     // The action runs once before the frame of the next scan that the value counts from 0; a null
     // action is refused.
     bool AddTransfer(DWORD value, std::unique_ptr<CNDInterScanActionBase> action);

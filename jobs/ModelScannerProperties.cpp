@@ -392,9 +392,13 @@ bool CModelScanner::GetPhysiologyTime(double& seconds) const {
     return true;
 }
 
-DWORD CModelScanner::GetPhysiologyFrameCount() const {
+DWORD CModelScanner::GetPhysiologyFrameCount(double& lastFrameEnd) const {
+    SScanTiming timing;
     const CScanLowLevel* lowLevel = CScanLowLevel::GetInstance();
-    return lowLevel ? DWORD(std::max(lowLevel->GetImageCounter(), LONG(0))) : 0;
+    if (lowLevel)
+        lowLevel->GetTiming(timing);
+    lastFrameEnd = timing.endSeconds;
+    return DWORD(std::max(timing.imageCounter, LONG(0)));
 }
 
 bool CModelScanner::AddTransfer(DWORD value, std::unique_ptr<CNDInterScanActionBase> action) {

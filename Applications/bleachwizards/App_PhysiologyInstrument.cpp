@@ -35,7 +35,9 @@ public:
     void GetScanFormat(LONG& width, LONG& height) const override { m_scanner.GetScanFormat(width, height); }
     void SetScanMode(const CString& name) override { m_scanner.SetScanMode(name); }
     bool GetElapsedScanTime(double& seconds) const override { return m_scanner.GetPhysiologyTime(seconds); }
-    DWORD GetPhysiologyFrameCount() const override { return m_scanner.GetPhysiologyFrameCount(); }
+    DWORD GetPhysiologyFrameCount(double& lastFrameEnd) const override {
+        return m_scanner.GetPhysiologyFrameCount(lastFrameEnd);
+    }
     void StopScanning() override { m_scanner.StopScanning(0); }
     void SetVirtualMode(bool on, DWORD recordId, bool capture) override {
         m_scanner.SetVirtualMode(on, recordId, capture);

@@ -35,8 +35,9 @@ public:
     virtual void SetScanMode(const CString& name) = 0;
     // The physiology job's running time; false while the scan timer does not run.
     virtual bool GetElapsedScanTime(double& seconds) const = 0;
-    // The frames scanned since the scan timer started.
-    virtual DWORD GetPhysiologyFrameCount() const = 0;
+    // The frames scanned since the scan timer started, and the scan time the last of them ended, read
+    // together.
+    virtual DWORD GetPhysiologyFrameCount(double& lastFrameEnd) const = 0;
     // Stops a running scan and lets the program take its end.
     virtual void StopScanning() = 0;
     // In virtual mode the scan panels edit the record instead of the instrument; the record is selected

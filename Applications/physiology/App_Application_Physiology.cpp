@@ -142,10 +142,10 @@ std::vector<QWidget*> CApp_Application_Physiology::GetControlsWindows() const {
 }
 
 CPhysioLiveCountThread::Source CApp_Application_Physiology::LiveSource() {
-    return [instrument = CApp_PhysiologyInstrument::Create()](double& seconds, DWORD& count) {
-        if (!instrument || !instrument->GetElapsedScanTime(seconds))
+    return [instrument = CApp_PhysiologyInstrument::Create()](CPhysioLiveCountThread::SReading& reading) {
+        if (!instrument || !instrument->GetElapsedScanTime(reading.seconds))
             return false;
-        count = instrument->GetPhysiologyFrameCount();
+        reading.frames = instrument->GetPhysiologyFrameCount(reading.lastFrameEnd);
         return true;
     };
 }

@@ -31,17 +31,16 @@ SLiveCounts& LiveCounts() {
 
 } // namespace
 
-void CFramePace::See(double seconds, DWORD frames) {
-    if (frames < m_read.frames || seconds < m_read.seconds)
+void CFramePace::See(double lastFrameEnd, DWORD frames) {
+    if (frames < m_read.frames || lastFrameEnd < m_read.seconds)
         *this = {};
-    m_read = {seconds, frames};
+    m_read = {lastFrameEnd, frames};
     if (frames <= m_after)
         return;
     if (m_first.frames == 0)
-        m_first = {seconds, frames};
-    // A frame is timed when the count is first seen to reach it.
+        m_first = m_read;
     if (frames > m_last.frames)
-        m_last = {seconds, frames};
+        m_last = m_read;
 }
 
 void CFramePace::StartAfter(DWORD frames) {
@@ -116,18 +115,17 @@ DWORD CPhysioLiveCountThread::Run() {
     CFramePace pace;
     unsigned spacingTaken = 0;
     while (m_run.WaitUnless([this] { return m_stop.load(); })) {
-        double seconds = 0.0;
-        DWORD frames = 0;
-        if (m_source && m_queue && m_source(seconds, frames)) {
+        SReading reading;
+        if (m_source && m_queue && m_source(reading)) {
             const SSpacing spacing = TakeSpacing();
             if (spacing.number != spacingTaken) {
                 spacingTaken = spacing.number;
                 pace.StartAfter(spacing.after);
             }
-            pace.See(seconds, frames);
+            pace.See(reading.lastFrameEnd, reading.frames);
             m_queue->Post(
                 kDisplayMessage,
-                [this, seconds, count = FrameText(frames),
+                [this, seconds = reading.seconds, count = FrameText(reading.frames),
                  note = PaceNote(pace.Interval(), spacing.interval)] {
                     // Read at idle priority, it may come after the run's end was shown.
                     if (!m_counting)
@@ -159,8 +157,7 @@ void CPhysioLiveCountThread::Show(double seconds, const CString& frames) {
 }
 
 CString CPhysioLiveCountThread::PaceNote(double measured, double asked) {
-    // The count reads the frames a tenth of a second apart: slower by less than that, or by less than a
-    // tenth of the interval, is keeping to it.
+    // Slower by less than a quarter of a second, or by less than a tenth of the interval, is keeping to it.
     if (!(asked > 0.0) || measured <= asked + std::max(0.25, asked / 10))
         return CString();
     char text[96];

@@ -17,11 +17,12 @@
 #include <memory>
 #include <mutex>
 
-// The pace at which a run's frames arrive, from the frame counts read one after another with the run's
-// time: a count below or a time before the last read starts a new run.
+// The pace at which a run's frames arrive, from the frame counts read one after another, each with the
+// time on the run's clock that the last frame it counts ended: a count below or a time before the last
+// read starts a new run. Timed by the frames' own ends, the pace does not depend on when they are read.
 class CFramePace {
 public:
-    void See(double seconds, DWORD frames);
+    void See(double lastFrameEnd, DWORD frames);
     // The run spaces the frames after this count anew: only they are timed from then on. Told after
     // some of them were seen, the pace keeps the times of those it still holds.
     void StartAfter(DWORD frames);
@@ -40,8 +41,15 @@ private:
 
 class CPhysioLiveCountThread : public CThread {
 public:
+    // The running job as the source reads it, all on the job's clock: its time, and its frames with the
+    // time the last of them ended, read together.
+    struct SReading {
+        double seconds = 0.0;
+        DWORD frames = 0;
+        double lastFrameEnd = 0.0;
+    };
     // Called on the worker: false while no job runs, and nothing is written then.
-    using Source = std::function<bool(double& seconds, DWORD& frames)>;
+    using Source = std::function<bool(SReading& reading)>;
     static constexpr DWORD kPeriodMs = 100;
 
     // Starts the worker, which waits until counting is switched on. Without the GUI queue nothing the

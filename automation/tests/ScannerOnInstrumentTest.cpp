@@ -919,7 +919,8 @@ TEST_F(ScannerOnInstrumentTest, TimingTransfersAndBleachFramesReachTheEngine) {
     EXPECT_LT(elapsed.GetSeconds(), 5.0);
     EXPECT_TRUE(scanner->GetPhysiologyTime(physiologyTime));
     EXPECT_LT(physiologyTime, 5.0);
-    EXPECT_EQ(scanner->GetPhysiologyFrameCount(), 0u);
+    double lastFrameEnd = -1.0;
+    EXPECT_EQ(scanner->GetPhysiologyFrameCount(lastFrameEnd), 0u);
     CScanLowLevel::GetInstance()->StopTiming();
     EXPECT_FALSE(scanner->GetElapsedTime(elapsed));
     EXPECT_FALSE(scanner->GetPhysiologyTime(physiologyTime));

@@ -71,7 +71,7 @@ public:
         calls.push_back("show " + kind.ToUtf8() + " " + measurementId.ToUtf8() + " " + std::to_string(role));
         return true;
     }
-    DWORD GetPhysiologyFrameCount() const override { return 0; }
+    DWORD GetPhysiologyFrameCount(double&) const override { return 0; }
     void StopScanning() override {}
     void SetVirtualMode(bool, DWORD, bool) override {}
     void PublishVirtualRealAccessChanged() override {}

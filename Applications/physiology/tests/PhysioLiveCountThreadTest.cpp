@@ -8,7 +8,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -41,25 +40,29 @@ TEST_F(PhysioLiveCountThreadTest, TheClockShowsHoursMinutesSecondsAndTruncatedHu
         EXPECT_EQ(CPhysioLiveCountThread::FormatClock(seconds).ToUtf8(), text) << seconds;
 }
 
-TEST(FramePace, TimesTheFramesFromWhenTheCountFirstReachesEachAndStartsAgainWithANewRun) {
+TEST(FramePace, TimesEachFrameByItsOwnEndAndStartsAgainWithANewRun) {
     CFramePace pace;
     EXPECT_EQ(pace.Interval(), 0.0);
-    // Read every tenth of a second: frames 1, 2 and 3 first seen at 0.3, 2.3 and 4.4 s.
-    for (const auto& [seconds, frames] : std::vector<std::pair<double, DWORD>>{
-             {0.1, 0}, {0.3, 1}, {0.4, 1}, {2.3, 2}, {2.4, 2}, {4.4, 3}, {4.5, 3}})
-        pace.See(seconds, frames);
+    // Frames 1 and 3 end at 0.3 and 4.4 s; no read saw the count at 2, whose frame needs no time of its own.
+    for (const auto& [lastFrameEnd, frames] :
+         std::vector<std::pair<double, DWORD>>{{0.0, 0}, {0.3, 1}, {0.3, 1}, {4.4, 3}, {4.4, 3}})
+        pace.See(lastFrameEnd, frames);
     EXPECT_DOUBLE_EQ(pace.Interval(), 2.05);
-    // A new run: its time and count start again.
+    // A new run: its count starts again, before its first frame with the last run's end.
+    pace.See(4.4, 0);
+    EXPECT_EQ(pace.Interval(), 0.0);
     pace.See(0.2, 1);
     EXPECT_EQ(pace.Interval(), 0.0);
     pace.See(1.2, 2);
     EXPECT_DOUBLE_EQ(pace.Interval(), 1.0);
 }
 
-// Frames 1 to 3 three seconds apart, read every tenth of a second; a change applied at frame 3 spaces
-// those after it 1.5 s apart, the first of them soon after the change. The run's mean would be 1.8 s.
-const std::vector<std::pair<double, DWORD>> kChangedRun{{0.3, 1}, {0.4, 1}, {3.3, 2}, {6.3, 3}, {6.4, 3},
-                                                        {6.7, 4}, {8.2, 5}, {9.7, 6}, {11.2, 7}};
+// Frames 1 to 3 end three seconds apart; a change applied at frame 3 spaces those after it 1.5 s apart,
+// the first of them soon after the change. The run's mean would be 1.8 s. Read late and in bursts, as an
+// idle worker on a busy machine reads them, the frames after the change would seem 2.0 s apart.
+const std::vector<CPhysioLiveCountThread::SReading> kChangedRun{
+    {0.4, 1, 0.3}, {0.5, 1, 0.3}, {3.9, 2, 3.3},  {6.4, 3, 6.3},  {6.5, 3, 6.3},
+    {7.4, 4, 6.7}, {8.3, 5, 8.2}, {10.6, 6, 9.7}, {13.4, 7, 11.2}};
 
 TEST(FramePace, TimesOnlyTheFramesAfterTheLastChangeAlsoWhenTheChangeIsToldLate) {
     // Told before frame 4 is seen, and told as late as with frame 4, 5 or 6 seen.
@@ -69,14 +72,14 @@ TEST(FramePace, TimesOnlyTheFramesAfterTheLastChangeAlsoWhenTheChangeIsToldLate)
         for (size_t read = 0; read < kChangedRun.size(); ++read) {
             if (read == toldAfterReads)
                 pace.StartAfter(3);
-            pace.See(kChangedRun[read].first, kChangedRun[read].second);
+            pace.See(kChangedRun[read].lastFrameEnd, kChangedRun[read].frames);
         }
         EXPECT_DOUBLE_EQ(pace.Interval(), 1.5);
     }
     // Told with the last frame seen, the pace waits for the next.
     CFramePace pace;
-    for (const auto& [seconds, frames] : kChangedRun)
-        pace.See(seconds, frames);
+    for (const CPhysioLiveCountThread::SReading& read : kChangedRun)
+        pace.See(read.lastFrameEnd, read.frames);
     pace.StartAfter(7);
     EXPECT_EQ(pace.Interval(), 0.0);
     pace.See(12.7, 8);
@@ -109,10 +112,9 @@ TEST_F(PhysioLiveCountThreadTest, CountingShowsTheRunningTimeAndFramesOnTheGuiTh
     std::atomic<bool> onGuiThread{true};
     CPhysioLiveCountThread thread(
         &clock, &frames,
-        [&](double& seconds, DWORD& count) {
+        [&](CPhysioLiveCountThread::SReading& reading) {
             onGuiThread = onGuiThread && queue->IsOwnerThread();
-            seconds = 3725.5;
-            count = 12;
+            reading = {3725.5, 12, 3725.0};
             return true;
         },
         queue);
@@ -133,15 +135,16 @@ TEST_F(PhysioLiveCountThreadTest, CountingShowsTheRunningTimeAndFramesOnTheGuiTh
     EXPECT_EQ(clock.text(), "01:02:05:50");
 }
 
-// The note compares the pace of the frames after the change the form told with the interval it applied.
+// The note compares the pace of the frames after the change the form told, by their own ends, with the
+// interval it applied; the clock shows the run's time when it was read.
 TEST_F(PhysioLiveCountThreadTest, TheNoteTellsThePaceSinceTheLastChangeAgainstTheIntervalItApplied) {
     QLabel note{"note"};
     std::atomic<size_t> reads{0};
     CPhysioLiveCountThread thread(
         &clock, &frames,
-        [&](double& seconds, DWORD& count) {
+        [&](CPhysioLiveCountThread::SReading& reading) {
             // The run's reads one after another, then its last again.
-            std::tie(seconds, count) = kChangedRun[std::min(reads++, kChangedRun.size() - 1)];
+            reading = kChangedRun[std::min(reads++, kChangedRun.size() - 1)];
             return true;
         },
         queue, &note);
@@ -153,6 +156,7 @@ TEST_F(PhysioLiveCountThreadTest, TheNoteTellsThePaceSinceTheLastChangeAgainstTh
     queue->Drain();
     EXPECT_EQ(note.text().toStdString(), "Frames come every 1.5 s, not every 1.0 s: the scan needs longer.");
     EXPECT_EQ(frames.text(), "7");
+    EXPECT_EQ(clock.text(), "00:00:13:40");
     // Once the run has ended there is no pace to tell.
     thread.SetCounting(false);
     thread.Display(7, 9.0);
@@ -165,9 +169,8 @@ TEST_F(PhysioLiveCountThreadTest, TheNoteTellsThePaceSinceTheLastChangeAgainstTh
 TEST_F(PhysioLiveCountThreadTest, WhatTheWorkerReadBeforeTheEndDoesNotOverwriteIt) {
     CPhysioLiveCountThread thread(
         &clock, &frames,
-        [](double& seconds, DWORD& count) {
-            seconds = 1.0;
-            count = 3;
+        [](CPhysioLiveCountThread::SReading& reading) {
+            reading = {1.0, 3, 0.9};
             return true;
         },
         queue);
@@ -187,7 +190,7 @@ TEST_F(PhysioLiveCountThreadTest, WithoutARunningTimeNothingIsWritten) {
     {
         CPhysioLiveCountThread thread(
             &clock, &frames,
-            [&](double&, DWORD&) {
+            [&](CPhysioLiveCountThread::SReading&) {
                 std::lock_guard guard(lock);
                 ++calls;
                 asked.notify_all();
@@ -207,7 +210,7 @@ TEST_F(PhysioLiveCountThreadTest, DestroyingWhileTheWorkerWaitsEndsItWithoutAski
     std::atomic<int> calls{0};
     {
         CPhysioLiveCountThread thread(
-            &clock, &frames, [&](double&, DWORD&) { return ++calls > 0; }, queue);
+            &clock, &frames, [&](CPhysioLiveCountThread::SReading&) { return ++calls > 0; }, queue);
         EXPECT_TRUE(thread.IsRunning() || thread.GetExitCode().has_value());
     }
     EXPECT_EQ(calls.load(), 0);
@@ -216,9 +219,8 @@ TEST_F(PhysioLiveCountThreadTest, DestroyingWhileTheWorkerWaitsEndsItWithoutAski
 
 // The exit path stops every count, counting or waiting, while its form stays: each worker has returned.
 TEST_F(PhysioLiveCountThreadTest, StoppingEveryCountEndsTheWorkersWhileTheirFormsStay) {
-    const auto source = [](double& seconds, DWORD& count) {
-        seconds = 1.0;
-        count = 1;
+    const auto source = [](CPhysioLiveCountThread::SReading& reading) {
+        reading = {1.0, 1, 0.9};
         return true;
     };
     CPhysioLiveCountThread counting(&clock, &frames, source, queue);

@@ -45,7 +45,7 @@ public:
     bool NewExperiment() override { return true; }
     CMirellExperiment* RememberActiveExperiment() override { return nullptr; }
     bool ShowLastImage(const CString&, const CString&, DWORD) override { return true; }
-    DWORD GetPhysiologyFrameCount() const override { return 0; }
+    DWORD GetPhysiologyFrameCount(double&) const override { return 0; }
     void StopScanning() override {
         calls.push_back("stop scan");
         scanRunning = false;

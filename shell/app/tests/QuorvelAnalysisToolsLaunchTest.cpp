@@ -72,6 +72,54 @@ std::vector<std::vector<double>> ExportedRows(const fs::path& file) {
     return rows;
 }
 
+// Whether the pixel is of a colour, neither white nor grey nor black.
+bool Coloured(QRgb pixel) {
+    const int low = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    const int high = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    return high - low > 100;
+}
+
+// The points the chart's upper pane marks on its curve: each is a square of the curve's colour three
+// pixels high, where the curve between the points is one pixel high.
+int MarkedPoints(const QImage& chart) {
+    int points = 0;
+    bool inPoint = false;
+    for (int x = 0; x < chart.width(); ++x) {
+        bool marked = false;
+        for (int y = 1; y + 1 < chart.height() / 2 && !marked; ++y)
+            marked = Coloured(chart.pixel(x, y - 1)) && Coloured(chart.pixel(x, y)) &&
+                     Coloured(chart.pixel(x, y + 1));
+        points += marked && !inPoint;
+        inPoint = marked;
+    }
+    return points;
+}
+
+// The points the chart window marks, from its picture taken into the file; -1 while none can be taken.
+int ChartPointsSeen(UiDriverClient& driver, const char* chart, const fs::path& picture) {
+    QImage taken;
+    return driver.Screenshot("QWidget", chart, picture.string()) &&
+                   taken.load(QString::fromStdString(picture.string()))
+               ? MarkedPoints(taken)
+               : -1;
+}
+
+// How many of the frames, by their times, came by a time the event monitor lists, rounded to hundredths.
+int FramesBy(const std::vector<double>& times, double listed) {
+    return int(
+        std::count_if(times.begin(), times.end(), [&](double time) { return time <= listed + 0.005; }));
+}
+
+// The frames' times after an event of the run, which the event monitor lists at that time: the first
+// frame after it may come as the new pass starts, those after it wait for the interval.
+void ExpectSpacedAfter(const std::vector<double>& times, double listed, double interval) {
+    const size_t first = size_t(FramesBy(times, listed));
+    ASSERT_GE(times.size(), first + 3) << first << " of " << times.size() << " frames by " << listed << " s";
+    for (size_t frame = first + 1; frame < times.size(); ++frame)
+        EXPECT_GE(times[frame] - times[frame - 1], interval - 0.1)
+            << "frame " << frame + 1 << " at " << times[frame] << " s, after an event at " << listed << " s";
+}
+
 class QuorvelAnalysisToolsLaunchTest : public QuorvelDesktopTest {
 protected:
     void Picture(const std::string& windowClass, const std::string& title, const std::string& step,
@@ -193,19 +241,6 @@ protected:
                    ? hours * 3600.0 + minutes * 60.0 + seconds + hundredths / 100.0
                    : -1.0;
     }
-    // The form's clock when its count first shows each frame after the count given, until that many
-    // have come; fewer when they did not come in time.
-    std::vector<double> ClockAtTheFramesAfter(int count, size_t frames, std::chrono::seconds wait) {
-        std::vector<double> times;
-        Eventually(
-            [&] {
-                if (PhysiologyFrames() > count + int(times.size()))
-                    times.push_back(PhysiologyClock());
-                return times.size() >= frames;
-            },
-            wait);
-        return times;
-    }
     // Opens the physiology form's event monitor with its Events switch.
     void OpenTheEventMonitor() {
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Events"));
@@ -216,6 +251,31 @@ protected:
         const std::vector<std::string> events =
             m_driver.Text("QDialog", kEventMonitor, "QTableWidget").fields;
         return long(std::count(events.begin(), events.end(), kind));
+    }
+    // The time on the run's clock that the open event monitor lists for the latest event of the kind; -1
+    // while it lists none.
+    double EventTime(const std::string& kind) {
+        const std::vector<std::string> events =
+            m_driver.Text("QDialog", kEventMonitor, "QTableWidget").fields;
+        // Each row holds the event's name, its time and its type.
+        const auto name = std::find(events.rbegin(), events.rend(), kind).base();
+        return name != events.begin() && name != events.end() ? std::stod(*name) : -1.0;
+    }
+    // The times on the run's clock of the physiology run's frames, at least that many: as the region's
+    // chart, which Start opens, exports them from the stamps the scan gave each frame. The form's clock
+    // at a new count tells when the form showed it, which may be late.
+    void ChartedFrameTimes(int frames, const std::string& topic, std::vector<double>& times) {
+        const char* chart = "Intensity Time Graph";
+        ASSERT_TRUE(m_driver.Wait("QWidget", chart));
+        const fs::path picture = fs::path(QUORVEL_ARTIFACT_DIR) / (topic + "-chart.png");
+        ASSERT_TRUE(Eventually([&] { return ChartPointsSeen(m_driver, chart, picture) >= frames; }, 30s))
+            << ChartPointsSeen(m_driver, chart, picture) << " of " << frames << " frames charted";
+        std::vector<std::vector<double>> rows;
+        ASSERT_NO_FATAL_FAILURE(ExportTheChart(chart, Root() / (topic + ".txt"), rows));
+        ASSERT_GE(rows.size(), size_t(frames));
+        times.clear();
+        for (const std::vector<double>& row : rows)
+            times.push_back(row.at(0));
     }
     // Whether a click on the form's push button reaches it.
     testing::AssertionResult Reaches(const std::string& button) {
@@ -2872,38 +2932,6 @@ double TreeSizeInKilobytes(const std::string& entry) {
     return std::string(unit) == "MB" ? size * 1024 : size;
 }
 
-// Whether the pixel is of a colour, neither white nor grey nor black.
-bool Coloured(QRgb pixel) {
-    const int low = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
-    const int high = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
-    return high - low > 100;
-}
-
-// The points the chart's upper pane marks on its curve: each is a square of the curve's colour three
-// pixels high, where the curve between the points is one pixel high.
-int MarkedPoints(const QImage& chart) {
-    int points = 0;
-    bool inPoint = false;
-    for (int x = 0; x < chart.width(); ++x) {
-        bool marked = false;
-        for (int y = 1; y + 1 < chart.height() / 2 && !marked; ++y)
-            marked = Coloured(chart.pixel(x, y - 1)) && Coloured(chart.pixel(x, y)) &&
-                     Coloured(chart.pixel(x, y + 1));
-        points += marked && !inPoint;
-        inPoint = marked;
-    }
-    return points;
-}
-
-// The points the chart window marks, from its picture taken into the file; -1 while none can be taken.
-int ChartPointsSeen(UiDriverClient& driver, const char* chart, const fs::path& picture) {
-    QImage taken;
-    return driver.Screenshot("QWidget", chart, picture.string()) &&
-                   taken.load(QString::fromStdString(picture.string()))
-               ? MarkedPoints(taken)
-               : -1;
-}
-
 // Where a viewer's picture shows the simulator's test pattern: the picture's point of the image's first
 // sample's corner and the picture's pixels an image pixel spans. The pattern's samples are the sum of
 // their coordinates modulo 256, so that the picture's lines where the samples wrap lie 256 image pixels
@@ -3138,26 +3166,37 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAsk
     // Typed in Prepare, the second is not in force before Apply: the frame after it says nothing yet.
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Prepare"));
     TypeInto(kMain, kTitle, interval, "1");
-    ASSERT_EQ(ClockAtTheFramesAfter(PhysiologyFrames(), 1, 30s).size(), 1u);
+    const int typed = PhysiologyFrames();
+    ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() > typed; }, 30s)) << PhysiologyFrames();
     EXPECT_EQ(note(), "");
     const long changesBefore = EventsLogged("Change");
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Apply"));
     ASSERT_TRUE(Eventually([&] { return EventsLogged("Change") == changesBefore + 1; }, 20s))
         << EventsLogged("Change") << " changes logged, " << changesBefore << " before Apply";
-    // The note tells, against the second asked, the mean of the next three frames the form counts, each
-    // timed as its count first shows.
-    const auto notesThePaceOfTheNextFrames = [&] {
-        const int counted = PhysiologyFrames();
-        const std::vector<double> frameTimes = ClockAtTheFramesAfter(counted, 3, 60s);
-        ASSERT_EQ(frameTimes.size(), 3u) << PhysiologyFrames() << " frames, " << counted << " before";
-        double told = 0.0, asked = 0.0;
-        ASSERT_EQ(std::sscanf(note().c_str(), "Frames come every %lf s, not every %lf s", &told, &asked), 2)
-            << note();
-        EXPECT_EQ(asked, 1.0) << note();
-        EXPECT_NEAR(told, (frameTimes[2] - frameTimes[0]) / 2, 0.3)
-            << note() << " at " << frameTimes[0] << ", " << frameTimes[1] << " and " << frameTimes[2] << " s";
+    // Three frames on, the note tells the pace of the frames since the event, against the second asked.
+    // It is kept with the count it was shown with, and judged once the run is over by the frames' own
+    // times: the form may show a count late.
+    struct SNote {
+        double since;
+        int frames;
+        std::string text;
     };
-    ASSERT_NO_FATAL_FAILURE(notesThePaceOfTheNextFrames());
+    std::vector<SNote> notes;
+    const auto noteThePaceOfTheNextFrames = [&](const std::string& event) {
+        SNote seen{EventTime(event), 0, ""};
+        const int counted = PhysiologyFrames();
+        ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= counted + 3; }, 60s))
+            << PhysiologyFrames() << " frames, " << counted << " before";
+        // The note changes only with a new frame: read between two equal counts, it is the one shown
+        // with them.
+        ASSERT_TRUE(Eventually([&] {
+            seen.frames = PhysiologyFrames();
+            seen.text = note();
+            return PhysiologyFrames() == seen.frames;
+        }));
+        notes.push_back(seen);
+    };
+    ASSERT_NO_FATAL_FAILURE(noteThePaceOfTheNextFrames("Change"));
     Picture(kMain, kTitle, "2-running-after-apply", topic);
 
     // The clock runs on through a pause, which no frame takes: after Restart the note tells the pace of
@@ -3170,7 +3209,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAsk
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Restart"));
     ASSERT_TRUE(Eventually([&] { return EventsLogged("End of Pause") == endsBefore + 1; }, 20s))
         << EventsLogged("End of Pause");
-    ASSERT_NO_FATAL_FAILURE(notesThePaceOfTheNextFrames());
+    ASSERT_NO_FATAL_FAILURE(noteThePaceOfTheNextFrames("End of Pause"));
     Picture(kMain, kTitle, "3-running-after-a-pause", topic);
     ASSERT_TRUE(m_driver.Click("QDialog", kEventMonitor, "QPushButton:OK"));
     // The clock runs on until the job has stopped: the latest time it showed is where it stays.
@@ -3186,6 +3225,28 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAsk
     EXPECT_GE(PhysiologyClock(), latest) << "the clock went back at Stop";
     // The run is over: no pace is told of it any more.
     EXPECT_EQ(note(), "");
+
+    std::vector<double> times;
+    ASSERT_NO_FATAL_FAILURE(ChartedFrameTimes(PhysiologyFrames(), topic, times));
+    for (const SNote& seen : notes) {
+        SCOPED_TRACE(seen.text);
+        // The frames timed: those after the event, up to the one counted with the note.
+        const int before = FramesBy(times, seen.since);
+        const int spans = seen.frames - before - 1;
+        ASSERT_GE(spans, 1) << before << " frames by the event at " << seen.since << " s, " << seen.frames
+                            << " counted with the note";
+        ASSERT_LE(seen.frames, int(times.size()));
+        double told = 0.0, asked = 0.0;
+        ASSERT_EQ(std::sscanf(seen.text.c_str(), "Frames come every %lf s, not every %lf s", &told, &asked),
+                  2);
+        EXPECT_EQ(asked, 1.0);
+        // The note rounds to a tenth of a second; the form reads the count a tenth of a second apart, so
+        // that it may see either frame that much late.
+        const double mean = (times[size_t(seen.frames - 1)] - times[size_t(before)]) / spans;
+        EXPECT_NEAR(told, mean, 0.05 + 0.1 / spans)
+            << "frames " << before + 1 << " to " << seen.frames << " at " << times[size_t(before)] << " to "
+            << times[size_t(seen.frames - 1)] << " s";
+    }
     EXPECT_EQ(CloseActiveExperiment(), S_OK);
     Finish();
 }
@@ -4201,7 +4262,7 @@ INSTANTIATE_TEST_SUITE_P(Detectors, QuorvelPreparedPhysiologyStopLaunchTest,
                          });
 
 // A time interval typed in Prepare during a physiology run and applied is the run's from then on: the
-// frames come that far apart, as the form's clock tells at each new count, the event monitor logs the
+// frames come that far apart, as their times in the region's chart tell, the event monitor logs the
 // change, and the field shows the interval again when the page is entered anew.
 TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyIntervalAppliedInPrepareSpacesTheFramesAndStaysShown) {
     ASSERT_NO_FATAL_FAILURE(OpenPhysiology());
@@ -4223,14 +4284,14 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyIntervalAppliedInPrepareSpacesT
         << EventsLogged("Change") << " changes logged, " << changesBefore << " before Apply";
     Picture(kMain, kTitle, "1-applied", topic);
 
+    const double change = EventTime("Change");
     const int applied = PhysiologyFrames();
-    const std::vector<double> frameTimes = ClockAtTheFramesAfter(applied, 4, 90s);
-    ASSERT_EQ(frameTimes.size(), 4u) << PhysiologyFrames() << " frames, " << applied << " at Apply";
-    // The first frame after Apply may come as the new pass starts; those after it wait for the interval.
-    // Over two intervals a late look at the count shortens the mean by half as much.
-    EXPECT_GE((frameTimes[3] - frameTimes[1]) / 2, 5.0)
-        << frameTimes[1] << " s, then " << frameTimes[3] << " s";
+    ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= applied + 4; }, 90s))
+        << PhysiologyFrames() << " frames, " << applied << " at Apply";
     EXPECT_EQ(m_driver.Text(kMain, kTitle, "@2297").Field(0), "");
+    std::vector<double> times;
+    ASSERT_NO_FATAL_FAILURE(ChartedFrameTimes(applied + 4, topic, times));
+    ExpectSpacedAfter(times, change, 6);
 
     ASSERT_TRUE(m_driver.Click("QDialog", kEventMonitor, "QPushButton:OK"));
     // Back leaves the page, which ends the run; Forward enters it anew.
@@ -4248,7 +4309,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyIntervalAppliedInPrepareSpacesT
 
 // A time interval typed in Prepare while the physiology run is paused and applied takes effect at Restart:
 // the event monitor lists the change between the pause and its end, the frames after it come that far
-// apart, as the form's clock tells at each new count, and the pace note compares them with it.
+// apart, as their times in the region's chart tell, and the pace note compares them with it.
 TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyIntervalAppliedDuringAPauseSpacesTheFramesFromRestart) {
     ASSERT_NO_FATAL_FAILURE(OpenPhysiology());
     const std::string topic = "physiology-paused-interval";
@@ -4281,16 +4342,16 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyIntervalAppliedDuringAPauseSpac
     EXPECT_LT(last("Pause"), last("Change"));
     EXPECT_LT(last("Change"), last("End of Pause"));
 
-    const std::vector<double> frameTimes = ClockAtTheFramesAfter(restarted, 4, 90s);
-    ASSERT_EQ(frameTimes.size(), 4u) << PhysiologyFrames() << " frames, " << restarted << " at Restart";
-    // The first frame after Restart comes as the new pass starts; those after it wait for the interval.
-    // Over two intervals a late look at the count shortens the mean by half as much.
-    EXPECT_GE((frameTimes[3] - frameTimes[1]) / 2, 5.0)
-        << frameTimes[1] << " s, then " << frameTimes[3] << " s";
+    const double restart = EventTime("End of Pause");
+    ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= restarted + 4; }, 90s))
+        << PhysiologyFrames() << " frames, " << restarted << " at Restart";
     EXPECT_EQ(m_driver.Text(kMain, kTitle, "@2297").Field(0), "");
     Picture(kMain, kTitle, "2-restarted", topic);
     ASSERT_TRUE(m_driver.Click("QDialog", kEventMonitor, "QPushButton:OK"));
     ASSERT_NO_FATAL_FAILURE(StopPhysiology());
+    std::vector<double> times;
+    ASSERT_NO_FATAL_FAILURE(ChartedFrameTimes(PhysiologyFrames(), topic, times));
+    ExpectSpacedAfter(times, restart, 6);
     EXPECT_EQ(CloseActiveExperiment(), S_OK);
     Finish();
 }
