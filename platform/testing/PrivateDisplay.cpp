@@ -152,6 +152,35 @@ xcb_void_cookie_t FakeInput(xcb_connection_t* connection, uint8_t type, uint8_t 
     return xcb_void_cookie_t{xcb_send_request(connection, XCB_REQUEST_CHECKED, parts + 2, &kRequest)};
 }
 
+// One step of the display's pointer: a move to the point, or a press or release of the button there.
+struct PointerStep {
+    uint8_t type;
+    int x, y;
+};
+
+// All the steps go out before any answer is awaited and the server spaces them by the delay, by its own
+// clock however busy this process is. False when the display or its test extension refused one.
+bool TakePointerSteps(const std::string& display, const std::vector<PointerStep>& steps, uint32_t delayMs) {
+    const Connection connection(xcb_connect(display.c_str(), nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()))
+        return false;
+    const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(connection.get(), &g_xtest);
+    if (xtest == nullptr || !xtest->present)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+    constexpr uint8_t kLeftButton = 1;
+    std::vector<xcb_void_cookie_t> sent;
+    for (const PointerStep& step : steps) {
+        const uint8_t detail = step.type == XCB_MOTION_NOTIFY ? 0 : kLeftButton;
+        sent.push_back(
+            FakeInput(connection.get(), step.type, detail, root, step.x, step.y, sent.empty() ? 0 : delayMs));
+    }
+    bool taken = true;
+    for (const xcb_void_cookie_t cookie : sent)
+        taken = !Owned<xcb_generic_error_t>(xcb_request_check(connection.get(), cookie), &std::free) && taken;
+    return taken;
+}
+
 // The top-level window that holds the window, which may be the root's child itself.
 xcb_window_t TopLevelOf(xcb_connection_t* connection, xcb_window_t window) {
     for (;;) {
@@ -343,25 +372,25 @@ std::string PrivateDisplay::TitleOfWindowAt(int x, int y) const {
 }
 
 bool PrivateDisplay::ClickAt(int x, int y, int clicks) const {
-    const Connection connection(xcb_connect(m_name.c_str(), nullptr), &xcb_disconnect);
-    if (xcb_connection_has_error(connection.get()))
-        return false;
-    const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(connection.get(), &g_xtest);
-    if (xtest == nullptr || !xtest->present)
-        return false;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
-    constexpr uint8_t kLeftButton = 1;
-    // All the steps go out before any answer is awaited and the server spaces them by its own clock, as
-    // a hand's quick clicks, however busy this process is: a double or triple click stays one.
+    // A hand's quick clicks: a double or triple click stays one.
     constexpr uint32_t kBetweenSteps = 40;
-    std::vector<xcb_void_cookie_t> sent{FakeInput(connection.get(), XCB_MOTION_NOTIFY, 0, root, x, y)};
+    std::vector<PointerStep> steps{{XCB_MOTION_NOTIFY, x, y}};
     for (int click = 0; click < clicks; ++click)
         for (const uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE})
-            sent.push_back(FakeInput(connection.get(), type, kLeftButton, root, x, y, kBetweenSteps));
-    bool taken = true;
-    for (const xcb_void_cookie_t cookie : sent)
-        taken = !Owned<xcb_generic_error_t>(xcb_request_check(connection.get(), cookie), &std::free) && taken;
-    return taken;
+            steps.push_back({type, x, y});
+    return TakePointerSteps(m_name, steps, kBetweenSteps);
+}
+
+bool PrivateDisplay::DragAlong(const std::vector<std::array<int, 2>>& points,
+                               std::chrono::milliseconds pause) const {
+    if (points.empty())
+        return false;
+    std::vector<PointerStep> steps{{XCB_MOTION_NOTIFY, points.front()[0], points.front()[1]},
+                                   {XCB_BUTTON_PRESS, points.front()[0], points.front()[1]}};
+    for (auto point = points.begin() + 1; point != points.end(); ++point)
+        steps.push_back({XCB_MOTION_NOTIFY, (*point)[0], (*point)[1]});
+    steps.push_back({XCB_BUTTON_RELEASE, points.back()[0], points.back()[1]});
+    return TakePointerSteps(m_name, steps, uint32_t(pause.count()));
 }
 
 std::string PrivateDisplay::FocusedWindowTitle() const {

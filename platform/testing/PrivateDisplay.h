@@ -57,6 +57,10 @@ public:
     // which a program takes as real input (a press activates its window). More clicks than one come as a
     // double or triple click. False when the server refused.
     bool ClickAt(int x, int y, int clicks = 1) const;
+    // Presses the pointer's left button at the first point, moves it held through the others in turn and
+    // lets it go at the last, the pause between each step and the next, as a person's hand drags: the
+    // program takes each step on its own and runs between them. False when the server refused.
+    bool DragAlong(const std::vector<std::array<int, 2>>& points, std::chrono::milliseconds pause) const;
 
     // The title of the top-level window that holds the keyboard focus; empty when none holds it.
     std::string FocusedWindowTitle() const;

@@ -6,6 +6,7 @@
 #include "commands/core/CommandLogic.h"
 #include "foundation/gui/ControlId.h"
 #include "shell/frames/FrameMain.h"
+#include "shell/frames/SizedByHandSubWindow.h"
 #include "shell/frames/StaysInFrontOfOwner.h"
 #include "shell/views/ViewQCtrl.h"
 #include "shell/views/ViewQGraph.h"
@@ -13,7 +14,6 @@
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/PanelPlacement.h"
 
-#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
@@ -80,9 +80,10 @@ bool CFrameMirellQuantify::Create(QMdiArea* area, int cx, int cy) {
     if (area) {
         // A new quantification takes no activation: the image window it comes from stays active.
         QMdiSubWindow* active = area->activeSubWindow();
-        QMdiSubWindow* sub = area->addSubWindow(this);
+        auto* sub = new CSizedByHandSubWindow;
         sub->setObjectName(QStringLiteral("QuantificationWindow"));
-        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        sub->setWidget(this);
+        area->addSubWindow(sub);
         sub->show();
         if (active != nullptr && area->activeSubWindow() != active)
             area->setActiveSubWindow(active);
@@ -224,11 +225,10 @@ void CFrameMirellQuantify::paintEvent(QPaintEvent*) {
 
 void CFrameMirellQuantify::resizeEvent(QResizeEvent* event) {
     CMirellFrameWnd::resizeEvent(event);
-    // A size the window takes while a mouse button is held is the person's drag of its edge; one the
-    // document area gives it when it fills the area is none he chose.
-    const QWidget* sub = parentWidget();
-    if (m_placed && QGuiApplication::mouseButtons() != Qt::NoButton && sub != nullptr &&
-        !sub->isMaximized()) {
+    // Only a size the window takes as the person drags its frame is his: not the program's own widening
+    // while he holds the button on a picture drawing a region, nor the area's when it fills the area.
+    const auto* sub = dynamic_cast<const CSizedByHandSubWindow*>(parentWidget());
+    if (m_placed && sub != nullptr && sub->IsFollowingADragOfItsFrame() && !sub->isMaximized()) {
         GivenSizes()[m_method] = event->size();
         m_sizedByPerson = true;
     }

@@ -66,19 +66,27 @@ public:
         free(xcb_get_input_focus_reply(m_connection.get(), xcb_get_input_focus(m_connection.get()), nullptr));
     }
 
-    // The window is told of the presses and releases of the pointer's buttons on it.
+    // The window is told of the presses and releases of the pointer's buttons on it, and of the pointer's
+    // moves over it with a button held.
     void TakePresses(xcb_window_t window) {
-        const uint32_t mask = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE;
+        const uint32_t mask =
+            XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_BUTTON_MOTION;
         xcb_change_window_attributes(m_connection.get(), window, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(m_connection.get());
     }
 
-    // The presses and releases the windows were told of until now: "press" or "release", the button and
-    // the point in the window, a line each.
+    // The presses, releases and held moves the windows were told of until now: "press", "release" or
+    // "held move", the button (none for a move) and the point in the window, a line each.
     std::vector<std::string> Presses() {
         std::vector<std::string> told;
         Drain([&](const xcb_generic_event_t& event) {
             const uint8_t type = event.response_type & 0x7f;
+            if (type == XCB_MOTION_NOTIFY) {
+                const auto& move = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
+                told.push_back("held move to " + std::to_string(move.event_x) + "," +
+                               std::to_string(move.event_y));
+                return;
+            }
             if (type != XCB_BUTTON_PRESS && type != XCB_BUTTON_RELEASE)
                 return;
             const auto& press = reinterpret_cast<const xcb_button_press_event_t&>(event);
@@ -212,6 +220,17 @@ TEST_F(PrivateDisplayTest, AClickAtAPointReachesTheWindowThereAsThePointersPress
     for (int click = 0; click < 3; ++click)
         three.insert(three.end(), {"press 1 at 30,20", "release 1 at 30,20"});
     EXPECT_EQ(m_program->Presses(), three);
+}
+
+// A drag presses at its first point, moves held through the others and lets go at its last; the window
+// is told of each step apart.
+TEST_F(PrivateDisplayTest, ADragPressesMovesHeldThroughItsPointsAndReleasesAtTheLast) {
+    const xcb_window_t window = m_program->Make("Sample", true, true);
+    m_program->TakePresses(window);
+    ASSERT_TRUE(m_display.DragAlong({{10, 10}, {30, 20}, {60, 50}}, 20ms));
+    EXPECT_EQ(m_program->Presses(), (std::vector<std::string>{"press 1 at 10,10", "held move to 30,20",
+                                                              "held move to 60,50", "release 1 at 60,50"}));
+    EXPECT_FALSE(m_display.DragAlong({}, 20ms));
 }
 
 // At a point two shown windows cover, the one higher in the stacking order is named, the later shown

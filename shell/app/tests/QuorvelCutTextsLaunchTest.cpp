@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -1687,6 +1688,71 @@ TEST_F(QuorvelCutTextsLaunchTest, TheHistogramWindowOfARectangleShowsItsTextsWho
     ExpectWholeOnceRepainted(kMain, kTitle, "lower-histogram-window");
     EndDecliningToSave(m_driver, *m_program);
 }
+
+void PrintTo(const MainWindowSize& size, std::ostream* out) {
+    *out << size.name;
+}
+
+// A rectangle drawn, once Single scanned and Hist is on, as a person's hand draws it on the screen: the
+// pointer pressed on the picture, moved held in steps with the program running between them, let go.
+// Filling the screen, the histogram window shows every cell of its table whole and in sight; at the first
+// size, where the room leaves it narrower, its table's edge cuts only what shows itself cut, the rest
+// reached by scrolling.
+class QuorvelHeldDragHistogramLaunchTest : public QuorvelCutTextsLaunchTest,
+                                           public testing::WithParamInterface<MainWindowSize> {};
+
+TEST_P(QuorvelHeldDragHistogramLaunchTest, TheHistogramOfARectangleDrawnWithTheButtonHeldShowsItsTableWhole) {
+    const MainWindowSize& size = GetParam();
+    const std::string picture = std::string(size.name) + "-histogram-of-a-held-drag";
+    Start("cut-" + picture);
+    Resize(size.width, size.height);
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35060"));
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
+    std::vector<QRect> panes;
+    // The image window shows both channels of the scan beside each other.
+    ASSERT_TRUE(
+        Eventually([&] { return (panes = PanesSeen(m_driver, picture + "-panes")).size() == 2; }, 20s))
+        << panes.size() << " panes in the view";
+    const QRect histogram = WholePlace(m_driver, kMain, kTitle, "#QuantificationWindow");
+    const std::vector<int> main = m_display->PlaceOfWindowTitled(kTitle);
+    ASSERT_EQ(main.size(), 4u);
+    // From the middle of the pane towards its lower right corner, clear of the histogram window.
+    constexpr int kMoves = 8;
+    std::vector<std::array<int, 2>> path;
+    for (int move = 0; move <= kMoves; ++move) {
+        const double fraction = 0.5 + 0.3 * move / kMoves;
+        const QPoint at(panes.front().x() + int(fraction * panes.front().width()),
+                        panes.front().y() + int(fraction * panes.front().height()));
+        ASSERT_FALSE(histogram.contains(at))
+            << "the histogram window lies over the pane at " << at.x() << "," << at.y();
+        path.push_back({main[0] + at.x(), main[1] + at.y()});
+    }
+    ASSERT_TRUE(m_display->DragAlong(path, 100ms));
+    // The table counts the rectangle's pixels, not the whole image's.
+    ASSERT_TRUE(Eventually(
+        [&] {
+            const double n = PixelCount(m_driver);
+            return n > 0 && n < 262144.0;
+        },
+        30s))
+        << PixelCount(m_driver);
+    ExpectWholeOnceRepainted(kMain, kTitle, picture);
+    if (size.width == kSizes[1].width) {
+        const TableInSight seen = HistogramTableInSight(m_driver);
+        EXPECT_TRUE(seen.partly.empty())
+            << "cells cut at the table's edge of the window "
+            << WholePlace(m_driver, kMain, kTitle, "#QuantificationWindow").width()
+            << " px wide: " << ::testing::PrintToString(seen.partly);
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, QuorvelHeldDragHistogramLaunchTest, testing::ValuesIn(kSizes),
+                         [](const testing::TestParamInfo<MainWindowSize>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(QuorvelCutTextsLaunchTest, TheHistogramWindowOfTwoRegionsShowsItsTablesValuesWholeAtItsOpeningSize) {
     Start("cut-histogram-regions");

@@ -18,6 +18,9 @@
 #include "shell/views/ViewQGraph.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSplitter>
 #include <QTest>
 #include <chrono>
@@ -136,6 +139,32 @@ TEST_F(FrameMirellQuantifyTest, AResizedWindowKeepsEachRowsShareOfTheHeight) {
         for (int row = 0; row < 3; ++row)
             EXPECT_NEAR(sizes[row] / total, created[row] / before, 0.02) << row;
     }
+}
+
+// A region drawn on a picture holds the button down while the table fills for the region and widens the
+// window: a size the program gives the window is none the person gave, and the method's next window comes
+// at the size asked for rather than back at it. (The person's drag of the frame's edge is the launch tests'.)
+TEST_F(FrameMirellQuantifyTest, ASizeTheProgramGivesWhileAButtonIsHeldOnAPictureIsNoneThePersonGave) {
+    QMdiArea area;
+    area.resize(1400, 1000);
+    QMdiSubWindow* picture = area.addSubWindow(new QWidget);
+    picture->setGeometry(900, 0, 400, 400);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    CModelQuantificationViewer& model = Quantify(1);
+    CFrameMirellQuantify frame(&model);
+    ASSERT_TRUE(frame.Create(&area, 400, 600));
+    QWidget* window = frame.parentWidget();
+    const QPoint onThePicture = picture->widget()->mapTo(&area, QPoint(50, 50));
+    QTest::mousePress(area.windowHandle(), Qt::LeftButton, {}, onThePicture);
+    ASSERT_NE(QGuiApplication::mouseButtons(), Qt::NoButton);
+    window->resize(window->width() + 200, window->height());
+    QTest::mouseRelease(area.windowHandle(), Qt::LeftButton, {}, onThePicture);
+    ASSERT_EQ(frame.width(), 600);
+
+    CFrameMirellQuantify next(&model);
+    ASSERT_TRUE(next.Create(&area, 400, 600));
+    EXPECT_EQ(next.size(), QSize(400, 600));
 }
 
 TEST_F(FrameMirellQuantifyTest, TheTitleFollowsTheModelAndTheModelFillsTheTable) {

@@ -1,0 +1,11 @@
+#include "shell/frames/SizedByHandSubWindow.h"
+
+#include <QMouseEvent>
+
+void CSizedByHandSubWindow::mouseMoveEvent(QMouseEvent* event) {
+    // The window resizes itself as it handles the held moves of a press on its frame; the moves of a press
+    // elsewhere go to the widget pressed.
+    m_followingDrag = event->buttons() != Qt::NoButton;
+    QMdiSubWindow::mouseMoveEvent(event);
+    m_followingDrag = false;
+}
