@@ -81,7 +81,7 @@ public:
     bool IsScanRunning() const;
     // The engine's scan state: 0 idle, 1 continuous, 2 single, 3 series.
     LONG IsScanning() const;
-    bool IsScanActive() const { return IsScanning() != 0; }
+    bool IsScanActive() const override { return IsScanning() != 0; }
     // Where the series scan stores its start time (a count of the monotonic clock) for the engine.
     int64_t* GetScanStartCounter() const;
     bool IsSpectrumAnalyserActive() const;

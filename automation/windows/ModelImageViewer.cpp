@@ -354,6 +354,7 @@ void CModelImageViewer::OnMessage(CLSubscriptive* message) {
         if (state->GetState() == kScanRunning) {
             m_state.SetLayoutMode(CMIVState::kLayoutSingle);
         } else if (state->GetState() == kScanStopped) {
+            m_quantificationChosenDuringScan = false;
             ApplyLineSelection();
             const std::lock_guard updating(m_updateLock);
             // The window that followed the scan draws its samples afresh: the lines it drew last may be
@@ -433,6 +434,10 @@ void CModelImageViewer::SetQuantificationMethod(int32_t method) {
         ClearExclusiveModes();
     }
     m_state.SetQuantificationMethod(method);
+    // A busy machine brings the scan's start here after the person's press: the choice goes on with it.
+    const CScannerViewFace* scanner = CScannerViewFace::Get();
+    m_quantificationChosenDuringScan =
+        method != CMIVState::kNoQuantification && scanner && scanner->IsScanActive();
     PlaceProfileLine();
     UpdateGUI();
 }
@@ -605,7 +610,7 @@ void CModelImageViewer::StartImage() {
     m_context.Reset();
     m_context.RenewRotationIndicator();
     ResetChannelLUTs();
-    m_state.ResetForNewScan();
+    m_state.ResetForNewScan(std::exchange(m_quantificationChosenDuringScan, false));
     UpdateGUI();
     m_updates.Start(IsBidirectionalY());
     PublishNew(new TM_APPLOGIC_UpdateLUTs(this));

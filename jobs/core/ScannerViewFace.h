@@ -16,6 +16,8 @@ public:
     virtual LONG GetZoomDisplayValue(double zoom) const = 0;
     virtual bool IsZoomInEnabled() const { return false; }
     virtual bool IsBleachEnabled() const { return false; }
+    // The engine scans, as the scan buttons show it, ahead of the scan's start reaching the windows.
+    virtual bool IsScanActive() const { return false; }
     // A quantification switches the ROI scan and the zoom-in off; the answer is the zoom-in's switch.
     virtual void EnableRoiScan(bool /*on*/) {}
     virtual bool EnableZoomIn(bool /*on*/) { return false; }

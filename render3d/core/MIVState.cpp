@@ -316,11 +316,12 @@ void CMIVState::SetMaskShown(bool shown) {
     m_maskShown = shown;
 }
 
-void CMIVState::ResetForNewScan() {
+void CMIVState::ResetForNewScan(bool keepQuantification) {
     m_overlayFlags &= ~kCytoFlags;
     if (m_renderingMethod != eRender2D)
         SetRenderingMethod(eRender2D);
-    if (m_quantificationMethod != kNoQuantification && m_quantificationMethod != kQuantifyFastLiveCell)
+    if (!keepQuantification && m_quantificationMethod != kNoQuantification &&
+        m_quantificationMethod != kQuantifyFastLiveCell)
         SetQuantificationMethod(kNoQuantification);
     SetCalculationMethod(eCalcRawData);
     m_maskShown = false;

@@ -180,8 +180,8 @@ public:
     void SetMaskShown(bool shown);
     void ToggleMaskShown() { SetMaskShown(!m_maskShown); }
     // A new scan into the viewer: no cytofluorogram, mask or 2.5-D, raw data in frame 0, and only the
-    // fast live-cell quantification goes on.
-    void ResetForNewScan();
+    // fast live-cell quantification goes on, or any that the person chose on the scan already running.
+    void ResetForNewScan(bool keepQuantification);
     // Brings the settings into line with the image the panes are built for and with the scanner's
     // ROI scan and zoom-in.
     void AdaptToImage(const CNDMultiDimImage* image);

@@ -1033,17 +1033,44 @@ public:
     LONG GetZoomDisplayValue(double zoom) const override { return LONG(zoom * 100); }
     bool IsZoomInEnabled() const override { return zoomIn; }
     bool IsBleachEnabled() const override { return bleach; }
+    bool IsScanActive() const override { return scanning; }
 
     LONG directionY = 1;
     bool roiScan = false;
     bool zoomIn = false;
     bool bleach = false;
+    bool scanning = false;
 
 private:
     CScannerViewFace* m_previous;
 };
 
 using ImageViewerScannerTest = ImageViewerTest;
+
+// The histogram opened while the scan already runs goes on with it into its image, though a busy machine
+// brings the scan's start to the window only after the press; one opened before the scan ends with its start.
+TEST_F(ImageViewerScannerTest, AHistogramOpenedDuringAScanWhoseStartComesLaterGoesOnWithIt) {
+    constexpr int32_t kHistogram = 4;
+    for (const bool scanning : {true, false}) {
+        SCOPED_TRACE(scanning ? "opened during the scan" : "opened before it");
+        CScannerStandIn scanner;
+        scanner.scanning = scanning;
+        CModelExperiment& experiment = AddExperiment();
+        AddImage(experiment, L"Earlier", {{NDKind::X, 8}, {NDKind::Y, 8}});
+        CModelImageViewer& viewer = ShowIn(experiment, L"Earlier");
+        CNDMultiDimImage& scan =
+            AddImage(experiment, L"Scan", {{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::T, 4}});
+        viewer.SetQuantificationMethod(kHistogram);
+        ASSERT_NE(viewer.GetQuantificationView(), nullptr);
+
+        PublishStarted(scan);
+        EXPECT_EQ(viewer.GetImage(), &scan);
+        EXPECT_EQ(viewer.GetState().GetQuantificationMethod(),
+                  scanning ? kHistogram : CMIVState::kNoQuantification);
+        EXPECT_EQ(viewer.GetQuantificationView() != nullptr, scanning);
+        CLPublisher::PublishNew(new TM_SCN_ScanState(0));
+    }
+}
 
 TEST_F(ImageViewerScannerTest, TheScannersYDirectionAtTheStartDecidesTheFrameABlockShows) {
     CModelExperiment& experiment = AddExperiment();

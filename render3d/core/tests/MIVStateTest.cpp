@@ -154,7 +154,7 @@ TEST_F(MIVStateTest, TheRulesTakeEachStartToItsResult) {
              s.SetCalculationMethod(eCalcDepthMap);
          },
          [](CMIVState& s) {
-             s.ResetForNewScan();
+             s.ResetForNewScan(false);
              EXPECT_EQ(s.GetOverlayFlags(), CMIVState::kFlagOverlay);
              EXPECT_EQ(s.GetQuantificationMethod(), CMIVState::kQuantifyFastLiveCell);
              EXPECT_EQ(s.GetCalculationMethod(), eCalcRawData);
