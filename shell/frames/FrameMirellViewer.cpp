@@ -74,6 +74,11 @@ int CascadeInRoom(int offset, int roomAcross, int roomDown) {
 
 // The image window that a new one cascades from, the area's active one; none when it lies maximised or
 // as an icon.
+// Whether the room for windows lies beside a page's controls, which take the area's left.
+bool BesideAPagesControls(const QRect& desk, const QMdiArea& area) {
+    return desk.left() > area.viewport()->rect().left();
+}
+
 const QMdiSubWindow* FrontWindow(const QMdiArea& area) {
     const QMdiSubWindow* active = area.activeSubWindow();
     if (active == nullptr || dynamic_cast<const CFrameMirellViewer*>(active->widget()) == nullptr ||
@@ -256,7 +261,7 @@ QRect CFrameMirellViewer::NewPlace(const QMdiArea* area, const QRect& desk, int 
         return CascadedFrom(*front, *area, desk);
     if (front) {
         const QRect below = place.translated(0, std::max(0, front->y() + TitleBarStep(*front) - top));
-        if (below.bottom() <= desk.bottom() || desk.left() > area->viewport()->rect().left())
+        if (below.bottom() <= desk.bottom() || BesideAPagesControls(desk, *area))
             return below;
     }
     return place;
@@ -274,7 +279,7 @@ bool CFrameMirellViewer::Create(QMdiArea* area, UINT id, int cx, int cy) {
         const QRect place = NewPlace(area, desk, cx, cy);
         // Made beside a page's controls, the window takes the place it would have been made at without
         // them once the page has gone, as those the page moved aside do.
-        m_placeWithoutThePage = inTheMainArea && desk.left() > area->viewport()->rect().left()
+        m_placeWithoutThePage = inTheMainArea && BesideAPagesControls(desk, *area)
                                     ? NewPlace(area, area->viewport()->rect(), cx, cy)
                                     : QRect();
         setWindowTitle(QStringLiteral("Mirell Viewer"));

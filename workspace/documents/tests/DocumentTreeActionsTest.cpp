@@ -71,6 +71,14 @@ protected:
         EXPECT_TRUE(m_tree->Create(nullptr, QRect(0, 0, 260, 300), 1));
         m_tree->expandAll();
     }
+    // The first experiment's viewer, active and showing its stack, as the tree has taken it.
+    CModelImageViewer& ShowTheStackInTheFirstViewer() {
+        CModelImageViewer& viewer = *dynamic_cast<CModelViews*>(first->GetWindows())->GetWindow(0);
+        viewer.Activate();
+        viewer.SelectImage(L"Stack");
+        m_tree->UpdateActiveImage();
+        return viewer;
+    }
     // The image the tree tells the application manager is chosen.
     static CString PublishedSelection(CApp_ApplicationManager& manager) {
         CString text;
@@ -463,10 +471,7 @@ TEST_F(DocumentTreeActionsTest, NewWindowAndPropertiesOpenOnTheImageAndPassOverT
 TEST_F(DocumentTreeActionsTest, TheActiveViewersImageIsMarkedAndPublishedToTheManager) {
     CApp_ApplicationManager manager(nullptr, nullptr);
     const auto published = [&manager] { return PublishedSelection(manager); };
-    CModelImageViewer& viewer = *dynamic_cast<CModelViews*>(first->GetWindows())->GetWindow(0);
-    viewer.Activate();
-    viewer.SelectImage(L"Stack");
-    m_tree->UpdateActiveImage();
+    CModelImageViewer& viewer = ShowTheStackInTheFirstViewer();
     QTreeWidgetItem* stack = ImageItem(*first, 1);
     EXPECT_EQ(m_tree->GetActiveImageItem(), stack);
     EXPECT_EQ(Tree::IconOf(stack), Tree::kIconStack + 8);
@@ -491,10 +496,7 @@ TEST_F(DocumentTreeActionsTest, TheActiveViewersImageIsMarkedAndPublishedToTheMa
 TEST_F(DocumentTreeActionsTest, TheMarkedImageStaysPublishedWhileNoImageWindowIsInFront) {
     CApp_ApplicationManager manager(nullptr, nullptr);
     const auto published = [&manager] { return PublishedSelection(manager); };
-    CModelImageViewer& viewer = *dynamic_cast<CModelViews*>(first->GetWindows())->GetWindow(0);
-    viewer.Activate();
-    viewer.SelectImage(L"Stack");
-    m_tree->UpdateActiveImage();
+    ShowTheStackInTheFirstViewer();
     ASSERT_EQ(published(), first->GetPathName() + L"/Stack");
 
     CModelApplication::GetInstance()->SetActiveView(nullptr);
@@ -515,10 +517,7 @@ TEST_F(DocumentTreeActionsTest, AnotherWritersSelectionTextIsReplacedByTheTreesO
     // The tree of the running program watches the manager from its creation.
     m_tree = std::make_unique<Tree>();
     ASSERT_TRUE(m_tree->Create(nullptr, QRect(0, 0, 260, 300), 1));
-    CModelImageViewer& viewer = *dynamic_cast<CModelViews*>(first->GetWindows())->GetWindow(0);
-    viewer.Activate();
-    viewer.SelectImage(L"Stack");
-    m_tree->UpdateActiveImage();
+    ShowTheStackInTheFirstViewer();
     const CString own = first->GetPathName() + L"/Stack";
     ASSERT_EQ(published(), own);
 
