@@ -352,9 +352,10 @@ void CModelImageViewer::OnMessage(CLSubscriptive* message) {
         s_movieTrigger->SignalFrameDone();
     } else if (const auto* state = dynamic_cast<const TM_SCN_ScanState*>(message)) {
         if (state->GetState() == kScanRunning) {
-            m_state.SetLayoutMode(CMIVState::kLayoutSingle);
+            if (!m_choicesDuringScan.Take(CChoicesDuringScan::kLayout))
+                m_state.SetLayoutMode(CMIVState::kLayoutSingle);
         } else if (state->GetState() == kScanStopped) {
-            m_quantificationChosenDuringScan = false;
+            m_choicesDuringScan.Forget();
             ApplyLineSelection();
             const std::lock_guard updating(m_updateLock);
             // The window that followed the scan draws its samples afresh: the lines it drew last may be
@@ -434,10 +435,7 @@ void CModelImageViewer::SetQuantificationMethod(int32_t method) {
         ClearExclusiveModes();
     }
     m_state.SetQuantificationMethod(method);
-    // A busy machine brings the scan's start here after the person's press: the choice goes on with it.
-    const CScannerViewFace* scanner = CScannerViewFace::Get();
-    m_quantificationChosenDuringScan =
-        method != CMIVState::kNoQuantification && scanner && scanner->IsScanActive();
+    m_choicesDuringScan.Note(CChoicesDuringScan::kQuantification, method != CMIVState::kNoQuantification);
     PlaceProfileLine();
     UpdateGUI();
 }
@@ -610,7 +608,7 @@ void CModelImageViewer::StartImage() {
     m_context.Reset();
     m_context.RenewRotationIndicator();
     ResetChannelLUTs();
-    m_state.ResetForNewScan(std::exchange(m_quantificationChosenDuringScan, false));
+    m_state.ResetForNewScan(m_choicesDuringScan.Take(CChoicesDuringScan::kQuantification));
     UpdateGUI();
     m_updates.Start(IsBidirectionalY());
     PublishNew(new TM_APPLOGIC_UpdateLUTs(this));

@@ -5,6 +5,7 @@
 
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/windows/ChannelLUTs.h"
+#include "automation/windows/ChoicesDuringScan.h"
 #include "automation/windows/HiddenImageRegions.h"
 #include "automation/windows/ImageSelector.h"
 #include "automation/windows/ImageWindowInterface.h"
@@ -563,8 +564,7 @@ private:
     bool m_roiSubscribed = false;
     // The image size the profile line was laid for; none yet while zero.
     std::array<int64_t, 2> m_profileLineLaidFor{};
-    // Chosen while a scan ran: its start, should it reach this window only after, keeps it.
-    bool m_quantificationChosenDuringScan = false;
+    CChoicesDuringScan m_choicesDuringScan;
     // Taken in this order: message, update, drawing.
     std::recursive_mutex m_messageLock;
     std::recursive_mutex m_updateLock;

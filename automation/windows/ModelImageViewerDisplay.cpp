@@ -43,6 +43,7 @@ void CModelImageViewer::SetLayoutMode(int32_t mode) {
         UpdateGUI();
     }
     m_state.SetLayoutMode(mode);
+    m_choicesDuringScan.Note(CChoicesDuringScan::kLayout, mode != CMIVState::kLayoutSingle);
     UpdateGUI();
 }
 

@@ -141,6 +141,11 @@ protected:
     static void PublishStarted(CNDMultiDimImage& image) {
         CLPublisher::PublishNew(new TM_SCN_Update(&image, nullptr, TM_SCN_Update::kStarted));
     }
+    // Published by its own class, the topic the window subscribes to.
+    template <class Message> void Deliver(Message* message) {
+        CLPublisher::PublishNew(message);
+        m_queue->Drain();
+    }
 
     SStrategyRecord m_record;
     QObject m_view;
@@ -637,11 +642,6 @@ protected:
         }
         return regions;
     }
-    // Published by its own class, the topic the window subscribes to.
-    template <class Message> void Deliver(Message* message) {
-        CLPublisher::PublishNew(message);
-        m_queue->Drain();
-    }
 };
 
 TEST_F(ImageViewerROITest, EveryContextSetHasAModelFoundByItsIdentifier) {
@@ -1069,6 +1069,31 @@ TEST_F(ImageViewerScannerTest, AHistogramOpenedDuringAScanWhoseStartComesLaterGo
                   scanning ? kHistogram : CMIVState::kNoQuantification);
         EXPECT_EQ(viewer.GetQuantificationView() != nullptr, scanning);
         CLPublisher::PublishNew(new TM_SCN_ScanState(0));
+    }
+}
+
+// Gall. pressed while the live scan already runs stays, though a busy machine brings the scan's running
+// state and its start to the window only after the press; a gallery chosen before the scan gives way to
+// the single view the running scan shows.
+TEST_F(ImageViewerScannerTest, AGalleryChosenDuringAScanWhoseRunningStateComesLaterStays) {
+    constexpr LONG kContinuousScan = 1;
+    for (const bool scanning : {true, false}) {
+        SCOPED_TRACE(scanning ? "chosen during the scan" : "chosen before it");
+        CScannerStandIn scanner;
+        scanner.scanning = scanning;
+        CModelExperiment& experiment = AddExperiment();
+        AddImage(experiment, L"Earlier", {{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::T, 4}});
+        CModelImageViewer& viewer = ShowIn(experiment, L"Earlier");
+        CNDMultiDimImage& scan =
+            AddImage(experiment, L"Scan", {{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::T, 4}});
+        viewer.SetLayoutMode(CMIVState::kLayoutGallery);
+
+        Deliver(new TM_SCN_ScanState(kContinuousScan));
+        PublishStarted(scan);
+        EXPECT_EQ(viewer.GetImage(), &scan);
+        EXPECT_EQ(viewer.GetState().GetLayoutMode(),
+                  scanning ? CMIVState::kLayoutGallery : CMIVState::kLayoutSingle);
+        Deliver(new TM_SCN_ScanState(0));
     }
 }
 

@@ -270,6 +270,25 @@ TEST_F(QuorvelImagePictureLaunchTest, GallPressedDuringAnXytSeriesShowsItsFrames
     End();
 }
 
+// Gall. pressed as soon as the live scan runs stays latched while the scan goes on and once it is stopped,
+// though a busy machine brings the scan's running state to the image window only after the press.
+TEST_F(QuorvelImagePictureLaunchTest, GallPressedAsALiveScanStartsStaysLatched) {
+    constexpr UINT kGallery = 35037;
+    const std::string gallery = "#command" + std::to_string(kGallery);
+    const auto latched = [&] { return m_driver.Checked(kMain, kTitle, gallery).Field(0) == "1"; };
+    StartAtTheFirstSize("gallery-live");
+    ScanSingle(1);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kLiveScanButton));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanContinuous; }));
+    Press(kGallery);
+    ASSERT_TRUE(Eventually([&] { return ImageCount() >= 2; }));
+    EXPECT_TRUE(Eventually(latched, 10s)) << "while the live scan runs";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kLiveScanButton));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }));
+    EXPECT_TRUE(Eventually(latched, 10s)) << "once the live scan is stopped";
+    End();
+}
+
 // What a colour looks like to a person: the hue of a channel's table or of the LUT toggle's.
 enum class Hue { Green, Red, Warm, Gray };
 
