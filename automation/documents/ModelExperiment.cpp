@@ -26,6 +26,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <iterator>
+#include <span>
 #include <system_error>
 #include <unistd.h>
 
@@ -86,19 +87,31 @@ CString ReadImageDescription(const CIODataAkkumulator& blocks, CNDImageDescripti
     return CNDMultiDimImage::WhyNotStorable(description);
 }
 
-// The files joined by commas, then what befell them in the singular or the plural; empty for none.
+// The warning of an opening names this many files of an image and this many images, and counts the rest,
+// so that a stack or a series with its files gone keeps the box on the screen.
+constexpr size_t kFilesNamed = 3;
+constexpr size_t kImagesNamed = 3;
+
+// The first files joined by commas and the count of the others, then what befell them in the singular
+// or the plural; empty for none.
 CString FilesThat(const std::vector<CString>& files, const wchar_t* one, const wchar_t* several) {
+    if (files.empty())
+        return {};
+    const size_t named = std::min(files.size(), kFilesNamed);
     CString listed;
-    for (const CString& file : files)
-        listed += (listed.IsEmpty() ? L"" : L", ") + file;
-    return files.empty() ? CString() : listed + L" " + (files.size() == 1 ? one : several);
+    for (size_t i = 0; i < named; ++i)
+        listed += (i == 0 ? L"" : L", ") + files[i];
+    if (named < files.size())
+        listed.AppendFormat(L" and %d more", int(files.size() - named));
+    return listed + L" " + (files.size() == 1 ? one : several);
 }
 
 // The images an opening left out, a line each with the files of theirs that are missing and those that
-// are there but could not be read.
+// are there but could not be read, and a last line with the count of the images not named.
 CString UnreadImageLines(const std::vector<CIOImageFileAdapter::SUnreadImage>& unread) {
     CString lines;
-    for (const CIOImageFileAdapter::SUnreadImage& image : unread) {
+    const size_t named = std::min(unread.size(), kImagesNamed);
+    for (const CIOImageFileAdapter::SUnreadImage& image : std::span(unread).first(named)) {
         std::vector<CString> damaged;
         std::copy_if(image.unreadFiles.begin(), image.unreadFiles.end(), std::back_inserter(damaged),
                      [&](const CString& file) {
@@ -111,6 +124,8 @@ CString UnreadImageLines(const std::vector<CIOImageFileAdapter::SUnreadImage>& u
         lines.AppendFormat(L"\n%s: %s%s%s.", image.name.GetString(), missing.GetString(), both.GetString(),
                            unreadable.GetString());
     }
+    if (const size_t rest = unread.size() - named; rest > 0)
+        lines.AppendFormat(L"\nand %d more %s.", int(rest), rest == 1 ? L"image" : L"images");
     return lines;
 }
 
@@ -350,13 +365,9 @@ bool CModelExperiment::Load(const CString& path) {
         m_images.Add(image.release());
     }
     m_pFileAdapter->ReadImageData(GetPathName(), m_blocks, m_images, 0);
+    // The experiment opens even with every image left out: the warning names their files, and saves keep
+    // them until the files are back.
     const std::vector<CIOImageFileAdapter::SUnreadImage>& unread = m_pFileAdapter->GetUnreadImages();
-    if (!unread.empty() && unread.size() == size_t(m_images.GetCount() - first)) {
-        CString text;
-        text.Format(L"The file '%s' cannot be opened: none of its images could be read.%s",
-                    GetPathName().GetString(), UnreadImageLines(unread).GetString());
-        Fail(text.GetString(), __LINE__);
-    }
     LeaveOut(unread);
     for (int32_t i = first; i < m_images.GetCount(); ++i) {
         if (CNDMultiDimImage* image = m_images.GetAt(i)->AsMultiDimImage())

@@ -7,6 +7,7 @@
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
+#include "imagemodel/files/IOImageFileAdapter.h"
 #include "jobs/LastRecent.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
@@ -16,12 +17,15 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
 using documents_testing::DispatchOf;
 using documents_testing::DocumentsTest;
+using documents_testing::SDimension;
 using platform::com::testing::CallByName;
 using platform::com::testing::Outcome;
 
@@ -546,24 +550,74 @@ TEST_F(ExperimentFilesTest, AnImageLeftOutAndRepairedAfterASaveOpensAtItsPlace) 
     EXPECT_EQ(boxes.Shown().size(), 1u) << "the warning of the first opening only";
 }
 
-// With no image that reads the experiment is refused, naming every file that could not be read.
-TEST_F(ExperimentFilesTest, AnExperimentWhoseImagesAllFailToReadIsRefusedNamingTheirFiles) {
-    CModelExperiment& experiment = AddExperiment();
-    AddImage(experiment, L"Image001", {{NDKind::X, 8}, {NDKind::Y, 4}});
-    const std::filesystem::path written = Folder() / "run.xvk";
-    ASSERT_EQ(SaveAs(experiment, written, ContainerFormat(experiment).typeName, 0).hr, S_OK);
-    experiment.CloseModel();
-    const std::filesystem::path plane = Folder() / "run_Image001.tif";
-    std::filesystem::resize_file(plane, 100);
-    platform::testing::MessageBoxRecorder boxes;
-    const Outcome refused = Open(ExperimentsDispatch().Get(), written);
-    EXPECT_EQ(refused.hr, DISP_E_EXCEPTION);
-    EXPECT_EQ(refused.description, L"The file '" + written.wstring() +
-                                       L"' cannot be opened: none of its images could be read.\nImage001: " +
-                                       plane.wstring() + L" could not be read.");
-    EXPECT_EQ(Experiments().GetChildCount(), 0);
-    EXPECT_TRUE(boxes.Shown().empty());
-    EXPECT_EQ(std::filesystem::file_size(plane), 100u);
+// With no image that reads the experiment still opens, without images: the one warning names the files,
+// the first few of each image and of the images when they are many, and counts the others.
+TEST_F(ExperimentFilesTest, AnExperimentWhoseImagesAllFailToReadOpensWithoutThemAndNamesTheirFiles) {
+    const auto plane = [&](const std::string& folder, int image, const std::string& coordinate) {
+        return (Folder() / folder / ("run_Image00" + std::to_string(image) + coordinate + ".tif")).wstring();
+    };
+    const struct {
+        std::string folder;
+        int images, planes;
+        bool removed; // or cut short
+        std::wstring lines;
+    } cases[] = {
+        {"one-damaged", 1, 1, false, L"\nImage001: " + plane("one-damaged", 1, "") + L" could not be read."},
+        {"two-gone", 2, 2, true,
+         L"\nImage001: " + plane("two-gone", 1, "_z00") + L", " + plane("two-gone", 1, "_z01") +
+             L" are missing.\nImage002: " + plane("two-gone", 2, "_z00") + L", " +
+             plane("two-gone", 2, "_z01") + L" are missing."},
+        {"many-gone", 5, 5, true,
+         [&] {
+             std::wstring lines;
+             for (int image = 1; image <= 3; ++image)
+                 lines += L"\nImage00" + std::to_wstring(image) + L": " + plane("many-gone", image, "_z00") +
+                          L", " + plane("many-gone", image, "_z01") + L", " +
+                          plane("many-gone", image, "_z02") + L" and 2 more are missing.";
+             return lines + L"\nand 2 more images.";
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        CModelExperiment& experiment = AddExperiment();
+        for (int image = 1; image <= c.images; ++image) {
+            std::vector<SDimension> dimensions{{NDKind::X, 8}, {NDKind::Y, 4}};
+            if (c.planes > 1)
+                dimensions.push_back({NDKind::Z, uint32_t(c.planes)});
+            AddImage(experiment, (L"Image00" + std::to_wstring(image)).c_str(), dimensions);
+        }
+        const std::filesystem::path written = Folder() / c.folder / "run.xvk";
+        ASSERT_EQ(SaveAs(experiment, written, ContainerFormat(experiment).typeName, 0).hr, S_OK);
+        experiment.CloseModel();
+        for (const std::filesystem::path& file :
+             CIOImageFileAdapter::ExperimentFiles(CString(written.wstring())))
+            if (file != written) {
+                if (c.removed)
+                    std::filesystem::remove(file);
+                else
+                    std::filesystem::resize_file(file, 100);
+            }
+
+        platform::testing::MessageBoxRecorder boxes;
+        ASSERT_EQ(Open(ExperimentsDispatch().Get(), written).hr, S_OK);
+        ASSERT_EQ(Experiments().GetChildCount(), 1);
+        CModelExperiment& opened = *Experiments().GetExperiment(0);
+        EXPECT_EQ(opened.GetImageCollection()->GetCount(), 0);
+        EXPECT_FALSE(opened.IsModified());
+        EXPECT_EQ(opened.GetImageCounter(), c.images + 1)
+            << "the next scan is not named as an image left out";
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, L"The experiment '" + written.wstring() +
+                                             L"' is opened without the images that could not be read:" +
+                                             c.lines +
+                                             L"\n\nSaving the experiment keeps them in its file and their "
+                                             L"files in its folder as they are, "
+                                             L"so that they open again once their files are repaired.");
+        EXPECT_EQ(CIOImageFileAdapter::ExperimentFiles(CString(written.wstring())).size(),
+                  size_t(1 + c.images * c.planes))
+            << "the container still lists every plane file";
+        opened.CloseModel();
+    }
 }
 
 TEST_F(ExperimentFilesTest, ExperimentFilesAreTheTifAndXvkExtensionsInAnyCase) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <map>
 #include <utility>
 
 namespace {
@@ -442,6 +443,101 @@ TEST_F(QuorvelGuiLaunchTest, TheWarningOfAnOpeningToldAMissingPlaneFileFromAnUnr
         "missing-plane-warning"));
     ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
     ASSERT_EQ(CloseActiveExperiment(), S_OK);
+    program->Terminate();
+    EXPECT_EQ(program->ExitCode(), 0);
+}
+
+// A saved experiment opened with every plane file of one scan, or of every scan, deleted: it opens, one
+// warning names each file gone, the scans whose files are all there are in the tree, and with a new scan
+// File > Save As into a new folder keeps the scans left out in the new experiment, which names them again
+// on opening. Once the files are put back, the experiment opens whole.
+TEST_F(QuorvelGuiLaunchTest, AnExperimentWithEveryPlaneFileOfItsScansGoneOpensAndNamesThemAll) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "all-planes-gone");
+    ASSERT_TRUE(program);
+    const fs::path saved = SaveScansAndClose({"Image001", "Image002"});
+    ASSERT_FALSE(HasFailure());
+    const auto planeFile = [](const fs::path& container, const std::string& image, int channel) {
+        return container.parent_path() /
+               (container.stem().string() + "_" + image + "_ch0" + std::to_string(channel) + ".tif");
+    };
+    // The warning's lines of the scans whose files in the experiment's folder are gone.
+    const auto goneLines = [&](const fs::path& container, const std::vector<std::string>& images) {
+        std::string lines;
+        for (const std::string& image : images)
+            lines += (lines.empty() ? "" : " ") + image + ": " + planeFile(container, image, 0).string() +
+                     ", " + planeFile(container, image, 1).string() + " are missing.";
+        return lines;
+    };
+    const auto imagesInTheTree = [&] {
+        std::vector<std::string> images;
+        for (const std::string& entry : m_driver.Text(kMain, kTitle, kTree).fields)
+            if (entry.rfind("Image00", 0) == 0)
+                images.push_back(entry.substr(0, 8));
+        return images;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> gone, shown;
+    } cases[] = {{"one-scan", {"Image002"}, {"Image001"}}, {"every-scan", {"Image001", "Image002"}, {}}};
+    const auto withTheNewScan = [](std::vector<std::string> images) {
+        images.push_back("Image003");
+        return images;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<fs::path, std::string> kept;
+        for (const std::string& image : c.gone)
+            for (int channel : {0, 1}) {
+                const fs::path file = planeFile(saved, image, channel);
+                ASSERT_TRUE(Eventually([&] { return fs::exists(file); })) << file;
+                kept[file] = ReadText(file);
+                fs::remove(file);
+            }
+        ASSERT_NO_FATAL_FAILURE(ExpectTheOpeningToLeaveOut(
+            saved, goneLines(saved, c.gone), std::string("all-planes-gone-") + c.name + "-warning"));
+        ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "exp1").empty(); }))
+            << m_driver.Text(kMain, kTitle, kTree);
+        EXPECT_TRUE(Eventually([&] { return imagesInTheTree() == c.shown; }))
+            << m_driver.Text(kMain, kTitle, kTree);
+        Picture(kMain, kTitle, std::string("all-planes-gone-") + c.name + "-opened");
+
+        // With a new scan, which Save As waits for, saved as another experiment, which lists every scan and
+        // names the files of those left out.
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+        ASSERT_TRUE(Eventually(
+            [&] { return !TreeEntry(kMain, kTitle, "Image003").empty() && ScannerState() == eScanIdle; },
+            120s))
+            << m_driver.Text(kMain, kTitle, kTree);
+        const fs::path copy = saved.parent_path().parent_path() / c.name / (std::string(c.name) + ".xvk");
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+        ChooseFile("Save As", saved.parent_path().parent_path(), copy.parent_path());
+        ASSERT_TRUE(Eventually([&] { return fs::exists(copy); })) << m_driver.Windows();
+        std::vector<std::string> listed;
+        for (const auto& description : ContainerDescriptions(copy))
+            listed.push_back(Narrow(description->GetName().Str()));
+        EXPECT_EQ(listed, (std::vector<std::string>{"Image001", "Image002", "Image003"}));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+        ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, c.name).empty(); }));
+        ASSERT_NO_FATAL_FAILURE(ExpectTheOpeningToLeaveOut(
+            copy, goneLines(copy, c.gone), std::string("all-planes-gone-") + c.name + "-copy"));
+        EXPECT_TRUE(Eventually([&] { return imagesInTheTree() == withTheNewScan(c.shown); }))
+            << m_driver.Text(kMain, kTitle, kTree);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+        ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, c.name).empty(); }));
+
+        // Put back, the files open whole again, without a warning.
+        for (const auto& [file, bytes] : kept)
+            std::ofstream(file, std::ios::binary) << bytes;
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+        ChooseFile("Open", copy.parent_path().parent_path(), saved);
+        ASSERT_TRUE(Eventually([&] {
+            return imagesInTheTree() == std::vector<std::string>{"Image001", "Image002"};
+        })) << m_driver.Text(kMain, kTitle, kTree);
+        EXPECT_FALSE(m_driver.Text("QDialog", "Quorvel - Warning")) << m_driver.Windows();
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+        ASSERT_TRUE(Eventually([&] { return imagesInTheTree().empty(); }));
+    }
     program->Terminate();
     EXPECT_EQ(program->ExitCode(), 0);
 }
