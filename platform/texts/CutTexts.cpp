@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -400,44 +401,52 @@ void AddCutCells(const QTableWidget& table, QStringList& cut) {
         }
 }
 
-// Each entry in sight of a tree that its column shows shorter than it is (elided), or that the tree's edge
-// cuts where it cannot scroll sideways.
-void AddCutEntries(const QTreeView& tree, QStringList& cut) {
-    const QAbstractItemModel* model = tree.model();
+// The option the view gives its delegate to measure and paint its entries by: a list of icons puts each
+// name under its icon, in the room its grid gives it. The view keeps it to itself and its kind.
+QStyleOptionViewItem ViewItemOption(const QAbstractItemView& view) {
+    struct Options : QAbstractItemView {
+        static void Of(const QAbstractItemView& view, QStyleOptionViewItem& option) {
+            (view.*&Options::initViewItemOption)(&option);
+        }
+    };
+    QStyleOptionViewItem option;
+    Options::Of(view, option);
+    return option;
+}
+
+// Each entry in sight of a tree or a list that its room shows shorter than it is (elided), or that the
+// view's edge cuts where it cannot scroll sideways. A tree's entries inside a closed one are out of sight.
+void AddCutEntries(const QAbstractItemView& view, QStringList& cut) {
+    const QAbstractItemModel* model = view.model();
     if (model == nullptr)
         return;
-    const QRect sight = tree.viewport()->rect();
-    const bool sideways = ScrollsSideways(*tree.viewport());
-    QStyleOptionViewItem option;
-    option.initFrom(&tree);
-    option.font = tree.font();
-    option.widget = &tree;
-    option.decorationSize =
-        tree.iconSize().isValid()
-            ? tree.iconSize()
-            : QSize(1, 1) * tree.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &tree);
-    std::vector<QModelIndex> parents{tree.rootIndex()};
+    const QRect sight = view.viewport()->rect();
+    const bool sideways = ScrollsSideways(*view.viewport());
+    const QStyleOptionViewItem option = ViewItemOption(view);
+    const auto* tree = qobject_cast<const QTreeView*>(&view);
+    std::vector<QModelIndex> parents{view.rootIndex()};
     while (!parents.empty()) {
         const QModelIndex parent = parents.back();
         parents.pop_back();
         for (int row = 0; row < model->rowCount(parent); ++row) {
             const QModelIndex first = model->index(row, 0, parent);
-            if (tree.isExpanded(first))
+            if (tree != nullptr && tree->isExpanded(first))
                 parents.push_back(first);
             for (int column = 0; column < model->columnCount(parent); ++column) {
                 const QModelIndex index = model->index(row, column, parent);
-                const QRect place = tree.visualRect(index);
+                // A column a list does not show, or a hidden row, has no place.
+                const QRect place = view.visualRect(index);
                 const QString text = index.data(Qt::DisplayRole).toString();
                 // A row scrolled out of sight up or down is one a person scrolls to.
                 if (place.isEmpty() || text.isEmpty() || place.bottom() < sight.top() ||
                     place.top() > sight.bottom())
                     continue;
-                const int needed = tree.itemDelegateForIndex(index)->sizeHint(option, index).width();
+                const int needed = view.itemDelegateForIndex(index)->sizeHint(option, index).width();
                 const int room =
                     sideways ? place.width() : std::min(place.right(), sight.right()) - place.left() + 1;
                 if (needed > room)
                     cut << QStringLiteral("%1 (%2 entry): %3 px in %4 px")
-                               .arg(text, QString::fromLatin1(tree.metaObject()->className()))
+                               .arg(text, QString::fromLatin1(view.metaObject()->className()))
                                .arg(needed)
                                .arg(room);
             }
@@ -558,8 +567,8 @@ QStringList CutTexts(const QWidget& window) {
             AddCutTabs(*bar, cut);
         else if (const auto* table = qobject_cast<const QTableWidget*>(item))
             AddCutCells(*table, cut);
-        else if (const auto* tree = qobject_cast<const QTreeView*>(item))
-            AddCutEntries(*tree, cut);
+        else if (qobject_cast<const QTreeView*>(item) || qobject_cast<const QListView*>(item))
+            AddCutEntries(*static_cast<const QAbstractItemView*>(item), cut);
         else
             AddCutText(*item, within, TextOf(*item), cut);
         // The room of a painted text is its widget: the painter put it whole at its place, which its

@@ -20,9 +20,10 @@ namespace platform {
 // itself, a frame it paints too (a slot's outline under its number); each cell of a table wider than its
 // column (cells across several columns aside) or that the table's edge cuts in sight, where it reads as
 // another value, each tab a tab bar cuts or that leaves its text no margin to its outline, and each entry in
-// sight of a tree that its column shortens or that the tree's edge cuts where it does not scroll sideways. A
-// widget that paints texts of its own (an owner-drawn button, a card's title) tells the check of each where
-// its painter put it whole (PaintedTexts.h), so that one it cuts or that a badge covers is found too, and
+// sight of a tree or a list that its room shortens (a column, an icon's place in a grid) or that the view's
+// edge cuts where it does not scroll sideways. A widget that paints texts of its own (an owner-drawn button,
+// a card's title) tells the check of each where its painter put it whole (PaintedTexts.h), so that one it
+// cuts or that a badge covers is found too, and
 // "<text>: runs into <text>" for two it painted over each other or with no space between them (a chart's tick
 // label over its end label), and "<text>: over a picture it paints" for one it painted on a picture it tells
 // of. A painted text that a scrolled area hides sideways is out of sight too (a chart's unit beside its

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -443,6 +444,50 @@ TEST_F(CutTextsTest, ATreesEntryIsCutByItsColumnOrTheTreesEdgeUnlessTheTreeScrol
     tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QCoreApplication::processEvents();
     EXPECT_EQ(platform::CutTexts(window).size(), 1) << "cut by the tree's edge";
+}
+
+// A list box's entry is cut by the list's edge where the list cannot scroll sideways to the rest of it,
+// and an icon's name by the place its grid gives it, where the list shortens it; an entry the list has
+// room for, or scrolls sideways to, shows whole.
+TEST_F(CutTextsTest, AListsEntryIsCutByTheListsEdgeOrItsGridUnlessTheListScrollsSideways) {
+    const QString name = QStringLiteral("Experiment1.xvk (1.5 KB)");
+    const struct {
+        const char* name;
+        QListView::ViewMode mode;
+        double widthOfTheName;
+        Qt::ScrollBarPolicy sideways;
+        qsizetype cut;
+    } cases[] = {
+        {"room for it", QListView::ListMode, 2, Qt::ScrollBarAlwaysOff, 0},
+        {"scrolls sideways to it", QListView::ListMode, 0.5, Qt::ScrollBarAsNeeded, 0},
+        {"cut by its edge", QListView::ListMode, 0.5, Qt::ScrollBarAlwaysOff, 1},
+        {"icons in a grid with room", QListView::IconMode, 2, Qt::ScrollBarAsNeeded, 0},
+        {"icons in a grid too narrow", QListView::IconMode, 0.5, Qt::ScrollBarAsNeeded, 1},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.name);
+        QWidget window;
+        auto* list = new QListWidget(&window);
+        // Measured in the list's own font, not the application's.
+        QFont font = list->font();
+        font.setPointSize(font.pointSize() / 2);
+        list->setFont(font);
+        list->addItems({QStringLiteral("All"), name});
+        list->setHorizontalScrollBarPolicy(sample.sideways);
+        const int width = int(list->fontMetrics().horizontalAdvance(name) * sample.widthOfTheName);
+        list->setViewMode(sample.mode);
+        if (sample.mode == QListView::IconMode) {
+            list->setWordWrap(false);
+            list->setGridSize(QSize(width, 3 * list->fontMetrics().height()));
+        }
+        const QSize size(sample.mode == QListView::IconMode ? 3 * width : width, 200);
+        list->resize(size);
+        window.resize(size);
+        window.show();
+        QCoreApplication::processEvents();
+        const QStringList found = platform::CutTexts(window);
+        EXPECT_EQ(found.size(), sample.cut) << found.join(u'\n').toStdString();
+    }
 }
 
 // A cell the table's edge cuts where its number shows whole without its unit reads as another value,

@@ -450,6 +450,34 @@ TEST_F(QuorvelCutTextsLaunchTest, TheObjectivesWindowShowsItsTitleAndItsCapsNumb
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The dialogs whose list boxes name their entries, opened as a person opens them with a scan in front: the
+// image window's LUT dialog (its channels), the Customize sheet's categories, commands and bars, the list of
+// viewer templates a new experiment starts from and the bleach dialog's points.
+const std::vector<Opened> kListBoxes = {
+    {"lut-select", {ClickOn(kMain, kTitle, "#command35042")}, "QDialog", "Select LUT's"},
+    {"customize-commands", {MenuEntry("Tools/Customize...")}, "QDialog", "Customize"},
+    // Every command named by its help, the longest entries a list shows.
+    {"customize-all-commands",
+     {MenuEntry("Tools/Customize..."), ClickOn("QDialog", "Customize", "QListWidget:All Commands")},
+     "QDialog",
+     "Customize"},
+    {"customize-toolbars",
+     {MenuEntry("Tools/Customize..."), ClickOn("QDialog", "Customize", "QTabBar:Toolbars")},
+     "QDialog",
+     "Customize"},
+    {"viewer-templates", {MenuEntry("File/New (Template)...")}, "QDialog", "Choose Viewer Template"},
+    // Its button put on the tool bar through Customize first.
+    {"bleach-points", {ClickOn(kMain, kTitle, "#command35115")}, "QDialog", "Bleach"},
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, TheDialogsListBoxesShowTheirEntriesWholeAtBothSizes) {
+    Start("cut-list-boxes");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ASSERT_EQ(PutThroughCustomize(m_driver, "Define bleach points and bleach them", "#command36402"), "");
+    ExpectWholeInEach(kListBoxes);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The instrument panel is a window of its own over the main window: opening it leaves the main window's
 // texts as they were, and the panel's own are whole within it.
 TEST_F(QuorvelCutTextsLaunchTest, TheInstrumentPanelsTextsAreJudgedInItsOwnWindow) {
