@@ -2461,6 +2461,79 @@ TEST_P(QuorvelFrapLaunchTest, TheFrapWizardScansBleachesAndFitsTheRecoveryOfAReg
 INSTANTIATE_TEST_SUITE_P(Screens, QuorvelFrapLaunchTest, testing::Values("1280x1024", "1920x1200"),
                          [](const testing::TestParamInfo<std::string>& screen) { return screen.param; });
 
+// A wizard's page and the step a person takes there before leaving it for View: the application's entry,
+// a widget of the page's own and the step. The physiology page's measurement makes an experiment of its
+// own, with a live image window of the page's own.
+enum class EStepBeforeView { BleachPage, PhysiologyRun };
+struct SWizardLeftForView {
+    const char* name;
+    const char* entry;
+    const char* ownWidget;
+    EStepBeforeView step;
+};
+
+void PrintTo(const SWizardLeftForView& wizard, std::ostream* out) {
+    *out << wizard.name;
+}
+
+class QuorvelWizardLeftForViewLaunchTest : public QuorvelFrapTest,
+                                           public testing::WithParamInterface<SWizardLeftForView> {
+protected:
+    void TakeTheStep(EStepBeforeView step) {
+        if (step == EStepBeforeView::BleachPage) {
+            // Next to the bleach page, whose regions are drawn in the image window.
+            ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QLabel:Prebleach", 0.5, 0.5, -5));
+            ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+            ASSERT_TRUE(
+                Eventually([&] { return m_driver.Text(kMain, kTitle, kNextStep).Field(0) == "Run"; }, 20s));
+            return;
+        }
+        // A measurement on a rectangle, stopped once a frame has come.
+        ASSERT_NO_FATAL_FAILURE(StartARunOnARectangleBesideTheWorkflowBar());
+        ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 1; }, 60s));
+        ASSERT_NO_FATAL_FAILURE(StopPhysiology());
+    }
+};
+
+// Left for View by the workflow bar once its step is taken, a wizard leaves the image window in front
+// showing a scan of two channels as View shows it: both channels, each in its pane, with Tiled and both
+// channel buttons pressed, as before the wizard.
+TEST_P(QuorvelWizardLeftForViewLaunchTest, TheImageWindowShowsBothChannelsAsBeforeTheWizard) {
+    const SWizardLeftForView& wizard = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = std::string("left-for-view-") + wizard.name;
+    PatternLook bothChannels;
+    bothChannels.panesPerChannel = 1;
+    const auto pressed = [&] {
+        std::string shown;
+        for (const char* button : {"#command35039", "#command35044", "#command35045"})
+            shown += m_driver.Checked(kMain, kTitle, button).Field(0);
+        return shown;
+    };
+    ASSERT_TRUE(ShowsPattern(m_driver, kMain, kTitle, topic + "-before-image", bothChannels));
+    ASSERT_EQ(pressed(), "111") << "Tiled, Ch 1 and Ch 2 before the wizard";
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", wizard.entry}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, wizard.ownWidget).ok; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(TakeTheStep(wizard.step));
+    Picture(kMain, kTitle, "step-taken", topic);
+    ASSERT_TRUE(ChooseMode(m_driver, 0));
+    ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, wizard.ownWidget).ok; }, 20s));
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, topic + "-view-image", bothChannels));
+    EXPECT_TRUE(Eventually([&] { return pressed() == "111"; }, 10s)) << "Tiled, Ch 1 and Ch 2: " << pressed();
+    Picture(kMain, kTitle, "view", topic);
+    if (wizard.step == EStepBeforeView::PhysiologyRun) {
+        EXPECT_EQ(CloseActiveExperiment(), S_OK);
+    }
+    Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wizards, QuorvelWizardLeftForViewLaunchTest,
+    testing::Values(SWizardLeftForView{"FrapSetUp", "FRAP", "QLabel:Prebleach", EStepBeforeView::BleachPage},
+                    SWizardLeftForView{"PhysiologyRun", "Physiology", "QCheckBox:Chart View",
+                                       EStepBeforeView::PhysiologyRun}),
+    [](const testing::TestParamInfo<SWizardLeftForView>& info) { return std::string(info.param.name); });
+
 // The bleach region drawn with the wizard's own Rect shows on the image while the image window's
 // gallery view is on, as it is after a series was looked at in the gallery.
 TEST_F(QuorvelFrapTest, TheBleachRegionDrawnWithTheWizardsRectShowsOnTheImageInTheGalleryView) {
