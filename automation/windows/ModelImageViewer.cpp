@@ -217,6 +217,11 @@ void CModelImageViewer::CloseModel() {
         return;
     StopMovie();
     Unsubscribe();
+    // The quantification and its window go first, while the window is whole. Left to the document's
+    // close they would outlive the window: the experiment brought in front next repaints them, which lays
+    // the closing window's panes out again over regions about to be freed.
+    m_state.SetQuantificationMethod(CMIVState::kNoQuantification);
+    SyncQuantificationView();
     ShowPaneWindows(false);
     if (views->GetChildCount() == 1) {
         document->CloseModel();

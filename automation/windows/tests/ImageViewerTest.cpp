@@ -1,4 +1,5 @@
 #include "automation/core/HardwareFace.h"
+#include "automation/core/ModelMessages.h"
 #include "automation/core/PanelboxFace.h"
 #include "automation/core/testing/NullHardwareFace.h"
 #include "automation/documents/ModelExperiment.h"
@@ -8,6 +9,7 @@
 #include "automation/windows/ModelViews.h"
 #include "automation/windows/ViewerStrategyModel.h"
 #include "foundation/LPublisher.h"
+#include "foundation/LSubscriber.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDImageDescription.h"
@@ -198,6 +200,62 @@ TEST_F(ImageViewerTest, AScanIntoAnotherImageLeavesTheWindowAsItWas) {
     EXPECT_EQ(m_record.cacheClears, 0);
     EXPECT_TRUE(m_record.updates.empty());
     EXPECT_EQ(viewer.GetImage(), &shown);
+}
+
+// Notes, as the workspace sees it when it takes a model's window away, whether the model's removal was
+// published and which experiment was in front then.
+class RemovalRecorder : public CLSubscriber {
+public:
+    explicit RemovalRecorder(const CModel& model) : m_model(model) {
+        Subscribe(typeid(TM_APPLOGIC_RemoveModel), kSubscribeDirect);
+    }
+    ~RemovalRecorder() override { Unsubscribe(typeid(TM_APPLOGIC_RemoveModel)); }
+    void OnMessage(CLSubscriptive* message) override {
+        const auto* removal = dynamic_cast<const TM_APPLOGIC_RemoveModel*>(message);
+        if (removal == nullptr || removal->GetModel() != &m_model)
+            return;
+        removed = true;
+        inFront = CModelApplication::GetInstance()->GetActiveDocument();
+    }
+
+    bool removed = false;
+    const CModel* inFront = nullptr;
+
+private:
+    const CModel& m_model;
+};
+
+// Closing an image window ends its quantification first, so that its window goes at once: before the
+// next experiment comes in front when the last window of its own goes, and also while a client still
+// holds the closed window, which is then released only later.
+TEST_F(ImageViewerTest, AClosedImageWindowsQuantificationGoesBeforeAnythingElseOfTheClose) {
+    constexpr int32_t kHistogram = 4;
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "one of two windows, held by a client" : "the experiment's last window");
+        AddExperiment();
+        CModelExperiment& closing = AddExperiment();
+        AddImage(closing, L"Measured", {{NDKind::X, 8}, {NDKind::Y, 8}});
+        auto& views = *dynamic_cast<CModelViews*>(closing.GetWindows());
+        if (held) {
+            ASSERT_TRUE(views.OpenImageWindow());
+        }
+        CModelImageViewer& viewer = *views.GetWindow(views.GetChildCount() - 1);
+        viewer.SelectImage(L"Measured");
+        viewer.SetQuantificationMethod(kHistogram);
+        ASSERT_NE(viewer.GetQuantificationView(), nullptr);
+        ASSERT_EQ(Root().GetActiveView(), &viewer);
+        const RemovalRecorder recorder(*viewer.GetQuantificationView());
+        if (held)
+            viewer.AddRef();
+
+        viewer.CloseModel();
+        EXPECT_TRUE(recorder.removed);
+        EXPECT_EQ(recorder.inFront, &closing);
+        if (held) {
+            EXPECT_EQ(viewer.GetQuantificationView(), nullptr);
+            viewer.Release();
+        }
+    }
 }
 
 // A region belongs to the image it was drawn on, with its model; the window's profile line stays.

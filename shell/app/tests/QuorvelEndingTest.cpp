@@ -470,6 +470,69 @@ TEST_F(QuorvelEndingTest, ACancelAtTheSecondSaveQuestionOfFileExitKeepsBothExper
     fs::remove(Root() / "cancel.png");
 }
 
+// How many widgets of the name the main window shows: the image windows' pictures ("ImageView") or the
+// quantifications' windows ("QuantificationWindow").
+int ShownCount(UiDriverClient& driver, const std::string& name) {
+    const std::vector<std::string> widgets = driver.Widgets(kMain, kTitle).fields;
+    int count = 0;
+    // Each widget comes as its class, its name and its text.
+    for (size_t field = 1; field < widgets.size(); field += 3)
+        count += widgets[field] == name ? 1 : 0;
+    return count;
+}
+
+// Two changed experiments, each with the histogram that Hist in its image window's strip opened, and a
+// histogram brought in front to read it. File > Exit asks about both with every window still shown, and
+// a Cancel at the second question leaves both image windows and both histograms measuring. The Exit
+// answered No twice then ends the program cleanly: each image window's histogram goes with it, not after
+// the next experiment has come in front and repainted it from the closing window's freed regions.
+TEST_F(QuorvelEndingTest, FileExitWithAHistogramInEachExperimentKeepsThemOnCancelAndEndsCleanly) {
+    InstallStore();
+    PrivateDisplay display;
+    ASSERT_NO_FATAL_FAILURE(ShowOn(display));
+    UiDriverClient driver;
+    Program program("histograms", Root(), {}, DrivenBy(driver));
+    ASSERT_TRUE(PassFirstStart(driver));
+    for (int experiment = 1; experiment <= 2; ++experiment) {
+        if (experiment == 2) {
+            ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/New..."));
+        }
+        ASSERT_NO_FATAL_FAILURE(ScanOnce(driver));
+        ASSERT_TRUE(driver.Click(kMain, kTitle, "#command35060"));
+        ASSERT_TRUE(Eventually([&] { return ShownCount(driver, "QuantificationWindow") == experiment; }, 30s))
+            << driver.Widgets(kMain, kTitle);
+    }
+    ASSERT_TRUE(driver.Menu(kMain, kTitle, "Window/Histogram"));
+    const auto everyWindowShown = [&] {
+        EXPECT_EQ(ShownCount(driver, "ImageView"), 2);
+        EXPECT_EQ(ShownCount(driver, "QuantificationWindow"), 2);
+    };
+
+    ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Exit"));
+    const std::string answered = AnswerSaveQuestion(driver, "No");
+    ASSERT_FALSE(answered.empty()) << driver.Windows();
+    ASSERT_TRUE(driver.Wait("QDialog", kQuestion, 30s)) << "no second question: " << driver.Windows();
+    everyWindowShown();
+    Picture(driver, kMain, kTitle, "ending-histograms-second-question");
+    const std::string kept = AnswerSaveQuestion(driver, "Cancel");
+    EXPECT_NE(kept, answered);
+    ASSERT_TRUE(driver.Gone("QDialog", kQuestion, 10s));
+    EXPECT_TRUE(program.Running());
+    everyWindowShown();
+    EXPECT_TRUE(TreeLists(driver, answered)) << driver.Text(kMain, kTitle, kTree);
+    EXPECT_TRUE(TreeLists(driver, kept)) << driver.Text(kMain, kTitle, kTree);
+    // The histogram in front still measures the whole frame of its scan.
+    EXPECT_TRUE(Eventually([&] { return PixelCount(driver) == 262144.0; })) << PixelCount(driver);
+    Picture(driver, kMain, kTitle, "ending-histograms-cancelled");
+
+    ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Exit"));
+    std::vector<std::string> asked = AskedToSaveUntilTheEnd(driver, program);
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"Experiment1.xvk", "Experiment2.xvk"}));
+    ExpectNoFaultReported();
+    fs::remove(Root() / "histograms.png");
+}
+
 // File > Exit brings each window it asks about in front; a Cancel gives the person back the window they
 // had in front, whichever window was asked about last.
 TEST_F(QuorvelEndingTest, ACancelOfFileExitLeavesInFrontTheWindowThatWasInFront) {
