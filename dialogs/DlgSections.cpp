@@ -16,6 +16,12 @@ namespace {
 
 constexpr double kMicrometresPerMetre = 1e6;
 
+// The axis stands in the extent's caption, unit and all like the step's: a letter in a column of its own
+// beyond the buttons reads as the rest of a cut text.
+QString ExtentCaption(const QString& axis) {
+    return QStringLiteral("Image dim. %1 [µm]").arg(axis);
+}
+
 CQuantity Metres(double value) {
     CQuantity quantity;
     quantity.SetFromUnitText(value, L"m");
@@ -27,10 +33,8 @@ CQuantity Metres(double value) {
 CDlgSections::CDlgSections(QWidget* parent)
     : CDialogWindow(kId, parent), m_scanner(CModelApplication::GetInstance()->GetScanner()) {
     setWindowTitle(QStringLiteral("Sections Configuration"));
-    AddLabel(0, QStringLiteral("Image dim."), 0, 0);
+    AddLabel(kItemAxis, ExtentCaption(QStringLiteral("z")), 0, 0);
     AddEdit(kItemExtent, 0, 1)->setReadOnly(true);
-    AddLabel(0, QStringLiteral("[µm]"), 0, 2);
-    AddLabel(kItemAxis, QStringLiteral("z"), 0, 3);
     AddLabel(0, QStringLiteral("# Sections"), 1, 0);
     AddEdit(kItemSections, 1, 1);
     connect(AddButton(kItemCalcSections, QStringLiteral("<-Calculate"), 1, 2), &QPushButton::clicked, this,
@@ -68,10 +72,10 @@ void CDlgSections::OnInitDialog() {
     };
     if (is({L"xyz", L"xyzt", L"xyt"})) {
         setWindowTitle(QStringLiteral("Z-Configuration"));
-        SetItemText(kItemAxis, QStringLiteral("z"));
+        SetItemText(kItemAxis, ExtentCaption(QStringLiteral("z")));
     } else if (is({L"xzy", L"xt", L"xzt"})) {
         setWindowTitle(QStringLiteral("Y-Configuration"));
-        SetItemText(kItemAxis, QStringLiteral("y"));
+        SetItemText(kItemAxis, ExtentCaption(QStringLiteral("y")));
     }
     ShowValues();
 }

@@ -50,8 +50,9 @@ TEST_F(SectionsDialogTest, TheScanModeNamesTheCaptionAndTheAxis) {
         const wchar_t* mode;
         const char* caption;
         const char* axis;
-    } cases[] = {
-        {L"xyz", "Z-Configuration", "z"}, {L"xyt", "Z-Configuration", "z"}, {L"xt", "Y-Configuration", "y"}};
+    } cases[] = {{L"xyz", "Z-Configuration", "Image dim. z [µm]"},
+                 {L"xyt", "Z-Configuration", "Image dim. z [µm]"},
+                 {L"xt", "Y-Configuration", "Image dim. y [µm]"}};
     for (const auto& c : cases) {
         Scanner().SetScanMode(c.mode);
         ASSERT_EQ(Scanner().GetScanMode(), c.mode);

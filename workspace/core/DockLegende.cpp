@@ -12,6 +12,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTableWidget>
@@ -33,6 +34,8 @@ constexpr std::array<double, 3> kColumnShares{0.4, 0.4, 0.2};
 constexpr int kCellPadding = 10;
 constexpr int kButtonWidth = 60;
 constexpr int kButtonHeight = 24;
+// The line above the grid that says whose values it shows.
+constexpr int kHeadingHeight = 18;
 constexpr WORD kLineVersion = 2;
 // The docked bar's rectangle in the record.
 constexpr RECT kDockedRect{0, 0, 200, 200};
@@ -130,6 +133,12 @@ CLegendeControl::CLegendeControl() {
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #dcdcdc; }"));
+    // The lines follow the instrument, not the image shown: after a stack a single scan's window still
+    // stands beside the stack's sections.
+    m_heading = new QLabel(QStringLiteral("Instrument setting"), m_content);
+    m_heading->setToolTip(QStringLiteral("The instrument's current setting, for the next scan, not the shown "
+                                         "image's"));
+    m_heading->setObjectName(QStringLiteral("HardwareLegendHeading"));
     m_edit = new QPushButton(QStringLiteral("Edit"), m_content);
     m_refresh = new QPushButton(QStringLiteral("Refresh"), m_content);
     connect(m_edit, &QPushButton::clicked, this, [this] { OnEdit(); });
@@ -288,7 +297,8 @@ int CLegendeControl::ContentWidth() const {
             const int text = QFontMetrics(cell->font()).horizontalAdvance(cell->text()) + kCellPadding;
             room = std::max(room, text / kColumnShares[size_t(column)]);
         }
-    return int(std::ceil(room)) + kGridSlack + 2 * kMargin;
+    const int heading = QFontMetrics(m_heading->font()).horizontalAdvance(m_heading->text());
+    return std::max(int(std::ceil(room)) + kGridSlack, heading) + 2 * kMargin;
 }
 
 void CLegendeControl::FitWidth() {
@@ -312,10 +322,13 @@ void CLegendeControl::FitWidth() {
 }
 
 void CLegendeControl::LayoutContent(int width, int height) {
-    // Floating the grid reaches closer to the top and the bottom; docked the caption needs room.
-    const int top = IsFloating() ? kMargin : 20;
+    // Floating the heading reaches closer to the top and the grid to the bottom; docked the caption needs
+    // room.
+    const int headingTop = IsFloating() ? kMargin : 1;
+    const int top = headingTop + kHeadingHeight + 1;
     const int gridBottom = IsFloating() ? height - 32 : height - 37;
     const int buttonBottom = IsFloating() ? height - 4 : height - 9;
+    m_heading->setGeometry(kMargin, headingTop, width - 2 * kMargin, kHeadingHeight);
     m_grid->setUpdatesEnabled(false);
     m_grid->setGeometry(kMargin, top, width - 2 * kMargin, gridBottom - top);
     const auto widths = ColumnWidths(m_grid->width());

@@ -17,6 +17,7 @@
 class CLegendeControl;
 class CSurfaceData;
 struct SLegendEntrySpec;
+class QLabel;
 class QPushButton;
 class QTableWidget;
 
@@ -77,7 +78,8 @@ struct SLegendSelection {
     void Serialize(CArchive& archive);
 };
 
-// The bar: the grid and its two buttons, laid out after where the bar is.
+// The bar: the grid of the instrument's current setting, a heading that says so, and its two buttons,
+// laid out after where the bar is.
 class CLegendeControl : public CLControlBar {
 public:
     static constexpr UINT kBarId = 104;
@@ -118,14 +120,15 @@ public:
     QTableWidget* GetGrid() const { return m_grid; }
     QPushButton* GetEditButton() const { return m_edit; }
     QPushButton* GetRefreshButton() const { return m_refresh; }
+    QLabel* GetHeading() const { return m_heading; }
     // Called when the user hides the bar with its caption button.
     void SetHideNotice(std::function<void()> notice) { m_hideNotice = std::move(notice); }
     // Places grid and buttons in a client area of the size: floating, or docked at a side.
     void LayoutContent(int width, int height);
     // The name and value columns take two fifths each of the grid's width less 20, the unit a fifth.
     static std::array<int, 3> ColumnWidths(int gridWidth);
-    // Widens the bar where its columns, keeping their shares, would cut a text, as far as the document
-    // area beside a docked bar keeps its room; narrows a docked bar where the area lacks it.
+    // Widens the bar where its columns, keeping their shares, or its heading would cut a text, as far as the
+    // document area beside a docked bar keeps its room; narrows a docked bar where the area lacks it.
     void FitWidth();
 
 protected:
@@ -134,7 +137,7 @@ protected:
 private:
     class CContent;
     void SetCellText(int row, int column, const CString& text);
-    // The width at which each column, keeping its share, shows its texts whole.
+    // The width at which each column, keeping its share, shows its texts whole, and the heading its own.
     int ContentWidth() const;
 
     std::function<void()> m_hideNotice;
@@ -146,6 +149,7 @@ private:
     QTableWidget* m_grid = nullptr;
     QPushButton* m_edit = nullptr;
     QPushButton* m_refresh = nullptr;
+    QLabel* m_heading = nullptr;
 };
 
 class CDescriptorDockLegende : public CDescriptorBaseClass, public CLSubscriber {

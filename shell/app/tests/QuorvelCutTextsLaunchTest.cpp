@@ -443,6 +443,31 @@ TEST_F(QuorvelCutTextsLaunchTest, ThePanelsAndDocksShowTheirTextsWholeAtBothSize
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The stack's Sections dialog as a person opens it from the series scan panel before he set its marks,
+// at both sizes: its texts whole, the sectioned axis named in the extent's caption with its unit, not in a
+// column of its own beyond the buttons, where a lone letter reads as the rest of a cut text.
+TEST_F(QuorvelCutTextsLaunchTest, TheSectionsDialogNamesItsAxisInTheExtentsCaptionAtBothSizes) {
+    Start("cut-sections");
+    const char *series = "Series Scan Overview", *sections = "Z-Configuration";
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+        ASSERT_TRUE(m_driver.Wait(kPanel, series));
+        ASSERT_TRUE(m_driver.Click(kPanel, series, "@3473"));
+        ASSERT_TRUE(m_driver.Wait("QDialog", sections, 30s)) << m_driver.Windows();
+        ExpectWhole("QDialog", sections, std::string(size.name) + "-sections-unmarked");
+        const std::vector<std::string> texts = m_driver.Texts("QDialog", sections).fields;
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "Image dim. z [\u00b5m]"), texts.end())
+            << ::testing::PrintToString(texts);
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), "z"), texts.end()) << ::testing::PrintToString(texts);
+        ASSERT_TRUE(m_driver.Click("QDialog", sections, "QPushButton:Cancel"));
+        ASSERT_TRUE(m_driver.Click(kPanel, series, ":Close"));
+        ASSERT_TRUE(m_driver.Gone(kPanel, series, 30s));
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The objectives window paints its title and each empty slot's cap with the slot's number itself.
 TEST_F(QuorvelCutTextsLaunchTest, TheObjectivesWindowShowsItsTitleAndItsCapsNumbersWholeAtBothSizes) {
     Start("cut-objectives");

@@ -137,6 +137,34 @@ TEST_F(QuorvelInstrumentStateLaunchTest,
     EndDecliningToSave(m_driver, *program);
 }
 
+// The legend shows the instrument's current setting, not the image shown: after a z stack, with a single
+// scan's window in front, it says so above its lines, and its Sections are those of the setting, as the
+// series scan panel's Sections button gives them.
+TEST_F(QuorvelInstrumentStateLaunchTest, TheLegendSaysItShowsTheInstrumentsSettingBesideASingleAfterAStack) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "legend-setting");
+    ASSERT_TRUE(program);
+    const char* series = "Series Scan Overview";
+    OpenPanel("Series scan panel...", series);
+    TypeInto(series, "@3463", "-5");
+    TypeInto(series, "@3464", "5");
+    const int sections = std::stoi(m_driver.Text(kPanel, series, "@3473").Field(0).substr(10));
+    ASSERT_GE(sections, 2);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    ClosePanel(series, "@35219");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36400"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanIdle; }, 120s));
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    ASSERT_TRUE(Eventually([&] { return LegendRow("Sections").has_value(); }, 10s))
+        << m_driver.Text(kMain, kTitle, "QTableWidget");
+    Picture(m_driver, kMain, kTitle, "state-legend-after-a-stack");
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, "#HardwareLegendHeading").Field(0), "Instrument setting");
+    EXPECT_EQ(LegendRow("Sections")->first, std::to_string(sections));
+    EndDecliningToSave(m_driver, *program);
+}
+
 TEST_F(QuorvelInstrumentStateLaunchTest, APanelsPlaceAndTheShownLegendAreKeptAcrossARestart) {
     PrivateDisplay display;
     const char* instrument = "Instrument Parameter Setting";

@@ -1188,7 +1188,8 @@ TEST_F(QuorvelLayoutLaunchTest, ASecondPanelFromTheInstrumentPanelLeavesTheFirst
 // At the main window's first size no place on the screen for the instrument panel clears both the
 // workflow bar and the overview's tree and picture: Ctrl+B opens it over none of the bar's modes, which
 // the person presses to go on, Applications too, but over the empty part of the menu bar and of the bar
-// below it, whose buttons stay in reach as well.
+// below it, whose buttons stay in reach as well. Such a place runs down over the picture of the scan's two
+// channels: at the screen's right edge it hides the least of the picture and its LUT strips.
 TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeavesEveryModeOfTheWorkflowBarInReachAtTheFirstSize) {
     Start("instrument-modes");
     ScanSingle();
@@ -1200,6 +1201,9 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeavesEveryModeOfTheWorkflowBa
     for (const std::string& button : buttons)
         EXPECT_FALSE(placed.intersects(OnScreenInMain(button)))
             << Text(placed) << " over " << button << " at " << Text(OnScreenInMain(button));
+    const QRect picture = OnScreenInMain("#ImageView") | OnScreenInMain("#LUTStrip");
+    ASSERT_FALSE(picture.isEmpty());
+    EXPECT_EQ(placed.right(), 1679) << Text(placed) << " over the picture at " << Text(picture);
     End();
 }
 

@@ -20,6 +20,7 @@
 #include "workspace/core/tests/BarButtons.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScrollBar>
@@ -348,16 +349,17 @@ TEST_F(DockLegendeTest, TheBarLaysItsGridAndButtonsOutAfterWhereItIs) {
     EXPECT_EQ(window->dockWidgetArea(&bar), Qt::RightDockWidgetArea);
     struct Case {
         bool floating;
-        QRect grid, edit, refresh;
+        QRect heading, grid, edit, refresh;
     } cases[] = {
-        {true, QRect(QPoint(5, 5), QPoint(294, 167)), QRect(QPoint(235, 172), QPoint(294, 195)),
-         QRect(QPoint(170, 172), QPoint(229, 195))},
-        {false, QRect(QPoint(5, 20), QPoint(294, 162)), QRect(QPoint(235, 167), QPoint(294, 190)),
-         QRect(QPoint(170, 167), QPoint(229, 190))},
+        {true, QRect(QPoint(5, 5), QPoint(294, 22)), QRect(QPoint(5, 24), QPoint(294, 167)),
+         QRect(QPoint(235, 172), QPoint(294, 195)), QRect(QPoint(170, 172), QPoint(229, 195))},
+        {false, QRect(QPoint(5, 1), QPoint(294, 18)), QRect(QPoint(5, 20), QPoint(294, 162)),
+         QRect(QPoint(235, 167), QPoint(294, 190)), QRect(QPoint(170, 167), QPoint(229, 190))},
     };
     for (const Case& c : cases) {
         bar.setFloating(c.floating);
         bar.LayoutContent(300, 200);
+        EXPECT_EQ(bar.GetHeading()->geometry(), c.heading) << c.floating;
         EXPECT_EQ(bar.GetGrid()->geometry(), c.grid) << c.floating;
         EXPECT_EQ(bar.GetEditButton()->geometry(), c.edit) << c.floating;
         EXPECT_EQ(bar.GetRefreshButton()->geometry(), c.refresh) << c.floating;
