@@ -648,6 +648,8 @@ bool CModelImageViewer::IsUpdateForViewer(const TM_SCN_Update& update) {
         if (image == shown) {
             // The scan went on to the next image of its set: the window and the overview follow.
             m_selector.SelectByName(update.GetImage()->GetName());
+            m_updates.CountFramesOfAnotherImage();
+            FollowFramesTaken();
             UpdateGUI();
             return true;
         }

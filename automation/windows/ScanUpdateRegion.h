@@ -33,6 +33,11 @@ public:
     // before the block's last frame, and that one too when the block ends on its last line. The count
     // never goes back, as a continuous scan writes its frame anew.
     void CountFramesTaken(const std::vector<int32_t>& sizes, const CNDGenericRange& block);
+    // The scan went on to another image of its set, of which the blocks tell the frames anew.
+    void CountFramesOfAnotherImage() {
+        if (m_framesTaken)
+            m_framesTaken = 0;
+    }
     // The frames written whole since the scan started; none before a start and after a stop.
     std::optional<int32_t> GetFramesTaken() const { return m_framesTaken; }
 
