@@ -367,7 +367,12 @@ void CModelImageViewer::OnMessage(CLSubscriptive* message) {
             // of a frame that the stop cut off and took back.
             if (m_updates.HasPrevious())
                 InvalidateWindow(false);
+            const bool followedTheScan = m_updates.GetFramesTaken().has_value();
             m_updates.Drop();
+            FollowFramesTaken();
+            // The measures counted the frames taken; the image now keeps those the stop left it.
+            if (followedTheScan)
+                RemeasureTheWholeImage();
         }
         if (const CScannerViewFace* scanner = CScannerViewFace::Get())
             CMIVState::SetROIScanActive(scanner->IsRoiScanEnabled());
@@ -529,6 +534,19 @@ void CModelImageViewer::RemeasureAfterAReportedChange() {
         m_quantificationView->Recalculate();
 }
 
+void CModelImageViewer::FollowFramesTaken() {
+    const std::lock_guard drawing(m_drawingLock);
+    m_context.SetFramesTaken(m_updates.GetFramesTaken());
+}
+
+void CModelImageViewer::RemeasureTheWholeImage() {
+    PrepareRendering();
+    if (!m_quantificationView)
+        return;
+    m_quantificationView->Recalculate();
+    m_quantificationView->UpdateGUI();
+}
+
 void CModelImageViewer::SyncQuantificationView() {
     const int32_t method = m_state.GetQuantificationMethod();
     // Activating an inactive window updates it, which comes back here: the ended view leaves the member
@@ -593,9 +611,14 @@ void CModelImageViewer::OnScanUpdate(const TM_SCN_Update& update) {
         return;
     if (update.GetKind() == TM_SCN_Update::kStarted) {
         m_updates.Start(IsBidirectionalY());
+        FollowFramesTaken();
     } else if ((update.GetKind() == TM_SCN_Update::kLines ||
                 update.GetKind() == TM_SCN_Update::kFrameComplete) &&
                update.GetRegion()) {
+        if (const CNDMultiDimImage* image = GetMultiDimImage()) {
+            m_updates.CountFramesTaken(DimensionSizes(*image), *update.GetRegion());
+            FollowFramesTaken();
+        }
         CNDGenericRange merged = m_updates.Merge(*update.GetRegion());
         if (m_paneWindowsShown)
             DrawPendingUpdate(merged, update.GetKind() == TM_SCN_Update::kFrameComplete);
@@ -614,8 +637,9 @@ void CModelImageViewer::StartImage() {
     m_context.RenewRotationIndicator();
     ResetChannelLUTs();
     m_state.ResetForNewScan(m_choicesDuringScan.Take(CChoicesDuringScan::kQuantification));
-    UpdateGUI();
     m_updates.Start(IsBidirectionalY());
+    FollowFramesTaken();
+    UpdateGUI();
     PublishNew(new TM_APPLOGIC_UpdateLUTs(this));
 }
 
@@ -629,6 +653,8 @@ bool CModelImageViewer::IsUpdateForViewer(const TM_SCN_Update& update) {
         if (image == shown) {
             // The scan went on to the next image of its set: the window and the overview follow.
             m_selector.SelectByName(update.GetImage()->GetName());
+            m_updates.CountFramesOfAnotherImage();
+            FollowFramesTaken();
             UpdateGUI();
             return true;
         }

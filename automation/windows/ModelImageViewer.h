@@ -507,6 +507,10 @@ private:
     // The quantification measures anew what the calculation gave once it reported a change: new regions,
     // another image or new samples.
     void RemeasureAfterAReportedChange();
+    // The context's measures count the frames the running scan has taken, or every frame without one.
+    void FollowFramesTaken();
+    // The image as the scan left it, measured whatever the window's calculation reports.
+    void RemeasureTheWholeImage();
     // The profile's first region takes the shown image's context; a line goes across its middle the first
     // time, and again for an image of another size.
     void PlaceProfileLine();

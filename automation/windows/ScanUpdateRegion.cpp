@@ -22,6 +22,7 @@ void CScanUpdateRegion::Start(bool bidirectionalY) {
     m_previous.reset();
     m_bidirectionalY = bidirectionalY;
     m_lastPaneEven = true;
+    m_framesTaken = 0;
 }
 
 CNDGenericRange CScanUpdateRegion::Merge(const CNDGenericRange& block) {
@@ -61,4 +62,13 @@ int32_t CScanUpdateRegion::GetUpdatePane(const std::vector<int32_t>& sizes, CNDG
     }
     m_lastPaneEven = pane % 2 == 0;
     return pane;
+}
+
+void CScanUpdateRegion::CountFramesTaken(const std::vector<int32_t>& sizes, const CNDGenericRange& block) {
+    const int32_t count = int32_t(sizes.size());
+    if (!m_framesTaken || count <= kLineDimension || block.GetDimensionCount() != count)
+        return;
+    const int32_t last = count > kFirstPaneDimension ? PaneIndex(sizes, block.End()) : 0;
+    const bool lastWhole = block.End()[kLineDimension] == sizes[kLineDimension] - 1;
+    m_framesTaken = std::max(*m_framesTaken, last + (lastWhole ? 1 : 0));
 }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class CDC;
@@ -175,6 +176,11 @@ public:
         m_frameCount = count;
         m_changed = true;
     }
+    // The frames of the shown image that a scan writing it has taken whole, in the order it takes them;
+    // none while no scan writes it. A measure over the image's frames counts only these: the others
+    // hold no samples yet.
+    std::optional<int32_t> GetFramesTaken() const { return m_framesTaken; }
+    void SetFramesTaken(std::optional<int32_t> frames) { m_framesTaken = frames; }
     bool IsChanged() const { return m_changed; }
     void SetChanged(bool changed) { m_changed = changed; }
     // Where the shown section lies in the image ("z=2.000 µm"); the tools draw it as the panes' label.
@@ -235,6 +241,7 @@ private:
     uint32_t m_imageCheckSum = 0;
     int32_t m_channelCount = 0;
     int32_t m_frameCount = 0;
+    std::optional<int32_t> m_framesTaken;
     bool m_changed = false;
     CString m_positionText;
     uint8_t m_stretchToFill = 0;

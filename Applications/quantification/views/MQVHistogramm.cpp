@@ -16,14 +16,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CMQVHistogramm, CObject)
 
 namespace {
-
-// The layout of the image window in which its ROIs do not apply to the histogram.
-constexpr int32_t kLayoutIgnoringROIs = CMIVState::kLayoutGallery;
 
 // The histogram's counts mapped and cleared: the fillings' own mappings share the view instead of
 // opening the memory again each time. Null when it cannot be mapped.
@@ -55,11 +53,14 @@ int32_t CMQVHistogramm::GetROISetIndex() const {
     return e_ROISET_QUANTIFY_HISTOGRAMM;
 }
 
+bool CMQVHistogramm::CountsTheGallery() const {
+    auto* window = dynamic_cast<CMIVInteractionModel*>(GetImageViewer());
+    return window && window->GetState().GetLayoutMode() == CMIVState::kLayoutGallery;
+}
+
 CROIs* CMQVHistogramm::GetCountedROIs(CMIVContext& context) const {
     CROIs* rois = GetMeasuredROIs(context);
-    auto* window = dynamic_cast<CMIVInteractionModel*>(GetImageViewer());
-    const bool ignored = window && window->GetState().GetLayoutMode() == kLayoutIgnoringROIs;
-    return rois && !rois->IsEmpty() && !ignored ? rois : nullptr;
+    return rois && !rois->IsEmpty() && !CountsTheGallery() ? rois : nullptr;
 }
 
 bool CMQVHistogramm::NeedsNewResult(CMIVContext& context, const CMQVResultHolder& result) {
@@ -116,6 +117,8 @@ bool CMQVHistogramm::ComputeResult(CMIVContext& context, CMQVResultHolder& resul
         return false;
     }
     CROIs* rois = GetCountedROIs(context);
+    // The gallery counts whole images, of which a running scan has taken only some frames so far.
+    const std::optional<int32_t> framesTaken = CountsTheGallery() ? context.GetFramesTaken() : std::nullopt;
 
     // Without ROIs one pass over whole images (a null region); with them a pass per ROI adds its counts.
     std::vector<CROI*> regions{nullptr};
@@ -133,7 +136,10 @@ bool CMQVHistogramm::ComputeResult(CMIVContext& context, CMQVResultHolder& resul
                 continue;
             if (r == 0)
                 counts[size_t(i)] = MapAndClearBins(*histogram);
-            if (CNDMultiDimImage* source = SingleImageOf(analysed->GetAt(i)))
+            CNDMultiDimImage* source = SingleImageOf(analysed->GetAt(i));
+            if (source && framesTaken)
+                FillHistogramOfFirstFrames(histogram, source, *framesTaken, part);
+            else if (source)
                 FillHistogram(histogram, source, regions[r], part);
         }
     }

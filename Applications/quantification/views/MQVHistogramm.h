@@ -35,6 +35,8 @@ protected:
     bool CountsTheROIsTogether() const override { return true; }
     // The ROIs of the set; null, and whole images are counted, without any or in the gallery layout.
     CROIs* GetCountedROIs(CMIVContext& context) const override;
+    // The image window shows the gallery, whose whole frames the histogram counts.
+    bool CountsTheGallery() const;
     void ComputeStatistics(std::vector<CParameterPool>& pools, CNDMultiDimImage& histogram,
                            CMIVContext& context, int32_t pane, int32_t element) override;
 

@@ -187,6 +187,39 @@ TEST_F(ImageViewerTest, ScanBlocksFromAWorkerAreDrawnHereJoinedWithTheBlockBefor
     EXPECT_EQ(m_record.updates[3].pane, 1);
 }
 
+// The frames a series has taken whole reach the window's measures while it runs; its stop lets them count
+// every frame the image keeps, calculated afresh, as the stop may keep a frame it cut off.
+TEST_F(ImageViewerTest, TheMeasuresCountTheFramesTakenUntilTheScanStops) {
+    CModelExperiment& experiment = AddExperiment();
+    // x, y, channel, time
+    CNDMultiDimImage& scan = AddImage(
+        experiment, L"Scan", {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Channel, 2}, {NDKind::T, 4}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Scan");
+    Paint(viewer);
+    EXPECT_EQ(viewer.GetContext().GetFramesTaken(), std::nullopt) << "before the scan";
+
+    PublishStarted(scan);
+    EXPECT_EQ(viewer.GetContext().GetFramesTaken(), 0) << "at the start";
+    PublishFromWorker(scan, {Range({0, 0, 0, 0}, {15, 15, 1, 0}), Range({0, 0, 0, 1}, {15, 7, 1, 1})});
+    EXPECT_EQ(viewer.GetContext().GetFramesTaken(), 1) << "the second frame half taken";
+
+    // The scan goes on to the next image of its set: the window follows it and counts its frames.
+    CNDMultiDimImage& next = AddImage(
+        experiment, L"Next", {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Channel, 2}, {NDKind::T, 4}});
+    auto* onward = new TM_SCN_Update(
+        &next, std::make_unique<CNDGenericRange>(Range({0, 0, 0, 0}, {15, 7, 1, 0})), TM_SCN_Update::kLines);
+    onward->AddImage(&scan);
+    onward->AddImage(&next);
+    Deliver(onward);
+    ASSERT_EQ(viewer.GetImage(), &next);
+    EXPECT_EQ(viewer.GetContext().GetFramesTaken(), 0) << "the next image's first frame half taken";
+
+    const int32_t prepares = m_record.prepares;
+    Deliver(new TM_SCN_ScanState(0));
+    EXPECT_EQ(viewer.GetContext().GetFramesTaken(), std::nullopt) << "after the stop";
+    EXPECT_GT(m_record.prepares, prepares) << "calculated afresh at the stop";
+}
+
 TEST_F(ImageViewerTest, AScanIntoAnotherImageLeavesTheWindowAsItWas) {
     CModelExperiment& experiment = AddExperiment();
     CNDMultiDimImage& shown = AddImage(experiment, L"Shown", {{NDKind::X, 8}, {NDKind::Y, 8}});

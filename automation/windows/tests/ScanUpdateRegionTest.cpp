@@ -79,4 +79,41 @@ TEST(ScanUpdateRegionTest, ImagesBelowFourDimensionsAndMismatchedRangesUsePaneZe
     EXPECT_EQ(region.GetUpdatePane({8, 8, 1, 4}, shorter), 0);
 }
 
+// The frames a running scan has written whole, as the window's measures over the gallery count them.
+TEST(ScanUpdateRegionTest, TheFramesTakenAreThoseWrittenWhole) {
+    // x 16, y 16, channel 2, time 4, z 3.
+    const std::vector<int32_t> sizes = {16, 16, 2, 4, 3};
+    struct SCase {
+        const char* what;
+        std::vector<CNDGenericRange> blocks;
+        int32_t taken;
+    };
+    const SCase cases[] = {
+        {"none yet", {}, 0},
+        {"the first frame half written", {Range({0, 0, 0, 0, 0}, {15, 7, 1, 0, 0})}, 0},
+        {"the first frame whole", {Range({0, 8, 0, 0, 0}, {15, 15, 1, 0, 0})}, 1},
+        {"the third frame begun", {Range({0, 0, 0, 2, 0}, {15, 3, 1, 2, 0})}, 2},
+        {"the first frame of the second z whole", {Range({0, 8, 0, 0, 1}, {15, 15, 1, 0, 1})}, 5},
+        {"the frame written anew",
+         {Range({0, 8, 0, 1, 0}, {15, 15, 1, 1, 0}), Range({0, 0, 0, 1, 0}, {15, 3, 1, 1, 0})},
+         2},
+        {"a block of another image", {Range({0, 8, 0}, {15, 15, 1})}, 0},
+    };
+    for (const SCase& item : cases) {
+        CScanUpdateRegion region;
+        EXPECT_FALSE(region.GetFramesTaken()) << item.what;
+        region.Start(false);
+        for (const CNDGenericRange& block : item.blocks)
+            region.CountFramesTaken(sizes, block);
+        EXPECT_EQ(region.GetFramesTaken(), item.taken) << item.what;
+        region.Drop();
+        EXPECT_FALSE(region.GetFramesTaken()) << item.what;
+    }
+    // An image of a single frame.
+    CScanUpdateRegion single;
+    single.Start(false);
+    single.CountFramesTaken({16, 16, 2}, Range({0, 8, 0}, {15, 15, 1}));
+    EXPECT_EQ(single.GetFramesTaken(), 1);
+}
+
 } // namespace

@@ -144,6 +144,33 @@ bool FillHistogram(CNDMultiDimImage* histogram, CNDMultiDimImage* image, CROI* r
     return true;
 }
 
+bool FillHistogramOfFirstFrames(CNDMultiDimImage* histogram, CNDMultiDimImage* image, int32_t frames,
+                                CIToolCtrl_Progress* progress) {
+    VeskHeld<CVeskMemoryAccess> data(histogram ? histogram->GetDataPointer(KetraVessamo::VeskFlushSync)
+                                               : nullptr);
+    CNDDimensionSingle axis;
+    CNDILSubSpaceIterator planes;
+    const bool counted =
+        data && image && histogram->GetDimension(0, axis) && planes.Attach(image) && planes.AttachBlockwise();
+    if (counted) {
+        std::memset(data->GetMemoryPtr(), 0, data->GetSize());
+        auto* counts = reinterpret_cast<uint32_t*>(data->GetMemoryPtr());
+        const size_t bins = std::min<size_t>(axis.GetSize(), data->GetSize() / sizeof(uint32_t));
+        CNDILToolIAHistogram counting;
+        for (int32_t index = 0; index < std::min(frames, planes.GetCount()); ++index) {
+            planes.SetPosition(index);
+            std::unique_ptr<CNDMultiDimImage> plane = planes.CreateSubImage();
+            if (!plane)
+                continue;
+            counting.CountImage(*plane, counts, bins);
+            planes.ReleaseSubImage(std::move(plane));
+        }
+    }
+    if (progress)
+        progress->Complete();
+    return counted;
+}
+
 bool FillCumulativeHistogram(CNDMultiDimImage* histogram, CNDMultiDimImage* image) {
     if (!FillHistogram(histogram, image, nullptr))
         return false;

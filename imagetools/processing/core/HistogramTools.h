@@ -51,6 +51,12 @@ bool IsHistogramOf(const CNDMultiDimImage& histogram, const CNDMultiDimImage* im
 // argument.
 bool FillHistogram(CNDMultiDimImage* histogram, CNDMultiDimImage* image, CROI* roi,
                    CIToolCtrl_Progress* progress = nullptr);
+// The counts become those of the image's first frames (its planes, the outer dimensions counted
+// in order, the first fastest), as many as given and never more than it has: the frames a scan has
+// taken so far, the others holding no samples yet. The progress is completed; false for a missing
+// image or histogram.
+bool FillHistogramOfFirstFrames(CNDMultiDimImage* histogram, CNDMultiDimImage* image, int32_t frames,
+                                CIToolCtrl_Progress* progress = nullptr);
 // The counts of the whole image, each bin then holding the sum of itself and all bins before it.
 bool FillCumulativeHistogram(CNDMultiDimImage* histogram, CNDMultiDimImage* image);
 void ComputeHistogramMoments(uint32_t binCount, const uint32_t* counts, SHistogramMoments& moments);

@@ -104,12 +104,16 @@ protected:
             60s))
             << m_driver.Widgets(kMain, kTitle);
     }
-    // A time series of the frames in the scan mode (xyt unless told), set in the time series panel.
-    void SetTimeSeries(const std::string& frames = "3", const std::string& mode = "xyt") {
+    // A time series of the frames in the scan mode (xyt unless told), set in the time series panel, the
+    // frames the seconds given apart when given.
+    void SetTimeSeries(const std::string& frames = "3", const std::string& mode = "xyt",
+                       const std::string& seconds = "") {
         const char* timing = "T Configuration";
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/" + mode));
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Time series..."));
         ASSERT_TRUE(m_driver.Wait("QWidget", timing));
+        if (!seconds.empty())
+            TypeInto(timing, "@2002", seconds);
         TypeInto(timing, "@2004", frames);
         ASSERT_TRUE(m_driver.Click("QWidget", timing, "@35224"));
         ASSERT_TRUE(m_driver.Click("QWidget", timing, "@35225"));
@@ -1200,6 +1204,68 @@ TEST_F(QuorvelImagePictureLaunchTest, TheGallerysHistogramFollowsTheFramesOfARun
         return (curve = CurveRowsSeen(m_driver, "gallery-histogram-series-chart")).size() == 1;
     })) << ::testing::PrintToString(curve);
     Picture(m_driver, kMain, kTitle, "gallery-histogram-series");
+    End();
+}
+
+// Gall. and Hist pressed while a series of four frames 10 s apart runs: the table counts only the frames
+// taken, never those still to come, and once Series has stopped it partway, the frames the image keeps,
+// as a histogram opened afresh counts them.
+TEST_F(QuorvelImagePictureLaunchTest, TheGallerysHistogramCountsOnlyTheFramesTakenAndFollowsTheStop) {
+    constexpr UINT kGallery = 35037, kHistogram = 35060;
+    constexpr double kFrame = 512 * 64;
+    StartMaximized("gallery-histogram-stop");
+    const char* format = "Scan Format";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan format..."));
+    ASSERT_TRUE(m_driver.Wait(kPanel, format));
+    ASSERT_TRUE(m_driver.Click(kPanel, format, "QComboBox"));
+    ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
+    ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:512 * 64"));
+    ASSERT_TRUE(m_driver.Click(kPanel, format, "@35263"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, format));
+    SetTimeSeries("4", "xyt", "10");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSeriesScanButton));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanSeries; }, 60s));
+    Press(kGallery);
+    ASSERT_TRUE(Eventually([&] {
+        return m_driver.Checked(kMain, kTitle, "#command" + std::to_string(kGallery)).Field(0) == "1";
+    }));
+    Press(kHistogram);
+    // Every count shown while the series runs is of whole frames, fewer than the four: the second frame
+    // comes 10 s after the first, the third 10 s later.
+    std::vector<double> counted;
+    const bool twoFrames = Eventually(
+        [&] {
+            const double pixels = PixelCount(m_driver);
+            if (pixels >= 0 && (counted.empty() || counted.back() != pixels))
+                counted.push_back(pixels);
+            return pixels == 2 * kFrame;
+        },
+        60s);
+    for (const double pixels : counted) {
+        EXPECT_EQ(std::fmod(pixels, kFrame), 0.0) << pixels;
+        EXPECT_LE(pixels, 2 * kFrame) << "frames not yet taken counted";
+    }
+    ASSERT_TRUE(twoFrames) << ::testing::PrintToString(counted);
+    ASSERT_EQ(ScannerState(), eScanSeries) << "the series ended before it could be stopped partway";
+    Picture(m_driver, kMain, kTitle, "gallery-histogram-stop-running");
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSeriesScanButton));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }, 30s));
+    double shown = -1;
+    EXPECT_TRUE(Eventually([&] {
+        shown = PixelCount(m_driver);
+        return shown >= 2 * kFrame && shown < 4 * kFrame && std::fmod(shown, kFrame) == 0.0;
+    })) << shown
+        << " pixels after the stop";
+    Picture(m_driver, kMain, kTitle, "gallery-histogram-stop-stopped");
+    // Closed and opened again, the histogram counts the frames kept anew.
+    Press(kHistogram);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) < 0; }));
+    Press(kHistogram);
+    double afresh = -1;
+    EXPECT_TRUE(Eventually([&] { return (afresh = PixelCount(m_driver)) == shown; }, 30s))
+        << afresh << " pixels afresh, " << shown << " shown after the stop";
     End();
 }
 

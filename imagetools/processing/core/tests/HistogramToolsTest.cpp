@@ -98,6 +98,31 @@ TEST_F(HistogramToolsTest, StridedImagesCountAsTheirDenseCopies) {
     }
 }
 
+// One channel of a series scanned channel by channel, as the image window's gallery measures it: the
+// counts take only the frames given, in the order the scan takes them.
+TEST_F(HistogramToolsTest, FirstFramesCountOnlyThoseFramesOfTheChannel) {
+    const auto series =
+        StoredImage({{NDKind::X, 4}, {NDKind::Y, 2}, {NDKind::Channel, 2}, {NDKind::T, 2}}, 1, 8);
+    // Channel c, time point t: every sample 10 * c + t + 1.
+    WriteSamples<uint8_t>(*series, [](size_t i) { return 10 * (i / 8 % 2) + i / 16 + 1; });
+    CNDMultiDimImage secondChannel;
+    secondChannel.AddDimension(Dimension(NDKind::X, 4), 1);
+    secondChannel.AddDimension(Dimension(NDKind::Y, 2), 4);
+    secondChannel.AddDimension(Dimension(NDKind::T, 2), 16);
+    ASSERT_TRUE(secondChannel.AttachAsSubImage(series.get(), 8));
+    auto histogram = CreateHistogram(&secondChannel, 8);
+    for (const auto& [frames, first, second] :
+         {std::tuple{0, 0u, 0u}, {1, 8u, 0u}, {2, 8u, 8u}, {5, 8u, 8u}}) {
+        ASSERT_TRUE(FillHistogramOfFirstFrames(histogram.get(), &secondChannel, frames)) << frames;
+        const std::vector<uint32_t> counts = Counts(*histogram);
+        EXPECT_EQ(counts[11], first) << frames;
+        EXPECT_EQ(counts[12], second) << frames;
+        EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0u), first + second) << frames;
+    }
+    EXPECT_FALSE(FillHistogramOfFirstFrames(nullptr, &secondChannel, 1));
+    EXPECT_FALSE(FillHistogramOfFirstFrames(histogram.get(), nullptr, 1));
+}
+
 TEST_F(HistogramToolsTest, RegionFillsAddUpAndReportEveryPlane) {
     const auto image = StoredImage({{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Z, 2}}, 1, 8);
     WriteSamples<uint8_t>(*image, [](size_t i) { return i % 8; });
