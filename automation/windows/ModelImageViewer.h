@@ -565,6 +565,12 @@ private:
     std::array<int64_t, 2> m_profileLineLaidFor{};
     // Chosen while a scan ran: its start, should it reach this window only after, keeps it.
     bool m_quantificationChosenDuringScan = false;
+    // The image a scan's start moved the window to and the one it showed before, until the scan's first
+    // lines come: a scan given up before them takes its image out, and the window goes back.
+    struct SScanFollowed {
+        const CNDAImage* image = nullptr;
+        const CNDAImage* before = nullptr;
+    } m_scanFollowed;
     // Taken in this order: message, update, drawing.
     std::recursive_mutex m_messageLock;
     std::recursive_mutex m_updateLock;
