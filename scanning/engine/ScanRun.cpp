@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -455,12 +456,16 @@ void CScanND::AbortRun(std::unique_lock<std::mutex>& running) {
     }
     m_scanWatch.Stop();
     StopLineArrival();
+    std::vector<CNDMultiDimImage*> givenUp;
     {
         CScanLock lock;
         std::lock_guard targetLock(m_targetLock);
         m_firstTarget = nullptr;
+        for (const STarget& target : m_targets)
+            if (target.image && target.outerPositionsAcquired == 0)
+                givenUp.push_back(target.image);
     }
-    ReleaseRun();
+    ReleaseRun(givenUp);
 }
 
 void CScanND::StopLineArrival() {
@@ -473,7 +478,7 @@ void CScanND::StopLineArrival() {
         m_decoupler->PublishPending();
 }
 
-void CScanND::ReleaseRun() {
+void CScanND::ReleaseRun(const std::vector<CNDMultiDimImage*>& givenUp) {
     // A series paused the poller while its targets were prepared.
     if (CPollThread* poller = GetPollThread(); poller->GetState() == CPollThread::Paused)
         poller->Resume();
@@ -485,6 +490,8 @@ void CScanND::ReleaseRun() {
     m_runTransfers.clear();
     // ROIs changed during the scan are programmed now that it has ended, before the next may start.
     m_responder->GetRoiInterface().ProgramPendingRois();
+    if (const TargetsGivenUp handler = std::exchange(m_targetsGivenUp, nullptr); handler && !givenUp.empty())
+        handler(givenUp);
     m_scanEndedEvent.Set();
 }
 
