@@ -9,6 +9,7 @@
 #include "platform/ManualResetEvent.h"
 #include "platform/UiHooks.h"
 #include "platform/WaitClock.h"
+#include "platform/gui_queue/ServingWait.h"
 #include "scanning/engine/EngineThread.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanUIDecoupler.h"
@@ -210,15 +211,24 @@ void CScanND::PublishScanState() {
 }
 
 void CScanND::AcquireScanSlot() {
-    m_scanEndedEvent.Wait();
+    std::unique_lock lock(m_slotLock);
+    // On the GUI thread the wait lets go of the lock between the sends it serves: another may take the
+    // slot meanwhile.
+    while (!m_slotFree)
+        platform::WaitServingGuiSends(lock, m_slotChanged, [this] { return m_slotFree; });
+    m_slotFree = false;
 }
 
 void CScanND::ReleaseScanSlot() {
-    m_scanEndedEvent.Set();
+    {
+        std::lock_guard lock(m_slotLock);
+        m_slotFree = true;
+    }
+    m_slotChanged.notify_all();
 }
 
 void CScanND::WaitUntilScanEnded() {
-    m_scanEndedEvent.Wait();
+    AcquireScanSlot();
 }
 
 void CScanND::WaitUntilIdle() {

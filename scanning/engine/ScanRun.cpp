@@ -492,7 +492,7 @@ void CScanND::ReleaseRun(const std::vector<CNDMultiDimImage*>& givenUp) {
     m_responder->GetRoiInterface().ProgramPendingRois();
     if (const TargetsGivenUp handler = std::exchange(m_targetsGivenUp, nullptr); handler && !givenUp.empty())
         handler(givenUp);
-    m_scanEndedEvent.Set();
+    ReleaseScanSlot();
 }
 
 bool CScanND::BuildIterationPlan(LONG& frameCount, bool stageLoop, std::vector<SIteration>& iterations) {
