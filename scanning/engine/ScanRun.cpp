@@ -461,6 +461,8 @@ void CScanND::AbortRun(std::unique_lock<std::mutex>& running) {
         CScanLock lock;
         std::lock_guard targetLock(m_targetLock);
         m_firstTarget = nullptr;
+        // The actions were the failed run's: the next scan sets its own.
+        m_startActions.RemoveAll();
         for (const STarget& target : m_targets)
             if (target.image && target.outerPositionsAcquired == 0)
                 givenUp.push_back(target.image);

@@ -389,6 +389,24 @@ TEST_F(ScanEngineTest, TheGuiThreadWaitingForTheSlotTakesTheImagesAFailedRunGave
     EXPECT_EQ(engine->GetScanState(), CScanND::kIdle);
 }
 
+// The actions of a run that failed go with it, as those of a run that ended do: the next scan runs
+// none of them.
+TEST_F(ScanEngineTest, TheActionsOfAFailedSeriesAreNotRunByTheNextScan) {
+    engine->GetResponder().SetScanMode(L"xyt", false);
+    const Axes frames{{NDKind::X, 64}, {NDKind::Y, 32}, {NDKind::Channel, 1}, {NDKind::T, 3}};
+    const auto failed = TargetImage(frames);
+    std::vector<std::vector<int32_t>> stops;
+    engine->AddAction(CNDGenericCoordinate{-1, -1, -1, 0}, std::make_unique<CFailingOnceAction>());
+    engine->AddAction(CNDGenericCoordinate{-1, -1, -1, 1}, std::make_unique<CStopAction>(stops));
+    RunScan(CScanND::kSeries, {failed.get()});
+    ASSERT_EQ(engine->GetScanState(), CScanND::kIdle);
+
+    const auto next = TargetImage(frames);
+    RunScan(CScanND::kSeries, {next.get()});
+    EXPECT_TRUE(stops.empty());
+    EXPECT_EQ(next->GetDescription()->GetDimension(3)->GetSize(), 3u);
+}
+
 TEST_F(ScanEngineTest, TwoTargetsWithoutAStageLoopFailToSetUpAndGiveEverythingBack) {
     const auto first = TargetImage({{NDKind::X, 64}, {NDKind::Y, 64}, {NDKind::Channel, 1}});
     const auto second = TargetImage({{NDKind::X, 64}, {NDKind::Y, 64}, {NDKind::Channel, 1}});
