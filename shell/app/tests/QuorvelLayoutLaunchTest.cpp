@@ -1582,7 +1582,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, QuorvelHistogramBesideTheLegendLaunchTest,
 // The program ended maximised with its image window open, the histogram window open and closed, and
 // started again: the main window, back over the whole screen, set to its first size by the person, and
 // the image window's Tiled, then Hist pressed, the histogram window opens at a size whose charts and table
-// read whole, leaving the panes and the region buttons in sight as at the first start.
+// read whole, leaving the panes and the region buttons in sight as at the first start; so does the
+// profile's window that Prof. opens then.
 TEST_F(QuorvelLayoutLaunchTest, TheHistogramWindowOpensReadableAfterAStartThatCameBackMaximised) {
     Start("histogram-after-a-maximised-session");
     ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
@@ -1613,6 +1614,15 @@ TEST_F(QuorvelLayoutLaunchTest, TheHistogramWindowOpensReadableAfterAStartThatCa
         Eventually([&] { return !WholePlace(later, kMain, kTitle, "#QuantificationWindow").isEmpty(); }));
     Picture(later, kMain, kTitle, "histogram-after-a-maximised-session");
     EXPECT_EQ(WhatTheHistogramWindowHides(later, "histogram-after-a-maximised-session"), "");
+    // The same of the profile's window, which Prof. opens in place of the histogram's.
+    ASSERT_TRUE(later.Click(kMain, kTitle, "#command35060"));
+    ASSERT_TRUE(
+        Eventually([&] { return WholePlace(later, kMain, kTitle, "#QuantificationWindow").isEmpty(); }));
+    ASSERT_TRUE(later.Click(kMain, kTitle, "#command35032"));
+    ASSERT_TRUE(Eventually(
+        [&] { return !WholePlace(later, kMain, kTitle, "#QuantificationGraph2").isEmpty(); }, 30s));
+    Picture(later, kMain, kTitle, "profile-after-a-maximised-session");
+    EXPECT_EQ(WhatTheHistogramWindowHides(later, "profile-after-a-maximised-session"), "");
     EndDecliningToSave(later, program);
 }
 
