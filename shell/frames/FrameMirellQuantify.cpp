@@ -25,10 +25,11 @@
 namespace {
 
 // The least client size a new window takes to stay clear of the other windows' buttons: its graphs with
-// their axes and labels whole and a few rows of the table, each row of the splitter that high, rather
-// than the buttons out of reach; where not even that stands clear, it takes its whole size.
+// their axes and labels whole, numbers along both axes, and a few rows of the table, each row of the
+// splitter that high, rather than the buttons out of reach; where not even that stands clear, it takes
+// its whole size.
 constexpr int kLeastWidth = 200;
-constexpr int kLeastRowHeight = 85;
+constexpr int kLeastRowHeight = 120;
 // The rows share this part of the height.
 constexpr double kUsableHeight = 0.95;
 
@@ -87,10 +88,11 @@ bool CFrameMirellQuantify::Create(QMdiArea* area, int cx, int cy) {
         sub->show();
         if (active != nullptr && area->activeSubWindow() != active)
             area->setActiveSubWindow(active);
-        // The sub-window's frame comes on top of the client size asked for. In front where it lies, so
-        // that the person sees it come, and clear of the image window's buttons, its toggle among them.
+        // In front where it lies, so that the person sees it come, and clear of the image window's
+        // buttons, its toggle among them.
         const QSize frame = sub->size() - size();
-        const QRect place = DocumentWindowPlace(QSize(cx, cy) + frame, LeastSize() + frame, *area, *sub);
+        m_askedSize = QSize(cx, cy);
+        const QRect place = PlaceInArea(*sub);
         sub->setGeometry(place);
         sub->raise();
         if (QMdiSubWindow* owner = ImageWindowOf(model))
@@ -110,6 +112,22 @@ bool CFrameMirellQuantify::Create(QMdiArea* area, int cx, int cy) {
 
 QSize CFrameMirellQuantify::LeastSize() const {
     return {kLeastWidth, int(kLeastRowHeight * (GraphCount() + 1) / kUsableHeight)};
+}
+
+QRect CFrameMirellQuantify::PlaceInArea(QMdiSubWindow& sub) const {
+    // The sub-window's frame comes on top of the client size asked for.
+    const QSize frame = sub.size() - size();
+    return DocumentWindowPlace(m_askedSize + frame, LeastSize() + frame, *sub.mdiArea(), sub);
+}
+
+void CFrameMirellQuantify::HeightenForTheGraphs() {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!m_placed || m_sizedByPerson || !sub || !sub->mdiArea() || sub->isMaximized() ||
+        height() >= LeastSize().height())
+        return;
+    sub->setGeometry(PlaceInArea(*sub));
+    // The table asks anew for the width of its columns at the new place.
+    m_widthWanted = -1;
 }
 
 void CFrameMirellQuantify::WidenForTheTable() {
@@ -201,6 +219,7 @@ void CFrameMirellQuantify::UpdateFromModel() {
             m_rebuildPending = false;
             if (GraphCount() == m_paneCount)
                 return;
+            HeightenForTheGraphs();
             OnCreateClient(width(), height());
             if (CModelQuantificationViewer* model = GetQuantificationViewer())
                 model->UpdateGUI();

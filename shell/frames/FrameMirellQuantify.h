@@ -11,6 +11,7 @@ class CModelQuantificationViewer;
 class CViewQCtrl;
 class CViewQGraph;
 class QMdiArea;
+class QMdiSubWindow;
 class QSplitter;
 
 class CFrameMirellQuantify : public CMirellFrameWnd {
@@ -55,9 +56,14 @@ private:
     int GraphCount() const;
     // The client size below which the window would not show its graphs and a few rows of the table.
     QSize LeastSize() const;
+    // The place in the document area for the size asked for at its making, as its least size allows.
+    QRect PlaceInArea(QMdiSubWindow& sub) const;
+    // While the person has not sized the window, graphs that come only with the model's result, too many
+    // for the height it got without them, place it anew as high as they need where the room allows.
+    void HeightenForTheGraphs();
     // While the person has not sized the window, a table whose columns stand wider than it widens the
-    // window as far as the room allows, over the pictures where it leaves the greater part of them in
-    // sight: cut numbers mislead.
+    // window as far as the room beside the pictures allows, or, where that room is too narrow for the
+    // window, over the pictures where it leaves the greater part of them in sight: cut numbers mislead.
     void WidenForTheTable();
     void RefreshTitle();
     void DestroyPanes();
@@ -72,6 +78,7 @@ private:
     int m_cascadeOffset = 0;
     // The model's quantification method, and whether the window got its place in the document area.
     int32_t m_method = -1;
+    QSize m_askedSize;
     bool m_placed = false;
     bool m_sizedByPerson = false;
     // The width the table last asked for to show every column.

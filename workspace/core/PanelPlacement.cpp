@@ -503,6 +503,30 @@ SPanelSurroundings DocumentSurroundings(const QMdiArea& area, const QWidget& new
     return around;
 }
 
+// The buttons of the image windows' strips below their pictures: those that draw the regions a window
+// opened over them measures, and that turn it on and off.
+std::vector<const QWidget*> ToolStripButtons(const QMdiArea& area) {
+    std::vector<const QWidget*> buttons;
+    for (const QWidget* strip : area.findChildren<QWidget*>(QStringLiteral("BottomButtons")))
+        for (const QWidget* child : strip->findChildren<QWidget*>())
+            if (IsPushButton(*child))
+                buttons.push_back(child);
+    return buttons;
+}
+
+// The same surroundings where only the buttons to keep in sight must stay clear: the others count with
+// the windows around, first among them.
+SPanelSurroundings ClearOnlyOfTheKeptButtons(SPanelSurroundings around) {
+    std::vector<QRect> others;
+    for (const QRect& button : around.panelButtons)
+        if (std::none_of(around.kept.begin(), around.kept.end(),
+                         [&button](const QRect& kept) { return kept.intersects(button); }))
+            others.push_back(button);
+    around.watched.insert(around.watched.begin(), others.begin(), others.end());
+    around.panelButtons = around.kept;
+    return around;
+}
+
 } // namespace
 
 QRect DocumentWindowPlace(QSize window, QSize least, const QMdiArea& area, const QWidget& newWindow) {
@@ -512,35 +536,35 @@ QRect DocumentWindowPlace(QSize window, QSize least, const QMdiArea& area, const
 QRect WideDocumentWindowPlace(QSize window, int widest, QSize least, const QMdiArea& area,
                               const QWidget& newWindow) {
     const QRect room = DocumentRoom(area);
-    const SPanelSurroundings around = DocumentSurroundings(area, newWindow);
+    const SPanelSurroundings around = DocumentSurroundings(area, newWindow, ToolStripButtons(area));
     const auto inViewport = [&area](const QRect& place) {
         return QRect(area.viewport()->mapFromGlobal(place.topLeft()), place.size());
     };
-    if (widest > window.width()) {
-        std::vector<QRect> kept = around.panelButtons;
-        kept.insert(kept.end(), around.reach.begin(), around.reach.end());
-        const QSize wider =
-            LargestClearSize(QSize(widest, window.height()), window.boundedTo(room.size()), room, kept);
-        if (wider.isValid())
-            window.setWidth(std::max(window.width(), wider.width()));
-    }
+    // Beside the buttons and the pictures where the room there holds the least size, as wide and high up
+    // to the widest width and its height as the room allows: what it shows beyond that width scrolls.
+    std::vector<QRect> buttonsAndPictures = around.panelButtons;
+    buttonsAndPictures.insert(buttonsAndPictures.end(), around.reach.begin(), around.reach.end());
+    if (const QSize beside =
+            LargestClearSize(QSize(widest, window.height()), least, room, buttonsAndPictures);
+        beside.isValid())
+        return inViewport(QRect(LeastCoveringCorner(beside, {room}, around), beside));
     // What the window shows beyond its width would be cut: where the room beside the pictures is too
     // narrow, it lies over them, lower if it must, as wide up to the widest width as leaves every button
     // and the greater part of each picture in sight, where the person draws what it measures; what is
     // still wider scrolls.
-    const auto overPictures = [&](int width) -> std::optional<QRect> {
+    const auto overPictures = [&](const SPanelSurroundings& clearOf, int width) -> std::optional<QRect> {
         const QRect over =
-            PlaceClearOfButtons({width, window.height()}, {width, least.height()}, room, around);
-        if (Covered(over, around.panelButtons) != 0 || HidesMostOfAPicture(over, around.reach))
+            PlaceClearOfButtons({width, window.height()}, {width, least.height()}, room, clearOf);
+        if (Covered(over, clearOf.panelButtons) != 0 || HidesMostOfAPicture(over, clearOf.reach))
             return std::nullopt;
         return over;
     };
     // The widest place over the pictures above the narrow width up to the wide one.
-    const auto widestOver = [&](int narrow, int wide) {
+    const auto widestOver = [&](const SPanelSurroundings& clearOf, int narrow, int wide) {
         std::optional<QRect> found;
         while (narrow < wide) {
             const int width = narrow + (wide - narrow + 1) / 2;
-            if (const std::optional<QRect> place = overPictures(width)) {
+            if (const std::optional<QRect> place = overPictures(clearOf, width)) {
                 found = place;
                 narrow = width;
             } else {
@@ -550,9 +574,15 @@ QRect WideDocumentWindowPlace(QSize window, int widest, QSize least, const QMdiA
         return found;
     };
     // Narrower than its size, down to the least, rather than over the greater part of a picture.
-    std::optional<QRect> over = widestOver(window.width() - 1, std::min(widest, room.width()));
+    const int narrowest = std::min(least.width(), window.width()) - 1;
+    std::optional<QRect> over = widestOver(around, window.width() - 1, std::min(widest, room.width()));
     if (!over)
-        over = widestOver(std::min(least.width(), window.width()) - 1, window.width() - 1);
+        over = widestOver(around, narrowest, window.width() - 1);
+    // Where no place of the least size leaves every button in sight, as in an area that the image
+    // window fills, the window leaves in sight those of the strips below the pictures and the pictures
+    // themselves rather than be too low for what it shows.
+    if (!over)
+        over = widestOver(ClearOnlyOfTheKeptButtons(around), narrowest, std::min(widest, room.width()));
     if (over)
         return inViewport(*over);
     return inViewport(PlaceClearOfButtons(window, least, room, around));

@@ -88,14 +88,17 @@ QRect PlaceClearOfButtons(QSize window, QSize least, const QRect& room, const SP
 // area's viewport: clear of the buttons of the other document windows, then hiding least of their
 // pictures, then covering least of those windows, the active one counting first; each as far as the
 // windows higher in the stack leave it in sight. Each picture a pane shows counts by itself, and the
-// window is narrower than its size, down to the least, rather than hide the greater part of one.
+// window is narrower than its size, down to the least, rather than hide the greater part of one, and
+// lies beside the pictures rather than over them where the room there holds the least size. Where
+// no place of the least size stays clear of every button, it stays clear of those of the image windows'
+// strips below their pictures, by which the person draws what it measures, over the others.
 QRect DocumentWindowPlace(QSize window, QSize least, const QMdiArea& area, const QWidget& newWindow);
 
-// The same for a window that shows more up to the widest width: that wide beside the other windows'
-// buttons and pictures where the room there allows; else as wide up to it as a place over the pictures
-// allows that stays clear of the buttons and leaves the greater part of each picture in sight, lower where
-// it must but no lower than the least size, narrower than its size where only that does; else as much
-// wider as the room beside them allows.
+// The same for a window that shows more up to the widest width: beside the other windows' buttons and
+// pictures, as wide up to it as the room there allows, where that room holds the least size; else as wide
+// up to it as a place over the pictures allows that stays clear of the buttons and leaves the greater
+// part of each picture in sight, lower where it must but no lower than the least size, narrower than its
+// size where only that does.
 QRect WideDocumentWindowPlace(QSize window, int widest, QSize least, const QMdiArea& area,
                               const QWidget& newWindow);
 

@@ -2251,8 +2251,9 @@ TEST_F(QuorvelCutTextsLaunchTest, TheProfileWindowsAxisLabelsStandApartInANarrow
     ASSERT_TRUE(
         Eventually([&] { return m_driver.Place(kMain, kTitle, "#QuantificationGraph1").has_value(); }, 20s))
         << m_driver.Windows();
-    // Its left edge dragged in: the profile's window is the second in the document area.
-    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "QMdiSubWindow[2]", 0.003, 0.5, 0.3, 0.5));
+    // The profile's window, the second in the document area, opens narrow beside the image window.
+    const QRect window = WholePlace(m_driver, kMain, kTitle, "QMdiSubWindow[2]");
+    ASSERT_LE(window.width(), 300) << Shown(window);
     ASSERT_TRUE(Eventually(
         [&] {
             int axes = 0;

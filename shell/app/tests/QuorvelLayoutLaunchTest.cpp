@@ -1517,3 +1517,136 @@ TEST_F(QuorvelLayoutLaunchTest, TheSeriesPanelLeavesTheHistogramsTableInSightMax
     EXPECT_FALSE(placed.intersects(picture)) << Text(placed) << " over the picture at " << Text(picture);
     End();
 }
+
+namespace {
+
+// What the histogram window that the image window's Hist opened hides of what the person works with
+// while it is open: the greater part of a pane of the picture, the strip's region buttons and Hist, or
+// its own charts and table, cut or too low to read; empty when it leaves all of them whole. The picture
+// of the panes is kept under the name.
+std::string WhatTheHistogramWindowHides(UiDriverClient& driver, const std::string& picture) {
+    // A chart lower than that shows no numbers along its vertical axis.
+    constexpr int kReadableChartHeight = 110;
+    std::vector<QRect> panes;
+    Eventually([&] { return !(panes = PanesSeen(driver, picture + "-panes")).empty(); }, 20s);
+    const QRect window = WholePlace(driver, kMain, kTitle, "#QuantificationWindow");
+    std::ostringstream why;
+    if (panes.empty() || window.isEmpty())
+        return "no pane or no histogram window in sight";
+    why << PanesMostlyHidden(panes, window);
+    for (const char* button : {"#command35062", "#command35063", "#command35064", "#command35095",
+                               "#command35065", "#command35060"})
+        if (const QRect place = WholePlace(driver, kMain, kTitle, button); place.intersects(window))
+            why << "the window at " << Describe(window) << " over " << button << " at " << Describe(place)
+                << "; ";
+    for (const char* chart : {"#QuantificationGraph1", "#QuantificationGraph2"})
+        if (const QRect place = WholePlace(driver, kMain, kTitle, chart);
+            place.height() < kReadableChartHeight)
+            why << chart << " " << Describe(place) << " too low to read; ";
+    const DriverAnswer cut = driver.Cut(kMain, kTitle, "#QuantificationWindow");
+    if (!cut)
+        why << cut.error << "; ";
+    for (const std::string& text : cut.fields)
+        why << "cut: " << text << "; ";
+    return why.str();
+}
+
+} // namespace
+
+// The hardware legend docked beside the document area from the View menu, then the image window's Hist
+// pressed as a person does on a scan with both channels side by side, at the main window's first size
+// and over the whole screen: the histogram window leaves the greater part of each pane, and the region
+// buttons and Hist, in sight, at a size whose charts and table read whole.
+class QuorvelHistogramBesideTheLegendLaunchTest : public QuorvelLayoutLaunchTest,
+                                                  public testing::WithParamInterface<SMainWindowSize> {};
+
+TEST_P(QuorvelHistogramBesideTheLegendLaunchTest,
+       TheHistogramWindowLeavesThePanesAndTheRegionButtonsInSight) {
+    const std::string picture = std::string("histogram-beside-the-legend-") + GetParam().name;
+    Start(picture);
+    if (GetParam().maximised) {
+        ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    }
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Place(kMain, kTitle, "#HardwareLegend").has_value(); }));
+    ScanSingle();
+    ASSERT_NO_FATAL_FAILURE(PressHist());
+    Picture(m_driver, kMain, kTitle, picture);
+    EXPECT_EQ(WhatTheHistogramWindowHides(m_driver, picture), "");
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, QuorvelHistogramBesideTheLegendLaunchTest,
+                         testing::Values(SMainWindowSize{"FirstSize", false},
+                                         SMainWindowSize{"Maximised", true}),
+                         [](const testing::TestParamInfo<SMainWindowSize>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The program ended maximised with its image window open, the histogram window open and closed, and
+// started again: the main window, back over the whole screen, set to its first size by the person, and
+// the image window's Tiled, then Hist pressed, the histogram window opens at a size whose charts and table
+// read whole, leaving the panes and the region buttons in sight as at the first start; so does the
+// profile's window that Prof. opens then.
+TEST_F(QuorvelLayoutLaunchTest, TheHistogramWindowOpensReadableAfterAStartThatCameBackMaximised) {
+    Start("histogram-after-a-maximised-session");
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    ScanSingle();
+    ASSERT_NO_FATAL_FAILURE(PressHist());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35060"));
+    ASSERT_TRUE(Eventually([&] { return Whole("#QuantificationWindow").isEmpty(); }));
+    // File > Exit keeps the personal profile.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
+    while (m_driver.Wait("QDialog", "Quorvel - Question", 10s))
+        ASSERT_TRUE(m_driver.Click("QDialog", "Quorvel - Question", "QPushButton:No"));
+    ASSERT_EQ(m_program->ExitCode(60s), 0);
+    m_program.reset();
+
+    UiDriverClient later;
+    Program program("histogram-after-a-maximised-session-later", Root(), {},
+                    {.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &later});
+    ASSERT_TRUE(PassLaterStart(later));
+    ASSERT_TRUE(Eventually([&] { return WholePlace(later, kMain, kTitle, "QMenuBar").width() == 1680; }));
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1120, 700), 1);
+    ASSERT_TRUE(Eventually([&] { return WholePlace(later, kMain, kTitle, "QMenuBar").width() == 1120; }));
+    ASSERT_TRUE(later.Click(kMain, kTitle, "#command36400"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() >= 1 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_TRUE(later.Click(kMain, kTitle, "#command35039"));
+    ASSERT_TRUE(later.Click(kMain, kTitle, "#command35060"));
+    ASSERT_TRUE(Eventually([&] { return PixelCount(later) > 0; }, 30s));
+    ASSERT_TRUE(
+        Eventually([&] { return !WholePlace(later, kMain, kTitle, "#QuantificationWindow").isEmpty(); }));
+    Picture(later, kMain, kTitle, "histogram-after-a-maximised-session");
+    EXPECT_EQ(WhatTheHistogramWindowHides(later, "histogram-after-a-maximised-session"), "");
+    // The same of the profile's window, which Prof. opens in place of the histogram's.
+    ASSERT_TRUE(later.Click(kMain, kTitle, "#command35060"));
+    ASSERT_TRUE(
+        Eventually([&] { return WholePlace(later, kMain, kTitle, "#QuantificationWindow").isEmpty(); }));
+    ASSERT_TRUE(later.Click(kMain, kTitle, "#command35032"));
+    ASSERT_TRUE(Eventually(
+        [&] { return !WholePlace(later, kMain, kTitle, "#QuantificationGraph2").isEmpty(); }, 30s));
+    Picture(later, kMain, kTitle, "profile-after-a-maximised-session");
+    EXPECT_EQ(WhatTheHistogramWindowHides(later, "profile-after-a-maximised-session"), "");
+    EndDecliningToSave(later, program);
+}
+
+// Over the whole screen, a second experiment's image window scanned in front of the first one's, as a
+// window a tool makes opens: the front window's Hist opens the histogram window in the room the windows
+// leave in the document area, clear of both windows' pictures and buttons, rather than over part of the
+// front window's panes.
+TEST_F(QuorvelLayoutLaunchTest, TheHistogramWindowTakesTheRoomBesideTwoImageWindowsMaximised) {
+    Start("histogram-beside-two-windows");
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    ScanSingle();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35021"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Experiment2.xvk").ok; }));
+    ScanSingle();
+    ASSERT_NO_FATAL_FAILURE(PressHist());
+    Picture(m_driver, kMain, kTitle, "histogram-beside-two-windows");
+    EXPECT_EQ(WhatTheHistogramWindowHides(m_driver, "histogram-beside-two-windows"), "");
+    const QRect window = Whole("#QuantificationWindow");
+    for (const char* picture : {"#ImageView[1]", "#ImageView[2]"})
+        EXPECT_FALSE(window.intersects(Whole(picture)))
+            << Text(window) << " over " << picture << " at " << Text(Whole(picture));
+    EndDecliningToSave(m_driver, *m_program);
+}

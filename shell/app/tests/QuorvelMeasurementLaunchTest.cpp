@@ -857,11 +857,28 @@ TEST_F(QuorvelMeasurementLaunchTest, TheImageWindowsHistogramNamesEveryRegionItC
     const auto press = [&](const char* button) {
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, button)) << button;
     };
+    // The heading of each channel's values, as the person reads them with the table scrolled sideways to
+    // its start and to its end by the wheel over its foot, where it is wider than the window: the headings
+    // in sight stand in the channels' order below their names.
     const auto headings = [&] {
+        std::map<std::string, std::string> byChannel;
+        for (const int notches : {20, -20}) {
+            const QRect table = WholePlace(m_driver, kMain, kTitle, "#QuantificationTable");
+            if (table.height() > 12)
+                m_driver.Wheel(kMain, kTitle, "#QuantificationTable", 0.5, 1.0 - 6.0 / table.height(),
+                               notches);
+            std::vector<std::string> channels, heads;
+            for (const std::string& cell : m_driver.Text(kMain, kTitle, "#QuantificationTable").fields)
+                if (cell.rfind("chan ", 0) == 0)
+                    channels.push_back(cell);
+                else if (cell.size() > 1 && cell.back() == ':')
+                    heads.push_back(cell);
+            for (size_t channel = 0; channel < std::min(channels.size(), heads.size()); ++channel)
+                byChannel[channels[channel]] = heads[channel];
+        }
         std::vector<std::string> found;
-        for (const std::string& cell : m_driver.Text(kMain, kTitle, "#QuantificationTable").fields)
-            if (cell.size() > 1 && cell.back() == ':')
-                found.push_back(cell);
+        for (const auto& [channel, heading] : byChannel)
+            found.push_back(heading);
         return found;
     };
     const char *rectangle = "#command35062", *ellipse = "#command35063", *clear = "#command35065";

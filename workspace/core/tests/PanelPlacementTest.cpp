@@ -434,8 +434,9 @@ TEST_F(DocumentWindowPlaceTest, ANewDocumentWindowClearOfTheButtonsHidesTheLeast
 }
 
 // A window that shows more when wider takes the room beside an image window's picture and buttons up to
-// the widest width; one wider than that room lies over the picture as far as it leaves the greater part of
-// it in sight, never over the buttons; one that shows all at its size stays at it.
+// the widest width, lower where only that room holds more of it, and no more than that room where it is
+// narrower: what it shows beyond scrolls rather than hide part of the picture; one that shows all at its
+// size stays at it.
 TEST_F(DocumentWindowPlaceTest, AWideDocumentWindowTakesTheRoomBesideThePictureUpToItsWidestWidth) {
     QMdiArea area;
     area.resize(900, 420);
@@ -451,24 +452,21 @@ TEST_F(DocumentWindowPlaceTest, AWideDocumentWindowTakesTheRoomBesideThePictureU
     struct Case {
         const char* name;
         int widest;
-        bool overThePicture;
+        bool whole;
     };
     const Case cases[] = {
-        {"no wider", 300, false}, {"within the room", 450, false}, {"wider than the room", 800, true}};
+        {"no wider", 300, true}, {"within the room", 450, true}, {"wider than the room", 800, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QRect placed = WideDocumentWindowPlace({300, 150}, c.widest, {200, 100}, area, *added);
-        const QRect hidden = placed & shown;
-        if (c.overThePicture) {
-            EXPECT_GT(placed.width(), widestClear) << Text(placed);
+        if (c.whole) {
+            EXPECT_EQ(placed.size(), QSize(c.widest, 150)) << Text(placed);
+        } else {
+            EXPECT_GE(placed.width(), widestClear) << Text(placed);
             EXPECT_LE(placed.width(), c.widest) << Text(placed);
             EXPECT_GE(placed.height(), 100) << Text(placed);
-            EXPECT_LE(2 * hidden.width() * hidden.height(), shown.width() * shown.height())
-                << Text(placed) << " over the picture at " << Text(shown);
-        } else {
-            EXPECT_EQ(placed.size(), QSize(c.widest, 150)) << Text(placed);
-            EXPECT_TRUE(hidden.isEmpty()) << Text(placed) << " over the picture at " << Text(shown);
         }
+        EXPECT_FALSE(placed.intersects(shown)) << Text(placed) << " over the picture at " << Text(shown);
         ExpectClearOfTheButtons(placed, *image, area);
     }
 }
@@ -535,6 +533,42 @@ TEST_F(DocumentWindowPlaceTest, ADocumentWindowLeavesTheGreaterPartOfEachPaneInS
         }
         ExpectClearOfTheButtons(placed, *image, area);
     }
+}
+
+// Over an image window that fills an area too low for a window of the least size above its foot's
+// buttons, and too narrow beside them, the window lies over the buttons of the left column rather than
+// over those of the strip below the picture, by which the person draws what it measures, and leaves the
+// picture in sight at no less than its least size.
+TEST_F(DocumentWindowPlaceTest, AWindowWithoutRoomClearOfEveryButtonLeavesTheStripBelowThePictureInSight) {
+    QMdiArea area;
+    area.resize(600, 300);
+    area.show();
+    QMdiSubWindow* image = AddWindowWithButtons(area, QRect(0, 0, 600, 300));
+    // The foot's buttons as an image window's strip below its pictures holds them, from the picture's left
+    // edge nearly to the area's right one.
+    for (QPushButton* button : image->findChildren<QPushButton*>())
+        if (button->y() > 200)
+            delete button;
+    auto* strip = new QWidget(image->widget());
+    strip->setObjectName(QStringLiteral("BottomButtons"));
+    strip->setGeometry(60, 204, 500, 52);
+    for (int column = 0; column < 10; ++column)
+        (new QPushButton(strip))->setGeometry(50 * column, 0, 48, 48);
+    strip->show();
+    const QRect shown = ShownIn(area, *AddPicture(*image, QRect(60, 4, 300, 196)));
+    image->showMaximized();
+    QMdiSubWindow* added = AddWindowToPlace(area);
+    const QSize least(50, 250);
+    const QRect placed = DocumentWindowPlace({300, 290}, least, area, *added);
+    EXPECT_GE(placed.width(), least.width()) << Text(placed);
+    EXPECT_GE(placed.height(), least.height()) << Text(placed);
+    for (const QPushButton* button : strip->findChildren<QPushButton*>()) {
+        const QRect at = ShownIn(area, *button);
+        EXPECT_FALSE(placed.intersects(at)) << Text(placed) << " over " << Text(at);
+    }
+    const QRect hidden = placed & shown;
+    EXPECT_LT(2 * hidden.width() * hidden.height(), shown.width() * shown.height())
+        << Text(placed) << " over the picture at " << Text(shown);
 }
 
 // A window that keeps its size leaves the widgets it is given in sight before the other buttons, though a
