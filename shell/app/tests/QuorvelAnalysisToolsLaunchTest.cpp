@@ -1226,20 +1226,55 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AMaximumProjectionOfAStackShowsItsChannel
     Finish();
 }
 
+// The pixels of the picture in the bands above and below the text's place, each twice as high as the text,
+// that differ from the band's first: none where the text stands alone on a plain face.
+int DrawnAbout(const QImage& picture, const QRect& text) {
+    const int high = 2 * text.height();
+    int drawn = 0;
+    for (const QRect& band : {QRect(text.left(), text.top() - 2 - high, text.width(), high),
+                              QRect(text.left(), text.bottom() + 3, text.width(), high)}) {
+        const QRect within = band & picture.rect();
+        if (within.isEmpty())
+            continue;
+        const QRgb face = picture.pixel(within.topLeft());
+        for (int y = within.top(); y <= within.bottom(); ++y)
+            for (int x = within.left(); x <= within.right(); ++x)
+                drawn += picture.pixel(x, y) != face ? 1 : 0;
+    }
+    return drawn;
+}
+
 // The projections' cards of an experiment without images can make no preview: each says so where a person
 // reads it, clear of any picture the card paints.
 TEST_F(QuorvelAnalysisToolsLaunchTest, TheProjectionsCardsWithoutAPreviewSaySoClearOfTheirPicture) {
     constexpr const char* kNoPreview = "No preview possible";
     ASSERT_NO_FATAL_FAILURE(StartAndScan(0, "1680x1050x24"));
     OpenOperation(kProcessMode, {"Process", "Visualisation", "Projections"});
+    // The places of the notices the cards paint.
     const auto notices = [&] {
         const std::vector<std::string> painted = m_driver.Painted(kMain, kTitle).fields;
-        return std::count(painted.begin(), painted.end(), kNoPreview);
+        std::vector<QRect> places;
+        // Each text comes with its place: x, y, width and height.
+        for (size_t at = 0; at + 4 < painted.size(); at += 5)
+            if (painted[at] == kNoPreview)
+                places.emplace_back(std::stoi(painted[at + 1]), std::stoi(painted[at + 2]),
+                                    std::stoi(painted[at + 3]), std::stoi(painted[at + 4]));
+        return places;
     };
-    ASSERT_TRUE(Eventually([&] { return notices() > 0; }, 20s)) << m_driver.Painted(kMain, kTitle);
+    std::vector<QRect> places;
+    ASSERT_TRUE(Eventually([&] { return !(places = notices()).empty(); }, 20s))
+        << m_driver.Painted(kMain, kTitle);
     Picture(kMain, kTitle, "projections-without-preview");
     for (const std::string& cut : m_driver.Cut(kMain, kTitle).fields)
         EXPECT_EQ(cut.find(kNoPreview), std::string::npos) << cut;
+    // Nothing drawn about the words: the placeholder's drawing under them made them hard to read.
+    const fs::path shown = fs::path(QUORVEL_ARTIFACT_DIR) / "tools-projections-notices.png";
+    ASSERT_TRUE(m_driver.Screenshot(kMain, kTitle, shown.string()));
+    const QImage seen(QString::fromStdString(shown.string()));
+    ASSERT_FALSE(seen.isNull());
+    for (const QRect& notice : places)
+        EXPECT_EQ(DrawnAbout(seen, notice), 0) << "drawn about the notice at " << notice.x() << ","
+                                               << notice.y() << " (the picture: " << shown << ")";
     Finish();
 }
 
