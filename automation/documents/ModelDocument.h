@@ -46,6 +46,8 @@ public:
     virtual bool DoSaveAs(const CString& path, const SFileFormat& format) = 0;
     virtual bool DoSave() = 0;
     virtual bool IsEmpty() = 0;
+    // The images the opening left out, which the document's file keeps as they are.
+    virtual int32_t LeftOutImageCount() const { return 0; }
     virtual bool LoadOrCreate(const CString& path) = 0;
     virtual bool GetFileFlags(const CString& path, DWORD& flags);
     virtual bool FileExists();

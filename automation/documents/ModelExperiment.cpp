@@ -290,7 +290,22 @@ bool CModelExperiment::DoSaveAs(const CString& path, const SFileFormat& format) 
     SetPathAndFormat(target, format);
     MarkAllModified(false);
     SetModified(false);
+    // The format lists plane files only in the container's own folder, so a left-out image whose files
+    // are gone cannot point the copy at them: the person learns which images the copy lacks.
+    if (const auto& notCopied = m_pFileAdapter->GetKeptImagesNotCopied(); !notCopied.empty()) {
+        CString text;
+        text.Format(
+            L"The experiment '%s' is saved, but without the files of the images left out at opening "
+            L"that are gone, so they could not be taken along:%s\n\nThe copy lists these images; they "
+            L"open in it only once their files are put into its folder under its names.",
+            target.GetString(), UnreadImageLines(notCopied).GetString());
+        ShowMessageBox(text.Str(), nullptr, SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconWarning);
+    }
     return true;
+}
+
+int32_t CModelExperiment::LeftOutImageCount() const {
+    return int32_t(m_pFileAdapter->GetUnreadImages().size());
 }
 
 void CModelExperiment::WriteFiles(const CString& path, const SFileFormat& format) {

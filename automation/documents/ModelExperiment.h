@@ -52,6 +52,7 @@ public:
     // False without writing when nothing is modified.
     bool DoSave() override;
     bool IsEmpty() override { return m_images.IsEmpty(); }
+    int32_t LeftOutImageCount() const override;
     bool LoadOrCreate(const CString& path) override;
     bool GetFileFlags(const CString& path, DWORD& flags) override;
     bool IsSupportedTarget() override;

@@ -424,6 +424,7 @@ CIOImageFileAdapter::CColorMaps CIOImageFileAdapter::BuildColorMaps(const CNDMul
 void CIOImageFileAdapter::WriteExperiment(const CString& path, const SFileFormat& format,
                                           CIODataAkkumulator& accumulator, CNDImageCollection& images) {
     const ProgressDialogCloser closer;
+    m_keptImagesNotCopied.clear();
     CheckPathWritable(path);
     CheckDiskSpace(path, &images);
     if (images.GetCount() < 1 || accumulator.GetSetCount() < images.GetCount())
@@ -443,7 +444,7 @@ void CIOImageFileAdapter::WriteExperiment(const CString& path, const SFileFormat
     const std::vector<CString> oldNames = ReadPlaneNames(folder);
     CIOCreatedFiles created;
     std::vector<CString> newNames = WriteImages(path, &folder, &created, format.adapter, accumulator, images);
-    AddKeptImages(folder, created, accumulator, newNames);
+    std::vector<SUnreadImage> notCopied = AddKeptImages(folder, created, accumulator, newNames);
 
     // The new container replaces the old one only once it is complete, and only then are the old
     // container's stale plane files deleted: a failed save keeps the old container and its files.
@@ -469,6 +470,7 @@ void CIOImageFileAdapter::WriteExperiment(const CString& path, const SFileFormat
             L"The File %s could not be written ! Maybe you have no access rights.", container.wstring()));
     }
     created.Keep();
+    m_keptImagesNotCopied = std::move(notCopied);
     MoveKeptImagesTo(folder);
     RemoveStaleFiles(folder, oldNames, newNames);
     if (m_infoWriter->Create(CString(container.wstring())))
@@ -702,12 +704,15 @@ CIOImageFileAdapter::UnreadImageOwning(const CIOPlaneFileFolder& folder, const C
     return nullptr;
 }
 
-void CIOImageFileAdapter::AddKeptImages(const CIOPlaneFileFolder& folder, CIOCreatedFiles& created,
-                                        CIODataAkkumulator& accumulator,
-                                        std::vector<CString>& planeNames) const {
+std::vector<CIOImageFileAdapter::SUnreadImage>
+CIOImageFileAdapter::AddKeptImages(const CIOPlaneFileFolder& folder, CIOCreatedFiles& created,
+                                   CIODataAkkumulator& accumulator, std::vector<CString>& planeNames) const {
     const CIOPlaneFileFolder read(CString(m_unreadContainer.wstring()));
     const bool copied = folder.GetContainerPath() != m_unreadContainer;
+    std::vector<SUnreadImage> notCopied;
     for (const SUnreadImage& image : m_unreadImages) {
+        SUnreadImage gone;
+        gone.name = image.name;
         SXvkPlaneFileList list = image.planeFiles;
         list.names = KeptPlaneNames(image, folder);
         for (size_t p = 0; p < list.names.size(); ++p) {
@@ -723,6 +728,11 @@ void CIOImageFileAdapter::AddKeptImages(const CIOPlaneFileFolder& folder, CIOCre
             const std::optional<std::filesystem::path> source =
                 read.ExistingFileOf(image.planeFiles.names[p]);
             const std::optional<std::filesystem::path> target = folder.PathOf(name);
+            if (!source) {
+                const std::optional<std::filesystem::path> missing = read.PathOf(image.planeFiles.names[p]);
+                gone.missingFiles.push_back(missing ? CString(missing->wstring())
+                                                    : image.planeFiles.names[p]);
+            }
             if (!source || !target)
                 continue;
             planeNames.push_back(name);
@@ -748,7 +758,12 @@ void CIOImageFileAdapter::AddKeptImages(const CIOPlaneFileFolder& folder, CIOCre
                     FormatAdapterText(L"The blocks of the image '%s' cannot be stored.", image.name));
         if (!list.AddTo(accumulator, kPlaneNameUnits))
             RaiseAdapterError(L"The plane file list cannot be stored.");
+        if (!gone.missingFiles.empty()) {
+            gone.unreadFiles = gone.missingFiles;
+            notCopied.push_back(std::move(gone));
+        }
     }
+    return notCopied;
 }
 
 void CIOImageFileAdapter::MoveKeptImagesTo(const CIOPlaneFileFolder& folder) {

@@ -70,6 +70,9 @@ public:
     // How many of them a write of the experiment to the path keeps among the collection's images: all
     // for a container, none for a single image file.
     int32_t KeptImageCount(const CString& path) const;
+    // The images kept by the last WriteExperiment into another container whose files were gone and so
+    // are not in its folder: the copy lists them, but they open only once those files are put there.
+    const std::vector<SUnreadImage>& GetKeptImagesNotCopied() const { return m_keptImagesNotCopied; }
     virtual bool CanSave(const CString& path, const SFileFormat& format,
                          const CNDImageCollection& images) const;
     // The accumulator holds the experiment's blocks, one set per image of the collection.
@@ -132,8 +135,10 @@ private:
     // Adds a block set for each image kept, at its index as read where the collection's sets reach that
     // far and after them otherwise, copying the files that are there into another container's folder,
     // and the names of the files it has there to the plane names; the copies it makes go into created.
-    void AddKeptImages(const CIOPlaneFileFolder& folder, CIOCreatedFiles& created,
-                       CIODataAkkumulator& accumulator, std::vector<CString>& planeNames) const;
+    // Returns the kept images with files that are gone and so could not be copied, naming those files.
+    std::vector<SUnreadImage> AddKeptImages(const CIOPlaneFileFolder& folder, CIOCreatedFiles& created,
+                                            CIODataAkkumulator& accumulator,
+                                            std::vector<CString>& planeNames) const;
     // The kept images belong to the container written now.
     void MoveKeptImagesTo(const CIOPlaneFileFolder& folder);
     void ReadForeignExperiment(const CString& path, CIODataAkkumulator& accumulator);
@@ -142,4 +147,5 @@ private:
     std::unique_ptr<CIOInfoFileWriter> m_infoWriter;
     std::vector<SUnreadImage> m_unreadImages;
     std::filesystem::path m_unreadContainer; // the container they were read from
+    std::vector<SUnreadImage> m_keptImagesNotCopied;
 };

@@ -609,6 +609,10 @@ QString WhySavingIsGreyed() {
     if (application->IsBusy())
         return QStringLiteral("Saving waits until the scan or job that runs has ended.");
     const QString name = QString::fromStdWString(document->GetName().Str());
+    if (document->IsEmpty() && document->LeftOutImageCount() > 0)
+        return QStringLiteral("%1 holds only images that were left out at opening: its file keeps them as "
+                              "they are, so there is nothing new to save yet.")
+            .arg(name);
     if (document->IsEmpty())
         return QStringLiteral("%1 holds nothing to save yet.").arg(name);
     return QStringLiteral("%1 is unchanged since it was last saved: Save and Save As are offered once it "
@@ -633,8 +637,9 @@ void CFrameMain::CreateMenus() {
     AddCommand(*file, "New (Template)...", kCommandNewFromTemplate);
     AddCommand(*file, "Open... \tCtrl+O", kCommandOpen);
     AddCommand(*file, "Open (Template)...", kCommandOpenFromTemplate);
-    AddCommand(*file, "Close", kCommandClose,
-               [this](QAction& entry) { entry.setEnabled(m_surface && m_surface->CanCloseActiveDocumentWindow()); });
+    AddCommand(*file, "Close", kCommandClose, [this](QAction& entry) {
+        entry.setEnabled(m_surface && m_surface->CanCloseActiveDocumentWindow());
+    });
     AddCommand(*file, "Close All", kCommandCloseAll,
                [this](QAction& entry) { entry.setEnabled(m_surface && m_surface->HasViewers()); });
     file->addSeparator();

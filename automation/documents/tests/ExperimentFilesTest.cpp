@@ -519,6 +519,44 @@ TEST_F(ExperimentFilesTest, AnImageWithUnreadablePlanesIsLeftOutWithAWarningAndS
     filesKept();
 }
 
+// Save As into another folder takes along copies of the left-out images' files that are there, damaged
+// ones as they are; the files that are gone cannot be taken along, and one message says which, named as
+// the opening's warning names them. A later Save of the copy has nothing to take along and says nothing.
+TEST_F(ExperimentFilesTest, SaveAsElsewhereNamesTheLeftOutImagesWhoseFilesAreGoneAndCannotBeTakenAlong) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Image001", {{NDKind::X, 8}, {NDKind::Y, 4}, {NDKind::Z, 2}});
+    AddImage(experiment, L"Image002", {{NDKind::X, 8}, {NDKind::Y, 4}});
+    AddImage(experiment, L"Image003", {{NDKind::X, 8}, {NDKind::Y, 4}});
+    const std::filesystem::path first = Folder() / "a" / "e1.xvk", copy = Folder() / "b" / "e2.xvk";
+    ASSERT_EQ(SaveAs(experiment, first, ContainerFormat(experiment).typeName, 0).hr, S_OK);
+    experiment.CloseModel();
+    const std::filesystem::path gone = Folder() / "a" / "e1_Image001_z00.tif";
+    std::filesystem::remove(gone);
+    std::filesystem::resize_file(Folder() / "a" / "e1_Image002.tif", 100);
+
+    platform::testing::MessageBoxRecorder boxes;
+    ASSERT_EQ(Open(ExperimentsDispatch().Get(), first).hr, S_OK);
+    CModelExperiment& opened = *Experiments().GetExperiment(0);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    opened.MarkAllModified(true);
+    ASSERT_EQ(SaveAs(opened, copy, ContainerFormat(opened).typeName, 0).hr, S_OK);
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[1].text,
+              L"The experiment '" + copy.wstring() +
+                  L"' is saved, but without the files of the images left out at opening that are gone, so "
+                  L"they could not be taken along:\nImage001: " +
+                  gone.wstring() +
+                  L" is missing.\n\nThe copy lists these images; they open in it only once their files are "
+                  L"put into its folder under its names.");
+    EXPECT_EQ(boxes.Shown()[1].caption, L"Quorvel - Warning");
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "b" / "e2_Image001_z01.tif"));
+    EXPECT_EQ(std::filesystem::file_size(Folder() / "b" / "e2_Image002.tif"), 100u) << "copied as it is";
+
+    opened.MarkAllModified(true);
+    EXPECT_TRUE(opened.Save());
+    EXPECT_EQ(boxes.Shown().size(), 2u);
+}
+
 // The first image left out for a damaged plane file, saved and then repaired, opens again first, the
 // experiment's description with it.
 TEST_F(ExperimentFilesTest, AnImageLeftOutAndRepairedAfterASaveOpensAtItsPlace) {

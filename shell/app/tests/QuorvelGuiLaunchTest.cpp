@@ -72,15 +72,30 @@ protected:
                                     const std::string& step) {
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
         ChooseFile("Open", saved.parent_path().parent_path(), saved);
+        ExpectTheWarning("The experiment '" + saved.string() +
+                             "' is opened without the images that could not be read: " + images +
+                             "  Saving the experiment keeps them in its file and their files in its "
+                             "folder as they are, so that they open again once their files are repaired.",
+                         step);
+    }
+    // Expects the warning that a Save As into the copy could not take along the files of the images left
+    // out that are gone, their lines given as for ExpectTheOpeningToLeaveOut; OK closes it.
+    void ExpectTheSaveAsNotToTakeAlong(const fs::path& copy, const std::string& images,
+                                       const std::string& step) {
+        ExpectTheWarning("The experiment '" + copy.string() +
+                             "' is saved, but without the files of the images left out at opening that are "
+                             "gone, so they could not be taken along: " +
+                             images +
+                             "  The copy lists these images; they open in it only once their files are put "
+                             "into its folder under its names.",
+                         step);
+    }
+    // Expects the warning box saying the text, keeps its picture for the step and closes it with OK.
+    void ExpectTheWarning(const std::string& expected, const std::string& step) {
         const char* warning = "Quorvel - Warning";
         ASSERT_TRUE(m_driver.Wait("QDialog", warning, 20s)) << m_driver.Windows();
         Picture("QDialog", warning, step);
         const DriverAnswer told = m_driver.Text("QDialog", warning);
-        const std::string expected = "The experiment '" + saved.string() +
-                                     "' is opened without the images that could not be read: " + images +
-                                     "  Saving the experiment keeps them in its file and their files in its "
-                                     "folder as they are, so that "
-                                     "they open again once their files are repaired.";
         EXPECT_NE(std::find(told.fields.begin(), told.fields.end(), expected), told.fields.end()) << told;
         ASSERT_TRUE(m_driver.Click("QDialog", warning, "QPushButton:OK"));
         ASSERT_TRUE(m_driver.Gone("QDialog", warning));
@@ -501,6 +516,19 @@ TEST_F(QuorvelGuiLaunchTest, AnExperimentWithEveryPlaneFileOfItsScansGoneOpensAn
         EXPECT_TRUE(Eventually([&] { return imagesInTheTree() == c.shown; }))
             << m_driver.Text(kMain, kTitle, kTree);
         Picture(kMain, kTitle, std::string("all-planes-gone-") + c.name + "-opened");
+        if (c.shown.empty()) {
+            // Nothing new to save, and the tip says why, naming the images left out as kept.
+            EXPECT_NE(m_driver.Menu(kMain, kTitle, "File/Save").error.find("disabled"), std::string::npos);
+            ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QMenuBar:File"));
+            ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+            ASSERT_TRUE(m_driver.Hover("QMenu", "", ":Save"));
+            EXPECT_EQ(TipShown(m_driver),
+                      "exp1.xvk holds only images that were left out at opening: its file "
+                      "keeps them as they are, so there is nothing new to save yet.");
+            Picture("QTipLabel", "", std::string("all-planes-gone-") + c.name + "-why-greyed");
+            ASSERT_TRUE(m_driver.Key({"Escape"}));
+            ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+        }
 
         // With a new scan, which Save As waits for, saved as another experiment, which lists every scan and
         // names the files of those left out.
@@ -512,6 +540,8 @@ TEST_F(QuorvelGuiLaunchTest, AnExperimentWithEveryPlaneFileOfItsScansGoneOpensAn
         const fs::path copy = saved.parent_path().parent_path() / c.name / (std::string(c.name) + ".xvk");
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
         ChooseFile("Save As", saved.parent_path().parent_path(), copy.parent_path());
+        ASSERT_NO_FATAL_FAILURE(ExpectTheSaveAsNotToTakeAlong(
+            copy, goneLines(saved, c.gone), std::string("all-planes-gone-") + c.name + "-not-taken-along"));
         ASSERT_TRUE(Eventually([&] { return fs::exists(copy); })) << m_driver.Windows();
         std::vector<std::string> listed;
         for (const auto& description : ContainerDescriptions(copy))
@@ -610,6 +640,9 @@ TEST_F(QuorvelGuiLaunchTest, AnImageWithAPlaneFileGoneSavedOverAClosedExperiment
     ASSERT_TRUE(Eventually(asked)) << m_driver.Windows();
     ASSERT_TRUE(m_driver.Click("QMessageBox", "Save As", "QPushButton:Yes"));
     ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSaveAsNotToTakeAlong(
+        replaced, "Image002: " + (saved.parent_path() / "exp1_Image002_ch01.tif").string() + " is missing.",
+        "gone-plane-2-not-taken-along"));
     const fs::path folder = replaced.parent_path();
     ASSERT_TRUE(Eventually([&] {
         return ReadText(folder / "other_Image002_ch00.tif") ==
