@@ -71,6 +71,9 @@ CLButton* CTimingPanel::MakeButton(UINT id, const RECT& rect, const wchar_t* tex
     button->SetText(text.Str());
     button->SetSubText(text.Str());
     button->SetFont(&Fonts().GetFontTahoma14Bold()->GetLogFont(), 1);
+    // A push button without a picture reads its label in the middle (format 5), not at the corner where a
+    // tool button's label stands beside its picture.
+    button->SetTextFormat(5);
     button->show();
     AddHelpWindow(helpName, button);
     return button;

@@ -19,6 +19,7 @@
 #include "commands/core/CommandLogic.h"
 #include "commands/core/CommandManager.h"
 #include "commands/core/MainWindow.h"
+#include "controls/Button.h"
 #include "controls/CursorResources.h"
 #include "controls/ScrollSlider.h"
 #include "controls/bars/EditCtrls.h"
@@ -49,6 +50,7 @@
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/QtTestApp.h"
+#include "platform/texts/PaintedTexts.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanSettingsMessages.h"
@@ -74,6 +76,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <initializer_list>
 #include <thread>
 
 namespace {
@@ -133,6 +137,21 @@ protected:
     }
     static void Click(QWidget& view, UINT id) {
         QTest::mouseClick(Item<QAbstractButton>(view, id), Qt::LeftButton);
+    }
+    // A push button's label stands in its middle, where a person reads it.
+    static void ExpectLabelsCentredInTheirButtons(QWidget& view, std::initializer_list<UINT> ids) {
+        for (const UINT id : ids) {
+            CLButton* button = Item<CLButton>(view, id);
+            ASSERT_NE(button, nullptr) << id;
+            button->grab();
+            const QVariantList records = button->property(platform::kPaintedTextsProperty).toList();
+            ASSERT_EQ(records.size(), 1) << id;
+            const QRect place = records.front().toList().at(1).toRect();
+            const QPoint offCentre = place.center() - button->rect().center();
+            SCOPED_TRACE(records.front().toList().at(0).toString().toStdString());
+            EXPECT_LE(std::abs(offCentre.x()), 1);
+            EXPECT_LE(std::abs(offCentre.y()), 1);
+        }
     }
     std::wstring LastMacro() const { return macro.empty() ? std::wstring() : macro.back(); }
 
@@ -414,6 +433,12 @@ TEST_F(ReplicationsPanelTest, ADayAndTwoHoursShowAsTwentySixHours) {
     for (const QLabel* label : view->findChildren<QLabel*>())
         captions << label->text();
     EXPECT_TRUE(captions.contains("Frames:")) << captions.join(',').toStdString();
+}
+
+TEST_F(ReplicationsPanelTest, ResetAndApplyAreLabelledInTheMiddleOfTheirButtons) {
+    CViewReplications* view = OpenReplications();
+    ASSERT_NE(view, nullptr);
+    ExpectLabelsCentredInTheirButtons(*view, {CViewReplications::kResetId, CViewReplications::kApplyId});
 }
 
 TEST_F(ReplicationsPanelTest, TheComputedQuantitysFieldsAreReadOnlyAndShowTheComputedValueAfterApply) {
@@ -1418,6 +1443,12 @@ protected:
         app->GetScanner()->GetLinePeriod(period, lines, linesPerPage, pages, complete);
     }
 };
+
+TEST_F(XTReplicationsPanelTest, ResetAndApplyAreLabelledInTheMiddleOfTheirButtons) {
+    CViewXTReplications* view = OpenXT();
+    ASSERT_NE(view, nullptr);
+    ExpectLabelsCentredInTheirButtons(*view, {CViewXTReplications::kResetId, CViewXTReplications::kApplyId});
+}
 
 // The line-time mode opens the xt panel through the replications button; Apply fits the lines to pages.
 TEST_F(XTReplicationsPanelTest, ItOpensInLineModeAndApplyFitsTheLinesToWholePages) {
