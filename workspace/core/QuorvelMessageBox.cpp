@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <algorithm>
 
@@ -66,6 +67,16 @@ int32_t WrappedHeight(const std::wstring& text, int32_t width) {
         .boundingRect(QRect(0, 0, width, 1 << 20), Qt::AlignHCenter | Qt::TextWordWrap,
                       QString::fromStdWString(text))
         .height();
+}
+
+// The widest of the text's words: a path is one word, which a line as wide keeps whole.
+int32_t WidestWord(const std::wstring& text) {
+    const QFontMetrics metrics = TextMetrics();
+    int32_t widest = 0;
+    for (const QString& word :
+         QString::fromStdWString(text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return widest;
 }
 
 } // namespace
@@ -130,8 +141,13 @@ void CQuorvelMessageBox::SizeToText() {
     const int32_t slack = 2 * kMargin;
     int32_t w = width();
     int32_t h = height();
+    const RECT desktop = GetDesktopRect();
     if (cx >= kWrapWidth || lineFeeds > 0) {
-        const int32_t need = WrappedHeight(m_text, areaWidth) + (lineFeeds + 1) * cy;
+        // The text wraps only at its spaces where the desktop leaves room for its widest word.
+        const int32_t room = desktop.right - desktop.left - (w - areaWidth);
+        const int32_t lineWidth = std::max(areaWidth, std::min(WidestWord(m_text), room));
+        w += lineWidth - areaWidth;
+        const int32_t need = WrappedHeight(m_text, lineWidth) + (lineFeeds + 1) * cy;
         if (need > areaHeight)
             h += slack - areaHeight + need;
     } else {
@@ -141,7 +157,6 @@ void CQuorvelMessageBox::SizeToText() {
             w += slack - areaWidth + cx;
     }
     resize(w, h);
-    const RECT desktop = GetDesktopRect();
     move((desktop.right - frameGeometry().width()) / 2, (desktop.bottom - frameGeometry().height()) / 2);
     CentreOnParentWindow(*this);
     if (GetMainSurfaceData() != nullptr)

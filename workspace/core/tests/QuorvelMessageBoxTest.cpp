@@ -99,6 +99,25 @@ TEST_F(QuorvelMessageBoxTest, AShortLineWidensTheBoxALineFeedKeepsTheWidthAndGro
     EXPECT_GT(grown->height(), plain.height());
 }
 
+// A message of several lines that names files widens to the longest path, which then stays on a line of
+// its own rather than breaking in the middle of a folder's name; a long sentence still wraps at its spaces.
+TEST_F(QuorvelMessageBoxTest, AWrappedMessageWidensToItsLongestPathAndBreaksOnlyAtSpaces) {
+    const std::wstring path = L"/work/wt/trial26/data/a/e1/e1_Arithmetics_in_00_ch01.tif";
+    const std::wstring text =
+        L"The experiment '/work/wt/trial26/data/a/e1/e1.xvk' is opened without the images "
+        L"that could not be read:\nImage001: " +
+        path + L" is missing.\n\nSaving the experiment keeps them in its file.";
+    const auto box = Opened(text, 0);
+    const RECT area = box->GetMessageArea();
+    const QFontMetrics metrics(ToQFont(LogFont{}));
+    EXPECT_GE(area.right - area.left, metrics.horizontalAdvance(QString::fromStdWString(path)));
+    EXPECT_LT(area.right - area.left, metrics.horizontalAdvance(QString::fromStdWString(text)));
+    const QRect shown =
+        metrics.boundingRect(QRect(0, 0, area.right - area.left, 1 << 20),
+                             Qt::AlignHCenter | Qt::TextWordWrap, QString::fromStdWString(text));
+    EXPECT_LE(shown.height(), area.bottom - area.top);
+}
+
 TEST_F(QuorvelMessageBoxTest, OnADoubleDesktopTheBoxLiesInTheChosenHalf) {
     CSurfaceData data;
     data.SetMonitorChoice(CDualMonitorPositioning::kDialogsRight);
