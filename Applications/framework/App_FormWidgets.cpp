@@ -339,7 +339,7 @@ void CApp_FormViewSliderEdit::UpdateControls() {
     CITDlgEx_Auto_ControledEdit* edit = GetAutoElementList()->AddControledEdit(
         desc, T::kGroup, {lower, upper, follow ? lower : CString(), follow ? upper : CString()},
         GetElementGroup());
-    if (edit && (m_info.lowerLimitId != 0 || m_info.upperLimitId != 0)) {
+    if (edit && (m_info.clipToBounds || m_info.lowerLimitId != 0 || m_info.upperLimitId != 0)) {
         // Limit parameters are bounds: a typed value beyond them is brought back inside.
         CLExchangeNumEditCtrl::SNumEditInfo numbers;
         edit->GetNumEditInfo(numbers);

@@ -215,6 +215,8 @@ public:
         uint32_t unitTextId = 0;
         // False: the slider's bounds follow the edit's limit parameters.
         bool independentSliderLimits = true;
+        // A typed value beyond the fixed bounds is brought back inside, as beyond limit parameters.
+        bool clipToBounds = false;
         uint32_t enableId = 0;
         uint32_t secondEnableId = 0;
         CString unitText;

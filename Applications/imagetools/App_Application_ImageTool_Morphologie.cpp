@@ -160,6 +160,8 @@ bool CApp_Application_ImageTool_Morphologie::AddSizeForm(const wchar_t* valueNam
         ITSliderEdits::WholeNumbers(ParamId(valueName), {1, maximum, 1, maximum, 1}, enableId, helpKey);
     info.upperLimitId = upperLimitId;
     info.independentSliderLimits = false;
+    // A repetition count typed far beyond the range would keep the tool busy for hours.
+    info.clipToBounds = true;
     info.secondEnableId = GetBaseIds().validAndEditAllowed;
     info.unitText = unit;
     form->SetInitInfo(info);

@@ -255,6 +255,27 @@ TEST_F(VariantToolApplicationTest, AnAxisOfOneElementIsNoValidMaskAxis) {
     EXPECT_TRUE(EditEnabled(*sizes[2]));
 }
 
+TEST_F(VariantToolApplicationTest, ARepetitionCountTypedOutsideItsRangeIsBroughtBackInside) {
+    const CString plane = Image(L"Plane", {{NDKind::X, 32}, {NDKind::Y, 32}});
+    auto* app = Open<Morphologie>(L"__Erosion", plane);
+    ASSERT_NE(app, nullptr);
+    const std::vector<CApp_FormViewSliderEdit*> forms = Forms<CApp_FormViewSliderEdit>(*app);
+    ASSERT_EQ(forms.size(), 4u);
+    const QList<QLineEdit*> edits = forms[3]->findChildren<QLineEdit*>();
+    ASSERT_FALSE(edits.isEmpty());
+    QLineEdit& repetitions = *edits.front();
+    const struct {
+        const char* typed;
+        int32_t kept;
+    } cases[] = {{"99999", 30}, {"12", 12}, {"0", 1}, {"30", 30}};
+    for (const auto& entry : cases) {
+        Type(repetitions, entry.typed);
+        Deliver();
+        EXPECT_EQ(Read<int32_t>(*app, L"Count"), entry.kept) << entry.typed;
+        EXPECT_EQ(repetitions.text(), QString::number(entry.kept)) << entry.typed;
+    }
+}
+
 TEST_F(VariantToolApplicationTest, MorphologyApplyRunsTheOperationOnTheWholeStack) {
     const CString stack = Image(L"Stack", {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Z, 3}});
     auto* app = Open<Morphologie>(L"__Erosion13", stack);

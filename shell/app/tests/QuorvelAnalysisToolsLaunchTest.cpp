@@ -1582,6 +1582,26 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheProjectionThresholdSliderStandsWhereIt
     Finish();
 }
 
+// The erosion's repetitions typed far beyond their range are brought back to 30, so that its Preview
+// ends and leaves the program answering.
+TEST_F(QuorvelAnalysisToolsLaunchTest, TheErosionsRepetitionsTypedBeyondTheirRangeAreBroughtBackTo30) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
+    OpenOperation(kProcessMode, {"Process", "Filter", "Morphological Filters", "Erosion"});
+    ASSERT_TRUE(ShowsSource("Image001"));
+    // The fourth number field of the tool is its repetitions, after the x, y and z mask sizes.
+    const std::string repetitions = "@1993[4]";
+    ASSERT_NO_FATAL_FAILURE(TypeInto(kMain, kTitle, repetitions, "99999"));
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, repetitions).Field(0), "30");
+    Picture(kMain, kTitle, "erosion-repetitions-clipped");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Preview"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Preview").ok; }, 60s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File"));
+    EXPECT_TRUE(m_driver.Wait("QMenu", "", 5s)) << "the File menu opens after the erosion's preview";
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+    Finish();
+}
+
 // At the main window's first size a tool's page shows its Apply in sight as it opens from the overview's
 // branch of tools, without a turn of the wheel: the projections with their tab of options, the
 // morphological and the linear filters, the threshold, the PSF's generator and the arithmetics of two
