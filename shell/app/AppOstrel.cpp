@@ -695,6 +695,9 @@ void CAppOstrel::OpenStartExperiments() {
     CCommandDispatcher* dispatcher = CCommandDispatcher::GetRegistered();
     if (surface == nullptr || dispatcher == nullptr || !m_pRootObject->IsInitialized())
         return;
+    // Experiments a killed or crashed session left in the store come back before the new ones are made.
+    if (CModelExperiments* experiments = m_pRootObject->GetExperiments())
+        experiments->RestoreFromStore();
     if (IsCompanyProfileStart())
         surface->MarkStarted();
     const NMHDR record{nullptr, kNewExperiment, UINT(kButtonLatched)};

@@ -1890,3 +1890,53 @@ TEST_F(QuorvelAcquisitionLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeave
 }
 
 } // namespace
+
+// A session killed as a crash ends it, with a single scan unsaved in one experiment and a series in
+// another: the next start asks, among its other questions, whether to bring them back, and brings back
+// both.
+TEST_F(QuorvelAcquisitionLaunchTest, TheStartAfterAKilledSessionBringsBackBothOfItsUnsavedExperiments) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> killed = StartWithAnExperimentOn(display, "killed");
+    ASSERT_TRUE(killed);
+    ScanThroughMenu("Single scan", 1);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }));
+    ASSERT_NO_FATAL_FAILURE(StartAStackFromTheSeriesPanel(m_driver));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    kill(killed->Pid(), SIGKILL);
+    EXPECT_EQ(killed->ExitCode(), -1);
+
+    UiDriverClient driver;
+    Program restarted("restarted", Root(), {},
+                      Surroundings{.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &driver});
+    const std::vector<std::pair<std::string, std::string>> answers{
+        {"Initialize Stage:", "Yes"}, {"manual microscope", "OK"}, {"from a previous session", "Yes"}};
+    std::vector<std::string> asked;
+    // The killed session wrote no personal profile: the start says so as a first start does.
+    constexpr const char* kNoProfile = "Profile loading error";
+    EXPECT_TRUE(Eventually([&] {
+        if (driver.Wait("QDialog", kNoProfile, 0ms))
+            driver.Click("QDialog", kNoProfile, "QPushButton:OK");
+        // A note is a message box carrying the program's name; a question is a dialog titled by its kind.
+        for (const auto& [windowClass, title] :
+             {std::pair{"QMessageBox", "Quorvel"}, std::pair{"QDialog", "Quorvel - Question"}}) {
+            std::string shown;
+            for (const std::string& text : driver.Texts(windowClass, title).fields)
+                shown += text + "\n";
+            for (const auto& [question, button] : answers)
+                if (shown.find(question) != std::string::npos && (asked.empty() || asked.back() != question) &&
+                    driver.Click(windowClass, title, "QPushButton:" + button))
+                    asked.push_back(question);
+        }
+        return asked.size() == answers.size();
+    })) << Joined(asked) << driver.Windows();
+    ASSERT_TRUE(driver.Wait(kMain, kTitle));
+    const auto images = [&] {
+        const std::vector<std::string> tree = driver.Text(kMain, kTitle, kTree).fields;
+        return std::count_if(tree.begin(), tree.end(), [](const std::string& entry) {
+            return entry.rfind("Image", 0) == 0 || entry.rfind("Series", 0) == 0;
+        });
+    };
+    EXPECT_TRUE(Eventually([&] { return images() == 2; })) << driver.Text(kMain, kTitle, kTree);
+    EndDecliningToSave(driver, restarted);
+}
