@@ -152,17 +152,6 @@ protected:
         const std::string name = "Image00" + std::to_string(number);
         ASSERT_TRUE(Eventually([&] { return !TreeEntry(name).empty(); }, 60s)) << name;
     }
-    // Chooses the scan format in the Scan Format panel's list, as a person does, and closes the panel.
-    void ChooseScanFormat(const std::string& format) {
-        const char* panel = "Scan Format";
-        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan format..."));
-        ASSERT_TRUE(m_driver.Wait(kPanel, panel));
-        ASSERT_TRUE(m_driver.Click(kPanel, panel, "QComboBox"));
-        ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
-        ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:" + format)) << format;
-        ASSERT_TRUE(m_driver.Click(kPanel, panel, "@35263"));
-        ASSERT_TRUE(m_driver.Gone(kPanel, panel));
-    }
     void TearDown() override {
         // The program ends before its display and its folders go.
         m_program.reset();

@@ -778,6 +778,17 @@ protected:
         EXPECT_TRUE(m_driver.Gone("QMenu", ""));
         return titles;
     }
+    // Chooses the scan format in the Scan Format panel's list, as a person does, and closes the panel.
+    void ChooseScanFormat(const std::string& format) {
+        const char* panel = "Scan Format";
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan format..."));
+        ASSERT_TRUE(m_driver.Wait(kPanel, panel));
+        ASSERT_TRUE(m_driver.Click(kPanel, panel, "QComboBox"));
+        ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
+        ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:" + format)) << format;
+        ASSERT_TRUE(m_driver.Click(kPanel, panel, "@35263"));
+        ASSERT_TRUE(m_driver.Gone(kPanel, panel));
+    }
     static std::string Joined(const std::vector<std::string>& texts) {
         std::string joined;
         for (const std::string& text : texts)

@@ -1214,14 +1214,7 @@ TEST_F(QuorvelImagePictureLaunchTest, TheGallerysHistogramCountsOnlyTheFramesTak
     constexpr UINT kGallery = 35037, kHistogram = 35060;
     constexpr double kFrame = 512 * 64;
     StartMaximized("gallery-histogram-stop");
-    const char* format = "Scan Format";
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan format..."));
-    ASSERT_TRUE(m_driver.Wait(kPanel, format));
-    ASSERT_TRUE(m_driver.Click(kPanel, format, "QComboBox"));
-    ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
-    ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:512 * 64"));
-    ASSERT_TRUE(m_driver.Click(kPanel, format, "@35263"));
-    ASSERT_TRUE(m_driver.Gone(kPanel, format));
+    ASSERT_NO_FATAL_FAILURE(ChooseScanFormat("512 * 64"));
     SetTimeSeries("4", "xyt", "10");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSeriesScanButton));
@@ -1290,14 +1283,7 @@ TEST_F(QuorvelImagePictureLaunchTest, ProfOnAWideScanShownSingleLaysALineWhoseEn
     constexpr UINT kSingle = 35038, kProfile = 35032;
     constexpr double kPixel = 250.0 / 512; // um at zoom 4
     StartMaximized("profile-wide");
-    const char* format = "Scan Format";
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan format..."));
-    ASSERT_TRUE(m_driver.Wait(kPanel, format));
-    ASSERT_TRUE(m_driver.Click(kPanel, format, "QComboBox"));
-    ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
-    ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:512 * 64"));
-    ASSERT_TRUE(m_driver.Click(kPanel, format, "@35263"));
-    ASSERT_TRUE(m_driver.Gone(kPanel, format));
+    ASSERT_NO_FATAL_FAILURE(ChooseScanFormat("512 * 64"));
     SetZoom(4);
     ScanSeries(1, [&] { SetStack(); });
     Press(kSingle);

@@ -2474,14 +2474,7 @@ TEST_F(QuorvelRoiMoveTest, RegionsOnTheWindowOfALiveScanInAFlatterFormatAreDrawn
     ASSERT_TRUE(Draw({"ellipse", kEllipse, 0.28, 0.45, 0.45, 0.65}, 2));
     Press(kEllipse);
 
-    const char* format = "Scan Format";
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan format..."));
-    ASSERT_TRUE(m_driver.Wait(kPanel, format));
-    ASSERT_TRUE(m_driver.Click(kPanel, format, "QComboBox"));
-    ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
-    ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:512 * 64"));
-    ASSERT_TRUE(m_driver.Click(kPanel, format, "@35263"));
-    ASSERT_TRUE(m_driver.Gone(kPanel, format));
+    ASSERT_NO_FATAL_FAILURE(ChooseScanFormat("512 * 64"));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Continuous scan"));
     ASSERT_TRUE(Eventually([] { return ScannerState() == eScanContinuous; }));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Continuous scan"));
