@@ -48,6 +48,18 @@ protected:
     void Press(UINT command) {
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command" + std::to_string(command))) << command;
     }
+    // Series in the tool bar, then Gall. while the series runs and, once Gall. looks down, Hist over the
+    // gallery.
+    void PressGalleryThenHistogramDuringTheSeries() {
+        constexpr UINT kGallery = 35037, kHistogram = 35060;
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSeriesScanButton));
+        ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanSeries; }, 60s));
+        Press(kGallery);
+        ASSERT_TRUE(Eventually([&] {
+            return m_driver.Checked(kMain, kTitle, "#command" + std::to_string(kGallery)).Field(0) == "1";
+        }));
+        Press(kHistogram);
+    }
     // Goes to the workflow bar's page (View 0, Process 1) as a person does.
     void Page(int page) {
         constexpr int kPages = 4;
@@ -1183,18 +1195,10 @@ std::vector<int> CurveRowsSeen(UiDriverClient& driver, const std::string& name) 
 // has ended, its table gives the mean of all eight frames, each a ramp over every byte value, and its
 // chart draws their flat curve, without a further click.
 TEST_F(QuorvelImagePictureLaunchTest, TheGallerysHistogramFollowsTheFramesOfARunningSeries) {
-    constexpr UINT kGallery = 35037, kHistogram = 35060;
     StartMaximized("gallery-histogram-series");
     SetTimeSeries("8", "xyt");
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSeriesScanButton));
-    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanSeries; }, 60s));
-    Press(kGallery);
-    // Gall. looks down before the person goes on to Hist.
-    ASSERT_TRUE(Eventually([&] {
-        return m_driver.Checked(kMain, kTitle, "#command" + std::to_string(kGallery)).Field(0) == "1";
-    }));
-    Press(kHistogram);
+    ASSERT_NO_FATAL_FAILURE(PressGalleryThenHistogramDuringTheSeries());
     ASSERT_TRUE(Eventually([&] { return !Statistic(m_driver, "Mean").empty(); }, 30s));
     ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }, 120s));
     EXPECT_TRUE(Eventually([&] { return Statistic(m_driver, "Mean") == "127.50"; }, 30s))
@@ -1211,19 +1215,13 @@ TEST_F(QuorvelImagePictureLaunchTest, TheGallerysHistogramFollowsTheFramesOfARun
 // taken, never those still to come, and once Series has stopped it partway, the frames the image keeps,
 // as a histogram opened afresh counts them.
 TEST_F(QuorvelImagePictureLaunchTest, TheGallerysHistogramCountsOnlyTheFramesTakenAndFollowsTheStop) {
-    constexpr UINT kGallery = 35037, kHistogram = 35060;
+    constexpr UINT kHistogram = 35060;
     constexpr double kFrame = 512 * 64;
     StartMaximized("gallery-histogram-stop");
     ASSERT_NO_FATAL_FAILURE(ChooseScanFormat("512 * 64"));
     SetTimeSeries("4", "xyt", "10");
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSeriesScanButton));
-    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanSeries; }, 60s));
-    Press(kGallery);
-    ASSERT_TRUE(Eventually([&] {
-        return m_driver.Checked(kMain, kTitle, "#command" + std::to_string(kGallery)).Field(0) == "1";
-    }));
-    Press(kHistogram);
+    ASSERT_NO_FATAL_FAILURE(PressGalleryThenHistogramDuringTheSeries());
     // Every count shown while the series runs is of whole frames, fewer than the four: the second frame
     // comes 10 s after the first, the third 10 s later.
     std::vector<double> counted;

@@ -325,22 +325,12 @@ TEST_F(QuorvelReadingsLaunchTest, TheSpeedListNamesTheSpeedsThePresentFormatLeav
         EXPECT_TRUE(m_driver.Gone(kPanel, speedPanel));
         return shown;
     };
-    const auto chooseFormat = [&](const std::string& format) {
-        const char* formatPanel = "Scan Format";
-        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan format..."));
-        ASSERT_TRUE(m_driver.Wait(kPanel, formatPanel));
-        ASSERT_TRUE(m_driver.Click(kPanel, formatPanel, "QComboBox"));
-        ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
-        ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:" + format)) << format;
-        ASSERT_TRUE(m_driver.Click(kPanel, formatPanel, "@35263"));
-        ASSERT_TRUE(m_driver.Gone(kPanel, formatPanel));
-    };
     const std::vector<std::string> whole{"333 Hz", "666 Hz", "999 Hz", ""};
     EXPECT_EQ(offered("at-512"), whole);
     // The simulated controller scans 1024 x 1024 with two channels at its lowest speed only.
-    ASSERT_NO_FATAL_FAILURE(chooseFormat("1024 * 1024"));
+    ASSERT_NO_FATAL_FAILURE(ChooseScanFormat("1024 * 1024"));
     EXPECT_EQ(offered("at-1024"), (std::vector<std::string>{"333 Hz", "Not at 1024 x 1024: 666, 999 Hz"}));
-    ASSERT_NO_FATAL_FAILURE(chooseFormat("512 * 512"));
+    ASSERT_NO_FATAL_FAILURE(ChooseScanFormat("512 * 512"));
     EXPECT_EQ(offered("at-512-again"), whole);
     EndDecliningToSave(m_driver, *program);
 }
