@@ -9,7 +9,6 @@
 #include "platform/ManualResetEvent.h"
 #include "platform/UiHooks.h"
 #include "platform/WaitClock.h"
-#include "platform/gui_queue/ServingWait.h"
 #include "scanning/engine/EngineThread.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanUIDecoupler.h"
@@ -211,24 +210,15 @@ void CScanND::PublishScanState() {
 }
 
 void CScanND::AcquireScanSlot() {
-    std::unique_lock lock(m_slotLock);
-    // On the GUI thread the wait lets go of the lock between the sends it serves: another may take the
-    // slot meanwhile.
-    while (!m_slotFree)
-        platform::WaitServingGuiSends(lock, m_slotChanged, [this] { return m_slotFree; });
-    m_slotFree = false;
+    m_scanEndedEvent.Wait();
 }
 
 void CScanND::ReleaseScanSlot() {
-    {
-        std::lock_guard lock(m_slotLock);
-        m_slotFree = true;
-    }
-    m_slotChanged.notify_all();
+    m_scanEndedEvent.Set();
 }
 
 void CScanND::WaitUntilScanEnded() {
-    AcquireScanSlot();
+    m_scanEndedEvent.Wait();
 }
 
 void CScanND::WaitUntilIdle() {

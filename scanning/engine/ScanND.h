@@ -294,12 +294,7 @@ private:
     mutable std::mutex m_progressLock;
     platform::AutoResetEvent m_startEvent;
     platform::AutoResetEvent m_setUpEvent;
-    // The scan slot: free between runs. The run that ends may have work done on the GUI thread before
-    // it frees the slot (the images of targets given up), so that thread serves such work while it
-    // waits for the slot.
-    std::mutex m_slotLock;
-    std::condition_variable m_slotChanged;
-    bool m_slotFree = true;
+    platform::AutoResetEvent m_scanEndedEvent{true};
     std::atomic<bool> m_run{true};
     platform::ManualResetEvent* m_finishedEvent = nullptr;
     TargetsGivenUp m_targetsGivenUp;

@@ -494,7 +494,7 @@ void CScanND::ReleaseRun(const std::vector<CNDMultiDimImage*>& givenUp) {
     m_responder->GetRoiInterface().ProgramPendingRois();
     if (const TargetsGivenUp handler = std::exchange(m_targetsGivenUp, nullptr); handler && !givenUp.empty())
         handler(givenUp);
-    ReleaseScanSlot();
+    m_scanEndedEvent.Set();
 }
 
 bool CScanND::BuildIterationPlan(LONG& frameCount, bool stageLoop, std::vector<SIteration>& iterations) {

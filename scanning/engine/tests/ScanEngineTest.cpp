@@ -9,8 +9,6 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/NDTimeInfo.h"
 #include "platform/ManualResetEvent.h"
-#include "platform/UiHooks.h"
-#include "platform/gui_queue/GuiQueue.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/lowlevel/ScanLowLevel.h"
 #include "scanning/settings/ScanSettingsResponder.h"
@@ -365,28 +363,6 @@ TEST_F(ScanEngineTest, ARunThatFailsGivesUpTheTargetsWithoutAFrameOfTheirOwn) {
         EXPECT_EQ(boxes.Shown().size() - shown, c.startFails || c.failingFrame >= 0 ? 1u : 0u);
         EXPECT_EQ(engine->GetScanState(), CScanND::kIdle);
     }
-}
-
-// A Single pressed as soon as a failed series has ended waits for the slot on the GUI thread, while the
-// run hands the images it gave up to that thread before it frees the slot.
-TEST_F(ScanEngineTest, TheGuiThreadWaitingForTheSlotTakesTheImagesAFailedRunGaveUp) {
-    const auto queue = std::make_shared<platform::GuiQueue>();
-    platform::GuiQueue::SetMain(queue);
-    engine->GetResponder().SetScanMode(L"xyt", false);
-    const auto image = TargetImage({{NDKind::X, 64}, {NDKind::Y, 32}, {NDKind::Channel, 1}, {NDKind::T, 3}});
-    engine->AddAction(CNDGenericCoordinate{-1, -1, -1, 0}, std::make_unique<CFailingOnceAction>());
-    std::vector<CNDMultiDimImage*> taken;
-    engine->GetResponder().SetScanKind(CScanND::kSeries);
-    engine->AcquireScanSlot();
-    engine->ClearStopFlag();
-    engine->Scan({image.get()}, nullptr, 0, 0, [&](const std::vector<CNDMultiDimImage*>& givenUp) {
-        platform::RunOnGuiThread([&] { taken = givenUp; });
-    });
-    engine->AcquireScanSlot();
-    engine->ReleaseScanSlot();
-    platform::GuiQueue::SetMain(nullptr);
-    EXPECT_EQ(taken, std::vector<CNDMultiDimImage*>{image.get()});
-    EXPECT_EQ(engine->GetScanState(), CScanND::kIdle);
 }
 
 // The actions of a run that failed go with it, as those of a run that ended do: the next scan runs
