@@ -5,7 +5,6 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "jobs/JobMessages.h"
 #include "jobs/ScanJobEngine.h"
-#include "platform/UiHooks.h"
 
 #include <algorithm>
 #include <memory>
@@ -37,13 +36,6 @@ std::unique_ptr<CNDMultiDimImage> NamedImage(const CString& name) {
     auto image = std::make_unique<CNDMultiDimImage>();
     image->SetNameAndComment(name, L"");
     return image;
-}
-
-// A scan that failed leaves no image of its own in the experiment; the tree follows.
-void RemoveImages(CMirellExperiment& experiment, const std::vector<CNDMultiDimImage*>& images) {
-    for (CNDMultiDimImage* image : images)
-        experiment.RemoveImage(image, true);
-    experiment.UpdateParentGUI();
 }
 
 } // namespace
@@ -118,18 +110,14 @@ bool CMirellJobScan::DoScan(platform::ManualResetEvent* completion) {
         }
         if (targets.size() == images.size()) {
             PublishPrepareReady();
-            // A scan given up after its start, as when the store cannot make what a window needs to show
-            // the new image, is told on the engine's thread while the windows may show its images: they
-            // go on the GUI thread, as a removal by the user does.
-            engine.Scan(targets, completion, 0, 0,
-                        [target = &experiment](const std::vector<CNDMultiDimImage*>& givenUp) {
-                            platform::RunOnGuiThread([&] { RemoveImages(*target, givenUp); });
-                        });
+            engine.Scan(targets, completion, 0, 0);
             return true;
         }
     } catch (...) {
-        // The images not added go with the list; the next scan must not wait for a slot never given.
-        RemoveImages(experiment, targets);
+        // A scan that failed leaves no image of its own in the experiment, the images not added go with
+        // the list; the next scan must not wait for a slot never given.
+        for (CNDMultiDimImage* target : targets)
+            experiment.RemoveImage(target, true);
         engine.SignalScanReady();
         throw;
     }
@@ -169,8 +157,7 @@ bool CMirellJobScan::ScanIntoImage(CNDMultiDimImage* image, platform::ManualRese
             }
         if (!found)
             experiment.AddImage(image, 0);
-        // The image scanned into is the caller's, whatever becomes of the scan.
-        engine.Scan({image}, completion, callMode, callVariant, {});
+        engine.Scan({image}, completion, callMode, callVariant);
     } catch (...) {
         engine.SignalScanReady();
         throw;

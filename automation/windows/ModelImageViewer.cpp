@@ -260,10 +260,7 @@ void CModelImageViewer::OnImageRemoved(CNDAImage* image) {
     if (image)
         m_hiddenRegions.Forget(image->GetID());
     if (image && (image == m_selector.GetRoot() || image == m_selector.GetSelected())) {
-        const CNDAImage* before = image == m_scanFollowed.image && m_selector.Holds(m_scanFollowed.before)
-                                      ? m_scanFollowed.before
-                                      : nullptr;
-        m_selector.SelectByName(before ? before->GetName() : CString());
+        m_selector.SelectByName(CString());
         ResetChannelLUTs();
     }
 }
@@ -602,8 +599,6 @@ bool CModelImageViewer::IsBidirectionalY() {
 void CModelImageViewer::OnScanUpdate(const TM_SCN_Update& update) {
     const std::lock_guard updating(m_updateLock);
     const std::lock_guard drawing(m_drawingLock);
-    if (update.GetKind() != TM_SCN_Update::kStarted)
-        m_scanFollowed = {};
     if (update.GetKind() == TM_SCN_Update::kStarted && update.GetImage()) {
         StopMovie();
         GetImage();
@@ -635,7 +630,6 @@ void CModelImageViewer::StartImage() {
         strategy->ClearCache();
     const CNDAImage* before = GetImage();
     m_selector.SelectLast();
-    m_scanFollowed = {GetImage(), before};
     // The scale bars go on with the scan into its new image; the image they were drawn on keeps its own.
     if (before && GetImage() != before)
         m_hiddenRegions.KeepCopies(*m_roiSets, before->GetID(), e_ROISET_SCALEBAR);

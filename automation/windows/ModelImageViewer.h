@@ -569,12 +569,6 @@ private:
     // The image size the profile line was laid for; none yet while zero.
     std::array<int64_t, 2> m_profileLineLaidFor{};
     CChoicesDuringScan m_choicesDuringScan;
-    // The image a scan's start moved the window to and the one it showed before, until the scan's first
-    // lines come: a scan given up before them takes its image out, and the window goes back.
-    struct SScanFollowed {
-        const CNDAImage* image = nullptr;
-        const CNDAImage* before = nullptr;
-    } m_scanFollowed;
     // Taken in this order: message, update, drawing.
     std::recursive_mutex m_messageLock;
     std::recursive_mutex m_updateLock;

@@ -113,9 +113,7 @@ bool CRecordingScanEngine::PrepareImage(CNDMultiDimImage* image, LONG position) 
 }
 
 void CRecordingScanEngine::Scan(const std::vector<CNDMultiDimImage*>& targets,
-                                platform::ManualResetEvent* finished, LONG callMode, LONG callVariant,
-                                TargetsGivenUp targetsGivenUp) {
-    givenUp = std::move(targetsGivenUp);
+                                platform::ManualResetEvent* finished, LONG callMode, LONG callVariant) {
     std::string call = "scan";
     for (const CNDMultiDimImage* target : targets)
         call += " " + Narrow(target->GetName());

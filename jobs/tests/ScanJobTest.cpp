@@ -217,27 +217,6 @@ TEST_F(ScanJobTest, AScanThatFailsToStartGivesTheScanBackAndLeavesNoImageOfItsOw
     EXPECT_EQ(experiment.Names().size(), 2u);
 }
 
-TEST_F(ScanJobTest, AScanGivenUpAfterItStartedTakesOutTheImagesItAddedForTheTargetsGivenUp) {
-    engine.stagePositions = 3;
-    engine.scanMode = 3;
-    experiment.AddNamed(L"Kept");
-    CMirellJobScan job(7);
-    job.SetExperiment(&experiment);
-    ASSERT_TRUE(job.DoScan(nullptr));
-    ASSERT_TRUE(engine.givenUp);
-    // The engine gives up the positions without a frame; the one that has a frame stays.
-    CNDImageCollection& images = *experiment.GetImageCollection();
-    ASSERT_EQ(images.GetCount(), 4);
-    engine.givenUp({images.GetAt(1)->AsMultiDimImage(), images.GetAt(3)->AsMultiDimImage()});
-    EXPECT_EQ(experiment.Names(), (std::vector<std::wstring>{L"Kept", L"Pos002_S001"}));
-
-    // The image scanned into was the caller's before and stays whatever becomes of the scan.
-    CNDMultiDimImage* image = new CNDMultiDimImage;
-    experiment.AddImage(image, 0);
-    EXPECT_TRUE(job.ScanIntoImage(image, nullptr, 1, 2));
-    EXPECT_FALSE(engine.givenUp);
-}
-
 TEST_F(ScanJobTest, StopActsOnlyOnAScanThatRuns) {
     CMirellJobScan job(7);
     job.Stop(true);

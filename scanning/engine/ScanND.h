@@ -119,14 +119,10 @@ public:
     bool Shutdown();
     bool IsLowLevelInitialized();
 
-    // Takes the images of the targets that a run gave up before a frame of theirs was acquired, as a
-    // set-up or an acquisition that failed does. It is called on the scanner thread once the engine has
-    // let go of them and before the next scan may start, so that their images may go.
-    using TargetsGivenUp = std::function<void(const std::vector<CNDMultiDimImage*>&)>;
     // Starts a scan of the targets and returns once the scanner thread has set it up; the finished
     // event, when given, is set after the scan. An empty list raises "unknown scan".
     void Scan(const std::vector<CNDMultiDimImage*>& targets, platform::ManualResetEvent* finished,
-              LONG callMode = 0, LONG callVariant = 0, TargetsGivenUp givenUp = {});
+              LONG callMode = 0, LONG callVariant = 0);
     bool StopScan(bool keepData);
     // Target preparation clears a stop asked for while idle.
     void ClearStopFlag();
@@ -230,8 +226,8 @@ private:
     void FinishRun(std::unique_lock<std::mutex>& running);
     void AbortRun(std::unique_lock<std::mutex>& running);
     // What every end of a run gives back: pending notices, the targets' helpers and locks, the
-    // paused poller, the counters, the images of the targets given up and at last the scan slot.
-    void ReleaseRun(const std::vector<CNDMultiDimImage*>& givenUp = {});
+    // paused poller, the counters and at last the scan slot.
+    void ReleaseRun();
     // Late line blocks are ignored from here on, and what the decoupler holds is published.
     void StopLineArrival();
     // With the stage loop every target is a stage position: nothing is planned when their numbers
@@ -297,7 +293,6 @@ private:
     platform::AutoResetEvent m_scanEndedEvent{true};
     std::atomic<bool> m_run{true};
     platform::ManualResetEvent* m_finishedEvent = nullptr;
-    TargetsGivenUp m_targetsGivenUp;
     LONG m_callMode = 0;
     LONG m_callVariant = 0;
     std::atomic<LONG> m_timingProblems{0};

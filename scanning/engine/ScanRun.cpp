@@ -30,7 +30,6 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -456,18 +455,14 @@ void CScanND::AbortRun(std::unique_lock<std::mutex>& running) {
     }
     m_scanWatch.Stop();
     StopLineArrival();
-    std::vector<CNDMultiDimImage*> givenUp;
     {
         CScanLock lock;
         std::lock_guard targetLock(m_targetLock);
         m_firstTarget = nullptr;
         // The actions were the failed run's: the next scan sets its own.
         m_startActions.RemoveAll();
-        for (const STarget& target : m_targets)
-            if (target.image && target.outerPositionsAcquired == 0)
-                givenUp.push_back(target.image);
     }
-    ReleaseRun(givenUp);
+    ReleaseRun();
 }
 
 void CScanND::StopLineArrival() {
@@ -480,7 +475,7 @@ void CScanND::StopLineArrival() {
         m_decoupler->PublishPending();
 }
 
-void CScanND::ReleaseRun(const std::vector<CNDMultiDimImage*>& givenUp) {
+void CScanND::ReleaseRun() {
     // A series paused the poller while its targets were prepared.
     if (CPollThread* poller = GetPollThread(); poller->GetState() == CPollThread::Paused)
         poller->Resume();
@@ -492,8 +487,6 @@ void CScanND::ReleaseRun(const std::vector<CNDMultiDimImage*>& givenUp) {
     m_runTransfers.clear();
     // ROIs changed during the scan are programmed now that it has ended, before the next may start.
     m_responder->GetRoiInterface().ProgramPendingRois();
-    if (const TargetsGivenUp handler = std::exchange(m_targetsGivenUp, nullptr); handler && !givenUp.empty())
-        handler(givenUp);
     m_scanEndedEvent.Set();
 }
 

@@ -37,7 +37,6 @@ constexpr ErrorText kErrorTexts[] = {
     {1006, kCorrupt},
     {1007, u"The Vessamo Server Service has a diferent minor version number. Please reinstall this software "
            u"and check the TCP/IP port number."},
-    {1010, u"The experiment store could not open the image data."},
     {1012, u"Cannot map the current frame into memory."},
 };
 

@@ -562,15 +562,13 @@ void CDocumentTreeCtrl::OnMessage(CLSubscriptive* message) {
     CModelExperiments* experiments = OpenExperiments();
     const uint32_t stamp = experiments ? experiments->GetStateStamp() : 0;
     if (stamp != m_experimentStamp) {
-        // A skipped pass leaves the stamp, so that the next message tries again. It goes first: the
-        // active item's image may have been removed by others than the tree, and the pass forgets such
-        // an item without looking at its image.
-        if (Synchronise())
-            m_experimentStamp = stamp;
         if (m_activeImage) {
             SetImageIcon(*m_activeImage, false);
             m_activeImage = nullptr;
         }
+        // A skipped pass leaves the stamp, so that the next message tries again.
+        if (Synchronise())
+            m_experimentStamp = stamp;
     }
     RefreshExperimentLabels();
     UpdateActiveImage();

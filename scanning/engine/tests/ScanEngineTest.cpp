@@ -3,7 +3,6 @@
 #include "devices/logical/ScanDataSource.h"
 #include "drivers/scanhead/core/ScanDataSourceMessages.h"
 #include "foundation/LErrorPtr.h"
-#include "foundation/LMessageManager.h"
 #include "imagemodel/NDDimensionArray.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -13,17 +12,13 @@
 #include "scanning/lowlevel/ScanLowLevel.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/testing/SimulatedInstrument.h"
-#include "store/base/VeskException.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <stdexcept>
-#include <utility>
 
 namespace {
 
@@ -62,12 +57,11 @@ protected:
 
     // A scan of the kind as a job runs it: the slot taken, the stop cleared, the scan started and its
     // end awaited on the slot.
-    void RunScan(LONG kind, const std::vector<CNDMultiDimImage*>& targets,
-                 CScanND::TargetsGivenUp givenUp = {}) {
+    void RunScan(LONG kind, const std::vector<CNDMultiDimImage*>& targets) {
         engine->GetResponder().SetScanKind(kind);
         engine->AcquireScanSlot();
         engine->ClearStopFlag();
-        engine->Scan(targets, nullptr, 0, 0, std::move(givenUp));
+        engine->Scan(targets, nullptr);
         engine->AcquireScanSlot();
         engine->ReleaseScanSlot();
     }
@@ -295,18 +289,6 @@ TEST_F(ScanEngineTest, AFailureOnLineArrivalIsShownOnceAndTheScanGoesOn) {
     EXPECT_NE(boxes.Shown()[0].text.find(L"no room"), std::wstring::npos);
 }
 
-// Fails the update that a scan started, as a window does that cannot make what it needs to show the new
-// image.
-class CViewerFailingTheStart : public CLSubscriber {
-public:
-    CViewerFailingTheStart() { Subscribe(typeid(TM_SCN_Update), kSubscribeDirect); }
-    ~CViewerFailingTheStart() override { Unsubscribe(typeid(TM_SCN_Update)); }
-    void OnMessage(CLSubscriptive* message) override {
-        if (static_cast<TM_SCN_Update*>(message)->GetKind() == TM_SCN_Update::kStarted)
-            throw KetraVessamo::CVeskException(1010, ENOTDIR);
-    }
-};
-
 // Fails its first run, as the store does that cannot take a frame's data.
 class CFailingOnceAction : public CNDInterScanActionBase {
 public:
@@ -322,48 +304,6 @@ public:
 private:
     bool m_fails = true;
 };
-
-TEST_F(ScanEngineTest, ARunThatFailsGivesUpTheTargetsWithoutAFrameOfTheirOwn) {
-    const Axes plane{{NDKind::X, 64}, {NDKind::Y, 32}, {NDKind::Channel, 1}};
-    const Axes frames{{NDKind::X, 64}, {NDKind::Y, 32}, {NDKind::Channel, 1}, {NDKind::T, 3}};
-    struct SCase {
-        const char* name;
-        LONG kind;
-        const Axes& axes;
-        bool startFails;
-        // The frame whose acquisition fails; -1 for none.
-        int32_t failingFrame;
-        bool givenUp;
-    };
-    // The single scans come first: the series need the time series mode.
-    const SCase cases[] = {
-        {"a single scan that ends", CScanND::kSingle, plane, false, -1, false},
-        {"a start that a window fails", CScanND::kSingle, plane, true, -1, true},
-        {"a series whose first frame fails", CScanND::kSeries, frames, false, 0, true},
-        {"a series whose second frame fails", CScanND::kSeries, frames, false, 1, false},
-    };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.kind == CScanND::kSeries)
-            engine->GetResponder().SetScanMode(L"xyt", false);
-        const auto image = TargetImage(c.axes);
-        std::optional<CViewerFailingTheStart> viewer;
-        if (c.startFails)
-            viewer.emplace();
-        if (c.failingFrame >= 0)
-            engine->AddAction(CNDGenericCoordinate{-1, -1, -1, c.failingFrame},
-                              std::make_unique<CFailingOnceAction>());
-        std::vector<CNDMultiDimImage*> givenUp;
-        const size_t shown = boxes.Shown().size();
-        RunScan(c.kind, {image.get()},
-                [&](const std::vector<CNDMultiDimImage*>& images) { givenUp = images; });
-        EXPECT_EQ(givenUp,
-                  c.givenUp ? std::vector<CNDMultiDimImage*>{image.get()} : std::vector<CNDMultiDimImage*>{});
-        // Each failure was said.
-        EXPECT_EQ(boxes.Shown().size() - shown, c.startFails || c.failingFrame >= 0 ? 1u : 0u);
-        EXPECT_EQ(engine->GetScanState(), CScanND::kIdle);
-    }
-}
 
 // The actions of a run that failed go with it, as those of a run that ended do: the next scan runs
 // none of them.

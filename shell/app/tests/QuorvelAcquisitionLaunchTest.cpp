@@ -29,7 +29,6 @@ constexpr const char* kInstrumentPanel = "Instrument Parameter Setting";
 constexpr const char* kZoomPanel = "Zoom";
 constexpr const char* kZoomIn = "#command35074";
 constexpr const char* kTimeSeriesPanel = "T Configuration";
-constexpr const char* kWarning = "Quorvel - Warning";
 constexpr LONG kX = 1, kY = 2, kZ = 3, kTime = 4, kChannels = 5;
 // The visible AOTF's kind and its 488 nm line, counted from one.
 constexpr LONG kVisibleAotf = 10, k488 = 3;
@@ -1044,7 +1043,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, ExitInThePauseBetweenTwoLapsesIsRefusedAndT
     ASSERT_NO_FATAL_FAILURE(StartTheTimeLapseIntoItsFirstPause());
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
-    EXPECT_EQ(AnswerOwnBox(kWarning, "OK"), "Can't close application during a running scan !");
+    EXPECT_EQ(AnswerOwnBox("Quorvel - Warning", "OK"), "Can't close application during a running scan !");
     EXPECT_TRUE(TimeLapseRuns(m_driver)) << "the time-lapse stopped";
     EXPECT_TRUE(program->Running()) << "the program ended";
     ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1735"));
@@ -1789,6 +1788,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, ASingleWhoseImageTheStoreCannotMakeSaysSoAn
         std::ofstream(folder) << "no room";
     }
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36400"));
+    constexpr const char* kWarning = "Quorvel - Warning";
     ASSERT_TRUE(m_driver.Wait("QDialog", kWarning));
     EXPECT_NE(Joined(ShownTexts(m_driver, "QDialog", kWarning)).find("The image data could not be created"),
               std::string::npos)
@@ -1807,85 +1807,6 @@ TEST_F(QuorvelAcquisitionLaunchTest, ASingleWhoseImageTheStoreCannotMakeSaysSoAn
     }
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36400"));
     EXPECT_TRUE(Eventually([&] { return ImageCount() == images + 1 && ScannerState() == eScanIdle; }, 120s));
-    EndDecliningToSave(m_driver, *program);
-}
-
-// After a good Single the store's block folder becomes a plain file while the program runs: a Single, a
-// series of ten frames or Conti pressed then says that the store could not open the image data; after OK
-// the tree and the image window are as before the press, File > Save As writes no plane file of the
-// failed scans, and Single scans again.
-TEST_F(QuorvelAcquisitionLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesNoImageOfIt) {
-    PrivateDisplay display("1680x1050x24");
-    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "scan-store-gone");
-    ASSERT_TRUE(program);
-    OpenTheTimeSeriesPanelInXyt();
-    TypeInto(kTimeSeriesPanel, "@2004", "10");
-    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
-    ClosePanel(kTimeSeriesPanel, "@35225");
-    constexpr const char* kSingle = "#command36400";
-    const auto singleScans = [&](LONG images) {
-        return m_driver.Click(kMain, kTitle, kSingle) &&
-               Eventually([&] { return ImageCount() == images && ScannerState() == eScanIdle; }, 120s);
-    };
-    const auto entries = [&] { return m_driver.Text(kMain, kTitle, kTree).fields; };
-    const fs::path folder = Root() / "blocks" / ("vessamo-" + std::to_string(geteuid()));
-    const fs::path aside = folder.string() + ".aside";
-
-    const struct {
-        const char* name;
-        const char* button;
-    } scans[] = {{"Single", kSingle}, {"Series", "#command36401"}, {"Conti", "#command36402"}};
-    LONG images = 0;
-    for (const auto& scan : scans) {
-        SCOPED_TRACE(scan.name);
-        ASSERT_TRUE(singleScans(++images));
-        const std::vector<std::string> scanned = entries();
-        const std::vector<std::string> windows = WindowTitles();
-        ASSERT_TRUE(fs::is_directory(folder));
-        fs::rename(folder, aside);
-        std::ofstream(folder) << "not a folder";
-
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, scan.button));
-        ASSERT_TRUE(m_driver.Wait("QDialog", kWarning, 60s)) << m_driver.Windows();
-        const std::string said = Joined(ShownTexts(m_driver, "QDialog", kWarning));
-        EXPECT_NE(said.find("The experiment store could not open the image data."), std::string::npos)
-            << said;
-        EXPECT_NE(said.find("Not a directory  Vesk Error Code:1010"), std::string::npos) << said;
-        Picture("QDialog", kWarning, std::string("store-gone-") + scan.name);
-        // The folder is back before OK, as a person mends the disk the message names: the window then
-        // draws the image it goes back to with colour tables the store makes again.
-        fs::remove(folder);
-        fs::rename(aside, folder);
-        ASSERT_TRUE(m_driver.Click("QDialog", kWarning, "QPushButton:OK"));
-        ASSERT_TRUE(m_driver.Gone("QDialog", kWarning));
-        ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }));
-        EXPECT_TRUE(Eventually([&] { return entries() == scanned; }, 10s)) << Joined(entries());
-        EXPECT_EQ(ImageCount(), images);
-        EXPECT_EQ(WindowTitles(), windows);
-    }
-
-    // The experiment saved holds the planes of the images in the tree alone.
-    const fs::path saved = Root() / "home" / "store-gone";
-    fs::create_directories(saved.parent_path());
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
-    ChooseFile("Save As", saved, "store-gone-save-as");
-    ASSERT_TRUE(Eventually([&] { return fs::exists(saved / "store-gone.xvk"); })) << m_driver.Windows();
-    std::vector<std::string> listed;
-    for (const std::string& entry : entries())
-        if (entry.rfind("Image", 0) == 0)
-            listed.push_back("_" + entry.substr(0, entry.find(' ')) + "_");
-    ASSERT_EQ(listed.size(), size_t(images)) << Joined(entries());
-    std::vector<std::string> planes;
-    for (const fs::directory_entry& file : fs::directory_iterator(saved))
-        if (file.path().extension() == ".tif")
-            planes.push_back(file.path().filename().string());
-    EXPECT_EQ(planes.size(), 2 * listed.size()) << Joined(planes);
-    for (const std::string& plane : planes)
-        EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const std::string& name) {
-            return plane.find(name) != std::string::npos;
-        })) << plane;
-
-    EXPECT_TRUE(singleScans(images + 1));
     EndDecliningToSave(m_driver, *program);
 }
 

@@ -150,7 +150,7 @@ TEST_F(VeskLogTest, ExceptionDescriptionComesFromTheTable) {
     EXPECT_NE(m_record.text.find("LastError: ("), std::string::npos);
     // A failure of the system names its cause between the text and the code.
     const std::string caused = CVeskException(1010, EMFILE).GetDescription().ToUtf8();
-    EXPECT_EQ(caused.rfind("The experiment store could not open the image data.\r\n", 0), 0u) << caused;
+    EXPECT_EQ(caused.rfind("Unexpected Vessamo error.\r\n", 0), 0u) << caused;
     EXPECT_NE(caused.find("Too many open files\r\nVesk Error Code:1010"), std::string::npos) << caused;
     EXPECT_EQ(CVeskException(1010, EMFILE).GetCause(), EMFILE);
 }
