@@ -100,6 +100,16 @@ protected:
         ASSERT_TRUE(m_driver.Click("QDialog", warning, "QPushButton:OK"));
         ASSERT_TRUE(m_driver.Gone("QDialog", warning));
     }
+    // The tip of the tool bar's Save, which is greyed, as the mouse resting on it shows it.
+    std::string ToolBarSaveTip() {
+        const char* save = "#command35023";
+        EXPECT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, save).Field(0) == "0"; }))
+            << "the tool bar's Save is greyed";
+        // Away first, so that the tip shown is the button's own.
+        EXPECT_TRUE(m_driver.Hover(kMain, kTitle, "QMenuBar"));
+        EXPECT_TRUE(m_driver.Hover(kMain, kTitle, save));
+        return TipShown(m_driver);
+    }
     // A click at the widget's middle with the display's pointer, which then stays there.
     bool ClickWithThePointer(const PrivateDisplay& display, const std::string& windowClass,
                              const std::string& title, const std::string& widget) {
@@ -528,6 +538,9 @@ TEST_F(QuorvelGuiLaunchTest, AnExperimentWithEveryPlaneFileOfItsScansGoneOpensAn
             Picture("QTipLabel", "", std::string("all-planes-gone-") + c.name + "-why-greyed");
             ASSERT_TRUE(m_driver.Key({"Escape"}));
             ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+            // The tool bar's greyed Save says the same.
+            EXPECT_EQ(ToolBarSaveTip(), "exp1.xvk holds only images that were left out at opening: its file "
+                                        "keeps them as they are, so there is nothing new to save yet.");
         }
 
         // With a new scan, which Save As waits for, saved as another experiment, which lists every scan and
