@@ -164,10 +164,33 @@ SXvkPlaneFileList PlaneGeometry(const CNDImageDescription& description) {
 
 // The base of an image's plane file names: the container's base name, "_" and the image's name, in
 // which a "/" would lead out of the container's folder.
-CString PlaneBaseName(const CIOPlaneFileFolder& folder, const CNDMultiDimImage& image) {
-    CString name = image.GetName();
-    name.Replace(L'/', L'_');
-    return folder.GetBaseName() + L"_" + name;
+CString PlaneBaseName(const CString& containerBaseName, CString imageName) {
+    imageName.Replace(L'/', L'_');
+    return containerBaseName + L"_" + imageName;
+}
+
+// The folder of the container whose blocks the accumulator holds, under the base name its plane files
+// carry. Those of a container renamed since its save carry the name it was saved under: what precedes
+// the first plane file name of its first image as a save makes it from the image's own blocks. Leaves
+// the accumulator at its first set.
+CIOPlaneFileFolder PlaneFolderOf(const CString& path, CIODataAkkumulator& accumulator,
+                                 const SXvkExperimentHeader& header) {
+    const CIOPlaneFileFolder own(path);
+    accumulator.FirstBlockSet();
+    SXvkPlaneFileList list;
+    CNDImageDescription description;
+    const bool renamed = list.ReadFrom(accumulator, header.nameUnits) && !list.names.empty() &&
+                         !own.IsOwnName(list.names.front()) && description.ReadFromDataBlocks(accumulator);
+    accumulator.FirstBlockSet();
+    if (!renamed)
+        return own;
+    const CString& first = list.names.front();
+    const CString rest =
+        CIOImageFileAdapter::MakePlaneFileName(PlaneBaseName(L"", description.GetName()), description,
+                                               PlaneDimensionCount(description), {}, header.extension);
+    if (first.GetLength() <= rest.GetLength() || first.Right(rest.GetLength()) != rest)
+        return own;
+    return CIOPlaneFileFolder(path, first.Left(first.GetLength() - rest.GetLength()));
 }
 
 void AppendBlockRecords(const CIODataAkkumulator& accumulator, DWORD tag, CIOValueFinder& values) {
@@ -364,11 +387,11 @@ bool CIOImageFileAdapter::GetExportFlags(const CNDMultiDimImage& image, DWORD& f
     return true;
 }
 
-CString CIOImageFileAdapter::MakePlaneFileName(const CString& baseName, const CNDMultiDimImage& image,
+CString CIOImageFileAdapter::MakePlaneFileName(const CString& baseName,
+                                               const CNDImageDescription& description,
                                                int32_t planeDimensions,
                                                const std::vector<int32_t>& outerCoordinates,
                                                const CString& extension) {
-    const CNDImageDescription& description = *image.GetDescription();
     CString name = baseName;
     for (int32_t d = description.GetDimensionCount() - 1; d >= planeDimensions; --d) {
         const size_t entry = size_t(d - planeDimensions);
@@ -441,7 +464,7 @@ void CIOImageFileAdapter::WriteExperiment(const CString& path, const SFileFormat
         return;
     }
     const CIOPlaneFileFolder folder(path);
-    const std::vector<CString> oldNames = ReadPlaneNames(folder);
+    const std::vector<CString> oldNames = ReadContainerPlanes(path).names;
     CIOCreatedFiles created;
     std::vector<CString> newNames = WriteImages(path, &folder, &created, format.adapter, accumulator, images);
     std::vector<SUnreadImage> notCopied = AddKeptImages(folder, created, accumulator, newNames);
@@ -471,7 +494,9 @@ void CIOImageFileAdapter::WriteExperiment(const CString& path, const SFileFormat
     }
     created.Keep();
     m_keptImagesNotCopied = std::move(notCopied);
-    MoveKeptImagesTo(folder);
+    MovePlanesTo(folder);
+    // Only files of the container's own name go: those of the name a renamed container was saved under
+    // may still be another copy's.
     RemoveStaleFiles(folder, oldNames, newNames);
     if (m_infoWriter->Create(CString(container.wstring())))
         m_infoWriter->Close(true);
@@ -534,9 +559,10 @@ void CIOImageFileAdapter::WritePlanes(const CString& path, const CIOPlaneFileFol
     CNDILSubSpaceIterator planes;
     planes.Attach(&image);
     planes.AttachWithDescription(planeDimensions);
-    const bool modified = image.IsModified();
+    // Planes not modified stay in their files, unless those were read or written under other names.
+    const bool modified = image.IsModified() || (m_planesFolder && !(*m_planesFolder == folder));
     const PlaneProgress progress(modified, path, imageNumber, imageCount, planes.GetCount());
-    const CString baseName = PlaneBaseName(folder, image);
+    const CString baseName = PlaneBaseName(folder.GetBaseName(), image.GetName());
     const CNDTimeInfo* timeInfo = description.GetTimeInfo();
     for (int32_t p = 0; p < planes.GetCount(); ++p) {
         planes.SetPosition(p);
@@ -551,7 +577,7 @@ void CIOImageFileAdapter::WritePlanes(const CString& path, const CIOPlaneFileFol
                 values.SetString(L"tcDateTimeEx", stamp->Format());
             }
         }
-        const CString name = MakePlaneFileName(baseName, image, planeDimensions, outer, extension);
+        const CString name = MakePlaneFileName(baseName, description, planeDimensions, outer, extension);
         if (name.GetLength() >= int(kPlaneNameUnits))
             RaiseAdapterError(FormatAdapterText(L"The plane file name '%s' is too long.", name));
         if (const SUnreadImage* unread = UnreadImageOwning(folder, name))
@@ -597,10 +623,10 @@ void CIOImageFileAdapter::WritePlanes(const CString& path, const CIOPlaneFileFol
 std::vector<std::filesystem::path> CIOImageFileAdapter::ExperimentFiles(const CString& path) {
     if (!EndsWithNoCase(path, L"xvk"))
         return {std::filesystem::path(path.Str())};
-    const CIOPlaneFileFolder folder(path);
-    std::vector<std::filesystem::path> files{folder.GetContainerPath()};
-    for (const CString& name : ReadPlaneNames(folder))
-        if (std::optional<std::filesystem::path> plane = folder.PathOf(name))
+    const SContainerPlanes planes = ReadContainerPlanes(path);
+    std::vector<std::filesystem::path> files{planes.folder.GetContainerPath()};
+    for (const CString& name : planes.names)
+        if (std::optional<std::filesystem::path> plane = planes.folder.PathOf(name))
             files.push_back(*plane);
     return files;
 }
@@ -620,7 +646,7 @@ bool CIOImageFileAdapter::SaveReaches(const CString& path, const CNDImageCollect
         const CNDMultiDimImage* image = images.GetAt(i) ? images.GetAt(i)->AsMultiDimImage() : nullptr;
         if (!image)
             continue;
-        const CString base = PlaneBaseName(folder, *image);
+        const CString base = PlaneBaseName(folder.GetBaseName(), image->GetName());
         if (name.Left(base.GetLength()) == base &&
             (name.Mid(base.GetLength(), 1) == L"_" || name.Mid(base.GetLength(), 1) == L"."))
             return true;
@@ -632,29 +658,30 @@ bool CIOImageFileAdapter::SaveReaches(const CString& path, const CNDImageCollect
     return false;
 }
 
-std::vector<CString> CIOImageFileAdapter::ReadPlaneNames(const CIOPlaneFileFolder& folder) {
+CIOImageFileAdapter::SContainerPlanes CIOImageFileAdapter::ReadContainerPlanes(const CString& path) {
+    SContainerPlanes planes{CIOPlaneFileFolder(path), {}};
     CIODataAkkumulator old;
     CIOXvkFileWriter reader;
     try {
-        if (!reader.Open(CString(folder.GetContainerPath().wstring())))
-            return {};
+        if (!reader.Open(CString(planes.folder.GetContainerPath().wstring())))
+            return planes;
         reader.ReadBlocks(old);
         reader.Close(false);
     } catch (const CLErrorPtr&) {
         // A damaged old container names nothing that can be trusted: its files stay. The error is logged.
-        return {};
+        return planes;
     }
     old.FirstBlockSet();
     SXvkExperimentHeader header;
     if (old.GetSetCount() < 1 || !header.ReadFrom(old))
-        return {};
-    std::vector<CString> names;
+        return planes;
+    planes.folder = PlaneFolderOf(path, old, header);
     for (int32_t set = 0; set < old.GetSetCount(); ++set, old.NextBlockSet()) {
         SXvkPlaneFileList list;
         if (list.ReadFrom(old, header.nameUnits))
-            names.insert(names.end(), list.names.begin(), list.names.end());
+            planes.names.insert(planes.names.end(), list.names.begin(), list.names.end());
     }
-    return names;
+    return planes;
 }
 
 void CIOImageFileAdapter::RemoveStaleFiles(const CIOPlaneFileFolder& folder,
@@ -684,10 +711,10 @@ int32_t CIOImageFileAdapter::KeptImageCount(const CString& path) const {
 
 std::vector<CString> CIOImageFileAdapter::KeptPlaneNames(const SUnreadImage& image,
                                                          const CIOPlaneFileFolder& folder) const {
-    if (folder.GetContainerPath() == m_unreadContainer)
+    if (folder == *m_planesFolder)
         return image.planeFiles.names;
-    // Names read from the container are its own, so each starts with its base name.
-    const int readBase = CIOPlaneFileFolder(CString(m_unreadContainer.wstring())).GetBaseName().GetLength();
+    // Names read from the container are its own, so each starts with the base name its plane files carry.
+    const int readBase = m_planesFolder->GetPlaneBaseName().GetLength();
     std::vector<CString> names;
     for (const CString& name : image.planeFiles.names)
         names.push_back(folder.GetBaseName() + name.Mid(readBase));
@@ -707,8 +734,10 @@ CIOImageFileAdapter::UnreadImageOwning(const CIOPlaneFileFolder& folder, const C
 std::vector<CIOImageFileAdapter::SUnreadImage>
 CIOImageFileAdapter::AddKeptImages(const CIOPlaneFileFolder& folder, CIOCreatedFiles& created,
                                    CIODataAkkumulator& accumulator, std::vector<CString>& planeNames) const {
-    const CIOPlaneFileFolder read(CString(m_unreadContainer.wstring()));
-    const bool copied = folder.GetContainerPath() != m_unreadContainer;
+    if (m_unreadImages.empty())
+        return {};
+    const CIOPlaneFileFolder& read = *m_planesFolder;
+    const bool copied = !(folder == read);
     std::vector<SUnreadImage> notCopied;
     for (const SUnreadImage& image : m_unreadImages) {
         SUnreadImage gone;
@@ -766,12 +795,11 @@ CIOImageFileAdapter::AddKeptImages(const CIOPlaneFileFolder& folder, CIOCreatedF
     return notCopied;
 }
 
-void CIOImageFileAdapter::MoveKeptImagesTo(const CIOPlaneFileFolder& folder) {
-    if (m_unreadImages.empty() || folder.GetContainerPath() == m_unreadContainer)
-        return;
-    for (SUnreadImage& image : m_unreadImages)
-        image.planeFiles.names = KeptPlaneNames(image, folder);
-    m_unreadContainer = folder.GetContainerPath();
+void CIOImageFileAdapter::MovePlanesTo(const CIOPlaneFileFolder& folder) {
+    if (m_planesFolder && !(*m_planesFolder == folder))
+        for (SUnreadImage& image : m_unreadImages)
+            image.planeFiles.names = KeptPlaneNames(image, folder);
+    m_planesFolder = folder;
 }
 
 void CIOImageFileAdapter::ReadExperiment(const CString& path, CIODataAkkumulator& accumulator) {
@@ -814,7 +842,7 @@ void CIOImageFileAdapter::ReadImageData(const CString& path, CIODataAkkumulator&
     const ProgressDialogCloser closer;
     m_unreadImages.clear();
     if (EndsWithNoCase(path, L"xvk")) {
-        ReadPlanes(path, CIOPlaneFileFolder(path), accumulator, images);
+        ReadPlanes(path, accumulator, images);
         return;
     }
     if (!EndsWithNoCase(path, L"tif") || images.GetCount() < 1)
@@ -836,8 +864,8 @@ void CIOImageFileAdapter::ReadImageData(const CString& path, CIODataAkkumulator&
         ExchangeRedAndBlue(samples.Bytes(), samples.Size(), image->GetDescription()->GetBytesPerSample());
 }
 
-void CIOImageFileAdapter::ReadPlanes(const CString& path, const CIOPlaneFileFolder& folder,
-                                     CIODataAkkumulator& accumulator, CNDImageCollection& images) {
+void CIOImageFileAdapter::ReadPlanes(const CString& path, CIODataAkkumulator& accumulator,
+                                     CNDImageCollection& images) {
     images.SetNameAndComment(L"Xvk-File", L"");
     accumulator.FirstBlockSet();
     SXvkExperimentHeader header;
@@ -845,6 +873,8 @@ void CIOImageFileAdapter::ReadPlanes(const CString& path, const CIOPlaneFileFold
         RaiseAdapterError(FormatAdapterText(L"The experiment '%s' has no experiment header.", path));
     if (header.imageCount != DWORD(images.GetCount()) || accumulator.GetSetCount() < images.GetCount())
         RaiseAdapterError(FormatAdapterText(L"The experiment '%s' does not hold the images it names.", path));
+    m_planesFolder = PlaneFolderOf(path, accumulator, header);
+    const CIOPlaneFileFolder& folder = *m_planesFolder;
     const std::unique_ptr<CIOFileAdapterLibrary> library =
         CIOFileAdapterLibrary::LoadForExtension(header.extension);
     const auto readImage = library->Require<FileAdapterReadImage>("ReadImage");
@@ -895,7 +925,10 @@ void CIOImageFileAdapter::ReadPlanes(const CString& path, const CIOPlaneFileFold
             }
             if (!file)
                 RaiseAdapterError(FormatAdapterText(
-                    L"The plane file '%s' is missing or does not belong to the experiment.", name));
+                    L"The experiment cannot be opened: the plane file '%s' it names is not a file of its own "
+                    L"beside it (it lies in another folder, is a link or a folder, or carries another "
+                    L"experiment's name). Put its plane files back as they were saved.",
+                    name));
             planes.SetPosition(p);
             std::unique_ptr<CNDMultiDimImage> plane = planes.CreateSubImage();
             if (!plane)
@@ -929,7 +962,6 @@ void CIOImageFileAdapter::ReadPlanes(const CString& path, const CIOPlaneFileFold
                     own.push_back(block);
             m_unreadImages.push_back(
                 {i, image->GetName(), std::move(unreadFiles), std::move(missingFiles), list, std::move(own)});
-            m_unreadContainer = folder.GetContainerPath();
         }
         if (i + 1 < images.GetCount())
             accumulator.NextBlockSet();

@@ -9,6 +9,7 @@
 // folder (IOPlaneFileFolder.h).
 
 #include "commands/core/FileFormat.h"
+#include "imagemodel/files/IOPlaneFileFolder.h"
 #include "imagemodel/files/XvkBlocks.h"
 #include "platform/classlib/CString.h"
 #include "platform/plugins/FileAdapterInterface.h"
@@ -17,16 +18,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CIODataAkkumulator;
 class CIOInfoFileWriter;
 class CIOCreatedFiles;
-class CIOPlaneFileFolder;
 class CIOXvkFileWriter;
 class CIOValueFinder;
 class CNDAImage;
 class CNDImageCollection;
+class CNDImageDescription;
 class CNDMultiDimImage;
 
 class CIOImageFileAdapter {
@@ -91,7 +93,7 @@ public:
     bool GetExportFlags(const CNDMultiDimImage& image, DWORD& flags) const;
 
     // The file name of the plane at the outer coordinates (the dimensions after the plane's own).
-    static CString MakePlaneFileName(const CString& baseName, const CNDMultiDimImage& image,
+    static CString MakePlaneFileName(const CString& baseName, const CNDImageDescription& description,
                                      int32_t planeDimensions, const std::vector<int32_t>& outerCoordinates,
                                      const CString& extension);
     static CColorMaps BuildColorMaps(const CNDMultiDimImage& image);
@@ -120,10 +122,14 @@ private:
                      const CString& extension, int32_t imageNumber, int32_t imageCount,
                      CNDMultiDimImage& image, CIOValueFinder& values, const CColorMaps& palettes,
                      SXvkPlaneFileList& list, FileAdapterWriteImage writeImage, DWORD flags);
-    void ReadPlanes(const CString& path, const CIOPlaneFileFolder& folder, CIODataAkkumulator& accumulator,
-                    CNDImageCollection& images);
-    // The plane file names of the container at the folder's path; none when there is none or it is damaged.
-    static std::vector<CString> ReadPlaneNames(const CIOPlaneFileFolder& folder);
+    void ReadPlanes(const CString& path, CIODataAkkumulator& accumulator, CNDImageCollection& images);
+    // The plane file names a container lists, and its folder under the base name they carry.
+    struct SContainerPlanes {
+        CIOPlaneFileFolder folder;
+        std::vector<CString> names;
+    };
+    // Those of the container at the path; no names when there is none or it is damaged.
+    static SContainerPlanes ReadContainerPlanes(const CString& path);
     // Deletes the files of the old names that the new names do not hold (each new name excuses one old).
     static void RemoveStaleFiles(const CIOPlaneFileFolder& folder, const std::vector<CString>& oldNames,
                                  const std::vector<CString>& newNames);
@@ -139,13 +145,14 @@ private:
     std::vector<SUnreadImage> AddKeptImages(const CIOPlaneFileFolder& folder, CIOCreatedFiles& created,
                                             CIODataAkkumulator& accumulator,
                                             std::vector<CString>& planeNames) const;
-    // The kept images belong to the container written now.
-    void MoveKeptImagesTo(const CIOPlaneFileFolder& folder);
+    // The images' plane files, the kept images' among them, are those of the container written now.
+    void MovePlanesTo(const CIOPlaneFileFolder& folder);
     void ReadForeignExperiment(const CString& path, CIODataAkkumulator& accumulator);
 
     std::unique_ptr<CIOXvkFileWriter> m_xvkWriter;
     std::unique_ptr<CIOInfoFileWriter> m_infoWriter;
     std::vector<SUnreadImage> m_unreadImages;
-    std::filesystem::path m_unreadContainer; // the container they were read from
+    // Where the images' plane files are: in the container read or written last; none before either.
+    std::optional<CIOPlaneFileFolder> m_planesFolder;
     std::vector<SUnreadImage> m_keptImagesNotCopied;
 };

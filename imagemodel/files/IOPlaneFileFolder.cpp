@@ -9,10 +9,16 @@ CIOPlaneFileFolder::CIOPlaneFileFolder(const CString& containerPath) {
     m_folder = m_container.parent_path();
     const CString fileName(m_container.filename().wstring());
     m_baseName = fileName.Left(std::max(0, fileName.GetLength() - 4));
+    m_planeBaseName = m_baseName;
+}
+
+CIOPlaneFileFolder::CIOPlaneFileFolder(const CString& containerPath, const CString& planeBaseName)
+    : CIOPlaneFileFolder(containerPath) {
+    m_planeBaseName = planeBaseName;
 }
 
 bool CIOPlaneFileFolder::IsOwnName(const CString& name) const {
-    const CString prefix = m_baseName + L"_";
+    const CString prefix = m_planeBaseName + L"_";
     return name.GetLength() > prefix.GetLength() && name.Left(prefix.GetLength()) == prefix &&
            name.Find(L'/') < 0;
 }

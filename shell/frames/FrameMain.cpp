@@ -381,11 +381,35 @@ bool ScanButtonState(UINT id, bool* checked, bool* enabled) {
     return true;
 }
 
-// What keeps the command of the id greyed where the scanner's state or the button's image window decides
-// it: a scan command's reason, Snap in a window that shows no image, Hist while the Scalebar window edits
-// the window's scale bars, or the gallery that takes no regions to draw or clear; empty for the others.
+// Why Save and Save As are greyed: they save only an experiment that has changed, an unchanged one being
+// on disk as it stands.
+QString WhySavingIsGreyed() {
+    const CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    auto* document = dynamic_cast<CModelDocument*>(application ? application->GetActiveDocument() : nullptr);
+    if (document == nullptr)
+        return QStringLiteral("No document is open.");
+    if (application->IsBusy())
+        return QStringLiteral("Saving waits until the scan or job that runs has ended.");
+    const QString name = QString::fromStdWString(document->GetName().Str());
+    if (document->IsEmpty() && document->LeftOutImageCount() > 0)
+        return QStringLiteral("%1 holds only images that were left out at opening: its file keeps them as "
+                              "they are, so there is nothing new to save yet.")
+            .arg(name);
+    if (document->IsEmpty())
+        return QStringLiteral("%1 holds nothing to save yet.").arg(name);
+    return QStringLiteral("%1 is unchanged since it was last saved: Save and Save As are offered once it "
+                          "changes.")
+        .arg(name);
+}
+
+// What keeps the command of the id greyed where the documents, the scanner's state or the button's image
+// window decide it: Save's reason as the File menu gives it, a scan command's reason, Snap in a window that
+// shows no image, Hist while the Scalebar window edits the window's scale bars, or the gallery that takes
+// no regions to draw or clear; empty for the others.
 CString WhyGreyed(UINT id, QWidget* button) {
     constexpr UINT kClearRegions = 35065, kSnap = 35067, kHistogram = 35060;
+    if (id == CFrameMain::kGuiActionOfSave)
+        return CString(WhySavingIsGreyed().toStdWString());
     if (const std::unique_ptr<CCmdScan> scan = NewScanCommand(id))
         return ScanCommandStateOf(*scan).whyGreyed;
     const NMHDR context{button, id, 0};
@@ -596,31 +620,6 @@ void CFrameMain::CreateStatusBars() {
     bottom->addWidget(m_panelBoxBar);
     addToolBar(Qt::BottomToolBarArea, bottom);
 }
-
-namespace {
-
-// Why Save and Save As are greyed: they save only an experiment that has changed, an unchanged one being
-// on disk as it stands.
-QString WhySavingIsGreyed() {
-    const CMirellApplicationFace* application = CMirellApplicationFace::Get();
-    auto* document = dynamic_cast<CModelDocument*>(application ? application->GetActiveDocument() : nullptr);
-    if (document == nullptr)
-        return QStringLiteral("No document is open.");
-    if (application->IsBusy())
-        return QStringLiteral("Saving waits until the scan or job that runs has ended.");
-    const QString name = QString::fromStdWString(document->GetName().Str());
-    if (document->IsEmpty() && document->LeftOutImageCount() > 0)
-        return QStringLiteral("%1 holds only images that were left out at opening: its file keeps them as "
-                              "they are, so there is nothing new to save yet.")
-            .arg(name);
-    if (document->IsEmpty())
-        return QStringLiteral("%1 holds nothing to save yet.").arg(name);
-    return QStringLiteral("%1 is unchanged since it was last saved: Save and Save As are offered once it "
-                          "changes.")
-        .arg(name);
-}
-
-} // namespace
 
 void CFrameMain::CreateMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));

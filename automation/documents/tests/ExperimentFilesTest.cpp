@@ -13,6 +13,7 @@
 #include "platform/testing/QtTestApp.h"
 #include "roi/core/OpenDocumentFiles.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -588,6 +589,66 @@ TEST_F(ExperimentFilesTest, AnImageLeftOutAndRepairedAfterASaveOpensAtItsPlace) 
     EXPECT_EQ(boxes.Shown().size(), 1u) << "the warning of the first opening only";
 }
 
+// An experiment whose container was renamed since its save opens from the plane files it names, which
+// carry the name it was saved under, and is named as its file is now. Its next save writes them under the
+// new name, the files of an image left out copied as they are, and keeps those of the former name, which a
+// copy of the container may still name.
+TEST_F(ExperimentFilesTest, ARenamedExperimentOpensFromThePlaneFilesOfItsFormerNameAndSavesUnderItsNewOne) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Image001", {{NDKind::X, 8}, {NDKind::Y, 4}});
+    AddImage(experiment, L"Image002", {{NDKind::X, 8}, {NDKind::Y, 4}, {NDKind::Z, 3}}, 1,
+             [](uint64_t i) { return BYTE(i); });
+    AddImage(experiment, L"Image003", {{NDKind::X, 8}, {NDKind::Y, 4}});
+    const std::filesystem::path saved = Folder() / "e2.xvk", renamed = Folder() / "renamed.xvk";
+    ASSERT_EQ(SaveAs(experiment, saved, ContainerFormat(experiment).typeName, 0).hr, S_OK);
+    const std::vector<SContent> content = Content(experiment);
+    experiment.CloseModel();
+    std::filesystem::rename(saved, renamed);
+    std::filesystem::resize_file(Folder() / "e2_Image003.tif", 100);
+    const auto planeFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Folder()))
+            if (entry.path().extension() == ".tif")
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto warning = [&](const std::string& damaged) {
+        return L"The experiment '" + renamed.wstring() +
+               L"' is opened without the images that could not be read:\nImage003: " +
+               (Folder() / damaged).wstring() +
+               L" could not be read.\n\nSaving the experiment keeps them in its file and their files in its "
+               L"folder as they are, so that they open again once their files are repaired.";
+    };
+
+    platform::testing::MessageBoxRecorder boxes;
+    ASSERT_EQ(Open(ExperimentsDispatch().Get(), renamed).hr, S_OK);
+    CModelExperiment& opened = *Experiments().GetExperiment(0);
+    EXPECT_EQ(opened.GetName(), CString(L"renamed.xvk"));
+    EXPECT_EQ(Content(opened), (std::vector<SContent>{content[0], content[1]}));
+    EXPECT_FALSE(opened.IsModified());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, warning("e2_Image003.tif"));
+    EXPECT_EQ(CIOImageFileAdapter::ExperimentFiles(CString(renamed.wstring())).size(), 6u);
+
+    opened.SetDescription(L"renamed");
+    EXPECT_TRUE(opened.Save());
+    const std::vector<std::string> former{"e2_Image001.tif", "e2_Image002_z00.tif", "e2_Image002_z01.tif",
+                                          "e2_Image002_z02.tif", "e2_Image003.tif"};
+    std::vector<std::string> both = former;
+    for (const std::string& name : former)
+        both.push_back("renamed" + name.substr(2));
+    EXPECT_EQ(planeFiles(), both);
+    EXPECT_EQ(std::filesystem::file_size(Folder() / "renamed_Image003.tif"), 100u) << "copied as it is";
+    opened.CloseModel();
+    for (const std::string& name : former)
+        std::filesystem::remove(Folder() / name);
+    ASSERT_EQ(Open(ExperimentsDispatch().Get(), renamed).hr, S_OK);
+    EXPECT_EQ(Content(*Experiments().GetExperiment(0)), (std::vector<SContent>{content[0], content[1]}));
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[1].text, warning("renamed_Image003.tif"));
+}
+
 // With no image that reads the experiment still opens, without images: the one warning names the files,
 // the first few of each image and of the images when they are many, and counts the others.
 TEST_F(ExperimentFilesTest, AnExperimentWhoseImagesAllFailToReadOpensWithoutThemAndNamesTheirFiles) {
@@ -599,12 +660,18 @@ TEST_F(ExperimentFilesTest, AnExperimentWhoseImagesAllFailToReadOpensWithoutThem
         int images, planes;
         bool removed; // or cut short
         std::wstring lines;
+        std::string openedAs = "run.xvk"; // the name the container is given before it is opened
     } cases[] = {
         {"one-damaged", 1, 1, false, L"\nImage001: " + plane("one-damaged", 1, "") + L" could not be read."},
         {"two-gone", 2, 2, true,
          L"\nImage001: " + plane("two-gone", 1, "_z00") + L", " + plane("two-gone", 1, "_z01") +
              L" are missing.\nImage002: " + plane("two-gone", 2, "_z00") + L", " +
              plane("two-gone", 2, "_z01") + L" are missing."},
+        // Renamed since its save, it names the files of the name it was saved under.
+        {"renamed-gone", 2, 1, true,
+         L"\nImage001: " + plane("renamed-gone", 1, "") + L" is missing.\nImage002: " +
+             plane("renamed-gone", 2, "") + L" is missing.",
+         "renamed.xvk"},
         {"many-gone", 5, 5, true,
          [&] {
              std::wstring lines;
@@ -624,22 +691,25 @@ TEST_F(ExperimentFilesTest, AnExperimentWhoseImagesAllFailToReadOpensWithoutThem
                 dimensions.push_back({NDKind::Z, uint32_t(c.planes)});
             AddImage(experiment, (L"Image00" + std::to_wstring(image)).c_str(), dimensions);
         }
-        const std::filesystem::path written = Folder() / c.folder / "run.xvk";
-        ASSERT_EQ(SaveAs(experiment, written, ContainerFormat(experiment).typeName, 0).hr, S_OK);
+        const std::filesystem::path saved = Folder() / c.folder / "run.xvk",
+                                    written = Folder() / c.folder / c.openedAs;
+        ASSERT_EQ(SaveAs(experiment, saved, ContainerFormat(experiment).typeName, 0).hr, S_OK);
         experiment.CloseModel();
         for (const std::filesystem::path& file :
-             CIOImageFileAdapter::ExperimentFiles(CString(written.wstring())))
-            if (file != written) {
+             CIOImageFileAdapter::ExperimentFiles(CString(saved.wstring())))
+            if (file != saved) {
                 if (c.removed)
                     std::filesystem::remove(file);
                 else
                     std::filesystem::resize_file(file, 100);
             }
+        std::filesystem::rename(saved, written);
 
         platform::testing::MessageBoxRecorder boxes;
         ASSERT_EQ(Open(ExperimentsDispatch().Get(), written).hr, S_OK);
         ASSERT_EQ(Experiments().GetChildCount(), 1);
         CModelExperiment& opened = *Experiments().GetExperiment(0);
+        EXPECT_EQ(opened.GetName(), CString(std::filesystem::path(c.openedAs).wstring()));
         EXPECT_EQ(opened.GetImageCollection()->GetCount(), 0);
         EXPECT_FALSE(opened.IsModified());
         EXPECT_EQ(opened.GetImageCounter(), c.images + 1)

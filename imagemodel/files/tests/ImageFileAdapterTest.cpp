@@ -368,13 +368,17 @@ TEST_F(ImageFileAdapterTest, PlaneFilesAreReadOnlyFromTheContainersOwnFiles) {
     };
     for (const Case& c : {Case{{L"sub/Exp_A_z00.tif", L"Evil_A_z01.tif"}, L"sub/Exp_A_z00.tif"},
                           Case{{L"../Exp_A_z00.tif", L"Evil_A_z01.tif"}, L"../Exp_A_z00.tif"},
-                          Case{{L"Exp_A_z00.tif", L"Evil_A_z01.tif"}, L"Exp_A_z00.tif"},
+                          // Its files carry one name: its own, or the one it was saved under.
+                          Case{{L"Exp_A_z00.tif", L"Evil_A_z01.tif"}, L"Evil_A_z01.tif"},
+                          Case{{L"Exp_B_z00.tif", L"Evil_A_z01.tif"}, L"Exp_B_z00.tif"},
                           Case{{L"Evil_link.tif", L"Evil_A_z01.tif"}, L"Evil_link.tif"}}) {
         SCOPED_TRACE(c.refused);
         ReplacePlaneNames(Root() / "Exp.xvk", Root() / "Evil.xvk", c.names);
         EXPECT_EQ(ErrorText([&] { Open(Root() / "Evil.xvk"); }),
-                  std::wstring(L"The plane file '") + c.refused +
-                      L"' is missing or does not belong to the experiment.");
+                  std::wstring(L"The experiment cannot be opened: the plane file '") + c.refused +
+                      L"' it names is not a file of its own beside it (it lies in another folder, is a link "
+                      L"or a folder, or carries another experiment's name). Put its plane files back as they "
+                      L"were saved.");
     }
 
     // A plane file of its own name that the plug-in cannot read, or that is gone, is named with its
@@ -1242,10 +1246,12 @@ TEST_F(ImageFileAdapterTest, AnImageSeriesExportsAsAMovie) {
 TEST_F(ImageFileAdapterTest, PlaneFileNamesCarryTheOuterCoordinates) {
     CNDMultiDimImage& stack = MakeImage(
         L"Series003", {{NDKind::X, 2}, {NDKind::Y, 2}, {NDKind::Z, 6}, {NDKind::Channel, 2}}, 1, 8, 1);
-    EXPECT_EQ(CIOImageFileAdapter::MakePlaneFileName(L"Exp_Series003", stack, 2, {5, 1}, L"tif"),
-              L"Exp_Series003_ch001_z05.tif");
+    EXPECT_EQ(
+        CIOImageFileAdapter::MakePlaneFileName(L"Exp_Series003", *stack.GetDescription(), 2, {5, 1}, L"tif"),
+        L"Exp_Series003_ch001_z05.tif");
     CNDMultiDimImage& volume = MakeImage(L"V", {{NDKind::X, 2}, {NDKind::Y, 2}, {NDKind::Z, 6}}, 1, 8, 1);
-    EXPECT_EQ(CIOImageFileAdapter::MakePlaneFileName(L"Exp_V", volume, 2, {3}, L"tif"), L"Exp_V_z03.tif");
+    EXPECT_EQ(CIOImageFileAdapter::MakePlaneFileName(L"Exp_V", *volume.GetDescription(), 2, {3}, L"tif"),
+              L"Exp_V_z03.tif");
 
     const auto two = Collection({&stack, &volume});
     const auto one = Collection({&volume});

@@ -27,6 +27,16 @@ TEST_F(PlaneFileFolderTest, OnlyPlainNamesWithTheContainersPrefixBelongToIt) {
     EXPECT_EQ(folder.PathOf(L"Exp_z00.tif"), Root() / "Exp_z00.tif");
 }
 
+TEST_F(PlaneFileFolderTest, ARenamedContainersPlaneFilesCarryTheNameItWasSavedUnder) {
+    const CIOPlaneFileFolder folder(CString((Root() / "New.xvk").wstring()), L"Old");
+    EXPECT_EQ(folder.GetBaseName(), L"New") << "the name new plane files take";
+    EXPECT_EQ(folder.GetPlaneBaseName(), L"Old");
+    EXPECT_EQ(folder.PathOf(L"Old_z00.tif"), Root() / "Old_z00.tif");
+    for (const wchar_t* name : {L"New_z00.tif", L"Old_/../victim", L"Old.tif"})
+        EXPECT_FALSE(folder.IsOwnName(name)) << CString(name).ToUtf8();
+    EXPECT_FALSE(folder == CIOPlaneFileFolder(CString((Root() / "New.xvk").wstring())));
+}
+
 TEST_F(PlaneFileFolderTest, ExistingPlaneFilesAreRegularFilesNotLinksOrFolders) {
     const CIOPlaneFileFolder folder(CString((Root() / "Exp.xvk").wstring()));
     std::ofstream(Root() / "Exp_plane.tif") << "plane";

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -67,11 +68,12 @@ protected:
     }
     // Opens the saved experiment through File > Open... and expects the warning of the images left out as
     // told, their lines given after the warning's start (the driver gives its line ends as blanks); the
-    // warning's picture is kept for the step and OK closes it.
-    void ExpectTheOpeningToLeaveOut(const fs::path& saved, const std::string& images,
-                                    const std::string& step) {
+    // warning's picture is kept for the step and OK closes it. The dialog opens in the folder given, or
+    // else in the one that holds the experiment's folder.
+    void ExpectTheOpeningToLeaveOut(const fs::path& saved, const std::string& images, const std::string& step,
+                                    const std::optional<fs::path>& openedIn = std::nullopt) {
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
-        ChooseFile("Open", saved.parent_path().parent_path(), saved);
+        ChooseFile("Open", openedIn.value_or(saved.parent_path().parent_path()), saved);
         ExpectTheWarning("The experiment '" + saved.string() +
                              "' is opened without the images that could not be read: " + images +
                              "  Saving the experiment keeps them in its file and their files in its "
@@ -99,6 +101,16 @@ protected:
         EXPECT_NE(std::find(told.fields.begin(), told.fields.end(), expected), told.fields.end()) << told;
         ASSERT_TRUE(m_driver.Click("QDialog", warning, "QPushButton:OK"));
         ASSERT_TRUE(m_driver.Gone("QDialog", warning));
+    }
+    // The tip of the tool bar's Save, which is greyed, as the mouse resting on it shows it.
+    std::string ToolBarSaveTip() {
+        const char* save = "#command35023";
+        EXPECT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, save).Field(0) == "0"; }))
+            << "the tool bar's Save is greyed";
+        // Away first, so that the tip shown is the button's own.
+        EXPECT_TRUE(m_driver.Hover(kMain, kTitle, "QMenuBar"));
+        EXPECT_TRUE(m_driver.Hover(kMain, kTitle, save));
+        return TipShown(m_driver);
     }
     // A click at the widget's middle with the display's pointer, which then stays there.
     bool ClickWithThePointer(const PrivateDisplay& display, const std::string& windowClass,
@@ -528,6 +540,9 @@ TEST_F(QuorvelGuiLaunchTest, AnExperimentWithEveryPlaneFileOfItsScansGoneOpensAn
             Picture("QTipLabel", "", std::string("all-planes-gone-") + c.name + "-why-greyed");
             ASSERT_TRUE(m_driver.Key({"Escape"}));
             ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+            // The tool bar's greyed Save says the same.
+            EXPECT_EQ(ToolBarSaveTip(), "exp1.xvk holds only images that were left out at opening: its file "
+                                        "keeps them as they are, so there is nothing new to save yet.");
         }
 
         // With a new scan, which Save As waits for, saved as another experiment, which lists every scan and
@@ -568,6 +583,56 @@ TEST_F(QuorvelGuiLaunchTest, AnExperimentWithEveryPlaneFileOfItsScansGoneOpensAn
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
         ASSERT_TRUE(Eventually([&] { return imagesInTheTree().empty(); }));
     }
+    program->Terminate();
+    EXPECT_EQ(program->ExitCode(), 0);
+}
+
+// A saved experiment whose file is renamed in its folder, as a file manager renames it: File > Open opens
+// it with its scans under the new name, without a warning, and the tool bar's greyed Save says why. With its
+// plane files deleted too, it opens and the one warning names them, under the name it was saved under.
+TEST_F(QuorvelGuiLaunchTest, ARenamedExperimentOpensWithItsScansOrNamesTheFilesGone) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "renamed");
+    ASSERT_TRUE(program);
+    const fs::path saved = SaveScansAndClose({"Image001", "Image002"});
+    ASSERT_FALSE(HasFailure());
+    const fs::path folder = saved.parent_path(), renamed = folder / "renamed.xvk";
+    const auto planeFile = [&](const std::string& image, int channel) {
+        return folder / ("exp1_" + image + "_ch0" + std::to_string(channel) + ".tif");
+    };
+    ASSERT_TRUE(Eventually([&] { return fs::exists(planeFile("Image002", 1)); }));
+    fs::rename(saved, renamed);
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+    ChooseFile("Open", folder.parent_path(), renamed);
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image002").empty(); }))
+        << m_driver.Windows() << m_driver.Text(kMain, kTitle, kTree);
+    EXPECT_FALSE(m_driver.Text("QDialog", "Quorvel - Warning")) << m_driver.Windows();
+    EXPECT_FALSE(TreeEntry(kMain, kTitle, "renamed.xvk").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    EXPECT_TRUE(TreeEntry(kMain, kTitle, "exp1").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    const std::vector<std::vector<BYTE>> first = ImagePlanes(L"Image001");
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(PatternMismatches(first[0], 512, 512, 0, true), 0u) << "the scan read from its files";
+    Picture(kMain, kTitle, "renamed-1-opened");
+    EXPECT_EQ(
+        ToolBarSaveTip(),
+        "renamed.xvk is unchanged since it was last saved: Save and Save As are offered once it changes.");
+    Picture("QTipLabel", "", "renamed-2-why-greyed");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
+
+    std::string gone;
+    for (const std::string image : {"Image001", "Image002"}) {
+        fs::remove(planeFile(image, 0));
+        fs::remove(planeFile(image, 1));
+        gone += (gone.empty() ? "" : " ") + image + ": " + planeFile(image, 0).string() + ", " +
+                planeFile(image, 1).string() + " are missing.";
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectTheOpeningToLeaveOut(renamed, gone, "renamed-3-gone-warning", folder));
+    EXPECT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "renamed.xvk").empty(); }))
+        << m_driver.Text(kMain, kTitle, kTree);
+    EXPECT_TRUE(TreeEntry(kMain, kTitle, "Image00").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
     program->Terminate();
     EXPECT_EQ(program->ExitCode(), 0);
 }
