@@ -522,8 +522,10 @@ void AddCutText(const QWidget& item, const QWidget& window, const std::optional<
                    .arg(name, QString::fromLatin1(frame->metaObject()->className()));
 }
 
-// Two texts a widget painted read as one, or cut each other, where less than a pixel of space lies
-// between them; a text painted twice at one place (an embossed caption) is one.
+// Two texts a widget painted side by side read as one, or cut each other, where less than a pixel of space
+// lies between them; lines one under the other (a message's lines at its font's spacing) only where they
+// overlap, their font's ascent and descent leaving room above and below the glyphs. A text painted twice at
+// one place (an embossed caption) is one.
 void AddTextsRunningTogether(const QWidget& item, QStringList& cut) {
     const QVariantList records = item.property(kPaintedTextsProperty).toList();
     for (qsizetype i = 0; i < records.size(); ++i)
@@ -533,7 +535,8 @@ void AddTextsRunningTogether(const QWidget& item, QStringList& cut) {
             const QRect a = first.value(1).toRect();
             const QRect b = second.value(1).toRect();
             const bool itself = first.value(0).toString() == second.value(0).toString() && a == b;
-            if (!itself && a.adjusted(-1, -1, 1, 1).intersects(b))
+            const bool sideBySide = a.top() <= b.bottom() && b.top() <= a.bottom();
+            if (!itself && sideBySide && a.adjusted(-1, 0, 1, 0).intersects(b))
                 cut << QStringLiteral("%1: runs into %2")
                            .arg(first.value(0).toString(), second.value(0).toString());
         }

@@ -24,11 +24,11 @@ namespace platform {
 // edge cuts where it does not scroll sideways. A widget that paints texts of its own (an owner-drawn button,
 // a card's title) tells the check of each where its painter put it whole (PaintedTexts.h), so that one it
 // cuts or that a badge covers is found too, and
-// "<text>: runs into <text>" for two it painted over each other or with no space between them (a chart's tick
-// label over its end label), and "<text>: over a picture it paints" for one it painted on a picture it tells
-// of. A painted text that a scrolled area hides sideways is out of sight too (a chart's unit beside its
-// plot), and one painted upwards (a graph's title) is read along its height: "<text>: <shown> of <needed> px
-// in sight upwards" for one that a widget around it cuts there.
+// "<text>: runs into <text>" for two it painted over each other or side by side with no space between them
+// (a chart's tick label over its end label), and "<text>: over a picture it paints" for one it painted on a
+// picture it tells of. A painted text that a scrolled area hides sideways is out of sight too (a chart's unit
+// beside its plot), and one painted upwards (a graph's title) is read along its height: "<text>: <shown> of
+// <needed> px in sight upwards" for one that a widget around it cuts there.
 QStringList CutTexts(const QWidget& window);
 
 } // namespace platform

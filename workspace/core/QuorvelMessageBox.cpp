@@ -2,13 +2,16 @@
 
 #include "foundation/gui/CentredOnParent.h"
 #include "foundation/gui/ControlId.h"
+#include "platform/texts/PaintedTexts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -58,25 +61,61 @@ constexpr ButtonRow kRows[] = {
 };
 
 // The text is measured and drawn in the device context's default font.
-QFontMetrics TextMetrics() {
-    return QFontMetrics(ToQFont(LogFont{}));
+QFont TextFont() {
+    return ToQFont(LogFont{});
 }
 
-int32_t WrappedHeight(const std::wstring& text, int32_t width) {
-    return TextMetrics()
-        .boundingRect(QRect(0, 0, width, 1 << 20), Qt::AlignHCenter | Qt::TextWordWrap,
-                      QString::fromStdWString(text))
-        .height();
+int32_t WidthOf(const QString& text) {
+    return int32_t(std::ceil(QFontMetricsF(TextFont()).horizontalAdvance(text)));
+}
+
+// The height of a line of the text: the lines lie one under the other at it, each holding its glyphs whole.
+int32_t LineHeight() {
+    return int32_t(std::ceil(QFontMetricsF(TextFont()).height()));
+}
+
+QStringList WordsOf(const QString& text) {
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
 // The widest of the text's words: a path is one word, which a line as wide keeps whole.
 int32_t WidestWord(const std::wstring& text) {
-    const QFontMetrics metrics = TextMetrics();
     int32_t widest = 0;
-    for (const QString& word :
-         QString::fromStdWString(text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-        widest = std::max(widest, metrics.horizontalAdvance(word));
+    for (const QString& word : WordsOf(QString::fromStdWString(text)))
+        widest = std::max(widest, WidthOf(word));
     return widest;
+}
+
+// The text's lines as the box shows them within the width: each of its own lines filled with words up
+// to the width and broken only at spaces, so that a path stays whole, where Qt's word wrap would break
+// it after a slash or a hyphen. Only a word wider than the width is broken, where it reaches the width.
+QStringList LinesBrokenAtSpaces(const std::wstring& text, int32_t width) {
+    QStringList lines;
+    for (const QString& own : QString::fromStdWString(text).split(u'\n')) {
+        QString line;
+        for (const QString& word : WordsOf(own)) {
+            const QString longer = line.isEmpty() ? word : line + u' ' + word;
+            if (WidthOf(longer) <= width) {
+                line = longer;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines.push_back(line);
+            // A word wider than the width: on each line as many of its characters as fit.
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word);
+            qsizetype start = 0, fitting = 0;
+            for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
+                if (fitting > start && WidthOf(word.mid(start, end - start)) > width) {
+                    lines.push_back(word.mid(start, fitting - start));
+                    start = fitting;
+                }
+                fitting = end;
+            }
+            line = word.mid(start);
+        }
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 } // namespace
@@ -133,29 +172,27 @@ void CQuorvelMessageBox::SizeToText() {
     const RECT area = GetMessageArea();
     const int32_t areaWidth = area.right - area.left;
     const int32_t areaHeight = area.bottom - area.top;
-    const QFontMetrics metrics = TextMetrics();
+    const QFontMetrics metrics(TextFont());
     const int32_t cx = metrics.horizontalAdvance(QString::fromStdWString(m_text));
     const int32_t cy = metrics.height();
     const auto lineFeeds = int32_t(std::count(m_text.begin(), m_text.end(), L'\n'));
     // The area grows to what the text needs, with a margin on each side.
     const int32_t slack = 2 * kMargin;
-    int32_t w = width();
-    int32_t h = height();
     const RECT desktop = GetDesktopRect();
-    if (cx >= kWrapWidth || lineFeeds > 0) {
-        // The text wraps only at its spaces where the desktop leaves room for its widest word.
-        const int32_t room = desktop.right - desktop.left - (w - areaWidth);
-        const int32_t lineWidth = std::max(areaWidth, std::min(WidestWord(m_text), room));
-        w += lineWidth - areaWidth;
-        const int32_t need = WrappedHeight(m_text, lineWidth) + (lineFeeds + 1) * cy;
-        if (need > areaHeight)
-            h += slack - areaHeight + need;
-    } else {
-        if (2 * cy > areaHeight)
-            h += slack - areaHeight + 2 * cy;
-        if (cx > areaWidth)
-            w += slack - areaWidth + cx;
+    const bool wraps = cx >= kWrapWidth || lineFeeds > 0;
+    int32_t lineWidth = areaWidth;
+    if (wraps) {
+        // The text wraps only at its spaces where the desktop leaves room for its widest word, the
+        // window's frame and the box around the area within it.
+        const int32_t room = desktop.right - desktop.left - (frameGeometry().width() - areaWidth);
+        lineWidth = std::max(areaWidth, std::min(WidestWord(m_text), room));
+    } else if (cx > areaWidth) {
+        lineWidth = slack + cx;
     }
+    m_lines = LinesBrokenAtSpaces(m_text, lineWidth);
+    const int32_t need = wraps ? int32_t(m_lines.size()) * LineHeight() + (lineFeeds + 1) * cy : 2 * cy;
+    const int32_t w = width() + lineWidth - areaWidth;
+    const int32_t h = need > areaHeight ? height() + slack - areaHeight + need : height();
     resize(w, h);
     move((desktop.right - frameGeometry().width()) / 2, (desktop.bottom - frameGeometry().height()) / 2);
     CentreOnParentWindow(*this);
@@ -230,9 +267,18 @@ void CQuorvelMessageBox::paintEvent(QPaintEvent*) {
     dc.Rectangle(area);
     dc.SelectPen(oldPen);
     dc.SelectBrush(oldBrush);
-    const int32_t textHeight = WrappedHeight(m_text, area.right - area.left);
-    const int32_t top = area.top + (area.bottom - area.top - textHeight) / 2;
+    const int32_t lineHeight = LineHeight();
+    int32_t top = area.top + (area.bottom - area.top - int32_t(m_lines.size()) * lineHeight) / 2;
     dc.SetTextColor(m_textColor);
     dc.SetBkColor(m_background);
-    dc.DrawText(m_text, RECT{area.left, top, area.right, top + textHeight}, DT_CENTER);
+    QList<QPair<QString, QRect>> painted;
+    for (const QString& line : m_lines) {
+        const RECT row{area.left, top, area.right, top + lineHeight};
+        dc.DrawText(line.toStdWString(), row, DT_CENTER | DT_SINGLELINE);
+        if (!line.isEmpty())
+            painted.append({line, dc.TextBounds(line.toStdWString(), row, DT_CENTER | DT_SINGLELINE)});
+        top += lineHeight;
+    }
+    // Where each line lies, for the checks of what a person reads, which cannot see into the painter.
+    platform::RecordPaintedTexts(*this, ToQRect(area), painted);
 }

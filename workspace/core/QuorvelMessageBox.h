@@ -1,7 +1,8 @@
 #pragma once
 // The program's own modal message box: an icon centred at the top, a coloured message area with the
-// text centred in it, sized to the text, and one to three buttons along the bottom. Keys answer it
-// whatever its buttons: O and Y the first button, C and Esc the second, N the third.
+// text centred in it, sized to the text and broken into lines only at its spaces, so that a path it names
+// stays whole, and one to three buttons along the bottom. Keys answer it whatever its buttons: O and Y the
+// first button, C and Esc the second, N the third.
 // It opens centred on its parent's window, on the screen when it has none.
 
 #include "Applications/core/FontFactory.h"
@@ -10,6 +11,7 @@
 #include "workspace/core/MessageBox.h"
 
 #include <QPixmap>
+#include <QStringList>
 #include <array>
 
 class QPushButton;
@@ -54,6 +56,8 @@ private:
 
     std::wstring m_text;
     std::wstring m_caption;
+    // The text broken into the lines the message area shows.
+    QStringList m_lines;
     SMessageBoxStyle m_style;
     COLORREF m_background = 0;
     COLORREF m_textColor = 0;

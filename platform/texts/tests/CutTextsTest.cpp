@@ -116,8 +116,8 @@ TEST_F(CutTextsTest, APaintedTextOnALineOfAFrameItsWidgetPaintsIsCut) {
         platform::ForgetPaintedTexts(window);
         platform::RecordPaintedText(window, QStringLiteral("4"), place);
         const QStringList found = platform::CutTexts(window);
-        EXPECT_EQ(found.size(), cut ? 1 : 0) << place.x() << "," << place.y() << ": "
-                                             << found.join(u'\n').toStdString();
+        EXPECT_EQ(found.size(), cut ? 1 : 0)
+            << place.x() << "," << place.y() << ": " << found.join(u'\n').toStdString();
     }
 }
 
@@ -193,7 +193,8 @@ TEST_F(CutTextsTest, EachKindOfTextIsCutByItsRoomItsParentOrAWidgetOverIt) {
     }
 }
 
-// A chart paints its labels itself: two that touch or overlap read as one number.
+// A chart paints its labels itself: two that touch or overlap read as one number. Lines one under the
+// other read apart where they touch, as a message's lines at their font's spacing do.
 TEST_F(CutTextsTest, PaintedTextsWithoutSpaceBetweenThemRunTogether) {
     QWidget window;
     window.resize(300, 100);
@@ -213,6 +214,14 @@ TEST_F(CutTextsTest, PaintedTextsWithoutSpaceBetweenThemRunTogether) {
     EXPECT_EQ(chart->property(platform::kPaintedTextsProperty).toList().size(), 3);
     platform::RecordPaintedTexts(*chart, chart->rect(), {});
     EXPECT_TRUE(chart->property(platform::kPaintedTextsProperty).toList().isEmpty());
+    const auto lines = [&](int secondTop) {
+        platform::RecordPaintedTexts(*chart, chart->rect(),
+                                     {{QStringLiteral("first line"), QRect(10, 10, 60, 14)},
+                                      {QStringLiteral("second"), QRect(20, secondTop, 40, 14)}});
+        return platform::CutTexts(window);
+    };
+    EXPECT_TRUE(lines(24).isEmpty()) << lines(24).join(u'\n').toStdString();
+    EXPECT_EQ(lines(23), QStringList{QStringLiteral("first line: runs into second")}) << "overlapping";
 }
 
 // A label a widget paints past its upper or lower edge shows part of its glyphs only.

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <utility>
 
 namespace {
@@ -92,13 +93,19 @@ protected:
                              "into its folder under its names.",
                          step);
     }
-    // Expects the warning box saying the text, keeps its picture for the step and closes it with OK.
+    // Expects the warning box saying the text, each path it names whole on one of the lines it painted and
+    // nothing of them cut, keeps its picture for the step and closes it with OK.
     void ExpectTheWarning(const std::string& expected, const std::string& step) {
         const char* warning = "Quorvel - Warning";
         ASSERT_TRUE(m_driver.Wait("QDialog", warning, 20s)) << m_driver.Windows();
         Picture("QDialog", warning, step);
         const DriverAnswer told = m_driver.Text("QDialog", warning);
         EXPECT_NE(std::find(told.fields.begin(), told.fields.end(), expected), told.fields.end()) << told;
+        const DriverAnswer painted = m_driver.Painted("QDialog", warning);
+        for (const std::string& path : PathsIn(expected))
+            EXPECT_TRUE(OnOneLine(painted, path)) << path << " is not whole on one line of " << painted;
+        const DriverAnswer cut = m_driver.Cut("QDialog", warning);
+        EXPECT_TRUE(cut && cut.fields.empty()) << cut;
         ASSERT_TRUE(m_driver.Click("QDialog", warning, "QPushButton:OK"));
         ASSERT_TRUE(m_driver.Gone("QDialog", warning));
     }
@@ -111,6 +118,25 @@ protected:
         EXPECT_TRUE(m_driver.Hover(kMain, kTitle, "QMenuBar"));
         EXPECT_TRUE(m_driver.Hover(kMain, kTitle, save));
         return TipShown(m_driver);
+    }
+    // The paths a text names: its words with a slash, without the quotes and punctuation around them.
+    static std::vector<std::string> PathsIn(const std::string& text) {
+        std::vector<std::string> paths;
+        std::istringstream words(text);
+        for (std::string word; words >> word;) {
+            if (word.find('/') == std::string::npos)
+                continue;
+            const size_t start = word.find_first_not_of('\'');
+            paths.push_back(word.substr(start, word.find_last_not_of("',.") + 1 - start));
+        }
+        return paths;
+    }
+    // Whether one of the painted texts (the text, then its place) holds the text whole.
+    static bool OnOneLine(const DriverAnswer& painted, const std::string& text) {
+        for (size_t field = 0; field < painted.fields.size(); field += 5)
+            if (painted.fields[field].find(text) != std::string::npos)
+                return true;
+        return false;
     }
     // A click at the widget's middle with the display's pointer, which then stays there.
     bool ClickWithThePointer(const PrivateDisplay& display, const std::string& windowClass,

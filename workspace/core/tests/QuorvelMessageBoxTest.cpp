@@ -1,12 +1,17 @@
 #include "workspace/core/QuorvelMessageBox.h"
 
 #include "platform/testing/QtTestApp.h"
+#include "platform/texts/PaintedTexts.h"
 #include "workspace/core/SurfaceData.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,6 +35,20 @@ protected:
             if (const QPushButton* button = box.GetButton(id))
                 texts.push_back(button->text() + QString::number(id));
         return texts;
+    }
+    // Each line the box painted and where, the box painted first.
+    static std::vector<std::pair<QString, QRect>> PaintedLines(CQuorvelMessageBox& box) {
+        box.grab();
+        std::vector<std::pair<QString, QRect>> lines;
+        for (const QVariant& record : box.property(platform::kPaintedTextsProperty).toList())
+            lines.emplace_back(record.toList().value(0).toString(), record.toList().value(1).toRect());
+        return lines;
+    }
+    static std::string Joined(const std::vector<std::pair<QString, QRect>>& lines) {
+        std::string joined;
+        for (const auto& line : lines)
+            joined += line.first.toStdString() + "\n";
+        return joined;
     }
     // A text of one line whose width in the box's font lies between the two.
     static std::wstring LineBetween(int shortest, int longest) {
@@ -99,23 +118,51 @@ TEST_F(QuorvelMessageBoxTest, AShortLineWidensTheBoxALineFeedKeepsTheWidthAndGro
     EXPECT_GT(grown->height(), plain.height());
 }
 
-// A message of several lines that names files widens to the longest path, which then stays on a line of
-// its own rather than breaking in the middle of a folder's name; a long sentence still wraps at its spaces.
+// A message that names files widens to its longest path, which then stays whole on one line rather than
+// breaking after a slash or a hyphen; its sentences still wrap at their spaces, nothing of the text lost,
+// and only a path wider than the desktop breaks, within the box.
 TEST_F(QuorvelMessageBoxTest, AWrappedMessageWidensToItsLongestPathAndBreaksOnlyAtSpaces) {
-    const std::wstring path = L"/work/wt/trial26/data/a/e1/e1_Arithmetics_in_00_ch01.tif";
-    const std::wstring text =
-        L"The experiment '/work/wt/trial26/data/a/e1/e1.xvk' is opened without the images "
-        L"that could not be read:\nImage001: " +
-        path + L" is missing.\n\nSaving the experiment keeps them in its file.";
-    const auto box = Opened(text, 0);
-    const RECT area = box->GetMessageArea();
+    const std::wstring path = L"/work/wt/trial-26/data/a/e1/e1_Arithmetics_in_00_ch01.tif";
+    const std::wstring opened = L"The experiment '/work/wt/trial-26/data/a/e1/e1.xvk' is opened without the "
+                                L"images that could not be read:";
+    const std::wstring missing = L"Image001: " + path + L", " + path + L" are missing.";
+    const struct {
+        const char* name;
+        std::wstring text;
+        LONG desktopWidth;
+        bool pathsWhole;
+    } cases[] = {
+        {"lines", opened + L"\n" + missing + L"\n\nSaving the experiment keeps them in its file.", 1680,
+         true},
+        {"one line", opened + L" " + missing, 1680, true},
+        {"narrow desktop", opened + L"\n" + missing, 360, false},
+    };
     const QFontMetrics metrics(ToQFont(LogFont{}));
-    EXPECT_GE(area.right - area.left, metrics.horizontalAdvance(QString::fromStdWString(path)));
-    EXPECT_LT(area.right - area.left, metrics.horizontalAdvance(QString::fromStdWString(text)));
-    const QRect shown =
-        metrics.boundingRect(QRect(0, 0, area.right - area.left, 1 << 20),
-                             Qt::AlignHCenter | Qt::TextWordWrap, QString::fromStdWString(text));
-    EXPECT_LE(shown.height(), area.bottom - area.top);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto box = Opened(c.text, 0, [&c] { return SIZE{c.desktopWidth, 1050}; });
+        const QRect area = ToQRect(box->GetMessageArea());
+        EXPECT_LE(box->frameGeometry().width(), c.desktopWidth);
+        EXPECT_LT(area.width(), metrics.horizontalAdvance(QString::fromStdWString(c.text)));
+        const std::vector<std::pair<QString, QRect>> lines = PaintedLines(*box);
+        const QRegularExpression spaces(QStringLiteral("\\s+"));
+        QString painted;
+        for (const auto& [line, place] : lines) {
+            EXPECT_TRUE(area.contains(place)) << line.toStdString();
+            painted += line;
+        }
+        EXPECT_EQ(painted.remove(spaces).toStdString(),
+                  QString::fromStdWString(c.text).remove(spaces).toStdString());
+        if (!c.pathsWhole)
+            continue;
+        for (const QString& word : QString::fromStdWString(c.text).split(spaces))
+            if (word.contains(u'/')) {
+                EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                        [&](const auto& line) { return line.first.contains(word); }))
+                    << word.toStdString() << " is broken:\n"
+                    << Joined(lines);
+            }
+    }
 }
 
 TEST_F(QuorvelMessageBoxTest, OnADoubleDesktopTheBoxLiesInTheChosenHalf) {
