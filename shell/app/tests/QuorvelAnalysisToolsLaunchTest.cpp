@@ -1591,6 +1591,36 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheErosionsRepetitionsTypedBeyondTheirRan
     Finish();
 }
 
+// An erosion of a scan of 2048 x 2048 with the widest mask the fields take, repeated the most times,
+// computes for many minutes on the GUI thread: the display's pointer presses its Preview and then the
+// Cancel the Preview turns into, which ends the run; the Preview comes back and the File menu opens.
+TEST_F(QuorvelAnalysisToolsLaunchTest, CancelEndsTheErosionOfABigScanWithItsWidestMask) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    ASSERT_NO_FATAL_FAILURE(ChooseScanFormat("2048 * 2048"));
+    ASSERT_NO_FATAL_FAILURE(ScanSingle(1));
+    OpenOperation(kProcessMode, {"Process", "Filter", "Morphological Filters", "Erosion"});
+    ASSERT_TRUE(ShowsSource("Image001"));
+    // The number fields of the tool: the x, y and z mask sizes, then the repetitions.
+    const std::string maskX = "@1993[1]", maskY = "@1993[2]", repetitions = "@1993[4]";
+    for (const std::string& field : {maskX, maskY, repetitions})
+        ASSERT_NO_FATAL_FAILURE(TypeInto(kMain, kTitle, field, "99"));
+    const std::string widest = m_driver.Text(kMain, kTitle, maskX).Field(0);
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, maskY).Field(0), widest);
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, repetitions).Field(0), "30");
+    ASSERT_TRUE(ClickWithThePointer(*m_display, kMain, kTitle, "QPushButton:Preview"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Cancel").ok; }, 10s));
+    Picture(kMain, kTitle, "erosion-computing");
+    ASSERT_TRUE(ClickWithThePointer(*m_display, kMain, kTitle, "QPushButton:Cancel"));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Preview").ok; }, 30s))
+        << "the erosion with a mask of " << widest << " goes on after its Cancel";
+    Picture(kMain, kTitle, "erosion-cancelled");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File"));
+    EXPECT_TRUE(m_driver.Wait("QMenu", "", 5s)) << "the File menu opens after the erosion's Cancel";
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+    Finish();
+}
+
 // At the main window's first size a tool's page shows its Apply in sight as it opens from the overview's
 // branch of tools, without a turn of the wheel: the projections with their tab of options, the
 // morphological and the linear filters, the threshold, the PSF's generator and the arithmetics of two
