@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -79,8 +80,23 @@ bool CImageToolCtrlCancelTester::IsCancelRequested() {
 bool CImageToolCtrlCancelTester::Passes(QObject* receiver, const QEvent& event) const {
     const QEvent::Type type = event.type();
     if (IsInput(type))
-        return receiver == m_cancelButton.data();
+        return receiver == m_cancelButton.data() || ReachesCancelButton(receiver, event);
     return type != QEvent::Close && type != CWindowMessageEvent::EventType();
+}
+
+bool CImageToolCtrlCancelTester::ReachesCancelButton(QObject* receiver, const QEvent& event) const {
+    const auto* mouse = dynamic_cast<const QMouseEvent*>(&event);
+    if (!mouse)
+        return false;
+    for (QWidget* holder = m_cancelButton; holder; holder = holder->parentWidget())
+        if (static_cast<QObject*>(holder->windowHandle()) == receiver) {
+            const QPoint at = mouse->position().toPoint();
+            const QWidget* hit = holder->childAt(at);
+            if (!hit && holder->rect().contains(at))
+                hit = holder;
+            return hit && (hit == m_cancelButton || m_cancelButton->isAncestorOf(hit));
+        }
+    return false;
 }
 
 bool CImageToolCtrlCancelTester::InQuietStart() const {

@@ -1,10 +1,11 @@
 #pragma once
 // The cancel test of an image-tool run that holds the GUI thread: each question lets the pending
 // window events through once, so that the window paints and its Cancel button can be clicked. A left
-// button released on the Cancel button cancels the run. While the tester lives nothing else runs:
-// timer events are dropped; other input, window messages, closing and the GUI queue wait, and they go
-// on once the tester is gone. Repaints wait out a quiet start: a run shorter than that paints only its
-// end state, a longer one shows its state from then on.
+// button released on the Cancel button cancels the run; the window system's mouse input, which comes to
+// the button's window first, passes on where it is for the button. While the tester lives nothing else
+// runs: timer events are dropped; other input, window messages, closing and the GUI queue wait, and they
+// go on once the tester is gone. Repaints wait out a quiet start: a run shorter than that paints only
+// its end state, a longer one shows its state from then on.
 
 #include "Applications/core/ImageToolControls.h"
 
@@ -37,6 +38,9 @@ protected:
 private:
     // Events that pass while the run lasts.
     bool Passes(QObject* receiver, const QEvent& event) const;
+    // Whether the window system's mouse event, which the window hands on to the widget under the
+    // pointer, is for the Cancel button.
+    bool ReachesCancelButton(QObject* receiver, const QEvent& event) const;
     bool InQuietStart() const;
 
     QPointer<QWidget> m_window;

@@ -1521,10 +1521,11 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheExtendedFocusMaximumProjectionIsAStere
     Finish();
 }
 
-// The share of the slider's groove that its fill, the part left of the thumb, takes, as the screen shows it;
-// negative when the slider cannot be seen.
-double FilledShareOfTheSlider(UiDriverClient& driver, const std::string& slider, const std::string& step) {
-    const QImage picture = SeenPicture(driver, slider, "threshold-slider-" + step);
+// The share of the widget's width that its fill takes, as the screen shows it: a slider's groove left of
+// the thumb, a progress bar's done part; negative when the widget cannot be seen. Its picture is kept as
+// <name>.png among the artifacts.
+double FilledShareSeen(UiDriverClient& driver, const std::string& widget, const std::string& name) {
+    const QImage picture = SeenPicture(driver, widget, name);
     if (picture.isNull())
         return -1;
     // The fill is drawn in the highlight colour, a blue that the groove has only on its outline: the row
@@ -1556,14 +1557,14 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheProjectionThresholdSliderStandsWhereIt
     // The first field and slider are the image window's; the threshold's come next.
     const std::string field = "QLineEdit[2]", slider = "QSlider[2]";
     ASSERT_EQ(m_driver.Text(kMain, kTitle, field).Field(0), "163");
-    const double opened = FilledShareOfTheSlider(m_driver, slider, "opened");
+    const double opened = FilledShareSeen(m_driver, slider, "threshold-slider-opened");
     // A value beyond the image's largest intensity is brought back to it, and the thumb goes to the end.
     ASSERT_NO_FATAL_FAILURE(TypeInto(kMain, kTitle, field, "100000"));
     const std::string largest = m_driver.Text(kMain, kTitle, field).Field(0);
     ASSERT_LT(std::stoi(largest), 100000);
-    EXPECT_GT(FilledShareOfTheSlider(m_driver, slider, "largest"), 0.9) << largest;
+    EXPECT_GT(FilledShareSeen(m_driver, slider, "threshold-slider-largest"), 0.9) << largest;
     ASSERT_NO_FATAL_FAILURE(TypeInto(kMain, kTitle, field, std::to_string(std::stoi(largest) / 2)));
-    const double half = FilledShareOfTheSlider(m_driver, slider, "half");
+    const double half = FilledShareSeen(m_driver, slider, "threshold-slider-half");
     EXPECT_GT(half, 0.4) << largest;
     EXPECT_LT(half, 0.6) << largest;
     EXPECT_NEAR(opened, 163.0 / std::stoi(largest), 0.1) << largest;
@@ -1586,6 +1587,42 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheErosionsRepetitionsTypedBeyondTheirRan
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Preview").ok; }, 60s));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File"));
     EXPECT_TRUE(m_driver.Wait("QMenu", "", 5s)) << "the File menu opens after the erosion's preview";
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+    Finish();
+}
+
+// An erosion of a scan of 2048 x 2048 with the widest mask the fields take, repeated the most times,
+// computes for many minutes on the GUI thread: the display's pointer presses its Preview, the progress
+// bar fills, and the pointer's press of the Cancel the Preview turns into ends the run; the Preview comes
+// back and the File menu opens.
+TEST_F(QuorvelAnalysisToolsLaunchTest, CancelEndsTheErosionOfABigScanWithItsWidestMask) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    ASSERT_NO_FATAL_FAILURE(ChooseScanFormat("2048 * 2048"));
+    ASSERT_NO_FATAL_FAILURE(ScanSingle(1));
+    OpenOperation(kProcessMode, {"Process", "Filter", "Morphological Filters", "Erosion"});
+    ASSERT_TRUE(ShowsSource("Image001"));
+    // The number fields of the tool: the x, y and z mask sizes, then the repetitions.
+    const std::string maskX = "@1993[1]", maskY = "@1993[2]", repetitions = "@1993[4]";
+    for (const std::string& field : {maskX, maskY, repetitions})
+        ASSERT_NO_FATAL_FAILURE(TypeInto(kMain, kTitle, field, "99"));
+    const std::string widest = m_driver.Text(kMain, kTitle, maskX).Field(0);
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, maskY).Field(0), widest);
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, repetitions).Field(0), "30");
+    ASSERT_TRUE(ClickWithThePointer(*m_display, kMain, kTitle, "QPushButton:Preview"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Cancel").ok; }, 10s));
+    // The first of the form's two bars shows the erosions' progress, and it fills as they go on.
+    const std::string bar = "QProgressBar[1]";
+    const double started = FilledShareSeen(m_driver, bar, "tools-erosion-progress-started");
+    const auto moved = [&] { return FilledShareSeen(m_driver, bar, "tools-erosion-progress") > started; };
+    EXPECT_TRUE(Eventually(moved, 30s)) << "the progress bar stays at " << started;
+    Picture(kMain, kTitle, "erosion-computing");
+    ASSERT_TRUE(ClickWithThePointer(*m_display, kMain, kTitle, "QPushButton:Cancel"));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Preview").ok; }, 30s))
+        << "the erosion with a mask of " << widest << " goes on after its Cancel";
+    Picture(kMain, kTitle, "erosion-cancelled");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File"));
+    EXPECT_TRUE(m_driver.Wait("QMenu", "", 5s)) << "the File menu opens after the erosion's Cancel";
     ASSERT_TRUE(m_driver.Key({"Escape"}));
     ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
     Finish();

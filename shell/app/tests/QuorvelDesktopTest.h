@@ -778,6 +778,16 @@ protected:
         EXPECT_TRUE(m_driver.Gone("QMenu", ""));
         return titles;
     }
+    // A click at the widget's middle with the display's pointer, which then stays there: the window
+    // system's input, which reaches the program also while a run holds its GUI thread.
+    bool ClickWithThePointer(const platform::testing::PrivateDisplay& display, const std::string& windowClass,
+                             const std::string& title, const std::string& widget) {
+        const std::optional<WidgetPlace> place = m_driver.Place(windowClass, title, widget);
+        const std::vector<int> window = display.PlaceOfWindowTitled(title);
+        return place && place->MiddleInSight() && window.size() == 4 &&
+               display.ClickAt(window[0] + place->whole.x + place->whole.width / 2,
+                               window[1] + place->whole.y + place->whole.height / 2);
+    }
     // Chooses the scan format in the Scan Format panel's list, as a person does, and closes the panel.
     void ChooseScanFormat(const std::string& format) {
         const char* panel = "Scan Format";

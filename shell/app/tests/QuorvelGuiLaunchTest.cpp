@@ -138,15 +138,6 @@ protected:
                 return true;
         return false;
     }
-    // A click at the widget's middle with the display's pointer, which then stays there.
-    bool ClickWithThePointer(const PrivateDisplay& display, const std::string& windowClass,
-                             const std::string& title, const std::string& widget) {
-        const std::optional<WidgetPlace> place = m_driver.Place(windowClass, title, widget);
-        const std::vector<int> window = display.PlaceOfWindowTitled(title);
-        return place && place->MiddleInSight() && window.size() == 4 &&
-               display.ClickAt(window[0] + place->whole.x + place->whole.width / 2,
-                               window[1] + place->whole.y + place->whole.height / 2);
-    }
     // Whether the main window's widget comes to show on the screen the very picture it showed before;
     // the last picture is kept among the artifacts.
     bool ShowsAgain(const std::string& widget, const QImage& before, const std::string& name) {

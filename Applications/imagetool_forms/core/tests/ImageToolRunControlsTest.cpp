@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,32 @@ TEST_F(CancelTesterTest, TheButtonsReleaseCancelsNotItsPressAndTheAnswerStays) {
     EXPECT_FALSE(tester.IsCancelRequested());
     Post(button, QEvent::MouseButtonRelease);
     EXPECT_TRUE(tester.IsCancelRequested());
+    EXPECT_TRUE(tester.IsCancelRequested());
+}
+
+// The window system hands a click to the window, which passes it on to the widget under the pointer:
+// one on the Cancel button cancels, one on another button does not reach it during the run.
+TEST_F(CancelTesterTest, AClickTheWindowSystemGivesTheWindowReachesTheCancelButtonAloneDuringTheRun) {
+    QPushButton elsewhere(QStringLiteral("Other"), &window());
+    elsewhere.move(100, 50);
+    elsewhere.show();
+    int presses = 0;
+    QObject::connect(&elsewhere, &QPushButton::pressed, [&presses] { ++presses; });
+    const auto clickAt = [&](const QPushButton& target) {
+        const QPointF at = target.geometry().center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                window().windowHandle(),
+                new QMouseEvent(type, at, at, Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
+    };
+    ASSERT_NE(window().windowHandle(), nullptr);
+    CImageToolCtrlCancelTester tester(&window(), button);
+    clickAt(elsewhere);
+    EXPECT_FALSE(tester.IsCancelRequested());
+    EXPECT_EQ(presses, 0);
+    clickAt(*button);
     EXPECT_TRUE(tester.IsCancelRequested());
 }
 
