@@ -1576,6 +1576,59 @@ TEST_P(QuorvelHistogramBesideTheLegendLaunchTest,
     End();
 }
 
+// The same with the legend docked and undocked while the histogram window is open: the document area
+// narrows and widens, the image window is fitted into it, and the histogram window, which the person
+// has not moved, takes its place anew each time.
+TEST_P(QuorvelHistogramBesideTheLegendLaunchTest,
+       TheHistogramWindowOpenBeforeTheLegendDocksLeavesThePanesAndTheRegionButtonsInSight) {
+    const std::string picture = std::string("histogram-before-the-legend-") + GetParam().name;
+    Start(picture);
+    if (GetParam().maximised) {
+        ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    }
+    ScanSingle();
+    ASSERT_NO_FATAL_FAILURE(PressHist());
+    const QRect area = Whole("QMdiArea");
+    for (const char* shown : {"docked", "undocked"}) {
+        SCOPED_TRACE(shown);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+        ASSERT_TRUE(Eventually(
+            [&] { return (Whole("QMdiArea").width() < area.width()) == (std::string(shown) == "docked"); }));
+        const std::string name = picture + "-" + shown;
+        Picture(m_driver, kMain, kTitle, name);
+        std::string hidden;
+        EXPECT_TRUE(Eventually([&] {
+            return (hidden = WhatTheHistogramWindowHides(m_driver, name)).empty();
+        })) << hidden;
+    }
+    End();
+}
+
+// A histogram window the person moved stays where he put it as the legend docks.
+TEST_F(QuorvelLayoutLaunchTest, TheHistogramWindowMovedByThePersonStaysThereAsTheLegendDocks) {
+    Start("histogram-moved-then-the-legend");
+    ScanSingle();
+    ASSERT_NO_FATAL_FAILURE(PressHist());
+    const QRect area = Whole("QMdiArea"), placed = Whole("#QuantificationWindow");
+    // By its title to the area's left edge, where it lies whole also in the narrower area.
+    const DriverAnswer dragged = m_driver.DragTo(
+        kMain, kTitle, "#QuantificationWindow", 0.5, 12.0 / placed.height(), kMain, kTitle, "QMdiArea",
+        (placed.width() / 2.0 + 10) / area.width(), (placed.top() - area.top() + 12.0) / area.height());
+    ASSERT_TRUE(dragged) << dragged;
+    QRect moved;
+    ASSERT_TRUE(Eventually([&] {
+        return (moved = Whole("#QuantificationWindow")).left() < placed.left() - 100;
+    })) << Text(placed)
+        << " became " << Text(moved);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    ASSERT_TRUE(Eventually([&] { return Whole("QMdiArea").width() < area.width(); }));
+    // The image window's fit into the narrower area comes after the area's change.
+    ASSERT_TRUE(Eventually([&] { return Whole("QMdiSubWindow").right() <= Whole("QMdiArea").right(); }));
+    Picture(m_driver, kMain, kTitle, "histogram-moved-then-the-legend");
+    EXPECT_EQ(Text(Whole("#QuantificationWindow")), Text(moved));
+    End();
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, QuorvelHistogramBesideTheLegendLaunchTest,
                          testing::Values(SMainWindowSize{"FirstSize", false},
                                          SMainWindowSize{"Maximised", true}),
