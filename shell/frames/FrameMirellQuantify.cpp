@@ -6,6 +6,7 @@
 #include "commands/core/CommandLogic.h"
 #include "foundation/gui/ControlId.h"
 #include "shell/frames/FrameMain.h"
+#include "shell/frames/RoomAroundOwnerWatch.h"
 #include "shell/frames/SizedByHandSubWindow.h"
 #include "shell/frames/StaysInFrontOfOwner.h"
 #include "shell/views/ViewQCtrl.h"
@@ -95,8 +96,10 @@ bool CFrameMirellQuantify::Create(QMdiArea* area, int cx, int cy) {
         const QRect place = PlaceInArea(*sub);
         sub->setGeometry(place);
         sub->raise();
-        if (QMdiSubWindow* owner = ImageWindowOf(model))
+        QMdiSubWindow* owner = ImageWindowOf(model);
+        if (owner != nullptr)
             new CStaysInFrontOfOwner(*sub, *owner);
+        new CRoomAroundOwnerWatch(*sub, owner, [this] { FollowTheRoomAround(); });
         cx = place.width() - frame.width();
         cy = place.height() - frame.height();
         m_placed = true;
@@ -120,21 +123,39 @@ QRect CFrameMirellQuantify::PlaceInArea(QMdiSubWindow& sub) const {
     return DocumentWindowPlace(m_askedSize + frame, LeastSize() + frame, *sub.mdiArea(), sub);
 }
 
-void CFrameMirellQuantify::HeightenForTheGraphs() {
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+QMdiSubWindow* CFrameMirellQuantify::PlacedByTheProgram() const {
+    auto* sub = dynamic_cast<CSizedByHandSubWindow*>(parentWidget());
     if (!m_placed || m_sizedByPerson || !sub || !sub->mdiArea() || sub->isMaximized() ||
-        height() >= LeastSize().height())
-        return;
-    sub->setGeometry(PlaceInArea(*sub));
+        sub->WasMovedByThePerson())
+        return nullptr;
+    return sub;
+}
+
+void CFrameMirellQuantify::PlaceAnew(QMdiSubWindow& sub) {
+    sub.setGeometry(PlaceInArea(sub));
     // The table asks anew for the width of its columns at the new place.
     m_widthWanted = -1;
 }
 
-void CFrameMirellQuantify::WidenForTheTable() {
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
-    if (!m_placed || m_sizedByPerson || !m_table || !area || sub->isMaximized())
+void CFrameMirellQuantify::HeightenForTheGraphs() {
+    if (QMdiSubWindow* sub = PlacedByTheProgram(); sub && height() < LeastSize().height())
+        PlaceAnew(*sub);
+}
+
+void CFrameMirellQuantify::FollowTheRoomAround() {
+    QMdiSubWindow* sub = PlacedByTheProgram();
+    // A window out of sight, as on a page that hides the document windows, keeps its place.
+    if (!sub || !sub->isVisible() || sub->isMinimized())
         return;
+    PlaceAnew(*sub);
+    WidenForTheTable();
+}
+
+void CFrameMirellQuantify::WidenForTheTable() {
+    QMdiSubWindow* sub = PlacedByTheProgram();
+    if (!sub || !m_table)
+        return;
+    QMdiArea* area = sub->mdiArea();
     // The table spans the window's width, also while its panes are being rebuilt.
     // The same columns filled anew, as when a page gives the pictures back, ask for no more than before:
     // the window keeps the width it was given then.

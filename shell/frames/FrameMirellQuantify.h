@@ -30,7 +30,8 @@ public:
     // Placed in front in the area, beside the other document windows or over them clear of their
     // buttons, smaller where it must be; at the size the person last gave a window of its
     // method, if he did, else at the size asked for; the panes built for the size it got. A press on its
-    // image window leaves it in front, as a tool window of it.
+    // image window leaves it in front, as a tool window of it, and a change of the room around that
+    // window's pictures places it anew until the person moves or sizes it.
     bool Create(QMdiArea* area, int cx, int cy);
     // Rebuilds the panes for a client of that size; raises an internal error when they cannot be made.
     void OnCreateClient(int cx, int cy);
@@ -58,12 +59,19 @@ private:
     QSize LeastSize() const;
     // The place in the document area for the size asked for at its making, as its least size allows.
     QRect PlaceInArea(QMdiSubWindow& sub) const;
-    // While the person has not sized the window, graphs that come only with the model's result, too many
-    // for the height it got without them, place it anew as high as they need where the room allows.
+    // The window's document window while the program places it: neither sized nor moved by the person,
+    // nor maximised; none otherwise.
+    QMdiSubWindow* PlacedByTheProgram() const;
+    void PlaceAnew(QMdiSubWindow& sub);
+    // While the program places the window, graphs that come only with the model's result, too many for
+    // the height it got without them, place it anew as high as they need where the room allows.
     void HeightenForTheGraphs();
-    // While the person has not sized the window, a table whose columns stand wider than it widens the
-    // window as far as the room beside the pictures allows, or, where that room is too narrow for the
-    // window, over the pictures where it leaves the greater part of them in sight: cut numbers mislead.
+    // While the program places the window, a change of the room around the image window's pictures
+    // places it anew, as it would open there now.
+    void FollowTheRoomAround();
+    // While the program places the window, a table whose columns stand wider than it widens the window
+    // as far as the room beside the pictures allows, or, where that room is too narrow for the window,
+    // over the pictures where it leaves the greater part of them in sight: cut numbers mislead.
     void WidenForTheTable();
     void RefreshTitle();
     void DestroyPanes();

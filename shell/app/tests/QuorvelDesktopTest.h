@@ -342,14 +342,16 @@ inline ::testing::AssertionResult ShowsPattern(UiDriverClient& driver, const std
 }
 
 // The image view's panes of the test pattern, each channel's found by its colour in the view as the screen
-// shows it, in the main window; its picture is kept as <name>.png among the build's artifacts.
-inline std::vector<QRect> PanesSeen(UiDriverClient& driver, const std::string& name) {
+// shows it, in the main window; its picture is kept as <name>.png among the build's artifacts. The view
+// is the first image window's unless named.
+inline std::vector<QRect> PanesSeen(UiDriverClient& driver, const std::string& name,
+                                    const std::string& imageView = "#ImageView") {
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
     fs::create_directories(folder);
     const fs::path file = folder / (name + ".png");
-    const std::optional<WidgetPlace> view = driver.Place(kMain, kTitle, "#ImageView");
+    const std::optional<WidgetPlace> view = driver.Place(kMain, kTitle, imageView);
     QImage picture;
-    if (!view || !driver.Seen(kMain, kTitle, "#ImageView", file.string()) ||
+    if (!view || !driver.Seen(kMain, kTitle, imageView, file.string()) ||
         !picture.load(QString::fromStdString(file.string())))
         return {};
     picture = picture.convertToFormat(QImage::Format_RGB32);

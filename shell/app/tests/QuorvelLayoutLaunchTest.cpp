@@ -1523,20 +1523,25 @@ namespace {
 // What the histogram window that the image window's Hist opened hides of what the person works with
 // while it is open: the greater part of a pane of the picture, the strip's region buttons and Hist, or
 // its own charts and table, cut or too low to read; empty when it leaves all of them whole. The picture
-// of the panes is kept under the name.
-std::string WhatTheHistogramWindowHides(UiDriverClient& driver, const std::string& picture) {
+// of the panes is kept under the name. Among several image windows, the one whose widgets the suffix
+// ("[2]") names.
+std::string WhatTheHistogramWindowHides(UiDriverClient& driver, const std::string& picture,
+                                        const std::string& imageWindow = "") {
     // A chart lower than that shows no numbers along its vertical axis.
     constexpr int kReadableChartHeight = 110;
     std::vector<QRect> panes;
-    Eventually([&] { return !(panes = PanesSeen(driver, picture + "-panes")).empty(); }, 20s);
+    Eventually(
+        [&] { return !(panes = PanesSeen(driver, picture + "-panes", "#ImageView" + imageWindow)).empty(); },
+        20s);
     const QRect window = WholePlace(driver, kMain, kTitle, "#QuantificationWindow");
     std::ostringstream why;
     if (panes.empty() || window.isEmpty())
         return "no pane or no histogram window in sight";
     why << PanesMostlyHidden(panes, window);
-    for (const char* button : {"#command35062", "#command35063", "#command35064", "#command35095",
-                               "#command35065", "#command35060"})
-        if (const QRect place = WholePlace(driver, kMain, kTitle, button); place.intersects(window))
+    for (const std::string button : {"#command35062", "#command35063", "#command35064", "#command35095",
+                                     "#command35065", "#command35060"})
+        if (const QRect place = WholePlace(driver, kMain, kTitle, button + imageWindow);
+            place.intersects(window))
             why << "the window at " << Describe(window) << " over " << button << " at " << Describe(place)
                 << "; ";
     for (const char* chart : {"#QuantificationGraph1", "#QuantificationGraph2"})
@@ -1573,6 +1578,59 @@ TEST_P(QuorvelHistogramBesideTheLegendLaunchTest,
     ASSERT_NO_FATAL_FAILURE(PressHist());
     Picture(m_driver, kMain, kTitle, picture);
     EXPECT_EQ(WhatTheHistogramWindowHides(m_driver, picture), "");
+    End();
+}
+
+// The same with the legend docked and undocked while the histogram window is open: the document area
+// narrows and widens, the image window is fitted into it, and the histogram window, which the person
+// has not moved, takes its place anew each time.
+TEST_P(QuorvelHistogramBesideTheLegendLaunchTest,
+       TheHistogramWindowOpenBeforeTheLegendDocksLeavesThePanesAndTheRegionButtonsInSight) {
+    const std::string picture = std::string("histogram-before-the-legend-") + GetParam().name;
+    Start(picture);
+    if (GetParam().maximised) {
+        ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    }
+    ScanSingle();
+    ASSERT_NO_FATAL_FAILURE(PressHist());
+    const QRect area = Whole("QMdiArea");
+    for (const char* shown : {"docked", "undocked"}) {
+        SCOPED_TRACE(shown);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+        ASSERT_TRUE(Eventually(
+            [&] { return (Whole("QMdiArea").width() < area.width()) == (std::string(shown) == "docked"); }));
+        const std::string name = picture + "-" + shown;
+        Picture(m_driver, kMain, kTitle, name);
+        std::string hidden;
+        EXPECT_TRUE(Eventually([&] {
+            return (hidden = WhatTheHistogramWindowHides(m_driver, name)).empty();
+        })) << hidden;
+    }
+    End();
+}
+
+// A histogram window the person moved stays where he put it as the legend docks.
+TEST_F(QuorvelLayoutLaunchTest, TheHistogramWindowMovedByThePersonStaysThereAsTheLegendDocks) {
+    Start("histogram-moved-then-the-legend");
+    ScanSingle();
+    ASSERT_NO_FATAL_FAILURE(PressHist());
+    const QRect area = Whole("QMdiArea"), placed = Whole("#QuantificationWindow");
+    // By its title to the area's left edge, where it lies whole also in the narrower area.
+    const DriverAnswer dragged = m_driver.DragTo(
+        kMain, kTitle, "#QuantificationWindow", 0.5, 12.0 / placed.height(), kMain, kTitle, "QMdiArea",
+        (placed.width() / 2.0 + 10) / area.width(), (placed.top() - area.top() + 12.0) / area.height());
+    ASSERT_TRUE(dragged) << dragged;
+    QRect moved;
+    ASSERT_TRUE(Eventually([&] {
+        return (moved = Whole("#QuantificationWindow")).left() < placed.left() - 100;
+    })) << Text(placed)
+        << " became " << Text(moved);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    ASSERT_TRUE(Eventually([&] { return Whole("QMdiArea").width() < area.width(); }));
+    // The image window's fit into the narrower area comes after the area's change.
+    ASSERT_TRUE(Eventually([&] { return Whole("QMdiSubWindow").right() <= Whole("QMdiArea").right(); }));
+    Picture(m_driver, kMain, kTitle, "histogram-moved-then-the-legend");
+    EXPECT_EQ(Text(Whole("#QuantificationWindow")), Text(moved));
     End();
 }
 
@@ -1650,3 +1708,63 @@ TEST_F(QuorvelLayoutLaunchTest, TheHistogramWindowTakesTheRoomBesideTwoImageWind
             << Text(window) << " over " << picture << " at " << Text(Whole(picture));
     EndDecliningToSave(m_driver, *m_program);
 }
+
+// Over the whole screen, a second experiment's image window scanned in front of the first one's and its
+// Hist or Prof. pressed, the person maximises that window from its title bar's button so that it fills
+// the document area: the quantification window, which he has not moved, takes its place anew over the
+// maximised window, leaving the strip's region buttons and the greater part of each pane in sight.
+struct SQuantificationButton {
+    const char* name;
+    const char* button;
+};
+
+class QuorvelQuantificationOfAMaximisedWindowLaunchTest
+    : public QuorvelLayoutLaunchTest,
+      public testing::WithParamInterface<SQuantificationButton> {};
+
+TEST_P(QuorvelQuantificationOfAMaximisedWindowLaunchTest,
+       TheWindowLeavesThePanesAndTheRegionButtonsInSightAsTheImageWindowIsMaximised) {
+    const std::string picture = std::string("quantification-of-a-maximised-window-") + GetParam().name;
+    Start(picture);
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    ScanSingle();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35021"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Experiment2.xvk").ok; }));
+    ScanSingle();
+    // The second window, made at the main window's new size, shows the larger picture; the widgets of
+    // both windows are told apart by their ordinals, which follow the windows' order.
+    const auto larger = [&] {
+        return Whole("#ImageView[1]").width() > Whole("#ImageView[2]").width() ? std::string("[1]")
+                                                                               : std::string("[2]");
+    };
+    const std::string front = larger();
+    const QRect view = Whole("#ImageView" + front);
+    std::string second;
+    for (const std::string window : {"QMdiSubWindow[1]", "QMdiSubWindow[2]"})
+        if (Whole(window).contains(view))
+            second = window;
+    ASSERT_FALSE(second.empty()) << Text(view);
+    const std::string button = GetParam().button + front;
+    ASSERT_TRUE(Whole(second).contains(Whole(button)));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, button));
+    ASSERT_TRUE(Eventually([&] { return !Whole("#QuantificationGraph2").isEmpty(); }, 30s));
+    // The title bar's buttons stand at its right end: minimise, maximise, close.
+    const QRect window = Whole(second);
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, second, 1.0 - 36.0 / window.width(), 12.0 / window.height()));
+    ASSERT_TRUE(Eventually([&] { return Whole("#ImageView" + front).width() > view.width() + 200; }))
+        << Text(Whole("#ImageView" + front));
+    ASSERT_EQ(larger(), front);
+    Picture(m_driver, kMain, kTitle, picture);
+    std::string hidden;
+    EXPECT_TRUE(Eventually([&] {
+        return (hidden = WhatTheHistogramWindowHides(m_driver, picture, front)).empty();
+    })) << hidden;
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quantifications, QuorvelQuantificationOfAMaximisedWindowLaunchTest,
+                         testing::Values(SQuantificationButton{"Histogram", "#command35060"},
+                                         SQuantificationButton{"Profile", "#command35032"}),
+                         [](const testing::TestParamInfo<SQuantificationButton>& info) {
+                             return std::string(info.param.name);
+                         });
