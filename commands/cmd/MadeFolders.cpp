@@ -1,0 +1,24 @@
+#include "commands/cmd/MadeFolders.h"
+
+#include <system_error>
+
+bool CMadeFolders::Make(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::vector<std::filesystem::path> missing;
+    for (std::filesystem::path level = folder;
+         level.has_relative_path() && !std::filesystem::exists(level, error); level = level.parent_path())
+        missing.push_back(level);
+    std::filesystem::create_directories(folder, error);
+    for (const std::filesystem::path& level : missing)
+        if (std::filesystem::is_directory(level, error))
+            m_folders.push_back(level);
+    return std::filesystem::is_directory(folder, error);
+}
+
+void CMadeFolders::RemoveWhileEmpty() const {
+    std::error_code error;
+    // remove takes a folder away only while it is empty.
+    for (const std::filesystem::path& folder : m_folders)
+        if (!std::filesystem::is_directory(folder, error) || !std::filesystem::remove(folder, error))
+            return;
+}
