@@ -3,7 +3,7 @@
 // annotation documents, closing every document window, and two preferences (the store's temporary
 // folder and the scan display's update ratio).
 
-#include "commands/cmd/MadeFolders.h"
+#include "automation/documents/MadeFolders.h"
 #include "commands/core/Command.h"
 #include "commands/core/FileFormat.h"
 

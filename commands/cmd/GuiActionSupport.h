@@ -3,7 +3,7 @@
 // document offers, the program's limits on file name and path, the chosen format's extension, and the
 // folder of its own that an experiment file is saved in.
 
-#include "commands/cmd/MadeFolders.h"
+#include "automation/documents/MadeFolders.h"
 #include "commands/core/FileFormat.h"
 #include "platform/classlib/CString.h"
 

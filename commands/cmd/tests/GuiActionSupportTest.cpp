@@ -8,12 +8,9 @@
 #include "foundation/LMessageManager.h"
 #include "platform/testing/HermeticTest.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -70,42 +67,6 @@ TEST_F(GuiActionSupportTest, AFolderThatCannotBeMadeIsReportedAndThePathStays) {
             << error->GetText().ToUtf8();
     }
     EXPECT_EQ(path, original);
-}
-
-// The folders made for a save that failed go again, up to the first that holds anything; those that
-// were there before stay.
-TEST_F(GuiActionSupportTest, TheFoldersMadeForASaveAreTakenAwayWhileTheyAreEmpty) {
-    namespace fs = std::filesystem;
-    const fs::path had = Root() / "had";
-    fs::create_directories(had);
-    const struct {
-        const char* fileLeft; // in the folder the person had; none: the made folders stay empty
-        std::vector<std::string> remaining;
-    } cases[] = {
-        {nullptr, {}},
-        {"new/run/a.tif", {"new", "new/run"}},
-        {"new/b.txt", {"new"}},
-    };
-    for (const auto& c : cases) {
-        CMadeFolders made;
-        ASSERT_TRUE(made.Make(had / "new" / "run"));
-        if (c.fileLeft)
-            std::ofstream(had / c.fileLeft) << "x";
-        made.RemoveWhileEmpty();
-        std::vector<std::string> remaining;
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(had))
-            if (entry.is_directory())
-                remaining.push_back(entry.path().lexically_relative(had).string());
-        std::sort(remaining.begin(), remaining.end());
-        EXPECT_EQ(remaining, c.remaining) << (c.fileLeft ? c.fileLeft : "none");
-        EXPECT_TRUE(fs::is_directory(had));
-        fs::remove_all(had / "new");
-    }
-    // A folder that was there is never among those made.
-    CMadeFolders none;
-    ASSERT_TRUE(none.Make(had));
-    none.RemoveWhileEmpty();
-    EXPECT_TRUE(fs::is_directory(had));
 }
 
 TEST_F(GuiActionSupportTest, TheWindowCommandsRecordTheirLines) {

@@ -1,4 +1,4 @@
-#include "commands/cmd/MadeFolders.h"
+#include "automation/documents/MadeFolders.h"
 
 #include <system_error>
 
@@ -9,9 +9,11 @@ bool CMadeFolders::Make(const std::filesystem::path& folder) {
          level.has_relative_path() && !std::filesystem::exists(level, error); level = level.parent_path())
         missing.push_back(level);
     std::filesystem::create_directories(folder, error);
-    for (const std::filesystem::path& level : missing)
-        if (std::filesystem::is_directory(level, error))
-            m_folders.push_back(level);
+    std::erase_if(missing, [&](const std::filesystem::path& level) {
+        return !std::filesystem::is_directory(level, error);
+    });
+    // A folder made later lies below those made before.
+    m_folders.insert(m_folders.begin(), missing.begin(), missing.end());
     return std::filesystem::is_directory(folder, error);
 }
 

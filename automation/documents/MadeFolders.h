@@ -8,7 +8,7 @@
 class CMadeFolders {
 public:
     // Makes the folder and its missing parents, and keeps those it made; false when it is no folder
-    // afterwards.
+    // afterwards. A folder made by a later call is taken away before those of the earlier ones.
     bool Make(const std::filesystem::path& folder);
     // Removes the folders made, the deepest first, up to the first that is not empty.
     void RemoveWhileEmpty() const;
