@@ -4,6 +4,7 @@
 #include "automation/core/ExperimentModelsCreator.h"
 #include "automation/core/ModelImagesFace.h"
 #include "automation/core/ModelViewsFace.h"
+#include "automation/documents/MadeFolders.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/LValidObject.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
@@ -27,7 +28,6 @@
 #include <filesystem>
 #include <iterator>
 #include <span>
-#include <system_error>
 #include <unistd.h>
 
 IMPLEMENT_DYNAMIC(CModelExperiment, CModelDocument)
@@ -49,15 +49,6 @@ CNDMultiDimImage* LiveImageOf(CNDAImage* element) {
 
 void AddWord(CCrc32& crc, uint32_t word) {
     crc.Update(&word, sizeof word);
-}
-
-// Makes the folder when it is missing; false when it cannot be made.
-bool EnsureFolder(const std::filesystem::path& folder) {
-    std::error_code error;
-    if (std::filesystem::is_directory(folder, error))
-        return true;
-    std::filesystem::create_directories(folder, error);
-    return !error && std::filesystem::is_directory(folder, error);
 }
 
 // The number a scan's name ends with, as in "Image004" or "Series002" (letters, then at most six
@@ -682,17 +673,25 @@ HRESULT CModelExperiment::SaveAs(BSTR fileName, BSTR singleImageFileFormat, BOOL
         if (!chosen)
             Fail(L"File-format for single images not supported!", 524);
         std::filesystem::path folder = file.parent_path();
-        if (!EnsureFolder(folder))
+        CMadeFolders made;
+        if (!made.Make(folder))
             Fail(L"Can't create directory", 486);
         if (createSubDir == VARIANT_TRUE) {
             folder /= file.stem();
-            if (!EnsureFolder(folder))
+            if (!made.Make(folder)) {
+                made.RemoveWhileEmpty();
                 Fail(L"Can't create directory", 507);
+            }
         }
         const CString target((folder / file.filename()).wstring());
-        RefuseReplacingFilesOfOpenDocuments(target);
-        MarkAllModified(true);
-        DoSaveAs(target, *chosen);
+        try {
+            RefuseReplacingFilesOfOpenDocuments(target);
+            MarkAllModified(true);
+            DoSaveAs(target, *chosen);
+        } catch (...) {
+            made.RemoveWhileEmpty();
+            throw;
+        }
         if (CMirellApplicationFace* application = CMirellApplicationFace::Get()) {
             if (CLastRecent* recent = application->GetRecentList())
                 recent->AddFile(target);

@@ -103,8 +103,9 @@ void CCmdSaveFile::Execute(bool) {
     }
 }
 
-CCmdSaveFileAs::CCmdSaveFileAs(const CString& path, const SFileFormat& format, CModelDocument* document)
-    : m_sPath(path), m_format(format), m_pDocument(document) {
+CCmdSaveFileAs::CCmdSaveFileAs(const CString& path, const SFileFormat& format, CModelDocument* document,
+                               const CMadeFolders& madeFolders)
+    : m_sPath(path), m_format(format), m_pDocument(document), m_madeFolders(madeFolders) {
     m_sDescription.Format(L"CCmdSaveFileAs: %s", QuoteMacroText(path).GetString());
     m_sMacro.Format(L"ActiveExperiment.SaveAs \"%s\", \"%s\", true", QuoteMacroText(path).GetString(),
                     QuoteMacroText(format.typeName).GetString());
@@ -117,6 +118,7 @@ void CCmdSaveFileAs::Execute(bool) {
     try {
         document->SaveAs(m_sPath, m_format);
     } catch (CLErrorPtr& error) {
+        m_madeFolders.RemoveWhileEmpty();
         // The reason alone, a store's among them, would not tell that nothing was saved.
         if (error.GetMessage()) {
             CString text;
@@ -124,6 +126,9 @@ void CCmdSaveFileAs::Execute(bool) {
                         document->GetName().GetString(), m_sPath.GetString(), error->GetText().GetString());
             error->SetText(text);
         }
+        throw;
+    } catch (...) {
+        m_madeFolders.RemoveWhileEmpty();
         throw;
     }
 }

@@ -3,6 +3,7 @@
 // annotation documents, closing every document window, and two preferences (the store's temporary
 // folder and the scan display's update ratio).
 
+#include "automation/documents/MadeFolders.h"
 #include "commands/core/Command.h"
 #include "commands/core/FileFormat.h"
 
@@ -56,16 +57,19 @@ private:
     CModelDocument* m_pDocument;
 };
 
+// The folders made for the path are taken away again, while empty, when the save fails.
 class CCmdSaveFileAs : public CCommand {
 public:
-    CCmdSaveFileAs(const CString& path, const SFileFormat& format, CModelDocument* document = nullptr);
-    CCommand* Clone() override { return new CCmdSaveFileAs(m_sPath, m_format, m_pDocument); }
+    CCmdSaveFileAs(const CString& path, const SFileFormat& format, CModelDocument* document = nullptr,
+                   const CMadeFolders& madeFolders = {});
+    CCommand* Clone() override { return new CCmdSaveFileAs(m_sPath, m_format, m_pDocument, m_madeFolders); }
     void Execute(bool mode) override;
 
 private:
     CString m_sPath;
     SFileFormat m_format;
     CModelDocument* m_pDocument;
+    CMadeFolders m_madeFolders;
 };
 
 class CCmdCloseAllWindows : public CCommand {

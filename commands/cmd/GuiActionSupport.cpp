@@ -15,7 +15,6 @@
 #include "workspace/core/MessageBox.h"
 
 #include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -96,13 +95,11 @@ CString CGUIActionSupport::GetFilterExtension(const CString& filter, int index) 
     return end < 0 ? CString() : filter.Mid(start, end - start);
 }
 
-bool CGUIActionSupport::PrepareExperimentFolder(CString& path) {
+bool CGUIActionSupport::PrepareExperimentFolder(CString& path, CMadeFolders& made) {
     if (!IsExperimentPath(path))
         return false;
     const CString folder = CLPath::GetDirectory(path) + CLPath::GetFileTitle(path);
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(folder.Str()), error);
-    if (!std::filesystem::is_directory(std::filesystem::path(folder.Str()))) {
+    if (!made.Make(std::filesystem::path(folder.Str()))) {
         CString text;
         text.Format(L"Can't create the folder \"%s\" for the experiment.", folder.GetString());
         throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(text, kSource, __LINE__));
@@ -153,11 +150,11 @@ bool CGUIActionSupport::CheckLimits(const CString& path) {
     return true;
 }
 
-CString CGUIActionSupport::PreparedPath(const CString& chosen, const CString& extension) {
+CString CGUIActionSupport::PreparedPath(const CString& chosen, const CString& extension, CMadeFolders& made) {
     CString path = chosen;
     CLPath::EnsureExtension(path, extension);
     if (!FileExists(path))
-        PrepareExperimentFolder(path);
+        PrepareExperimentFolder(path, made);
     return path;
 }
 
@@ -179,7 +176,8 @@ bool CGUIActionSupport::AskSaveFileName() {
         TheApplication().UpdateGUI();
         return false;
     }
-    m_sFileName = PreparedPath(choice.path, extension);
+    m_madeFolders = CMadeFolders();
+    m_sFileName = PreparedPath(choice.path, extension, m_madeFolders);
     m_nSelectedFormat = choice.filterIndex - 1;
     return true;
 }
@@ -196,19 +194,20 @@ bool CGUIActionSupport::SaveDocumentAs(CModelDocument* document) {
     const CString extension = GetFilterExtension(filter, choice.filterIndex);
     if (!ConfirmReplacing(choice.path, extension))
         return false;
-    const CString path = PreparedPath(choice.path, extension);
+    CMadeFolders made;
+    const CString path = PreparedPath(choice.path, extension, made);
     const SFileFormat& format = FormatAt(formats, choice.filterIndex - 1);
     CCommandLogic* logic = GetCommandLogic();
     if (!logic)
         return false;
     ShowProgressView(m_nProgressKind);
-    logic->ExecuteAndRelease(new CCmdSaveFileAs(path, format, document));
+    logic->ExecuteAndRelease(new CCmdSaveFileAs(path, format, document, made));
     return true;
 }
 
 bool CGUIActionSupport::AddSaveAsCommand(CCommands* commands) {
     ShowProgressView(m_nProgressKind);
-    commands->Add(new CCmdSaveFileAs(m_sFileName, GetSelectedFormat()));
+    commands->Add(new CCmdSaveFileAs(m_sFileName, GetSelectedFormat(), nullptr, m_madeFolders));
     return true;
 }
 

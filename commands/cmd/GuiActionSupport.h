@@ -3,6 +3,7 @@
 // document offers, the program's limits on file name and path, the chosen format's extension, and the
 // folder of its own that an experiment file is saved in.
 
+#include "automation/documents/MadeFolders.h"
 #include "commands/core/FileFormat.h"
 #include "platform/classlib/CString.h"
 
@@ -44,9 +45,9 @@ public:
     // of that index.
     static CString GetFilterExtension(const CString& filter, int index);
     // For an experiment file: the path moves into a folder named like the file, which is created
-    // beside it; false and no change for other files. A folder that cannot be created raises an error
-    // that names it.
-    static bool PrepareExperimentFolder(CString& path);
+    // beside it and kept among the folders made; false and no change for other files. A folder that
+    // cannot be created raises an error that names it.
+    static bool PrepareExperimentFolder(CString& path, CMadeFolders& made);
 
 private:
     struct SChoice {
@@ -59,12 +60,14 @@ private:
     // Asks before a file that the save would replace and the dialog has not asked about.
     static bool ConfirmReplacing(const CString& chosen, const CString& extension);
     // The path with the format's extension; a new experiment file in the folder made for it.
-    static CString PreparedPath(const CString& chosen, const CString& extension);
+    static CString PreparedPath(const CString& chosen, const CString& extension, CMadeFolders& made);
     // False, after the message, when the name or the path is too long.
     static bool CheckLimits(const CString& path);
 
     int m_nSelectedFormat = 0;
     int m_nProgressKind = 0;
     CString m_sFileName;
+    // Those made for the last dialog's choice, which its save-as command takes away if it fails.
+    CMadeFolders m_madeFolders;
     CFileFormatArray m_formats;
 };

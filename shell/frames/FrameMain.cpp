@@ -13,7 +13,6 @@
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/documents/ModelDocument.h"
 #include "automation/windows/ModelImageViewer.h"
-#include "automation/windows/ModelView.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/cmd/ScanCommands.h"
 #include "commands/cmd/ScanSettingCommands.h"
@@ -43,6 +42,7 @@
 #include "shell/core/ShortCutMessage.h"
 #include "shell/frames/ApplicationPageToFront.h"
 #include "shell/frames/CustomizeInputGuard.h"
+#include "shell/frames/DocumentPathTips.h"
 #include "shell/frames/DocumentWindowToFront.h"
 #include "shell/frames/FrameMirellViewer.h"
 #include "shell/frames/MacroCommands.h"
@@ -521,6 +521,7 @@ bool CFrameMain::Create() {
         [](const std::wstring& text, UINT style) { ShowMessageBox(text, nullptr, style); });
     m_applicationManager = std::make_unique<CApp_ApplicationManager>(this, m_background);
     m_titleButtons = std::make_unique<CSubWindowTitleButtons>();
+    m_titleTips = std::make_unique<CSubWindowTitleTips>();
     m_toFront = std::make_unique<CDocumentWindowToFront>();
     m_pageToFront = std::make_unique<CApplicationPageToFront>(
         *m_background, [this] { return PagePartsOf(m_applicationManager.get()); });
@@ -1311,19 +1312,6 @@ void CFrameMain::CloseProgressWindow() {
     m_progressView->DestroyWindows();
     m_progressView.reset();
 }
-
-namespace {
-
-// The file of the document the window shows; its title when it shows none that was saved.
-QString DocumentPathOf(const QWidget& window) {
-    const auto* frame = dynamic_cast<const CMirellFrameWnd*>(&window);
-    const auto* view = frame ? dynamic_cast<const CModelView*>(frame->GetModel()) : nullptr;
-    const auto* document = view ? dynamic_cast<const CModelDocument*>(view->GetDocument()) : nullptr;
-    return document && !document->PathName().IsEmpty() ? QString::fromStdWString(document->PathName().Str())
-                                                       : window.windowTitle();
-}
-
-} // namespace
 
 std::vector<SShownPagePart> CFrameMain::GetShownPageParts() const {
     std::vector<SShownPagePart> parts;

@@ -20,6 +20,7 @@ class CApp_ApplicationManager;
 class CColorFactory;
 class CCommandDispatcher;
 class CSubWindowTitleButtons;
+class CSubWindowTitleTips;
 class CApplicationPageToFront;
 class CDocumentWindowToFront;
 class CCustomizeInputGuard;
@@ -369,6 +370,7 @@ private:
     std::unique_ptr<CSurfaceData> m_surfaceData;
     std::unique_ptr<MouseBlockFilter> m_mouseBlock;
     std::unique_ptr<CSubWindowTitleButtons> m_titleButtons;
+    std::unique_ptr<CSubWindowTitleTips> m_titleTips;
     std::unique_ptr<CDocumentWindowToFront> m_toFront;
     std::unique_ptr<CApplicationPageToFront> m_pageToFront;
     CWindowsMovedAside m_windowsAside;

@@ -1,4 +1,5 @@
 #include "automation/core/ModelImagesFace.h"
+#include "automation/documents/MadeFolders.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
@@ -195,6 +196,61 @@ TEST_F(ExperimentFilesTest, AFailedSaveAsReachesTheCallerKeepsTheModifiedMarkAnd
     EXPECT_FALSE(Root().GetRecentList()->Contains(path));
     EXPECT_EQ(SaveAs(experiment, Folder() / "blocked" / "run.xvk", format.typeName, 0).hr, DISP_E_EXCEPTION);
     EXPECT_TRUE(experiment.IsModified());
+}
+
+// The folders made for a save that failed go again, up to the first that holds anything; those that
+// were there before stay.
+TEST_F(ExperimentFilesTest, TheFoldersMadeForASaveAreTakenAwayWhileTheyAreEmpty) {
+    namespace fs = std::filesystem;
+    const fs::path had = Folder() / "had";
+    fs::create_directories(had);
+    const struct {
+        const char* fileLeft; // in the folder the person had; none: the made folders stay empty
+        std::vector<std::string> remaining;
+    } cases[] = {
+        {nullptr, {}},
+        {"new/run/a.tif", {"new", "new/run"}},
+        {"new/b.txt", {"new"}},
+    };
+    for (const auto& c : cases) {
+        CMadeFolders made;
+        ASSERT_TRUE(made.Make(had / "new" / "run"));
+        if (c.fileLeft)
+            std::ofstream(had / c.fileLeft) << "x";
+        made.RemoveWhileEmpty();
+        std::vector<std::string> remaining;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(had))
+            if (entry.is_directory())
+                remaining.push_back(entry.path().lexically_relative(had).string());
+        std::sort(remaining.begin(), remaining.end());
+        EXPECT_EQ(remaining, c.remaining) << (c.fileLeft ? c.fileLeft : "none");
+        EXPECT_TRUE(fs::is_directory(had));
+        fs::remove_all(had / "new");
+    }
+    // A folder that was there is never among those made; one made by a later call goes first.
+    CMadeFolders stepwise;
+    ASSERT_TRUE(stepwise.Make(had));
+    ASSERT_TRUE(stepwise.Make(had / "new"));
+    ASSERT_TRUE(stepwise.Make(had / "new" / "run"));
+    stepwise.RemoveWhileEmpty();
+    EXPECT_FALSE(fs::exists(had / "new"));
+    EXPECT_TRUE(fs::is_directory(had));
+}
+
+// A macro's Save As that fails (a name too long for the files beside the experiment's) takes away the
+// folders it made, with the experiment's own folder or without it.
+TEST_F(ExperimentFilesTest, AFailedSaveAsTakesAwayTheFoldersItMade) {
+    CModelExperiment& experiment = FilledExperiment();
+    const SFileFormat format = ContainerFormat(experiment);
+    const std::wstring longName(250, L'n');
+    for (const LONG createSubDir : {LONG(VARIANT_TRUE), LONG(0)}) {
+        const std::filesystem::path made = Folder() / "new";
+        EXPECT_EQ(SaveAs(experiment, made / (longName + L".xvk"), format.typeName, createSubDir).hr,
+                  DISP_E_EXCEPTION)
+            << createSubDir;
+        EXPECT_FALSE(std::filesystem::exists(made)) << createSubDir;
+        EXPECT_TRUE(experiment.IsModified());
+    }
 }
 
 // Another experiment saved, by the menu's command or by a macro, over the file of an open one would

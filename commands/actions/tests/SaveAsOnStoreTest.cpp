@@ -1,4 +1,5 @@
 #include "commands/actions/tests/ActionsOnStoreTest.h"
+#include "commands/cmd/ApplicationModels.h"
 #include "commands/cmd/ExportQuantificationAction.h"
 #include "commands/cmd/GuiActionSupport.h"
 #include "commands/core/Command.h"
@@ -205,6 +206,23 @@ TEST_F(SaveAsOnStoreTest, ANewExperimentIsSavedInAFolderMadeForIt) {
     EXPECT_FALSE(support.SaveDocumentAs(&experiment));
     EXPECT_TRUE(experiment.IsModified());
     EXPECT_FALSE(support.SaveDocumentAs(nullptr));
+}
+
+// A Save As that fails (an empty experiment has nothing to save) takes away the folders it made for the
+// file, on the menu's road and on the close question's, and keeps the folder the person chose.
+TEST_F(SaveAsOnStoreTest, AFailedSaveAsLeavesNoFolderItMadeBehind) {
+    AddExperiment().MakeActive();
+    m_dialogs.AnswerFile(At("menu"), 1);
+    Press(kGuiActionSaveAs, kButtonLatched);
+    ASSERT_EQ(m_dialogs.Asked().size(), 1u);
+    EXPECT_FALSE(fs::exists(Folder() / "menu"));
+
+    // That dialog takes a folder that is not there yet, which is made and taken away as well.
+    m_dialogs.AnswerFile(At("new/run"), 1);
+    EXPECT_ANY_THROW(CGUIActionSupport().SaveDocumentAs(ActiveDocumentModel()));
+    ASSERT_EQ(m_dialogs.Asked().size(), 2u);
+    EXPECT_FALSE(fs::exists(Folder() / "new"));
+    EXPECT_TRUE(fs::is_directory(Folder()));
 }
 
 TEST_F(SaveAsOnStoreTest, SaveAllSavesInPlaceAndGoesOnAfterACancelledDialog) {

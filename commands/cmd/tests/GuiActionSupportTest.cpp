@@ -39,16 +39,17 @@ TEST_F(GuiActionSupportTest, TheFilterListsTheFormatsAndItsEntriesGiveTheirExten
 }
 
 TEST_F(GuiActionSupportTest, AnExperimentFileMovesIntoAFolderOfItsOwnNameMadeBesideIt) {
+    CMadeFolders made;
     CString path((Root() / "run.XVK").wstring());
-    ASSERT_TRUE(CGUIActionSupport::PrepareExperimentFolder(path));
+    ASSERT_TRUE(CGUIActionSupport::PrepareExperimentFolder(path, made));
     EXPECT_EQ(path, CString((Root() / "run" / "run.XVK").wstring()));
     EXPECT_TRUE(std::filesystem::is_directory(Root() / "run"));
     // An existing folder is used as it is.
     CString again((Root() / "run.xvk").wstring());
-    EXPECT_TRUE(CGUIActionSupport::PrepareExperimentFolder(again));
+    EXPECT_TRUE(CGUIActionSupport::PrepareExperimentFolder(again, made));
 
     CString single((Root() / "run.tif").wstring());
-    EXPECT_FALSE(CGUIActionSupport::PrepareExperimentFolder(single));
+    EXPECT_FALSE(CGUIActionSupport::PrepareExperimentFolder(single, made));
     EXPECT_EQ(single, CString((Root() / "run.tif").wstring()));
     EXPECT_NE(std::filesystem::current_path(), Root() / "run");
 }
@@ -58,7 +59,8 @@ TEST_F(GuiActionSupportTest, AFolderThatCannotBeMadeIsReportedAndThePathStays) {
     const CString original((Root() / "blocked.xvk").wstring());
     CString path = original;
     try {
-        CGUIActionSupport::PrepareExperimentFolder(path);
+        CMadeFolders made;
+        CGUIActionSupport::PrepareExperimentFolder(path, made);
         ADD_FAILURE() << "no error";
     } catch (CLErrorPtr& error) {
         EXPECT_NE(error->GetText().Find((Root() / "blocked").wstring().c_str()), -1)

@@ -106,7 +106,8 @@ TEST_F(QuorvelTwinExperimentsLaunchTest, ClosingOneOfTwoExperimentsOfOneFileName
 }
 
 // Where the tree's labels and the windows' titles show only the file name, the mouse resting on an
-// experiment's entry, or on its window's entry of the Window menu, tells the folder it lies in.
+// experiment's entry, on its window's entry of the Window menu, or on its window's title, tells the
+// folder it lies in.
 TEST_F(QuorvelTwinExperimentsLaunchTest, TheTreeTellsTwoExperimentsOfOneFileNameApartByTheirFolders) {
     ASSERT_NO_FATAL_FAILURE(OpenTwins());
     const std::vector<std::string> entries = TreeEntries(kFileName);
@@ -133,10 +134,36 @@ TEST_F(QuorvelTwinExperimentsLaunchTest, TheTreeTellsTwoExperimentsOfOneFileName
         ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
         ASSERT_TRUE(Eventually([&] { return !m_driver.Text("QTipLabel", "").ok; }, 10s));
     }
-    std::sort(windowTips.begin(), windowTips.end());
+    // Each window brought in front from its entry of the Window menu: its title tells what that entry's
+    // tip told.
+    std::vector<std::string> titleTips;
+    for (int n = 1; n <= 2; ++n) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QMenuBar:Window"));
+        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+        ASSERT_TRUE(
+            m_driver.Click("QMenu", "", ":Experiment: twin.xvk  (Image001)[" + std::to_string(n) + "]"));
+        ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+        std::string front;
+        ASSERT_TRUE(Eventually([&] {
+            for (const char* window : {"QMdiSubWindow[1]", "QMdiSubWindow[2]"})
+                if (m_driver.Front(kMain, kTitle, window).Field(0) == "1")
+                    front = window;
+            return !front.empty();
+        }));
+        // The middle of its title bar.
+        ASSERT_TRUE(m_driver.HoverAt(kMain, kTitle, front, 0.5, 0.02)) << front;
+        titleTips.push_back(TipShown(m_driver));
+        quorvel_testing::Picture(m_driver, kMain, kTitle, "twins-title-" + std::to_string(n));
+        EXPECT_EQ(titleTips.back(), windowTips[size_t(n - 1)]) << front;
+        ASSERT_TRUE(m_driver.Hover(kMain, kTitle, "QMenuBar"));
+        ASSERT_TRUE(Eventually([&] { return !m_driver.Text("QTipLabel", "").ok; }, 10s));
+    }
     std::vector<std::string> paths{First().string(), Second().string()};
     std::sort(paths.begin(), paths.end());
-    EXPECT_EQ(windowTips, paths);
+    for (std::vector<std::string>* tips : {&windowTips, &titleTips}) {
+        std::sort(tips->begin(), tips->end());
+        EXPECT_EQ(*tips, paths);
+    }
 }
 
 } // namespace
