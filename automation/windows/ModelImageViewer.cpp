@@ -146,19 +146,23 @@ void CModelImageViewer::StopMovie() {
 }
 
 void CModelImageViewer::StepMovie() {
-    const int32_t current = m_state.GetCurrentPane();
+    const int32_t count = GetSliceCount();
+    if (count < 2)
+        return;
+    const int32_t current = GetCurrentSlice();
     int32_t next = 0;
     if (m_state.GetMovieWrapAround()) {
-        next = m_context.IsValidPaneIndex(current + 1) ? current + 1 : 0;
+        next = (current + 1) % count;
     } else {
         const int32_t step = m_state.GetMovieStep();
         next = current + step;
-        if (!m_context.IsValidPaneIndex(next)) {
+        if (next < 0 || next >= count) {
             m_state.SetMovieStep(-step);
             next = current - step;
         }
     }
-    m_state.SetCurrentPane(next);
+    // Two or more slices are the sections of the raw data shown.
+    m_state.SetSelectedFrame(next);
     InvalidateView();
 }
 
@@ -578,7 +582,7 @@ void CModelImageViewer::UpdateZoomDisplayValue() {
 }
 
 void CModelImageViewer::PrepareRendering() {
-    if (GetPaneCount() == 1 && IsMoviePlaying())
+    if (IsMoviePlaying() && GetSliceCount() < 2)
         ToggleMovie();
     if (CMIVStrategy* strategy = m_strategies.GetStrategy(m_state, m_context))
         strategy->Prepare();

@@ -224,7 +224,8 @@ public:
     // is updated. Nothing with fewer than two images.
     void EstimatePhysiologyCalibration();
 
-    // Movie: the trigger steps a playing window through its panes, looping or back and forth.
+    // Movie: the trigger steps a playing window through the slices of the series buttons, looping or
+    // back and forth.
     bool IsMoviePlaying() const { return m_state.IsDirectRender(); }
     void ToggleMovie();
     void StopMovie();
@@ -241,16 +242,15 @@ public:
     // Below a tenth of the memory free, and while no drag in a 3-D view is under way, the shown image
     // is asked to give its memory back.
     void ReleaseImageMemoryIfLow();
-    // Brings the panes up to date; a single pane ends the movie first.
+    // Brings the panes up to date; a movie with fewer than two slices to show ends first.
     void PrepareRendering();
 
     // Panes: the previous and next wrap around the context's panes.
     int32_t GetPaneCount() const { return m_context.GetPaneCount(); }
     int32_t GetCurrentPaneIndex() const { return m_state.GetCurrentPane(); }
-    // A single pane shown of a stack's sections or of at least two panes, while no movie runs and the
-    // application is idle.
+    // A single pane shown of a series' sections, while no movie runs and the application is idle.
     bool CanSelectSlice() const;
-    // 0-based: the section or the pane that the series buttons step from.
+    // 0-based: the section that the series buttons step from; 0 for the one image shown.
     int32_t GetCurrentSlice() const;
     // Null outside the panes.
     CMIVPane* GetPane(int32_t index);
@@ -266,8 +266,10 @@ public:
     void SelectNextPane() override { SelectNextPane(true); }
     // Browsing needs a single pane shown, no movie and an idle application.
     bool CanBrowsePanes() const;
-    // The series buttons, the slice selector and the automation's frames: a stack's sections while one
-    // pane of its raw data shows them one at a time, the panes otherwise. Next and previous wrap around.
+    // The series buttons, the slice selector, the movie and the automation's frames: a series' sections
+    // while one pane of its raw data shows them one at a time; otherwise the one image shown, which leaves
+    // nothing to step to (the panes of tiled channels or of a projection are no sections). Next and
+    // previous wrap around.
     int32_t GetSliceCount() const;
     // Another slice than the current one, while browsing is possible.
     bool CanGoToSlice(int32_t slice) const;
@@ -281,7 +283,7 @@ public:
     void GoToFirstFrame();
     void GoToLastFrame();
     bool IsSinglePaneLayout() const;
-    bool CanPlayMovie() const { return GetPaneCount() > 1 && !IsApplicationBusy(); }
+    bool CanPlayMovie() const { return GetSliceCount() > 1 && !IsApplicationBusy(); }
     // One pane at a time, while no movie plays.
     bool IsZoomable() const {
         return !IsMoviePlaying() && m_state.GetLayoutMode() == CMIVState::kLayoutSingle;

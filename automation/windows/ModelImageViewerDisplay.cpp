@@ -154,11 +154,11 @@ bool CModelImageViewer::BrowsesSections() const {
 }
 
 int32_t CModelImageViewer::GetSliceCount() const {
-    return BrowsesSections() ? m_context.GetFrameCount() : GetPaneCount();
+    return BrowsesSections() ? m_context.GetFrameCount() : 1;
 }
 
 int32_t CModelImageViewer::GetCurrentSlice() const {
-    return BrowsesSections() ? m_state.GetSelectedFrame() : m_state.GetCurrentPane();
+    return BrowsesSections() ? m_state.GetSelectedFrame() : 0;
 }
 
 bool CModelImageViewer::CanGoToSlice(int32_t slice) const {
@@ -168,8 +168,6 @@ bool CModelImageViewer::CanGoToSlice(int32_t slice) const {
 void CModelImageViewer::GoToSlice(int32_t slice) {
     if (BrowsesSections())
         m_state.SetSelectedFrame(slice);
-    else
-        m_state.SetCurrentPane(slice);
     UpdateGUI();
 }
 

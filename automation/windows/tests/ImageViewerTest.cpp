@@ -668,38 +668,38 @@ TEST_F(ImageViewerMovieTest, StepsLoopOrRunBackAndForth) {
     CModelExperiment& experiment = AddExperiment();
     AddImage(experiment, L"Series", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::T, 3}});
     CModelImageViewer& viewer = ShowIn(experiment, L"Series");
-    viewer.GetContext().SetPaneCount(3);
-    const auto panes = [&](int steps) {
+    viewer.GetContext().SetFrameCount(3);
+    const auto frames = [&](int steps) {
         std::vector<int32_t> shown;
         for (int i = 0; i < steps; ++i) {
             viewer.StepMovie();
-            shown.push_back(viewer.GetCurrentPaneIndex());
+            shown.push_back(viewer.GetCurrentSlice());
         }
         return shown;
     };
     viewer.SetMovieLoop(true);
-    EXPECT_EQ(panes(4), (std::vector<int32_t>{1, 2, 0, 1}));
+    EXPECT_EQ(frames(4), (std::vector<int32_t>{1, 2, 0, 1}));
     viewer.SetMovieLoop(false);
-    EXPECT_EQ(panes(5), (std::vector<int32_t>{2, 1, 0, 1, 2}));
+    EXPECT_EQ(frames(5), (std::vector<int32_t>{2, 1, 0, 1, 2}));
 }
 
 TEST_F(ImageViewerMovieTest, TheTriggerStepsAPlayingWindowAndStopsWithTheLastWindow) {
     CModelExperiment& experiment = AddExperiment();
     AddImage(experiment, L"Series", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::T, 3}});
     CModelImageViewer& viewer = ShowIn(experiment, L"Series");
-    viewer.GetContext().SetPaneCount(3);
+    viewer.GetContext().SetFrameCount(3);
     viewer.SetMovieLoop(true);
     ASSERT_NE(CModelImageViewer::GetMovieTrigger(), nullptr);
 
     viewer.ToggleMovie();
     ASSERT_TRUE(viewer.IsMoviePlaying());
-    // Each step waits for the one before to be done, so seeing every pane means the frames were signalled.
+    // Each step waits for the one before to be done, so seeing every frame means the steps were signalled.
     std::vector<bool> seen(3, false);
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (std::count(seen.begin(), seen.end(), true) < 3 && std::chrono::steady_clock::now() < deadline) {
         m_queue->WaitForMessage(50ms);
         m_queue->Drain();
-        seen[size_t(viewer.GetCurrentPaneIndex())] = true;
+        seen[size_t(viewer.GetCurrentSlice())] = true;
     }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 3);
 
@@ -1066,7 +1066,7 @@ TEST_F(ImageViewerSettingsTest, PlainAndNon2DViews) {
     EXPECT_TRUE(viewer.IsNon2DView());
 }
 
-TEST_F(ImageViewerSettingsTest, PanesAreFoundByIndexAndPointAndBrowsedOnlyInTheSinglePaneLayout) {
+TEST_F(ImageViewerSettingsTest, PanesAreFoundByIndexAndPointAndFramesBrowsedOnlyInTheSinglePaneLayout) {
     CModelExperiment& experiment = AddExperiment();
     AddImage(experiment, L"Series", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::T, 3}});
     CModelImageViewer& viewer = ShowIn(experiment, L"Series");
@@ -1082,17 +1082,26 @@ TEST_F(ImageViewerSettingsTest, PanesAreFoundByIndexAndPointAndBrowsedOnlyInTheS
 
     viewer.SelectPane(2, false);
     EXPECT_EQ(viewer.FindCurrentPaneIndex(), 2);
-    EXPECT_TRUE(viewer.CanGoToPreviousFrame());
-    EXPECT_FALSE(viewer.CanGoToNextFrame());
-    EXPECT_TRUE(viewer.CanGoToFirstFrame());
-    EXPECT_FALSE(viewer.CanGoToLastFrame());
     EXPECT_TRUE(viewer.CanBrowsePanes());
-    viewer.GoToFirstFrame();
-    EXPECT_EQ(viewer.GetCurrentPaneIndex(), 0);
-    EXPECT_FALSE(viewer.CanGoToFirstFrame());
-    EXPECT_TRUE(viewer.CanGoToLastFrame());
+    // The panes of one frame are no frames to step through.
+    const auto offered = [&] {
+        return std::vector<bool>{viewer.CanGoToFirstFrame(), viewer.CanGoToPreviousFrame(),
+                                 viewer.CanGoToNextFrame(), viewer.CanGoToLastFrame(), viewer.CanSelectSlice(),
+                                 viewer.CanPlayMovie()};
+    };
+    context.SetFrameCount(1);
+    EXPECT_EQ(offered(), std::vector<bool>(6, false));
     viewer.GoToLastFrame();
-    EXPECT_EQ(viewer.GetCurrentPaneIndex(), 2);
+    EXPECT_EQ(viewer.GetCurrentPaneIndex(), 2) << "the panes stay as they were";
+
+    context.SetFrameCount(3);
+    viewer.GetState().SetSelectedFrame(2);
+    EXPECT_EQ(offered(), (std::vector<bool>{true, true, false, false, true, true}));
+    viewer.GoToFirstFrame();
+    EXPECT_EQ(viewer.GetCurrentSlice(), 0);
+    EXPECT_EQ(offered(), (std::vector<bool>{false, false, true, true, true, true}));
+    viewer.GoToLastFrame();
+    EXPECT_EQ(viewer.GetCurrentSlice(), 2);
 
     // The gallery shows every pane: there is nothing to browse.
     viewer.GetState().SetLayoutMode(CMIVState::kLayoutGallery);
@@ -1258,14 +1267,15 @@ TEST_F(ImageViewerScannerTest, DrawingPreparesThePanesAndLowMemoryKeepsTheImage)
     CModelImageViewer::SetFreeMemoryReader(previous);
 }
 
-TEST_F(ImageViewerScannerTest, ASinglePaneCannotPlayAMovie) {
+TEST_F(ImageViewerScannerTest, OneFrameCannotPlayAMovieWhateverItsPanes) {
     CModelExperiment& experiment = AddExperiment();
     AddImage(experiment, L"Series", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::T, 2}});
     CModelImageViewer& viewer = ShowIn(experiment, L"Series");
-    viewer.GetContext().SetPaneCount(1);
+    viewer.GetContext().SetPaneCount(2);
+    viewer.GetContext().SetFrameCount(1);
     viewer.ToggleMovie();
     EXPECT_FALSE(viewer.IsMoviePlaying());
-    viewer.GetContext().SetPaneCount(2);
+    viewer.GetContext().SetFrameCount(2);
     viewer.ToggleMovie();
     EXPECT_TRUE(viewer.IsMoviePlaying());
     viewer.StopMovie();

@@ -138,14 +138,16 @@ TEST_F(ImageWindowAutomationTest, EnableChannelFlipsOnlyAChannelInTheOtherState)
 }
 
 TEST_F(ImageWindowAutomationTest, FramesCountFromOne) {
-    m_viewer->GetContext().SetPaneCount(4);
+    AddImage(*m_viewer->GetExperiment(), L"Stack", {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Z, 4}});
+    m_viewer->SelectImage(L"Stack");
+    m_viewer->UpdateGUI();
     EXPECT_EQ(Get(u"SelectedFrame"), 1);
-    EXPECT_EQ(Put(u"SelectedFrame", COleVariant(LONG(0))).hr, S_OK);
-    EXPECT_EQ(m_viewer->GetCurrentPaneIndex(), -1);
+    EXPECT_EQ(Put(u"SelectedFrame", COleVariant(LONG(3))).hr, S_OK);
+    EXPECT_EQ(m_viewer->GetCurrentSlice(), 2);
     EXPECT_EQ(Call(u"SelectLastFrame").hr, S_OK);
     EXPECT_EQ(Get(u"SelectedFrame"), 4);
     EXPECT_EQ(Call(u"SelectFirstFrame").hr, S_OK);
-    EXPECT_EQ(m_viewer->GetCurrentPaneIndex(), 0);
+    EXPECT_EQ(m_viewer->GetCurrentSlice(), 0);
 }
 
 TEST_F(ImageWindowAutomationTest, ObjectsTheWindowHandsOut) {

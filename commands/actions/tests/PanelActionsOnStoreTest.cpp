@@ -264,10 +264,13 @@ TEST_F(PanelActionsOnStoreTest, OnlyTheMainFramesNoticesDriveTheProgressView) {
 TEST_F(PanelActionsOnStoreTest, TheSliceChooserOpensCentredOnItsButtonForTheViewersSlices) {
     EXPECT_FALSE(m_dispatcher.IsEnabled(kGuiActionSelectASlice, nullptr)); // no viewer
     CModelImageViewer& viewer = ActiveViewer();
-    viewer.GetContext().SetPaneCount(1);
+    AddImage(*viewer.GetExperiment(), L"Plane", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    viewer.SelectImage(L"Plane");
+    viewer.UpdateGUI();
     EXPECT_FALSE(m_dispatcher.IsEnabled(kGuiActionSelectASlice, nullptr));
-    viewer.GetContext().SetPaneCount(5);
-    viewer.SelectPane(3, false);
+    AddImage(*viewer.GetExperiment(), L"Stack", {{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Z, 5}});
+    viewer.SelectImage(L"Stack");
+    viewer.GoToSlice(3);
     EXPECT_TRUE(m_dispatcher.IsEnabled(kGuiActionSelectASlice, nullptr));
     EXPECT_FALSE(m_dispatcher.IsChecked(kGuiActionSelectASlice, nullptr));
 

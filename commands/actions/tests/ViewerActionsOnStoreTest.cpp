@@ -154,24 +154,22 @@ TEST_F(ViewerActionsOnStoreTest, TheFrameButtonsStepThroughEverySectionOfAStackS
     EXPECT_EQ(viewer.GetCurrentPaneIndex(), 0) << "the panes stay as they were";
 }
 
-TEST_F(ViewerActionsOnStoreTest, TheFrameButtonsWrapAroundThePanesAndRestInTheGallery) {
-    CModelImageViewer& viewer = ActiveViewer(kThreeChannels);
-    ASSERT_EQ(viewer.GetPaneCount(), 3);
-    viewer.SelectPane(2, false);
+TEST_F(ViewerActionsOnStoreTest, TheFrameButtonsWrapAroundTheSectionsAndRestInTheGallery) {
+    CModelImageViewer& viewer = ActiveViewer(kZStack);
+    const auto section = [&] { return viewer.GetState().GetSelectedFrame(); };
+    Send(35088, kButtonDown);
+    EXPECT_EQ(section(), 3);
     EXPECT_TRUE(Enabled(35089));  // first
     EXPECT_FALSE(Enabled(35088)); // last
-    EXPECT_FALSE(Enabled(35051)); // no pane after the last
+    EXPECT_FALSE(Enabled(35051)); // no section after the last
     Send(35051, kButtonDown);
-    EXPECT_EQ(viewer.GetCurrentPaneIndex(), 0);
+    EXPECT_EQ(section(), 0);
     Send(35052, kButtonDown);
-    EXPECT_EQ(viewer.GetCurrentPaneIndex(), 2);
+    EXPECT_EQ(section(), 3);
     Send(35089, kButtonDown);
-    EXPECT_EQ(viewer.GetCurrentPaneIndex(), 0);
-    Send(35088, kButtonDown);
-    EXPECT_EQ(viewer.GetCurrentPaneIndex(), 2);
-    EXPECT_EQ(m_recorded, (std::vector<std::wstring>{L"\t' NextFrame", L"\t' PreviousFrame",
-                                                     L"\tActiveWindow.SelectFirstFrame",
-                                                     L"\tActiveWindow.SelectLastFrame"}));
+    EXPECT_EQ(section(), 0);
+    EXPECT_EQ(m_recorded, (std::vector<std::wstring>{L"\tActiveWindow.SelectLastFrame", L"\t' NextFrame",
+                                                     L"\t' PreviousFrame", L"\tActiveWindow.SelectFirstFrame"}));
 
     Send(kGuiActionGallery, kButtonDown);
     EXPECT_FALSE(Checked(kGuiActionGallery));
@@ -187,8 +185,25 @@ TEST_F(ViewerActionsOnStoreTest, TheFrameButtonsWrapAroundThePanesAndRestInTheGa
     EXPECT_EQ(m_recorded.end()[-2], L"\tActiveWindow.Gallery = True");
 }
 
-TEST_F(ViewerActionsOnStoreTest, TheLUTButtonCyclesTheDisplayModeAndTheSliceAndZoomAreRecorded) {
+// One image offers no frame to step to or to play, its three channels' panes tiled or not: those are
+// no frames.
+TEST_F(ViewerActionsOnStoreTest, OneImageOffersNoFrameButtonWhateverItsPanes) {
     CModelImageViewer& viewer = ActiveViewer(kThreeChannels);
+    for (const UINT layout : {35039u, 35038u}) {
+        Send(layout, kButtonLatched);
+        SCOPED_TRACE(viewer.GetPaneCount());
+        for (const UINT id : {35089u, 35052u, 35051u, 35088u, 35050u, 35049u})
+            EXPECT_FALSE(Enabled(id)) << id;
+    }
+    Send(35039, kButtonLatched);
+    ASSERT_EQ(viewer.GetPaneCount(), 3);
+    // A macro's Next all the same leaves the panes as they were.
+    Send(35051, kButtonDown);
+    EXPECT_EQ(viewer.GetCurrentPaneIndex(), 0);
+}
+
+TEST_F(ViewerActionsOnStoreTest, TheLUTButtonCyclesTheDisplayModeAndTheSliceAndZoomAreRecorded) {
+    CModelImageViewer& viewer = ActiveViewer(kZStack);
     const int32_t start = viewer.GetState().GetLUTToggle();
     std::vector<int32_t> modes;
     for (int press = 0; press < 3; ++press) {
@@ -198,15 +213,15 @@ TEST_F(ViewerActionsOnStoreTest, TheLUTButtonCyclesTheDisplayModeAndTheSliceAndZ
     EXPECT_EQ(modes, (std::vector<int32_t>{1, 2, 0}));
     EXPECT_EQ(viewer.GetState().GetLUTToggle(), start);
 
-    auto* slice = new CCmdSelectASlice(4);
-    EXPECT_EQ(slice->GetDescription(), CString(L"CCmdSelectASlice 5"));
+    auto* slice = new CCmdSelectASlice(2);
+    EXPECT_EQ(slice->GetDescription(), CString(L"CCmdSelectASlice 3"));
     Run(slice);
-    EXPECT_EQ(viewer.GetCurrentSlice(), 4);
+    EXPECT_EQ(viewer.GetCurrentSlice(), 2);
     Run(new CCmdSelectZoom(-3));
     EXPECT_EQ(viewer.GetState().GetZoomMode(), -3);
     EXPECT_EQ(m_recorded,
               (std::vector<std::wstring>{L"\tActiveWindow.ToggleLUT", L"\tActiveWindow.ToggleLUT",
-                                         L"\tActiveWindow.ToggleLUT", L"\tActiveWindow.SelectedFrame = 5",
+                                         L"\tActiveWindow.ToggleLUT", L"\tActiveWindow.SelectedFrame = 3",
                                          L"\tActiveWindow.Zoom = -3"}));
 }
 

@@ -88,6 +88,14 @@ inline LONG ImageCount() {
     return images.get() != nullptr ? GetProperty(images.get(), u"Count").result.lVal : -1;
 }
 
+// The frame of a series the running program's active image window shows, counted from 1; -1 without a
+// window.
+inline LONG ShownFrame() {
+    const Object root = CreateRoot();
+    const Object window = root.get() != nullptr ? root[u"ActiveImageWindow"] : Object(nullptr);
+    return window.get() != nullptr ? GetProperty(window.get(), u"SelectedFrame").result.lVal : -1;
+}
+
 // The scan state of the running program's scanner; -1 without the program.
 inline LONG ScannerState() {
     const Object root = CreateRoot();

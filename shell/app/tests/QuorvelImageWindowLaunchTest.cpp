@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -2029,6 +2030,67 @@ TEST_F(QuorvelImageStripsLaunchTest,
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The series buttons (First, Prev, Next, Last, Sel and Play) step through the frames of the image shown
+// and play them: a single scan of two channels, whose panes tiled or single are no frames, offers none
+// of them. A time series of three frames, scanned into a second experiment's window in front, offers
+// those that lead away from its frame on show, while the single scan's window behind keeps all greyed.
+TEST_F(QuorvelImageStripsLaunchTest, TheSeriesButtonsAreOfferedOnlyWhereTheImageShownHasFramesToStepTo) {
+    constexpr UINT kSingle = 35038, kTiled = 35039;
+    constexpr UINT kSeriesButtons[] = {35089, 35052, 35051, 35088, 35050, 35049};
+    const std::vector<std::string> none(std::size(kSeriesButtons), "0");
+    StartAtTheFirstSize("series-buttons");
+    ScanSingle(1);
+    const auto offered = [&](const std::function<std::string(UINT)>& button) {
+        std::vector<std::string> states;
+        for (const UINT id : kSeriesButtons)
+            states.push_back(m_driver.Enabled(kMain, kTitle, button(id)).Field(0));
+        return states;
+    };
+    const auto ofTheOnlyWindow = [](UINT id) { return "#command" + std::to_string(id); };
+    // The channels' panes tiled as the scan shows them, then one of them shown by Single.
+    for (const UINT layout : {kTiled, kSingle}) {
+        SCOPED_TRACE(layout);
+        if (m_driver.Checked(kMain, kTitle, ofTheOnlyWindow(layout)).Field(0) != "1")
+            Press(layout);
+        ASSERT_TRUE(Eventually([&] {
+            return m_driver.Checked(kMain, kTitle, ofTheOnlyWindow(layout)).Field(0) == "1";
+        }));
+        Picture(m_driver, kMain, kTitle, "series-buttons-single-scan-" + std::to_string(layout));
+        EXPECT_EQ(offered(ofTheOnlyWindow), none) << "First, Prev, Next, Last, Sel and Play of a single scan";
+    }
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }));
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.05, 0.02, kMain, kTitle, "QMdiArea", 0.6, 0.03));
+    ScanSeries(1, [&] { SetTimeSeries("3"); });
+    ASSERT_FALSE(HasFatalFailure());
+    const auto inFront = [&](bool front) {
+        return offered([&](UINT id) { return ButtonOfTheWindowInFront(m_driver, id, front); });
+    };
+    const std::vector<std::string> atTheFirstFrame{"0", "0", "1", "1", "1", "1"},
+        atTheLastFrame{"1", "1", "0", "0", "1", "1"};
+    EXPECT_TRUE(Eventually([&] { return inFront(true) == atTheFirstFrame; }))
+        << ::testing::PrintToString(inFront(true));
+    Picture(m_driver, kMain, kTitle, "series-buttons-time-series");
+    EXPECT_EQ(inFront(false), none) << "First, Prev, Next, Last, Sel and Play of the single scan behind";
+    // Last shows the last frame, from which only First, Prev, Sel and Play lead on.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ButtonOfTheWindowInFront(m_driver, 35088, true)));
+    EXPECT_TRUE(Eventually([&] { return inFront(true) == atTheLastFrame; }))
+        << ::testing::PrintToString(inFront(true));
+    EXPECT_EQ(inFront(false), none);
+    // Play shows every frame in turn, until it is pressed again.
+    const std::string play = ButtonOfTheWindowInFront(m_driver, 35049, true);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, play));
+    std::set<LONG> shown;
+    EXPECT_TRUE(Eventually([&] {
+        shown.insert(ShownFrame());
+        return shown == std::set<LONG>{1, 2, 3};
+    })) << "frames shown: " << ::testing::PrintToString(shown);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, play));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, play).Field(0) == "0"; }));
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 } // namespace
 
 // The image window's Prof. on a single scan of 512 x 512 pixels of 1000 / 512 um shown with Single: its
@@ -2601,3 +2663,4 @@ TEST_F(QuorvelImagePictureLaunchTest, ScaleOverTheGalleryKeepsHistUsableWhileIts
     EXPECT_NE(tip.find("Scalebar window"), std::string::npos) << "Hist's greyed tip: '" << tip << "'";
     End();
 }
+

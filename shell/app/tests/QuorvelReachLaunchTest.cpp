@@ -59,6 +59,8 @@ constexpr UINT kViewerPreferences = 35320;
 // open no window, the latch each press leaves.
 constexpr const char* kNewImages = "new in the overview";
 constexpr const char* kNeedsAStack = "greyed: it works on a series of images; the scan is one image";
+constexpr const char* kNeedsFrames =
+    "greyed: it steps through the frames of a series; the scan is one image, its channels' panes no frames";
 constexpr const char* kNeedsAThreeDGraph = "greyed: it moves a 3-D graph, which needs OpenGL";
 constexpr const char* kNeedsQuantification = "greyed: it works in a quantification window; none is open";
 constexpr const char* kNeedsARegionTool =
@@ -152,11 +154,10 @@ const SPoolPress kBarPresses[] = {
     // Without a printer the program says there is none.
     {35043, "'Quorvel - Warning'"},
     {35046, "greyed: the scan has two channels"},
-    {35049, kLatchedThenLetGo},
-    {35050, "'Select a slice'"},
-    {35051, "greyed: the one image is the last"},
-    // Single shows one channel's pane at a time, the last one now: Prev shows the first.
-    {35052, "no window; the previous frame shown"},
+    {35049, kNeedsFrames},
+    {35050, kNeedsFrames},
+    {35051, kNeedsFrames},
+    {35052, kNeedsFrames},
     // The zoom steps of the display in an untitled drop-down list.
     {35056, "''"},
     {kThreeDView, kNeedsOpenGL},
@@ -179,8 +180,8 @@ const SPoolPress kBarPresses[] = {
     {35079, "no window, latched / no window, latched"},
     {35083, kNeedsAThreeDGraph},
     {35084, kNeedsAThreeDGraph},
-    {35088, "no window, let go / no window, let go"},
-    {35089, "no window, let go / no window, let go"},
+    {35088, kNeedsFrames},
+    {35089, kNeedsFrames},
     // The first press asks for the button to explain, the second (the same button) is explained.
     {35093, "no window, latched / 'Quorvel Help'"},
     {35095, kNeedsARegionTool},
@@ -203,13 +204,23 @@ constexpr UINT kRectangle = 35062, kClear = 35065;
 // The buttons greyed with the two-channel image that work on other images, pressed again in the image
 // window of one of those, and what a person sees then.
 using SContextPress = SPoolPress;
-// Each projection and the cross-sections set their calculation method at both presses; the z profile
-// opens with the first and closes with the second; Next steps to the second section.
+// The series buttons on the sections of its raw data first: Next steps to the second section and Prev
+// back to the first, Sel opens its chooser, Play latches and lets go. Then each projection and the
+// cross-sections set their calculation method at both presses; the z profile opens with the first and
+// closes with the second.
 constexpr const char* kWithAStack = "with a stack of three sections";
 const SContextPress kStackPresses[] = {
-    {35022, "no window, latched / no window, latched"}, {35029, "no window, latched / no window, latched"},
-    {35035, "no window, latched / no window, latched"}, {35079, "no window, latched / no window, latched"},
-    {35051, "no window; the next frame shown"},         {35027, kLatchedThenLetGo},
+    {35051, "no window; the next frame shown"},
+    {35052, "no window; the previous frame shown"},
+    {35088, "no window, let go / no window, let go"},
+    {35089, "no window, let go / no window, let go"},
+    {35050, "'Select a slice'"},
+    {35049, kLatchedThenLetGo},
+    {35022, "no window, latched / no window, latched"},
+    {35029, "no window, latched / no window, latched"},
+    {35035, "no window, latched / no window, latched"},
+    {35079, "no window, latched / no window, latched"},
+    {35027, kLatchedThenLetGo},
 };
 // Topo is a push button: what a person sees of it is Origi letting go, the original no longer shown.
 constexpr SContextPress kTopography = {35013, "no window; Origi, let go"};
@@ -587,13 +598,6 @@ protected:
         if (m_driver.Seen(kMain, kTitle, "#ImageView", file.string()))
             picture.load(QString::fromStdString(file.string()));
         return picture;
-    }
-    // The frame of a series (or, in Single, the channel's pane) the active image window shows, counted
-    // from 1; -1 without a window.
-    static LONG ShownFrame() {
-        const Object root = CreateRoot();
-        const Object window = root.get() != nullptr ? root[u"ActiveImageWindow"] : Object(nullptr);
-        return window.get() != nullptr ? GetProperty(window.get(), u"SelectedFrame").result.lVal : -1;
     }
     // What a push button's press that opened no window changed of what the row expects it to change:
     // the frame of the series shown or the image window's picture; empty when the row expects neither
