@@ -5,6 +5,7 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "jobs/JobMessages.h"
 #include "jobs/ScanJobEngine.h"
+#include "platform/gui_queue/GuiQueue.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,6 +15,7 @@ namespace {
 constexpr LONG kSeriesMode = 3;
 constexpr LONG kSingleImagePosition = -2;
 constexpr LONG kNamedImagePosition = -1;
+constexpr UINT kGivenUpImagesMessage = WM_USER + 0x7E37;
 
 CString PositionName(LONG position, LONG series) {
     CString name;
@@ -36,6 +38,29 @@ std::unique_ptr<CNDMultiDimImage> NamedImage(const CString& name) {
     auto image = std::make_unique<CNDMultiDimImage>();
     image->SetNameAndComment(name, L"");
     return image;
+}
+
+bool Holds(CNDImageCollection& images, const CNDMultiDimImage* image) {
+    for (int32_t i = 0; i < images.GetCount(); ++i)
+        if (images.GetAt(i) == image)
+            return true;
+    return false;
+}
+
+// The images that a scan gave up after its start leave the experiment on the GUI thread, where the windows
+// showing them let them go, as at a removal by the user; the engine's thread only posts them there. An
+// image the user removed meanwhile has gone already.
+void RemoveGivenUpImages(CMirellExperiment* experiment, const std::vector<CNDMultiDimImage*>& images) {
+    const auto remove = [experiment, images] {
+        for (CNDMultiDimImage* image : images)
+            if (Holds(*experiment->GetImageCollection(), image))
+                experiment->RemoveImage(image, true);
+        experiment->UpdateParentGUI();
+    };
+    if (const std::shared_ptr<platform::GuiQueue> queue = platform::GuiQueue::Main())
+        queue->Post(kGivenUpImagesMessage, remove);
+    else
+        remove();
 }
 
 } // namespace
@@ -110,7 +135,11 @@ bool CMirellJobScan::DoScan(platform::ManualResetEvent* completion) {
         }
         if (targets.size() == images.size()) {
             PublishPrepareReady();
-            engine.Scan(targets, completion, 0, 0);
+            // A scan given up before a frame of an image was acquired takes that image out again.
+            engine.Scan(targets, completion, 0, 0,
+                        [target = &experiment](const std::vector<CNDMultiDimImage*>& givenUp) {
+                            RemoveGivenUpImages(target, givenUp);
+                        });
             return true;
         }
     } catch (...) {
@@ -157,7 +186,8 @@ bool CMirellJobScan::ScanIntoImage(CNDMultiDimImage* image, platform::ManualRese
             }
         if (!found)
             experiment.AddImage(image, 0);
-        engine.Scan({image}, completion, callMode, callVariant);
+        // The image scanned into is the caller's, whatever becomes of the scan.
+        engine.Scan({image}, completion, callMode, callVariant, {});
     } catch (...) {
         engine.SignalScanReady();
         throw;

@@ -10,6 +10,7 @@
 #include "scanning/settings/XYStageConfigurator.h"
 
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -29,8 +30,8 @@ public:
         return Engine().PrepareTargetImage(image, position);
     }
     void Scan(const std::vector<CNDMultiDimImage*>& targets, platform::ManualResetEvent* finished,
-              LONG callMode, LONG callVariant) override {
-        Engine().Scan(targets, finished, callMode, callVariant);
+              LONG callMode, LONG callVariant, TargetsGivenUp givenUp) override {
+        Engine().Scan(targets, finished, callMode, callVariant, std::move(givenUp));
     }
     LONG GetScanState() override { return Engine().GetScanState(); }
     bool StopScan(bool keepData) override { return Engine().StopScan(keepData); }

@@ -5,6 +5,7 @@
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,8 +30,11 @@ public:
     virtual void SignalScanReady() = 0;
     // Position: the stage position's index, -2 for a single image, -1 for an image named by a caller.
     virtual bool PrepareImage(CNDMultiDimImage* image, LONG position) = 0;
+    // Takes the targets that a failed scan gave up before a frame of theirs was acquired, on the engine's
+    // thread before the next scan may start: it must not wait for the GUI thread.
+    using TargetsGivenUp = std::function<void(const std::vector<CNDMultiDimImage*>&)>;
     virtual void Scan(const std::vector<CNDMultiDimImage*>& targets, platform::ManualResetEvent* finished,
-                      LONG callMode, LONG callVariant) = 0;
+                      LONG callMode, LONG callVariant, TargetsGivenUp givenUp) = 0;
     virtual LONG GetScanState() = 0;
     virtual bool StopScan(bool keepData) = 0;
     virtual void PublishScanState() = 0;

@@ -10,6 +10,7 @@
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <algorithm>
+#include <utility>
 
 std::string Narrow(const CString& text) {
     return text.ToUtf8();
@@ -113,7 +114,9 @@ bool CRecordingScanEngine::PrepareImage(CNDMultiDimImage* image, LONG position) 
 }
 
 void CRecordingScanEngine::Scan(const std::vector<CNDMultiDimImage*>& targets,
-                                platform::ManualResetEvent* finished, LONG callMode, LONG callVariant) {
+                                platform::ManualResetEvent* finished, LONG callMode, LONG callVariant,
+                                TargetsGivenUp targetsGivenUp) {
+    givenUp = std::move(targetsGivenUp);
     std::string call = "scan";
     for (const CNDMultiDimImage* target : targets)
         call += " " + Narrow(target->GetName());

@@ -62,7 +62,7 @@ public:
     void SignalScanReady() override;
     bool PrepareImage(CNDMultiDimImage* image, LONG position) override;
     void Scan(const std::vector<CNDMultiDimImage*>& targets, platform::ManualResetEvent* finished,
-              LONG callMode, LONG callVariant) override;
+              LONG callMode, LONG callVariant, TargetsGivenUp givenUp) override;
     LONG GetScanState() override { return scanState; }
     bool StopScan(bool keepData) override;
     void PublishScanState() override { Record("publish state"); }
@@ -109,6 +109,8 @@ public:
     std::vector<LONG> dimensionLengths;
     // Runs at each scan's start, before its end is reported.
     std::function<void(const std::vector<CNDMultiDimImage*>&)> onScan;
+    // What the last scan was given to take the targets it gives up.
+    TargetsGivenUp givenUp;
     // Runs in each stop of a scan, before the stop returns, as an engine's stop waits for its scan's end.
     std::function<void()> onStop;
     // Each scan runs on after its start until a stop ends it, as a time series without an end does; a

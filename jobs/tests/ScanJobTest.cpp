@@ -3,12 +3,15 @@
 #include "foundation/LSubscriptionRouter.h"
 #include "jobs/JobMessages.h"
 #include "jobs/tests/JobTestSupport.h"
+#include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/HermeticTest.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -215,6 +218,35 @@ TEST_F(ScanJobTest, AScanThatFailsToStartGivesTheScanBackAndLeavesNoImageOfItsOw
     EXPECT_TRUE(engine.scanReady);
     // The image scanned into was the caller's before.
     EXPECT_EQ(experiment.Names().size(), 2u);
+}
+
+TEST_F(ScanJobTest, TheImagesAScanGaveUpAfterItsStartLeaveTheExperimentOnTheGuiThread) {
+    engine.stagePositions = 3;
+    engine.scanMode = 3;
+    experiment.AddNamed(L"Kept");
+    CMirellJobScan job(7);
+    job.SetExperiment(&experiment);
+    ASSERT_TRUE(job.DoScan(nullptr));
+    ASSERT_TRUE(engine.givenUp);
+    CNDImageCollection& images = *experiment.GetImageCollection();
+    ASSERT_EQ(images.GetCount(), 4);
+    // The engine gives up the first and the last position on its own thread, which returns without the
+    // GUI thread; they leave once the GUI thread comes to them.
+    const auto queue = std::make_shared<platform::GuiQueue>();
+    platform::GuiQueue::SetMain(queue);
+    const std::vector<CNDMultiDimImage*> givenUp{images.GetAt(1)->AsMultiDimImage(),
+                                                 images.GetAt(3)->AsMultiDimImage()};
+    std::thread([&] { engine.givenUp(givenUp); }).join();
+    EXPECT_EQ(images.GetCount(), 4);
+    queue->Drain();
+    platform::GuiQueue::SetMain(nullptr);
+    EXPECT_EQ(experiment.Names(), (std::vector<std::wstring>{L"Kept", L"Pos002_S001"}));
+
+    // The image scanned into is the caller's whatever becomes of the scan.
+    CNDMultiDimImage* image = new CNDMultiDimImage;
+    experiment.AddImage(image, 0);
+    EXPECT_TRUE(job.ScanIntoImage(image, nullptr, 1, 2));
+    EXPECT_FALSE(engine.givenUp);
 }
 
 TEST_F(ScanJobTest, StopActsOnlyOnAScanThatRuns) {

@@ -118,7 +118,7 @@ bool CScanND::IsLowLevelInitialized() {
 }
 
 void CScanND::Scan(const std::vector<CNDMultiDimImage*>& targets, platform::ManualResetEvent* finished,
-                   LONG callMode, LONG callVariant) {
+                   LONG callMode, LONG callVariant, TargetsGivenUp givenUp) {
     if (targets.empty())
         throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(L"unknown scan", L"ScanND", 561));
     {
@@ -150,6 +150,7 @@ void CScanND::Scan(const std::vector<CNDMultiDimImage*>& targets, platform::Manu
         m_currentTarget = 0;
         m_firstDescription = m_firstTarget->GetDescription();
         m_finishedEvent = finished;
+        m_targetsGivenUp = std::move(givenUp);
         m_callMode = callMode;
         m_callVariant = callVariant;
         if (callMode == 2 && callVariant == 1)

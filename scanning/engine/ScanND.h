@@ -119,10 +119,14 @@ public:
     bool Shutdown();
     bool IsLowLevelInitialized();
 
+    // Takes the images of the targets that a failed run gave up before a frame of theirs was acquired.
+    // It is called on the scanner thread once the run has let go of them and before the next scan may
+    // start: it must not wait for the GUI thread, where a scan may be waiting for the scan slot.
+    using TargetsGivenUp = std::function<void(const std::vector<CNDMultiDimImage*>&)>;
     // Starts a scan of the targets and returns once the scanner thread has set it up; the finished
     // event, when given, is set after the scan. An empty list raises "unknown scan".
     void Scan(const std::vector<CNDMultiDimImage*>& targets, platform::ManualResetEvent* finished,
-              LONG callMode = 0, LONG callVariant = 0);
+              LONG callMode = 0, LONG callVariant = 0, TargetsGivenUp givenUp = {});
     bool StopScan(bool keepData);
     // Target preparation clears a stop asked for while idle.
     void ClearStopFlag();
@@ -226,8 +230,8 @@ private:
     void FinishRun(std::unique_lock<std::mutex>& running);
     void AbortRun(std::unique_lock<std::mutex>& running);
     // What every end of a run gives back: pending notices, the targets' helpers and locks, the
-    // paused poller, the counters and at last the scan slot.
-    void ReleaseRun();
+    // paused poller, the counters, the images of the targets given up and at last the scan slot.
+    void ReleaseRun(const std::vector<CNDMultiDimImage*>& givenUp = {});
     // Late line blocks are ignored from here on, and what the decoupler holds is published.
     void StopLineArrival();
     // With the stage loop every target is a stage position: nothing is planned when their numbers
@@ -293,6 +297,7 @@ private:
     platform::AutoResetEvent m_scanEndedEvent{true};
     std::atomic<bool> m_run{true};
     platform::ManualResetEvent* m_finishedEvent = nullptr;
+    TargetsGivenUp m_targetsGivenUp;
     LONG m_callMode = 0;
     LONG m_callVariant = 0;
     std::atomic<LONG> m_timingProblems{0};

@@ -29,7 +29,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -38,6 +40,16 @@ constexpr uint64_t kLongReleaseBytes = 1048576;
 constexpr uint32_t kCopyWholeDescription =
     CNDImageDescription::kCopySettings | CNDImageDescription::kCopyXML | CNDImageDescription::kCopyTimeInfo |
     CNDImageDescription::kCopyChannelAttachment;
+
+// The end of a failed run is told to the windows, which may fail on it again as they failed on its start
+// (the store cannot make what they draw with): that failure was said once, and the run still gives
+// everything back.
+void TellOfAFailedEnd(const std::function<void()>& tell) {
+    try {
+        tell();
+    } catch (...) {
+    }
+}
 
 CScanND::SPasses PlanPasses(const CSequentialConfigurator& sequential) {
     CScanND::SPasses passes;
@@ -436,13 +448,14 @@ void CScanND::FinishRun(std::unique_lock<std::mutex>& running) {
 
 void CScanND::AbortRun(std::unique_lock<std::mutex>& running) {
     m_autoGainScan = false;
-    SetScanState(kIdle, true);
+    SetScanState(kIdle, false);
+    TellOfAFailedEnd([this] { PublishScanState(); });
     StopScan(false);
     m_responder->RestoreRealtimePeriod();
     ReduceStoppedSeries();
     if (running.owns_lock())
         running.unlock();
-    PublishScanState();
+    TellOfAFailedEnd([this] { PublishScanState(); });
     {
         CScanLock lock;
         try {
@@ -454,15 +467,19 @@ void CScanND::AbortRun(std::unique_lock<std::mutex>& running) {
         }
     }
     m_scanWatch.Stop();
-    StopLineArrival();
+    TellOfAFailedEnd([this] { StopLineArrival(); });
+    std::vector<CNDMultiDimImage*> givenUp;
     {
         CScanLock lock;
         std::lock_guard targetLock(m_targetLock);
         m_firstTarget = nullptr;
         // The actions were the failed run's: the next scan sets its own.
         m_startActions.RemoveAll();
+        for (const STarget& target : m_targets)
+            if (target.image && target.outerPositionsAcquired == 0)
+                givenUp.push_back(target.image);
     }
-    ReleaseRun();
+    ReleaseRun(givenUp);
 }
 
 void CScanND::StopLineArrival() {
@@ -475,7 +492,7 @@ void CScanND::StopLineArrival() {
         m_decoupler->PublishPending();
 }
 
-void CScanND::ReleaseRun() {
+void CScanND::ReleaseRun(const std::vector<CNDMultiDimImage*>& givenUp) {
     // A series paused the poller while its targets were prepared.
     if (CPollThread* poller = GetPollThread(); poller->GetState() == CPollThread::Paused)
         poller->Resume();
@@ -487,6 +504,8 @@ void CScanND::ReleaseRun() {
     m_runTransfers.clear();
     // ROIs changed during the scan are programmed now that it has ended, before the next may start.
     m_responder->GetRoiInterface().ProgramPendingRois();
+    if (const TargetsGivenUp take = std::exchange(m_targetsGivenUp, nullptr); take && !givenUp.empty())
+        take(givenUp);
     m_scanEndedEvent.Set();
 }
 

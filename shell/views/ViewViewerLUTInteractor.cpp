@@ -10,6 +10,7 @@
 #include "numerics/core/Crc32.h"
 #include "platform/dc/DC.h"
 #include "shell/views/ViewViewerLUT.h"
+#include "store/base/VeskException.h"
 
 #include <QMouseEvent>
 #include <cstdio>
@@ -115,7 +116,13 @@ void CViewViewerLUTInteractor::Create(CViewViewerLUT* strip, const RECT& rect, U
 
 void CViewViewerLUTInteractor::Exchange(CNDLookUpTable*& held, const CNDLUTDescription& description) {
     CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
-    CNDLookUpTable* table = catalogue->AddLUTReference(description, kScale, false);
+    CNDLookUpTable* table = nullptr;
+    try {
+        table = catalogue->AddLUTReference(description, kScale, false);
+    } catch (const KetraVessamo::CVeskException&) {
+        // The store cannot make the table (its folder has gone): the slider shows no colours until the
+        // next exchange, as one without a table of the catalogue does.
+    }
     if (table == held) {
         // The catalogue counted this call as one more use.
         if (table)

@@ -2,6 +2,7 @@
 
 #include "Applications/core/App_ApplicationManager.h"
 #include "automation/ModelApplication.h"
+#include "automation/core/MirellExperiment.h"
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/ModelMessages.h"
 #include "automation/core/ModelViewsFace.h"
@@ -269,10 +270,13 @@ void CDocumentTreeCtrl::SubscribeMessages(bool subscribe, bool withUpdates) {
     }
     if (!withUpdates)
         return;
-    if (subscribe)
-        Subscribe(typeid(TM_APPLOGIC_UpdateGUI), kSubscribeDecoupled);
-    else
-        Unsubscribe(typeid(TM_APPLOGIC_UpdateGUI));
+    for (const std::type_info* type :
+         {&typeid(TM_APPLOGIC_UpdateGUI), &typeid(TM_DOCUMENT_Image_WILL_BE_REMOVED)}) {
+        if (subscribe)
+            Subscribe(*type, kSubscribeDecoupled);
+        else
+            Unsubscribe(*type);
+    }
 }
 
 bool CDocumentTreeCtrl::Create(QWidget* parent, const QRect& rect, UINT id) {
@@ -534,6 +538,14 @@ void CDocumentTreeCtrl::RefreshExperimentLabels() {
 }
 
 void CDocumentTreeCtrl::OnMessage(CLSubscriptive* message) {
+    // An image may leave its experiment by others than the tree, as a failed scan takes out its image: the
+    // active item lets it go at once, since the item's next unmarking reads its image; the next pass takes
+    // the item away.
+    if (const auto* removal = dynamic_cast<TM_DOCUMENT_Image_WILL_BE_REMOVED*>(message)) {
+        if (m_activeImage && DataOf<CNDAImage>(m_activeImage) == removal->GetImage())
+            m_activeImage = nullptr;
+        return;
+    }
     if (IsApplicationBusy()) {
         if (!s_suspended) {
             s_suspended = true;

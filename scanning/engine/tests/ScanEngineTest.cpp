@@ -12,13 +12,17 @@
 #include "scanning/lowlevel/ScanLowLevel.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/testing/SimulatedInstrument.h"
+#include "store/base/VeskException.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -57,11 +61,12 @@ protected:
 
     // A scan of the kind as a job runs it: the slot taken, the stop cleared, the scan started and its
     // end awaited on the slot.
-    void RunScan(LONG kind, const std::vector<CNDMultiDimImage*>& targets) {
+    void RunScan(LONG kind, const std::vector<CNDMultiDimImage*>& targets,
+                 CScanND::TargetsGivenUp givenUp = {}) {
         engine->GetResponder().SetScanKind(kind);
         engine->AcquireScanSlot();
         engine->ClearStopFlag();
-        engine->Scan(targets, nullptr);
+        engine->Scan(targets, nullptr, 0, 0, std::move(givenUp));
         engine->AcquireScanSlot();
         engine->ReleaseScanSlot();
     }
@@ -321,6 +326,75 @@ TEST_F(ScanEngineTest, TheActionsOfAFailedSeriesAreNotRunByTheNextScan) {
     RunScan(CScanND::kSeries, {next.get()});
     EXPECT_TRUE(stops.empty());
     EXPECT_EQ(next->GetDescription()->GetDimension(3)->GetSize(), 3u);
+}
+
+// Fails the start of a scan and every notice after it, as a window does that cannot make the colour tables
+// it draws the new image with, because the store's folder has gone.
+class CViewerWithoutStore : public CLSubscriber {
+public:
+    CViewerWithoutStore() {
+        Subscribe(typeid(TM_SCN_Update), kSubscribeDirect);
+        Subscribe(typeid(TM_SCN_ScanState), kSubscribeDirect);
+    }
+    ~CViewerWithoutStore() override {
+        Unsubscribe(typeid(TM_SCN_Update));
+        Unsubscribe(typeid(TM_SCN_ScanState));
+    }
+    void OnMessage(CLSubscriptive* message) override {
+        const auto* update = dynamic_cast<TM_SCN_Update*>(message);
+        if (update && update->GetKind() == TM_SCN_Update::kStarted)
+            m_started = true;
+        if (m_started)
+            throw KetraVessamo::CVeskException(1010, ENOTDIR);
+    }
+
+private:
+    bool m_started = false;
+};
+
+TEST_F(ScanEngineTest, ARunThatFailsGivesUpTheTargetsWithoutAFrameOfTheirOwnAndSaysSoOnce) {
+    const Axes plane{{NDKind::X, 64}, {NDKind::Y, 32}, {NDKind::Channel, 1}};
+    const Axes frames{{NDKind::X, 64}, {NDKind::Y, 32}, {NDKind::Channel, 1}, {NDKind::T, 3}};
+    struct SCase {
+        const char* name;
+        LONG kind;
+        const Axes& axes;
+        bool windowWithoutStore;
+        // The frame whose acquisition fails; -1 for none.
+        int32_t failingFrame;
+        bool givenUp;
+    };
+    // The single scans come first: the series need the time series mode.
+    const SCase cases[] = {
+        {"a single scan that ends", CScanND::kSingle, plane, false, -1, false},
+        {"a start that a window fails, and the end too", CScanND::kSingle, plane, true, -1, true},
+        {"a series whose first frame fails", CScanND::kSeries, frames, false, 0, true},
+        {"a series whose second frame fails", CScanND::kSeries, frames, false, 1, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.kind == CScanND::kSeries)
+            engine->GetResponder().SetScanMode(L"xyt", false);
+        const auto image = TargetImage(c.axes);
+        std::optional<CViewerWithoutStore> viewer;
+        if (c.windowWithoutStore)
+            viewer.emplace();
+        if (c.failingFrame >= 0)
+            engine->AddAction(CNDGenericCoordinate{-1, -1, -1, c.failingFrame},
+                              std::make_unique<CFailingOnceAction>());
+        std::vector<CNDMultiDimImage*> givenUp;
+        const size_t shown = boxes.Shown().size();
+        // The run returns the slot it took.
+        RunScan(c.kind, {image.get()},
+                [&](const std::vector<CNDMultiDimImage*>& images) { givenUp = images; });
+        viewer.reset();
+        EXPECT_EQ(givenUp,
+                  c.givenUp ? std::vector<CNDMultiDimImage*>{image.get()} : std::vector<CNDMultiDimImage*>{});
+        EXPECT_EQ(boxes.Shown().size() - shown, c.windowWithoutStore || c.failingFrame >= 0 ? 1u : 0u);
+        EXPECT_EQ(engine->GetScanState(), CScanND::kIdle);
+        EXPECT_EQ(Entries("state").back(), "state 0");
+        EXPECT_EQ(GetScanLockDepth(), 0);
+    }
 }
 
 TEST_F(ScanEngineTest, TwoTargetsWithoutAStageLoopFailToSetUpAndGiveEverythingBack) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -1810,6 +1811,123 @@ TEST_F(QuorvelAcquisitionLaunchTest, ASingleWhoseImageTheStoreCannotMakeSaysSoAn
     EndDecliningToSave(m_driver, *program);
 }
 
+// The scan pressed while the store cannot open what it needs, by the tool bar's button.
+struct SScanPressed {
+    const char* name;
+    const char* button;
+};
+
+class QuorvelStoreGoneLaunchTest : public QuorvelAcquisitionLaunchTest,
+                                   public testing::WithParamInterface<SScanPressed> {};
+
+// After a good Single the store's own block folder becomes a plain file while the program runs: a Single,
+// a series of ten frames or Conti pressed then says that the store failed and why ("Not a directory"). OK,
+// pressed while the folder is still a file, brings no second box and leaves the tree as before the press
+// with Single, Series and Conti usable; once the folder is back Single draws a new image, and File > Save
+// As writes the planes of the good images alone. Each scan has a program of its own: the store makes an
+// image again in the room a given-up one left.
+TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesNothingOfIt) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "scan-store-gone");
+    ASSERT_TRUE(program);
+    OpenTheTimeSeriesPanelInXyt();
+    TypeInto(kTimeSeriesPanel, "@2004", "10");
+    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
+    ClosePanel(kTimeSeriesPanel, "@35225");
+    constexpr const char* kSingle = "#command36400";
+    const std::vector<std::string> scanButtons{kSingle, "#command36401", "#command36402"};
+    const auto greyed = [&] {
+        std::string names;
+        for (const std::string& button : scanButtons)
+            if (m_driver.Enabled(kMain, kTitle, button).Field(0) != "1")
+                names += button + " ";
+        return names;
+    };
+    const auto entries = [&] { return m_driver.Text(kMain, kTitle, kTree).fields; };
+    // The top-level windows besides the main window, by class and title.
+    const auto boxes = [&] {
+        std::string shown;
+        const std::vector<std::string> windows = m_driver.Windows().fields;
+        for (size_t i = 0; i + 1 < windows.size(); i += 3)
+            if (windows[i] != "QMainWindow")
+                shown += "[" + windows[i] + " " + windows[i + 1] + "] ";
+        return shown;
+    };
+    LONG images = 0;
+    // Single scans a new image, which the tree lists and the window draws: the test pattern is no black.
+    const auto scanSingle = [&](const std::string& step) {
+        const size_t listed = entries().size();
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSingle));
+        ASSERT_TRUE(
+            Eventually([&] { return ImageCount() == images + 1 && ScannerState() == eScanIdle; }, 120s))
+            << "the windows: " << boxes();
+        ++images;
+        EXPECT_TRUE(Eventually([&] { return entries().size() == listed + 1; }, 10s)) << Joined(entries());
+        EXPECT_TRUE(Eventually(
+            [&] { return MeanGreySeen(m_driver, "#ImageView", "store-gone-" + step) > 20.0; }, 10s));
+    };
+    const std::string name = GetParam().name;
+    ASSERT_NO_FATAL_FAILURE(scanSingle("before-" + name));
+    const std::vector<std::string> scanned = entries();
+    const fs::path folder = Root() / "blocks" / ("vessamo-" + std::to_string(geteuid()));
+    const fs::path aside = folder.string() + ".aside";
+    ASSERT_TRUE(fs::is_directory(folder));
+    fs::rename(folder, aside);
+    std::ofstream(folder) << "not a folder";
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, GetParam().button));
+    constexpr const char* kWarning = "Quorvel - Warning";
+    ASSERT_TRUE(m_driver.Wait("QDialog", kWarning, 60s)) << "the windows: " << boxes();
+    const std::string said = Joined(ShownTexts(m_driver, "QDialog", kWarning));
+    EXPECT_NE(said.find("Not a directory"), std::string::npos) << said;
+    EXPECT_NE(said.find("Vesk Error Code:1010"), std::string::npos) << said;
+    ASSERT_TRUE(m_driver.Click("QDialog", kWarning, "QPushButton:OK"));
+    // A moment for a second box to come, of the scan or of the windows that showed its image.
+    std::this_thread::sleep_for(3s);
+    EXPECT_EQ(boxes(), "") << Joined(ShownTexts(m_driver, "QDialog", kWarning))
+                           << Joined(ShownTexts(m_driver, "QMessageBox", "Quorvel"));
+    EXPECT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }));
+    EXPECT_TRUE(Eventually([&] { return entries() == scanned; }, 10s)) << Joined(entries());
+    EXPECT_EQ(ImageCount(), images);
+    EXPECT_TRUE(Eventually([&] { return greyed().empty(); }, 10s)) << "greyed: " << greyed();
+    Picture(kMain, kTitle, "store-gone-after-ok-" + name);
+
+    fs::remove(folder);
+    fs::rename(aside, folder);
+    ASSERT_NO_FATAL_FAILURE(scanSingle("after-" + name));
+
+    // The experiment saved holds the planes of the images in the tree alone, two channels each.
+    const fs::path saved = Root() / "home" / "store-gone";
+    fs::create_directories(saved.parent_path());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ChooseFile("Save As", saved, "store-gone-save-as-" + name);
+    ASSERT_TRUE(Eventually([&] { return fs::exists(saved / "store-gone.xvk"); }))
+        << "the windows: " << boxes();
+    std::vector<std::string> listed;
+    for (const std::string& entry : entries())
+        if (entry.rfind("Image", 0) == 0)
+            listed.push_back("_" + entry.substr(0, entry.find(' ')) + "_");
+    EXPECT_EQ(listed.size(), size_t(images)) << Joined(entries());
+    std::vector<std::string> planes;
+    for (const fs::directory_entry& file : fs::directory_iterator(saved))
+        if (file.path().extension() == ".tif")
+            planes.push_back(file.path().filename().string());
+    EXPECT_EQ(planes.size(), 2 * size_t(images)) << Joined(planes);
+    for (const std::string& plane : planes)
+        EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const std::string& image) {
+            return plane.find(image) != std::string::npos;
+        })) << plane;
+    EndDecliningToSave(m_driver, *program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scans, QuorvelStoreGoneLaunchTest,
+                         testing::Values(SScanPressed{"Single", "#command36400"},
+                                         SScanPressed{"Series", "#command36401"},
+                                         SScanPressed{"Conti", "#command36402"}),
+                         [](const testing::TestParamInfo<SScanPressed>& info) {
+                             return std::string(info.param.name);
+                         });
+
 } // namespace
 
 // A session killed as a crash ends it, with a single scan unsaved in one experiment and a series in
@@ -1828,8 +1946,9 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheStartAfterAKilledSessionBringsBackBothOf
     EXPECT_EQ(killed->ExitCode(), -1);
 
     UiDriverClient driver;
-    Program restarted("restarted", Root(), {},
-                      Surroundings{.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &driver});
+    Program restarted(
+        "restarted", Root(), {},
+        Surroundings{.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &driver});
     const std::vector<std::pair<std::string, std::string>> answers{
         {"Initialize Stage:", "Yes"}, {"manual microscope", "OK"}, {"from a previous session", "Yes"}};
     std::vector<std::string> asked;
@@ -1845,12 +1964,14 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheStartAfterAKilledSessionBringsBackBothOf
             for (const std::string& text : driver.Texts(windowClass, title).fields)
                 shown += text + "\n";
             for (const auto& [question, button] : answers)
-                if (shown.find(question) != std::string::npos && (asked.empty() || asked.back() != question) &&
+                if (shown.find(question) != std::string::npos &&
+                    (asked.empty() || asked.back() != question) &&
                     driver.Click(windowClass, title, "QPushButton:" + button))
                     asked.push_back(question);
         }
         return asked.size() == answers.size();
-    })) << Joined(asked) << driver.Windows();
+    })) << Joined(asked)
+        << driver.Windows();
     ASSERT_TRUE(driver.Wait(kMain, kTitle));
     const auto images = [&] {
         const std::vector<std::string> tree = driver.Text(kMain, kTitle, kTree).fields;
