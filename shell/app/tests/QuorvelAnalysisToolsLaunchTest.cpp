@@ -1597,9 +1597,10 @@ class QuorvelErosionCancelLaunchTest : public QuorvelAnalysisToolsLaunchTest,
 
 // An erosion of a scan of 2048 x 2048 with the widest mask the fields take, repeated the most times,
 // computes for many minutes on the GUI thread: the display's pointer presses its Preview or its Apply, the
-// progress bar fills while the experiment's tree holds the scan alone, and the pointer's press of the
-// Cancel the Preview turns into ends the run; the Preview comes back and the experiment, saved before, is
-// as it was: its tree holds the scan alone and File > Save stays greyed, with nothing new to save.
+// progress bar fills while the experiment's tree holds the scan alone, the pointer presses the greyed
+// Apply, then the Cancel the Preview turns into, which ends the run; the Preview comes back, no run
+// follows, and the experiment, saved before, is as it was: its tree holds the scan alone and File > Save
+// stays greyed, with nothing new to save.
 TEST_P(QuorvelErosionCancelLaunchTest, CancelEndsTheErosionOfABigScanWithItsWidestMask) {
     const std::string pressed = "QPushButton:" + GetParam();
     // The trial's screen, where the page shows its Apply in sight.
@@ -1631,10 +1632,14 @@ TEST_P(QuorvelErosionCancelLaunchTest, CancelEndsTheErosionOfABigScanWithItsWide
     Picture(kMain, kTitle, "erosion-computing-" + GetParam());
     // An Apply's result joins the experiment at the run's end, not while it computes.
     EXPECT_EQ(m_driver.Text(kMain, kTitle, kTree).fields, saved);
+    // The greyed Apply pressed meanwhile does nothing, also once the run has ended.
+    ASSERT_TRUE(ClickWithThePointer(*m_display, kMain, kTitle, "QPushButton:Apply"));
     ASSERT_TRUE(ClickWithThePointer(*m_display, kMain, kTitle, "QPushButton:Cancel"));
     EXPECT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Preview").ok; }, 30s))
         << "the erosion with a mask of " << widest << " goes on after its Cancel";
     Picture(kMain, kTitle, "erosion-cancelled-" + GetParam());
+    EXPECT_FALSE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Cancel").ok; }, 3s))
+        << "a run starts after the Cancel";
     EXPECT_EQ(m_driver.Text(kMain, kTitle, kTree).fields, saved);
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QMenuBar:File"));
     ASSERT_TRUE(m_driver.Wait("QMenu", "", 5s)) << "the File menu opens after the erosion's Cancel";
