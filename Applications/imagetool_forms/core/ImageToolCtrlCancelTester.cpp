@@ -35,6 +35,21 @@ bool IsInput(QEvent::Type type) {
     }
 }
 
+// The widget that the window system's mouse event, given to the window that holds the widget, is handed
+// on to: the one under the pointer; null for other events and windows.
+const QWidget* WidgetUnderPointer(QObject* receiver, const QEvent& event, const QWidget* inside) {
+    const auto* mouse = dynamic_cast<const QMouseEvent*>(&event);
+    if (!mouse)
+        return nullptr;
+    for (const QWidget* holder = inside; holder; holder = holder->parentWidget())
+        if (static_cast<QObject*>(holder->windowHandle()) == receiver) {
+            const QPoint at = mouse->position().toPoint();
+            const QWidget* hit = holder->childAt(at);
+            return hit || !holder->rect().contains(at) ? hit : holder;
+        }
+    return nullptr;
+}
+
 void PostAll(std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>>& events) {
     for (auto& [receiver, event] : events)
         if (receiver)
@@ -85,18 +100,13 @@ bool CImageToolCtrlCancelTester::Passes(QObject* receiver, const QEvent& event) 
 }
 
 bool CImageToolCtrlCancelTester::ReachesCancelButton(QObject* receiver, const QEvent& event) const {
-    const auto* mouse = dynamic_cast<const QMouseEvent*>(&event);
-    if (!mouse)
-        return false;
-    for (QWidget* holder = m_cancelButton; holder; holder = holder->parentWidget())
-        if (static_cast<QObject*>(holder->windowHandle()) == receiver) {
-            const QPoint at = mouse->position().toPoint();
-            const QWidget* hit = holder->childAt(at);
-            if (!hit && holder->rect().contains(at))
-                hit = holder;
-            return hit && (hit == m_cancelButton || m_cancelButton->isAncestorOf(hit));
-        }
-    return false;
+    const QWidget* hit = WidgetUnderPointer(receiver, event, m_cancelButton);
+    return hit && (hit == m_cancelButton || m_cancelButton->isAncestorOf(hit));
+}
+
+bool CImageToolCtrlCancelTester::LandsOnGreyedControl(QObject* receiver, const QEvent& event) const {
+    const QWidget* hit = WidgetUnderPointer(receiver, event, m_window);
+    return hit && (hit == m_window || m_window->isAncestorOf(hit)) && !hit->isEnabled();
 }
 
 bool CImageToolCtrlCancelTester::InQuietStart() const {
@@ -115,6 +125,9 @@ bool CImageToolCtrlCancelTester::eventFilter(QObject* receiver, QEvent* event) {
         m_cancelled = true;
     if (Passes(receiver, *event))
         return false;
+    // A click on a control the run greyed does nothing, also once the control is usable again.
+    if (LandsOnGreyedControl(receiver, *event))
+        return true;
     m_waiting.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
     return true;
 }

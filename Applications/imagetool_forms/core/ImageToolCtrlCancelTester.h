@@ -3,9 +3,10 @@
 // window events through once, so that the window paints and its Cancel button can be clicked. A left
 // button released on the Cancel button cancels the run; the window system's mouse input, which comes to
 // the button's window first, passes on where it is for the button. While the tester lives nothing else
-// runs: timer events are dropped; other input, window messages, closing and the GUI queue wait, and they
-// go on once the tester is gone. Repaints wait out a quiet start: a run shorter than that paints only
-// its end state, a longer one shows its state from then on.
+// runs: timer events and clicks on the window's greyed controls are dropped; other input, window
+// messages, closing and the GUI queue wait, and they go on once the tester is gone. Repaints wait out a
+// quiet start: a run shorter than that paints only its end state, a longer one shows its state from then
+// on.
 
 #include "Applications/core/ImageToolControls.h"
 
@@ -41,6 +42,8 @@ private:
     // Whether the window system's mouse event, which the window hands on to the widget under the
     // pointer, is for the Cancel button.
     bool ReachesCancelButton(QObject* receiver, const QEvent& event) const;
+    // Whether the window system's mouse event is for a greyed control of the tool's window.
+    bool LandsOnGreyedControl(QObject* receiver, const QEvent& event) const;
     bool InQuietStart() const;
 
     QPointer<QWidget> m_window;

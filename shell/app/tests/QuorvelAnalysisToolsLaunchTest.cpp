@@ -1592,16 +1592,29 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheErosionsRepetitionsTypedBeyondTheirRan
     Finish();
 }
 
+class QuorvelErosionCancelLaunchTest : public QuorvelAnalysisToolsLaunchTest,
+                                       public testing::WithParamInterface<std::string> {};
+
 // An erosion of a scan of 2048 x 2048 with the widest mask the fields take, repeated the most times,
-// computes for many minutes on the GUI thread: the display's pointer presses its Preview, the progress
-// bar fills, and the pointer's press of the Cancel the Preview turns into ends the run; the Preview comes
-// back and the File menu opens.
-TEST_F(QuorvelAnalysisToolsLaunchTest, CancelEndsTheErosionOfABigScanWithItsWidestMask) {
-    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+// computes for many minutes on the GUI thread: the display's pointer presses its Preview or its Apply, the
+// progress bar fills while the experiment's tree holds the scan alone, the pointer presses the greyed
+// Apply, then the Cancel the Preview turns into, which ends the run; the Preview comes back, no run
+// follows, and the experiment, saved before, is as it was: its tree holds the scan alone and File > Save
+// stays greyed, with nothing new to save.
+TEST_P(QuorvelErosionCancelLaunchTest, CancelEndsTheErosionOfABigScanWithItsWidestMask) {
+    const std::string pressed = "QPushButton:" + GetParam();
+    // The trial's screen, where the page shows its Apply in sight.
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0, "1680x1050x24"));
     ASSERT_NO_FATAL_FAILURE(ChooseScanFormat("2048 * 2048"));
     ASSERT_NO_FATAL_FAILURE(ScanSingle(1));
     OpenOperation(kProcessMode, {"Process", "Filter", "Morphological Filters", "Erosion"});
     ASSERT_TRUE(ShowsSource("Image001"));
+    const fs::path folder = Root() / "home" / "Scans" / "eroded";
+    fs::create_directories(folder.parent_path());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ASSERT_NO_FATAL_FAILURE(ChooseFile("Save As", folder));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(folder / "eroded.xvk"); }));
+    const std::vector<std::string> saved = m_driver.Text(kMain, kTitle, kTree).fields;
     // The number fields of the tool: the x, y and z mask sizes, then the repetitions.
     const std::string maskX = "@1993[1]", maskY = "@1993[2]", repetitions = "@1993[4]";
     for (const std::string& field : {maskX, maskY, repetitions})
@@ -1609,24 +1622,38 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, CancelEndsTheErosionOfABigScanWithItsWide
     const std::string widest = m_driver.Text(kMain, kTitle, maskX).Field(0);
     EXPECT_EQ(m_driver.Text(kMain, kTitle, maskY).Field(0), widest);
     EXPECT_EQ(m_driver.Text(kMain, kTitle, repetitions).Field(0), "30");
-    ASSERT_TRUE(ClickWithThePointer(*m_display, kMain, kTitle, "QPushButton:Preview"));
+    ASSERT_TRUE(ClickWithThePointer(*m_display, kMain, kTitle, pressed));
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Cancel").ok; }, 10s));
     // The first of the form's two bars shows the erosions' progress, and it fills as they go on.
     const std::string bar = "QProgressBar[1]";
     const double started = FilledShareSeen(m_driver, bar, "tools-erosion-progress-started");
     const auto moved = [&] { return FilledShareSeen(m_driver, bar, "tools-erosion-progress") > started; };
     EXPECT_TRUE(Eventually(moved, 30s)) << "the progress bar stays at " << started;
-    Picture(kMain, kTitle, "erosion-computing");
+    Picture(kMain, kTitle, "erosion-computing-" + GetParam());
+    // An Apply's result joins the experiment at the run's end, not while it computes.
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, kTree).fields, saved);
+    // The greyed Apply pressed meanwhile does nothing, also once the run has ended.
+    ASSERT_TRUE(ClickWithThePointer(*m_display, kMain, kTitle, "QPushButton:Apply"));
     ASSERT_TRUE(ClickWithThePointer(*m_display, kMain, kTitle, "QPushButton:Cancel"));
     EXPECT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Preview").ok; }, 30s))
         << "the erosion with a mask of " << widest << " goes on after its Cancel";
-    Picture(kMain, kTitle, "erosion-cancelled");
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File"));
-    EXPECT_TRUE(m_driver.Wait("QMenu", "", 5s)) << "the File menu opens after the erosion's Cancel";
+    Picture(kMain, kTitle, "erosion-cancelled-" + GetParam());
+    EXPECT_FALSE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Cancel").ok; }, 3s))
+        << "a run starts after the Cancel";
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, kTree).fields, saved);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QMenuBar:File"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 5s)) << "the File menu opens after the erosion's Cancel";
+    EXPECT_EQ(m_driver.Enabled("QMenu", "", ":Save").Field(0), "0");
+    ASSERT_TRUE(m_driver.Hover("QMenu", "", ":Save"));
+    EXPECT_EQ(TipShown(m_driver), "eroded.xvk is unchanged since it was last saved: Save and Save As are "
+                                  "offered once it changes.");
     ASSERT_TRUE(m_driver.Key({"Escape"}));
     ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
     Finish();
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, QuorvelErosionCancelLaunchTest, testing::Values("Preview", "Apply"),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // At the main window's first size a tool's page shows its Apply in sight as it opens from the overview's
 // branch of tools, without a turn of the wheel: the projections with their tab of options, the

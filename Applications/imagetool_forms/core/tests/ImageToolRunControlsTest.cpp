@@ -94,6 +94,32 @@ TEST_F(CancelTesterTest, AClickTheWindowSystemGivesTheWindowReachesTheCancelButt
     EXPECT_TRUE(tester.IsCancelRequested());
 }
 
+// A click on a control that the run greyed does nothing: not then, nor once the run has ended and the
+// control is usable again.
+TEST_F(CancelTesterTest, AClickOnAGreyedControlDuringTheRunIsNotDoneAfterIt) {
+    QPushButton apply(QStringLiteral("Apply"), &window());
+    apply.move(100, 50);
+    apply.show();
+    int presses = 0;
+    QObject::connect(&apply, &QPushButton::pressed, [&presses] { ++presses; });
+    ASSERT_NE(window().windowHandle(), nullptr);
+    {
+        apply.setEnabled(false);
+        CImageToolCtrlCancelTester tester(&window(), button);
+        const QPointF at = apply.geometry().center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                window().windowHandle(),
+                new QMouseEvent(type, at, at, Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
+        EXPECT_FALSE(tester.IsCancelRequested());
+        apply.setEnabled(true);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(presses, 0);
+}
+
 TEST_F(CancelTesterTest, WithoutWindowOrButtonNothingIsCancelled) {
     CImageToolCtrlCancelTester noButton(&window(), nullptr);
     Post(button, QEvent::MouseButtonRelease);
