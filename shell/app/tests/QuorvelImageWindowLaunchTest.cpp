@@ -9,15 +9,18 @@
 #include <QPoint>
 #include <QRect>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -48,6 +51,22 @@ protected:
     // Presses the image window's button as a person does.
     void Press(UINT command) {
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command" + std::to_string(command))) << command;
+    }
+    // A press of the widget's middle with the display's pointer: its place in its window, the window's on
+    // the screen.
+    bool PressWithThePointer(const std::string& windowClass, const std::string& title,
+                             const std::string& widget) {
+        const std::optional<std::array<int, 2>> middle = MiddleOnTheScreen(windowClass, title, widget);
+        return middle && m_display->ClickAt((*middle)[0], (*middle)[1]);
+    }
+    std::optional<std::array<int, 2>> MiddleOnTheScreen(const std::string& windowClass,
+                                                        const std::string& title, const std::string& widget) {
+        const std::optional<WidgetPlace> place = m_driver.Place(windowClass, title, widget);
+        const std::vector<int> corner = m_display->PlaceOfWindowTitled(title);
+        if (!place || corner.size() != 4)
+            return std::nullopt;
+        return std::array<int, 2>{corner[0] + place->whole.x + place->whole.width / 2,
+                                  corner[1] + place->whole.y + place->whole.height / 2};
     }
     // Series in the tool bar, then Gall. while the series runs and, once Gall. looks down, Hist over the
     // gallery.
@@ -248,6 +267,91 @@ TEST_F(QuorvelImagePictureLaunchTest, TheGalleryDrawsEveryFrameOfATimeSeriesAsIt
                              PatternLook{.panesPerChannel = kFrames}));
     End();
 }
+
+// Gall. pressed on a time series shown at the main window's first size is the layout the next series from
+// the tool bar runs in, whatever the histogram did there: Gall. ends one open at the press, and Hist in
+// the gallery opens it again over its frames, which the new scan closes. The series' frames are drawn in
+// the gallery's cells as they come, all of them at the end, with Gall. latched.
+struct SPressesBeforeASeries {
+    const char* name;
+    std::vector<UINT> presses;
+};
+
+void PrintTo(const SPressesBeforeASeries& presses, std::ostream* out) {
+    *out << presses.name;
+}
+
+class QuorvelGalleryBeforeASeriesLaunchTest : public QuorvelImagePictureLaunchTest,
+                                              public testing::WithParamInterface<SPressesBeforeASeries> {};
+
+constexpr UINT kGalleryButton = 35037, kHistogramButton = 35060;
+
+TEST_P(QuorvelGalleryBeforeASeriesLaunchTest, GallPressedBeforeASeriesIsTheLayoutTheSeriesRunsIn) {
+    constexpr size_t kFrames = 6;
+    const std::string name = GetParam().name;
+    const auto galleryLatched = [&] {
+        return m_driver.Checked(kMain, kTitle, "#command" + std::to_string(kGalleryButton)).Field(0) == "1";
+    };
+    StartAtTheFirstSize(name);
+    // A series of one frame, the time series panel's own: its gallery shows one cell, so that the cells
+    // counted while the next series runs are that series' frames.
+    SetTimeSeries("1");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSeriesScanButton));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() >= 1 && ScannerState() == eScanIdle; }, 120s));
+    for (const UINT press : GetParam().presses) {
+        ASSERT_TRUE(PressWithThePointer(kMain, kTitle, "#command" + std::to_string(press))) << press;
+        if (press == kHistogramButton) {
+            ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) >= 0; }, 30s)) << "no histogram";
+        }
+    }
+    ASSERT_TRUE(Eventually(galleryLatched)) << "before the series";
+    SetTimeSeries(std::to_string(kFrames));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(PressWithThePointer(kMain, kTitle, kSeriesScanButton));
+    const std::optional<size_t> mostDrawn = MostCellsDrawnUntilTheSeriesEnds(m_driver, name + "-running", 2);
+    ASSERT_TRUE(mostDrawn) << "the series did not end";
+    EXPECT_GE(*mostDrawn, 2u) << "the most cells of the first channel drawn while the series ran";
+    EXPECT_TRUE(
+        ShowsPattern(m_driver, kMain, kTitle, name + "-ended", PatternLook{.panesPerChannel = kFrames}));
+    EXPECT_TRUE(galleryLatched()) << "once the series has ended";
+    End();
+}
+
+// Gall. held down with the display's pointer while the driver is asked for a menu: the menu opens once the
+// button is let go, so that the release reaches Gall., which latches and shows the series' frames.
+TEST_F(QuorvelImagePictureLaunchTest, InputAskedWhileGallIsHeldComesAfterItsRelease) {
+    constexpr size_t kFrames = 3;
+    const std::string gallery = "#command" + std::to_string(kGalleryButton);
+    StartAtTheFirstSize("gallery-held");
+    SetTimeSeries(std::to_string(kFrames));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSeriesScanButton));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() >= 1 && ScannerState() == eScanIdle; }, 120s));
+    const std::optional<std::array<int, 2>> middle = MiddleOnTheScreen(kMain, kTitle, gallery);
+    ASSERT_TRUE(middle);
+    std::future<bool> held = std::async(std::launch::async, [&] {
+        return m_display->DragAlong({*middle, *middle}, 2s);
+    });
+    EXPECT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, gallery).Field(0) == "1"; }, 10s))
+        << "Gall. does not look pressed";
+    EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    ASSERT_TRUE(held.get());
+    EXPECT_TRUE(
+        ShowsPattern(m_driver, kMain, kTitle, "gallery-held", PatternLook{.panesPerChannel = kFrames}));
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstSize, QuorvelGalleryBeforeASeriesLaunchTest,
+    testing::Values(SPressesBeforeASeries{"gallery-before", {kGalleryButton}},
+                    SPressesBeforeASeries{"gallery-ends-histogram", {kHistogramButton, kGalleryButton}},
+                    SPressesBeforeASeries{"histogram-over-gallery", {kGalleryButton, kHistogramButton}}),
+    [](const testing::TestParamInfo<SPressesBeforeASeries>& info) {
+        return info.param.presses.size() == 1                 ? std::string("GallAlone")
+               : info.param.presses.front() == kGalleryButton ? std::string("HistOverTheGallery")
+                                                              : std::string("GallEndingAnOpenHistogram");
+    });
 
 // Presses Gall. once the series that was started runs: the gallery shows the frames scanned so far and
 // those that follow, each in a cell of its own, and all of them once the series has ended.
@@ -663,12 +767,7 @@ TEST_F(QuorvelImagePictureLaunchTest, TheRegionModeButtonOfTheModeOnLooksLatched
     for (const auto& [press, looks] :
          {std::pair{kRectangle, "100"}, std::pair{kSelect, "001"}, std::pair{kEllipse, "010"},
           std::pair{kSelect, "001"}, std::pair{kSelect, "001"}}) {
-        const std::optional<WidgetPlace> place =
-            m_driver.Place(kMain, kTitle, "#command" + std::to_string(press));
-        const std::vector<int> corner = m_display->PlaceOfWindowTitled(kTitle);
-        ASSERT_TRUE(place && corner.size() == 4);
-        ASSERT_TRUE(m_display->ClickAt(corner[0] + place->whole.x + place->whole.width / 2,
-                                       corner[1] + place->whole.y + place->whole.height / 2));
+        ASSERT_TRUE(PressWithThePointer(kMain, kTitle, "#command" + std::to_string(press))) << press;
         EXPECT_TRUE(Eventually([&] { return latched() == looks; }, 10s))
             << "after " << press << ": " << latched() << " instead of " << looks;
     }
@@ -947,17 +1046,7 @@ TEST_F(QuorvelImagePictureLaunchTest, TheProfileStaysInFrontOfItsImageWindowAfte
     constexpr UINT kProfile = 35032, kScale = 35131;
     StartAtTheFirstSize("profile-after-scale-bar");
     ScanSingle(1);
-    // A press of the widget's middle with the display's pointer: its place in its window, the window's on
-    // the screen.
-    const auto pressWithThePointer = [&](const std::string& windowClass, const std::string& title,
-                                         const std::string& widget) {
-        const std::optional<WidgetPlace> place = m_driver.Place(windowClass, title, widget);
-        const std::vector<int> corner = m_display->PlaceOfWindowTitled(title);
-        return place && corner.size() == 4 &&
-               m_display->ClickAt(corner[0] + place->whole.x + place->whole.width / 2,
-                                  corner[1] + place->whole.y + place->whole.height / 2);
-    };
-    ASSERT_TRUE(pressWithThePointer(kMain, kTitle, "#command" + std::to_string(kProfile)));
+    ASSERT_TRUE(PressWithThePointer(kMain, kTitle, "#command" + std::to_string(kProfile)));
     ASSERT_TRUE(
         Eventually([&] { return m_driver.Place(kMain, kTitle, "#QuantificationGraph1").has_value(); }, 30s));
     // A click at the table's middle reaches the table's cells, not the image window below.
@@ -965,10 +1054,10 @@ TEST_F(QuorvelImagePictureLaunchTest, TheProfileStaysInFrontOfItsImageWindowAfte
         return m_driver.Under(kMain, kTitle, "#QuantificationTable").Field(1) == "qt_scrollarea_viewport";
     };
     ASSERT_TRUE(Eventually(inFront, 10s));
-    ASSERT_TRUE(pressWithThePointer(kMain, kTitle, "#command" + std::to_string(kScale)));
+    ASSERT_TRUE(PressWithThePointer(kMain, kTitle, "#command" + std::to_string(kScale)));
     const char* scalebar = "Scalebar";
     ASSERT_TRUE(m_driver.Wait("QWidget", scalebar, 20s));
-    ASSERT_TRUE(pressWithThePointer("QWidget", scalebar, "@2402"));
+    ASSERT_TRUE(PressWithThePointer("QWidget", scalebar, "@2402"));
     ASSERT_TRUE(m_driver.Gone("QWidget", scalebar, 20s));
     // The press gave the scale bar's window the activation; as it closes, the keyboard goes back to the
     // main window it came from.
