@@ -50,8 +50,6 @@ constexpr int kPollIntervalMs = 20;
 constexpr int kSubMenuLimitMs = 30000;
 // How long a window may take to become active once asked.
 constexpr int kFocusLimitMs = 30000;
-// How long the display's pointer may hold its button down before the next input.
-constexpr int kPointerUpLimitMs = 30000;
 
 // The text as a person reads it: without the "&" of a mnemonic and the shortcut after a tab.
 QString Readable(QString text) {
@@ -560,29 +558,6 @@ void CUiDriver::Deliver(const std::function<void()>& input) {
 }
 
 void CUiDriver::DeliverFocused(QWidget& window, const std::function<void()>& input) {
-    AfterThePointerLetGo([this, guarded = QPointer<QWidget>(&window), input] {
-        if (guarded)
-            DeliverIntoTheActiveWindow(*guarded, input);
-        else
-            Answer(Error(QStringLiteral("the window closed while the pointer button was held")));
-    });
-}
-
-void CUiDriver::AfterThePointerLetGo(const std::function<void()>& then) {
-    // A person's input comes once the display's pointer has let go of its button: a release still on its
-    // way would land where this input leads, in a menu it opens, and the button pressed would never see it.
-    const auto up = [] { return QGuiApplication::mouseButtons() == Qt::NoButton; };
-    if (up())
-        return then();
-    Poll(up, kPointerUpLimitMs, [this, then](bool letGo) {
-        if (letGo)
-            then();
-        else
-            Answer(Error(QStringLiteral("the display's pointer button stays held")));
-    });
-}
-
-void CUiDriver::DeliverIntoTheActiveWindow(QWidget& window, const std::function<void()>& input) {
     if (!NeedsFocus(window))
         return Deliver(input);
     window.activateWindow();
@@ -751,8 +726,7 @@ void CUiDriver::Run(const QStringList& fields) {
     if (command == u"menu") {
         if (found->findChild<QMenuBar*>() == nullptr)
             return Answer(Error(QStringLiteral("%1 has no menu bar").arg(windowName)));
-        return AfterThePointerLetGo([this, path = field(3).split(u'/'), windowClass = field(1),
-                                     title = field(2)] { OpenMenu(path, windowClass, title, 0); });
+        return OpenMenu(field(3).split(u'/'), field(1), field(2), 0);
     }
     if (command == u"text" || command == u"enabled") {
         if (fields.size() <= 3) {

@@ -93,11 +93,8 @@ private:
     void Answer(const QString& line);
     // Runs the input and answers once it returns or the program waits for more input within it.
     void Deliver(const std::function<void()>& input);
-    // As Deliver, into the window once it has the focus and the display's pointer button is up.
+    // As Deliver, into the window once it has the focus.
     void DeliverFocused(QWidget& window, const std::function<void()>& input);
-    void DeliverIntoTheActiveWindow(QWidget& window, const std::function<void()>& input);
-    // Goes on once the display's pointer button is up, at once when it is.
-    void AfterThePointerLetGo(const std::function<void()>& then);
     void SendHeldAnswer();
     // Checks now and then until the condition holds or the limit passed, then goes on with whether it
     // held; no other command runs meanwhile.

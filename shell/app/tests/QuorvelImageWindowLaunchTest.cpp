@@ -9,11 +9,9 @@
 #include <QPoint>
 #include <QRect>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <future>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <optional>
@@ -56,17 +54,11 @@ protected:
     // the screen.
     bool PressWithThePointer(const std::string& windowClass, const std::string& title,
                              const std::string& widget) {
-        const std::optional<std::array<int, 2>> middle = MiddleOnTheScreen(windowClass, title, widget);
-        return middle && m_display->ClickAt((*middle)[0], (*middle)[1]);
-    }
-    std::optional<std::array<int, 2>> MiddleOnTheScreen(const std::string& windowClass,
-                                                        const std::string& title, const std::string& widget) {
         const std::optional<WidgetPlace> place = m_driver.Place(windowClass, title, widget);
         const std::vector<int> corner = m_display->PlaceOfWindowTitled(title);
-        if (!place || corner.size() != 4)
-            return std::nullopt;
-        return std::array<int, 2>{corner[0] + place->whole.x + place->whole.width / 2,
-                                  corner[1] + place->whole.y + place->whole.height / 2};
+        return place && corner.size() == 4 &&
+               m_display->ClickAt(corner[0] + place->whole.x + place->whole.width / 2,
+                                  corner[1] + place->whole.y + place->whole.height / 2);
     }
     // Series in the tool bar, then Gall. while the series runs and, once Gall. looks down, Hist over the
     // gallery.
@@ -312,33 +304,8 @@ TEST_P(QuorvelGalleryBeforeASeriesLaunchTest, GallPressedBeforeASeriesIsTheLayou
     const std::optional<size_t> mostDrawn = MostCellsDrawnUntilTheSeriesEnds(m_driver, name + "-running", 2);
     ASSERT_TRUE(mostDrawn) << "the series did not end";
     EXPECT_GE(*mostDrawn, 2u) << "the most cells of the first channel drawn while the series ran";
-    EXPECT_TRUE(
-        ShowsPattern(m_driver, kMain, kTitle, name + "-ended", PatternLook{.panesPerChannel = kFrames}));
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, name + "-ended", PatternLook{.panesPerChannel = kFrames}));
     EXPECT_TRUE(galleryLatched()) << "once the series has ended";
-    End();
-}
-
-// Gall. held down with the display's pointer while the driver is asked for a menu: the menu opens once the
-// button is let go, so that the release reaches Gall., which latches and shows the series' frames.
-TEST_F(QuorvelImagePictureLaunchTest, InputAskedWhileGallIsHeldComesAfterItsRelease) {
-    constexpr size_t kFrames = 3;
-    const std::string gallery = "#command" + std::to_string(kGalleryButton);
-    StartAtTheFirstSize("gallery-held");
-    SetTimeSeries(std::to_string(kFrames));
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSeriesScanButton));
-    ASSERT_TRUE(Eventually([&] { return ImageCount() >= 1 && ScannerState() == eScanIdle; }, 120s));
-    const std::optional<std::array<int, 2>> middle = MiddleOnTheScreen(kMain, kTitle, gallery);
-    ASSERT_TRUE(middle);
-    std::future<bool> held = std::async(std::launch::async, [&] {
-        return m_display->DragAlong({*middle, *middle}, 2s);
-    });
-    EXPECT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, gallery).Field(0) == "1"; }, 10s))
-        << "Gall. does not look pressed";
-    EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
-    ASSERT_TRUE(held.get());
-    EXPECT_TRUE(
-        ShowsPattern(m_driver, kMain, kTitle, "gallery-held", PatternLook{.panesPerChannel = kFrames}));
     End();
 }
 
