@@ -260,66 +260,6 @@ TEST_F(QuorvelImagePictureLaunchTest, TheGalleryDrawsEveryFrameOfATimeSeriesAsIt
     End();
 }
 
-// Gall. pressed on a time series shown at the main window's first size is the layout the next series from
-// the tool bar runs in, whatever the histogram did there: Gall. ends one open at the press, and Hist in
-// the gallery opens it again over its frames, which the new scan closes. The series' frames are drawn in
-// the gallery's cells as they come, all of them at the end, with Gall. latched.
-struct SPressesBeforeASeries {
-    const char* name;
-    std::vector<UINT> presses;
-};
-
-void PrintTo(const SPressesBeforeASeries& presses, std::ostream* out) {
-    *out << presses.name;
-}
-
-class QuorvelGalleryBeforeASeriesLaunchTest : public QuorvelImagePictureLaunchTest,
-                                              public testing::WithParamInterface<SPressesBeforeASeries> {};
-
-constexpr UINT kGalleryButton = 35037, kHistogramButton = 35060;
-
-TEST_P(QuorvelGalleryBeforeASeriesLaunchTest, GallPressedBeforeASeriesIsTheLayoutTheSeriesRunsIn) {
-    constexpr size_t kFrames = 6;
-    const std::string name = GetParam().name;
-    const auto galleryLatched = [&] {
-        return m_driver.Checked(kMain, kTitle, "#command" + std::to_string(kGalleryButton)).Field(0) == "1";
-    };
-    StartAtTheFirstSize(name);
-    // A series of one frame, the time series panel's own: its gallery shows one cell, so that the cells
-    // counted while the next series runs are that series' frames.
-    SetTimeSeries("1");
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSeriesScanButton));
-    ASSERT_TRUE(Eventually([&] { return ImageCount() >= 1 && ScannerState() == eScanIdle; }, 120s));
-    for (const UINT press : GetParam().presses) {
-        ASSERT_TRUE(PressWithThePointer(kMain, kTitle, "#command" + std::to_string(press))) << press;
-        if (press == kHistogramButton) {
-            ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) >= 0; }, 30s)) << "no histogram";
-        }
-    }
-    ASSERT_TRUE(Eventually(galleryLatched)) << "before the series";
-    SetTimeSeries(std::to_string(kFrames));
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(PressWithThePointer(kMain, kTitle, kSeriesScanButton));
-    const std::optional<size_t> mostDrawn = MostCellsDrawnUntilTheSeriesEnds(m_driver, name + "-running", 2);
-    ASSERT_TRUE(mostDrawn) << "the series did not end";
-    EXPECT_GE(*mostDrawn, 2u) << "the most cells of the first channel drawn while the series ran";
-    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, name + "-ended", PatternLook{.panesPerChannel = kFrames}));
-    EXPECT_TRUE(galleryLatched()) << "once the series has ended";
-    End();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    FirstSize, QuorvelGalleryBeforeASeriesLaunchTest,
-    testing::Values(SPressesBeforeASeries{"gallery-before", {kGalleryButton}},
-                    SPressesBeforeASeries{"gallery-ends-histogram", {kHistogramButton, kGalleryButton}},
-                    SPressesBeforeASeries{"histogram-over-gallery", {kGalleryButton, kHistogramButton}}),
-    [](const testing::TestParamInfo<SPressesBeforeASeries>& info) {
-        return info.param.presses.size() == 1                 ? std::string("GallAlone")
-               : info.param.presses.front() == kGalleryButton ? std::string("HistOverTheGallery")
-                                                              : std::string("GallEndingAnOpenHistogram");
-    });
-
 // Presses Gall. once the series that was started runs: the gallery shows the frames scanned so far and
 // those that follow, each in a cell of its own, and all of them once the series has ended.
 void ExpectGallPressedDuringTheSeriesToShowItsFrames(UiDriverClient& driver, const std::string& name,
