@@ -16,6 +16,18 @@ namespace {
 
 constexpr const wchar_t* kSource = L"modeldocument";
 
+// Closes the save's progress display however the save ends, a refused or failed one too.
+class ProgressEnder {
+public:
+    explicit ProgressEnder(CModel& model) : m_model(model) {}
+    ProgressEnder(const ProgressEnder&) = delete;
+    ProgressEnder& operator=(const ProgressEnder&) = delete;
+    ~ProgressEnder() { m_model.EndProgress(); }
+
+private:
+    CModel& m_model;
+};
+
 [[noreturn]] void FailNothingToSave(int32_t line) {
     throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(E_DOC_SAVEEMPTYDOC, kSource, line));
 }
@@ -55,6 +67,7 @@ bool CModelDocument::NeedsSaving() {
 }
 
 bool CModelDocument::Save() {
+    const ProgressEnder ender(*this);
     if (!CanSave())
         FailNothingToSave(109);
     const bool written = DoSave();
@@ -63,6 +76,7 @@ bool CModelDocument::Save() {
 }
 
 bool CModelDocument::SaveAs(const CString& path, const SFileFormat& format) {
+    const ProgressEnder ender(*this);
     if (!CanSave())
         FailNothingToSave(77);
     RefuseReplacingFilesOfOpenDocuments(path);
@@ -81,12 +95,7 @@ void CModelDocument::RefuseReplacingFilesOfOpenDocuments(const CString& path) {
     const auto* documents = dynamic_cast<const CModelDocuments*>(GetParent());
     if (!documents)
         return;
-    try {
-        documents->RefuseReplacingHeldFiles(FullPath(path), this);
-    } catch (const CLErrorPtr&) {
-        EndProgress();
-        throw;
-    }
+    documents->RefuseReplacingHeldFiles(FullPath(path), this);
 }
 
 std::vector<std::filesystem::path> CModelDocument::HeldFiles() const {
