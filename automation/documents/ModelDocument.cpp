@@ -28,8 +28,15 @@ private:
     CModel& m_model;
 };
 
-[[noreturn]] void FailNothingToSave(int32_t line) {
-    throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(E_DOC_SAVEEMPTYDOC, kSource, line));
+// The refusal, followed by the reason when it is known.
+[[noreturn]] void FailNothingToSave(int32_t line, const CString& reason) {
+    CLErrorPtr error(CLMessageManager::GetInstance()->AddErrorGeneral(E_DOC_SAVEEMPTYDOC, kSource, line));
+    if (!reason.IsEmpty() && error.GetMessage()) {
+        CString text;
+        text.Format(L"%s %s", error->GetText().GetString(), reason.GetString());
+        error->SetText(text);
+    }
+    throw error;
 }
 
 CMirellApplicationFace* Application() {
@@ -68,8 +75,7 @@ bool CModelDocument::NeedsSaving() {
 
 bool CModelDocument::Save() {
     const ProgressEnder ender(*this);
-    if (!CanSave())
-        FailNothingToSave(109);
+    RefuseWhenNothingToSave(109);
     const bool written = DoSave();
     UpdateGUI();
     return written;
@@ -77,8 +83,7 @@ bool CModelDocument::Save() {
 
 bool CModelDocument::SaveAs(const CString& path, const SFileFormat& format) {
     const ProgressEnder ender(*this);
-    if (!CanSave())
-        FailNothingToSave(77);
+    RefuseWhenNothingToSave(77);
     RefuseReplacingFilesOfOpenDocuments(path);
     MarkAllModified(true);
     if (!DoSaveAs(path, format))
@@ -89,6 +94,11 @@ bool CModelDocument::SaveAs(const CString& path, const SFileFormat& format) {
         application->UpdateGUI();
     }
     return true;
+}
+
+void CModelDocument::RefuseWhenNothingToSave(int32_t line) {
+    if (!CanSave())
+        FailNothingToSave(line, IsEmpty() ? NothingToSaveReason() : CString());
 }
 
 void CModelDocument::RefuseReplacingFilesOfOpenDocuments(const CString& path) {

@@ -179,10 +179,11 @@ TEST_F(ExperimentFilesTest, AnUnmodifiedSaveWritesNothingAndAnEmptyExperimentCan
     CModelExperiment& empty = AddExperiment();
     Outcome refused = CallByName(DispatchOf(&empty).Get(), u"Save", DISPATCH_METHOD, {});
     EXPECT_EQ(refused.hr, DISP_E_EXCEPTION);
+    // The refusal, then why.
     EXPECT_EQ(refused.description, ErrorText([] {
-                  throw CLErrorPtr(
-                      CLMessageManager::GetInstance()->AddErrorGeneral(E_DOC_SAVEEMPTYDOC, L"t", 1));
-              }));
+                                       throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(
+                                           E_DOC_SAVEEMPTYDOC, L"t", 1));
+                                   }) + L" The experiment holds no image: there is nothing to save.");
 }
 
 TEST_F(ExperimentFilesTest, AFailedSaveAsReachesTheCallerKeepsTheModifiedMarkAndIsNotRecent) {

@@ -833,8 +833,8 @@ TEST_F(QuorvelGuiLaunchTest, AFailedSaveAsLeavesNoFolderOfTheExperimentBehind) {
     EndDecliningToSave(m_driver, *program);
 }
 
-// The only image deleted through the tree's menu, a Save As typed into the file dialog fails: OK on its
-// box leaves no progress window over the menus, nor does the next scan bring one back.
+// The only image deleted through the tree's menu, a Save As typed into the file dialog fails and says
+// why; OK on its box leaves no progress window over the menus, nor does the next scan bring one back.
 TEST_F(QuorvelGuiLaunchTest, AFailedSaveAsClosesItsProgressWindow) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "failed-save-progress");
@@ -858,6 +858,15 @@ TEST_F(QuorvelGuiLaunchTest, AFailedSaveAsClosesItsProgressWindow) {
     ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
     const char* box = "Quorvel";
     ASSERT_TRUE(m_driver.Wait("QMessageBox", box, 60s)) << m_driver.Windows();
+    const std::string said = m_driver.Text("QMessageBox", box, "#qt_msgbox_label").Field(0);
+    EXPECT_NE(said.find("was not saved as \"" + (chosen / "empty" / "empty.xvk").string() +
+                        "\" and keeps its name."),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("The document cannot be saved in place. The experiment holds no image: there is "
+                        "nothing to save."),
+              std::string::npos)
+        << said;
     ASSERT_TRUE(m_driver.Click("QMessageBox", box, "QPushButton:OK"));
     ASSERT_TRUE(m_driver.Gone("QMessageBox", box));
     const auto noProgress = [&] {
