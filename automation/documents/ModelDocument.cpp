@@ -16,8 +16,27 @@ namespace {
 
 constexpr const wchar_t* kSource = L"modeldocument";
 
-[[noreturn]] void FailNothingToSave(int32_t line) {
-    throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(E_DOC_SAVEEMPTYDOC, kSource, line));
+// Closes the save's progress display however the save ends, a refused or failed one too.
+class ProgressEnder {
+public:
+    explicit ProgressEnder(CModel& model) : m_model(model) {}
+    ProgressEnder(const ProgressEnder&) = delete;
+    ProgressEnder& operator=(const ProgressEnder&) = delete;
+    ~ProgressEnder() { m_model.EndProgress(); }
+
+private:
+    CModel& m_model;
+};
+
+// The refusal, followed by the reason when it is known.
+[[noreturn]] void FailNothingToSave(int32_t line, const CString& reason) {
+    CLErrorPtr error(CLMessageManager::GetInstance()->AddErrorGeneral(E_DOC_SAVEEMPTYDOC, kSource, line));
+    if (!reason.IsEmpty() && error.GetMessage()) {
+        CString text;
+        text.Format(L"%s %s", error->GetText().GetString(), reason.GetString());
+        error->SetText(text);
+    }
+    throw error;
 }
 
 CMirellApplicationFace* Application() {
@@ -55,16 +74,16 @@ bool CModelDocument::NeedsSaving() {
 }
 
 bool CModelDocument::Save() {
-    if (!CanSave())
-        FailNothingToSave(109);
+    const ProgressEnder ender(*this);
+    RefuseWhenNothingToSave(109);
     const bool written = DoSave();
     UpdateGUI();
     return written;
 }
 
 bool CModelDocument::SaveAs(const CString& path, const SFileFormat& format) {
-    if (!CanSave())
-        FailNothingToSave(77);
+    const ProgressEnder ender(*this);
+    RefuseWhenNothingToSave(77);
     RefuseReplacingFilesOfOpenDocuments(path);
     MarkAllModified(true);
     if (!DoSaveAs(path, format))
@@ -77,16 +96,16 @@ bool CModelDocument::SaveAs(const CString& path, const SFileFormat& format) {
     return true;
 }
 
+void CModelDocument::RefuseWhenNothingToSave(int32_t line) {
+    if (!CanSave())
+        FailNothingToSave(line, IsEmpty() ? NothingToSaveReason() : CString());
+}
+
 void CModelDocument::RefuseReplacingFilesOfOpenDocuments(const CString& path) {
     const auto* documents = dynamic_cast<const CModelDocuments*>(GetParent());
     if (!documents)
         return;
-    try {
-        documents->RefuseReplacingHeldFiles(FullPath(path), this);
-    } catch (const CLErrorPtr&) {
-        EndProgress();
-        throw;
-    }
+    documents->RefuseReplacingHeldFiles(FullPath(path), this);
 }
 
 std::vector<std::filesystem::path> CModelDocument::HeldFiles() const {

@@ -46,6 +46,8 @@ public:
     virtual bool DoSaveAs(const CString& path, const SFileFormat& format) = 0;
     virtual bool DoSave() = 0;
     virtual bool IsEmpty() = 0;
+    // Why an empty document is not saved, said after the refusal.
+    virtual CString NothingToSaveReason() const { return L"The document holds nothing to save."; }
     // The images the opening left out, which the document's file keeps as they are.
     virtual int32_t LeftOutImageCount() const { return 0; }
     virtual bool LoadOrCreate(const CString& path) = 0;
@@ -88,6 +90,9 @@ public:
 
 protected:
     CModelDocument() = default;
+
+    // Raises 0x20004100, with the reason when the document is empty, while nothing can be saved.
+    void RefuseWhenNothingToSave(int32_t line);
 
     // The text, or E_POINTER.
     static HRESULT ReturnText(BSTR* out, const CString& text);

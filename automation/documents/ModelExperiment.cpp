@@ -272,6 +272,7 @@ bool CModelExperiment::DoSaveAs(const CString& path, const SFileFormat& format) 
     // The experiment takes the new name and format once its files are written: a failed save leaves it
     // named as it was, with every image still to be saved.
     const CString target = FullPath(path);
+    const bool inPlace = target == FullPath(GetPathName());
     try {
         WriteFiles(target, format);
     } catch (...) {
@@ -282,14 +283,18 @@ bool CModelExperiment::DoSaveAs(const CString& path, const SFileFormat& format) 
     MarkAllModified(false);
     SetModified(false);
     // The format lists plane files only in the container's own folder, so a left-out image whose files
-    // are gone cannot point the copy at them: the person learns which images the copy lacks.
+    // are gone cannot point the saved file at them: the person learns which images it lacks. Saved in
+    // place, as after its container was renamed, it is the experiment itself that lacks them.
     if (const auto& notCopied = m_pFileAdapter->GetKeptImagesNotCopied(); !notCopied.empty()) {
+        const wchar_t* remedy =
+            inPlace ? L"The experiment still lists these images; they open in it only once their files are "
+                      L"put back into its folder, named as its other plane files are."
+                    : L"The copy lists these images; they open in it only once their files are put into its "
+                      L"folder under its names.";
         CString text;
-        text.Format(
-            L"The experiment '%s' is saved, but without the files of the images left out at opening "
-            L"that are gone, so they could not be taken along:%s\n\nThe copy lists these images; they "
-            L"open in it only once their files are put into its folder under its names.",
-            target.GetString(), UnreadImageLines(notCopied).GetString());
+        text.Format(L"The experiment '%s' is saved, but without the files of the images left out at opening "
+                    L"that are gone, so they could not be taken along:%s\n\n%s",
+                    target.GetString(), UnreadImageLines(notCopied).GetString(), remedy);
         ShowMessageBox(text.Str(), nullptr, SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconWarning);
     }
     return true;

@@ -52,6 +52,9 @@ public:
     // False without writing when nothing is modified.
     bool DoSave() override;
     bool IsEmpty() override { return m_images.IsEmpty(); }
+    CString NothingToSaveReason() const override {
+        return L"The experiment holds no image: there is nothing to save.";
+    }
     int32_t LeftOutImageCount() const override;
     bool LoadOrCreate(const CString& path) override;
     bool GetFileFlags(const CString& path, DWORD& flags) override;

@@ -179,10 +179,11 @@ TEST_F(ExperimentFilesTest, AnUnmodifiedSaveWritesNothingAndAnEmptyExperimentCan
     CModelExperiment& empty = AddExperiment();
     Outcome refused = CallByName(DispatchOf(&empty).Get(), u"Save", DISPATCH_METHOD, {});
     EXPECT_EQ(refused.hr, DISP_E_EXCEPTION);
+    // The refusal, then why.
     EXPECT_EQ(refused.description, ErrorText([] {
-                  throw CLErrorPtr(
-                      CLMessageManager::GetInstance()->AddErrorGeneral(E_DOC_SAVEEMPTYDOC, L"t", 1));
-              }));
+                                       throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(
+                                           E_DOC_SAVEEMPTYDOC, L"t", 1));
+                                   }) + L" The experiment holds no image: there is nothing to save.");
 }
 
 TEST_F(ExperimentFilesTest, AFailedSaveAsReachesTheCallerKeepsTheModifiedMarkAndIsNotRecent) {
@@ -612,6 +613,35 @@ TEST_F(ExperimentFilesTest, SaveAsElsewhereNamesTheLeftOutImagesWhoseFilesAreGon
     opened.MarkAllModified(true);
     EXPECT_TRUE(opened.Save());
     EXPECT_EQ(boxes.Shown().size(), 2u);
+}
+
+// A container renamed by hand, whose left-out image's file is gone, saved in place under its new name:
+// the message names the image and says that the experiment itself, not a copy, still lists it.
+TEST_F(ExperimentFilesTest, ASaveInPlaceThatCannotTakeAlongAGoneFileSaysTheExperimentStillListsIt) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Image001", {{NDKind::X, 8}, {NDKind::Y, 4}});
+    AddImage(experiment, L"Image002", {{NDKind::X, 8}, {NDKind::Y, 4}});
+    const std::filesystem::path saved = Folder() / "e2.xvk", renamed = Folder() / "renamed.xvk";
+    ASSERT_EQ(SaveAs(experiment, saved, ContainerFormat(experiment).typeName, 0).hr, S_OK);
+    experiment.CloseModel();
+    std::filesystem::rename(saved, renamed);
+    const std::filesystem::path gone = Folder() / "e2_Image001.tif";
+    std::filesystem::remove(gone);
+
+    platform::testing::MessageBoxRecorder boxes;
+    ASSERT_EQ(Open(ExperimentsDispatch().Get(), renamed).hr, S_OK);
+    CModelExperiment& opened = *Experiments().GetExperiment(0);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    opened.MarkAllModified(true);
+    EXPECT_TRUE(opened.Save());
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[1].text,
+              L"The experiment '" + renamed.wstring() +
+                  L"' is saved, but without the files of the images left out at opening that are gone, so "
+                  L"they could not be taken along:\nImage001: " +
+                  gone.wstring() +
+                  L" is missing.\n\nThe experiment still lists these images; they open in it only once their "
+                  L"files are put back into its folder, named as its other plane files are.");
 }
 
 // The first image left out for a damaged plane file, saved and then repaired, opens again first, the

@@ -833,6 +833,52 @@ TEST_F(QuorvelGuiLaunchTest, AFailedSaveAsLeavesNoFolderOfTheExperimentBehind) {
     EndDecliningToSave(m_driver, *program);
 }
 
+// The only image deleted through the tree's menu, a Save As typed into the file dialog fails and says
+// why; OK on its box leaves no progress window over the menus, nor does the next scan bring one back.
+TEST_F(QuorvelGuiLaunchTest, AFailedSaveAsClosesItsProgressWindow) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "failed-save-progress");
+    ASSERT_TRUE(program);
+    const fs::path chosen = Root() / "home" / "Scans";
+    fs::create_directories(chosen);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually(
+        [&] { return !TreeEntry(kMain, kTitle, "Image001").empty() && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry(kMain, kTitle, "Image001")), "right"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Delete"));
+    const char* question = "Quorvel - Question";
+    ASSERT_TRUE(m_driver.Wait("QDialog", question, 10s)) << m_driver.Windows();
+    ASSERT_TRUE(m_driver.Click("QDialog", question, "QPushButton:Yes"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 0; }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+    ASSERT_TRUE(m_driver.Type((chosen / "empty.xvk").string()));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    const char* box = "Quorvel";
+    ASSERT_TRUE(m_driver.Wait("QMessageBox", box, 60s)) << m_driver.Windows();
+    const std::string said = m_driver.Text("QMessageBox", box, "#qt_msgbox_label").Field(0);
+    EXPECT_NE(said.find("was not saved as \"" + (chosen / "empty" / "empty.xvk").string() +
+                        "\" and keeps its name."),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("The document cannot be saved in place. The experiment holds no image: there is "
+                        "nothing to save."),
+              std::string::npos)
+        << said;
+    ASSERT_TRUE(m_driver.Click("QMessageBox", box, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QMessageBox", box));
+    const auto noProgress = [&] {
+        return Eventually([&] { return !m_driver.Text("QWidget", "Progress").ok; }, 10s);
+    };
+    EXPECT_TRUE(noProgress()) << m_driver.Windows();
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    EXPECT_TRUE(noProgress()) << m_driver.Windows();
+    EndDecliningToSave(m_driver, *program);
+}
+
 // The store's folder made by hand before the install, open to others as a plain mkdir leaves it: the
 // Settings sheet opened and closed unchanged leaves it and says nothing.
 TEST_F(QuorvelGuiLaunchTest, TheSettingsSheetClosedUnchangedSaysNothingOfTheStoresFolder) {
