@@ -797,45 +797,10 @@ TEST_F(QuorvelGuiLaunchTest, AFailedSaveAsKeepsTheExperimentsNameAndSaysThatNoth
     EXPECT_EQ(program->ExitCode(), 0);
 }
 
-// A Save As of an experiment whose only image was deleted fails, as it has nothing to save: the folder
-// the program made for its file beside the one the person chose goes with it, and the chosen one stays.
-TEST_F(QuorvelGuiLaunchTest, AFailedSaveAsLeavesNoFolderOfTheExperimentBehind) {
-    PrivateDisplay display;
-    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "failed-save-folder");
-    ASSERT_TRUE(program);
-    const fs::path chosen = Root() / "home" / "Scans";
-    fs::create_directories(chosen);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually(
-        [&] { return !TreeEntry(kMain, kTitle, "Image001").empty() && ScannerState() == eScanIdle; }, 120s));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry(kMain, kTitle, "Image001"))));
-    ASSERT_TRUE(m_driver.Key({"Delete"}));
-    const char* question = "Quorvel - Question";
-    ASSERT_TRUE(m_driver.Wait("QDialog", question, 10s)) << m_driver.Windows();
-    ASSERT_TRUE(m_driver.Click("QDialog", question, "QPushButton:Yes"));
-    ASSERT_TRUE(m_driver.Gone("QDialog", question));
-    ASSERT_TRUE(Eventually([&] { return ImageCount() == 0; }));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
-    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
-    ASSERT_TRUE(m_driver.Type((chosen / "stuck1.xvk").string()));
-    ASSERT_TRUE(m_driver.Key({"Return"}));
-    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
-    const char* box = "Quorvel";
-    ASSERT_TRUE(m_driver.Wait("QMessageBox", box, 60s)) << m_driver.Windows();
-    const std::string said = m_driver.Text("QMessageBox", box, "#qt_msgbox_label").Field(0);
-    EXPECT_NE(said.find("was not saved as \"" + (chosen / "stuck1" / "stuck1.xvk").string() + "\""),
-              std::string::npos)
-        << said;
-    ASSERT_TRUE(m_driver.Click("QMessageBox", box, "QPushButton:OK"));
-    ASSERT_TRUE(m_driver.Gone("QMessageBox", box));
-    EXPECT_FALSE(fs::exists(chosen / "stuck1"));
-    EXPECT_TRUE(fs::is_directory(chosen));
-    EndDecliningToSave(m_driver, *program);
-}
-
 // The only image deleted through the tree's menu, a Save As typed into the file dialog fails and says
-// why; OK on its box leaves no progress window over the menus, nor does the next scan bring one back.
-TEST_F(QuorvelGuiLaunchTest, AFailedSaveAsClosesItsProgressWindow) {
+// why; the folder the program made for the file beside the one the person chose goes with it, the chosen
+// one stays, and OK on its box leaves no progress window over the menus, nor does the next scan bring one.
+TEST_F(QuorvelGuiLaunchTest, AFailedSaveAsSaysWhyAndLeavesNeitherItsFolderNorItsProgressWindow) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "failed-save-progress");
     ASSERT_TRUE(program);
@@ -869,6 +834,8 @@ TEST_F(QuorvelGuiLaunchTest, AFailedSaveAsClosesItsProgressWindow) {
         << said;
     ASSERT_TRUE(m_driver.Click("QMessageBox", box, "QPushButton:OK"));
     ASSERT_TRUE(m_driver.Gone("QMessageBox", box));
+    EXPECT_FALSE(fs::exists(chosen / "empty"));
+    EXPECT_TRUE(fs::is_directory(chosen));
     const auto noProgress = [&] {
         return Eventually([&] { return !m_driver.Text("QWidget", "Progress").ok; }, 10s);
     };
