@@ -77,8 +77,6 @@ public:
     void SetState(int32_t look, bool redraw);
     // 1 for the up looks (1, 16, 257), else 2.
     int32_t GetState() const;
-    // Pressed with the mouse and not let go yet.
-    bool IsHeld() const { return m_systemPressed && m_look == LookPressed; }
     int32_t GetLook() const { return m_look; }
     UINT GetId() const { return m_id; }
     bool IsEnabled() const { return m_enabled; }

@@ -257,10 +257,6 @@ void CDescriptorControl::UpdateState(bool redraw, const NMHDR* context) {
         return;
     const int state = checked ? kStateChecked : kStateNormal;
     if (CLButton* button = m_button.data()) {
-        // A held button keeps its pressed look: its release latches from it, and the next refresh shows
-        // the command's state.
-        if (button->IsHeld())
-            return;
         // The button's own look counts too: a click latches it without asking the command layer.
         if (m_bEnabled == enabled && m_state == state && button->GetState() == state) {
             // What keeps it greyed may change while it stays greyed.

@@ -205,24 +205,4 @@ TEST_F(DescriptorControlTest, TheStateRepaintsTheButtonOnlyWhenTheCommandsStateC
     EXPECT_FALSE(button.IsEnabled());
 }
 
-TEST_F(DescriptorControlTest, ARefreshWhileTheButtonIsHeldLeavesItPressedAndItsReleaseLatchesIt) {
-    constexpr UINT kGallery = 35037;
-    CDescriptorControl::SetStateSource([](UINT, const NMHDR*, bool* c, bool* e) {
-        *c = false;
-        *e = true;
-        return true;
-    });
-    CDescriptorControl button;
-    button.SetCommandId(kGallery);
-    button.ApplyPoolEntry();
-    ASSERT_TRUE(button.CreateButton(parent.get(), {0, 0, 48, 48}));
-    button.UpdateButton();
-    CLButton& window = *button.GetButtonWindow();
-    QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(24, 24));
-    button.UpdateState(true, nullptr);
-    EXPECT_TRUE(window.IsHeld());
-    QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(24, 24));
-    EXPECT_EQ(window.GetState(), CDescriptorControl::kStateChecked);
-}
-
 } // namespace
