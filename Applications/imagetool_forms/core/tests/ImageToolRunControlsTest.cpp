@@ -54,6 +54,16 @@ protected:
                                     new QMouseEvent(type, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
                                                     Qt::LeftButton, Qt::NoModifier));
     }
+    // A click on the widget as the window system gives it: to the window, at the widget's middle.
+    void ClickThroughTheWindow(const QWidget& target) {
+        const QPointF at = target.geometry().center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                window().windowHandle(),
+                new QMouseEvent(type, at, at, Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
+    }
 
     std::unique_ptr<QWidget> windowHolder;
     QPushButton* button = nullptr;
@@ -76,21 +86,12 @@ TEST_F(CancelTesterTest, AClickTheWindowSystemGivesTheWindowReachesTheCancelButt
     elsewhere.show();
     int presses = 0;
     QObject::connect(&elsewhere, &QPushButton::pressed, [&presses] { ++presses; });
-    const auto clickAt = [&](const QPushButton& target) {
-        const QPointF at = target.geometry().center();
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-            QCoreApplication::postEvent(
-                window().windowHandle(),
-                new QMouseEvent(type, at, at, Qt::LeftButton,
-                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                Qt::NoModifier));
-    };
     ASSERT_NE(window().windowHandle(), nullptr);
     CImageToolCtrlCancelTester tester(&window(), button);
-    clickAt(elsewhere);
+    ClickThroughTheWindow(elsewhere);
     EXPECT_FALSE(tester.IsCancelRequested());
     EXPECT_EQ(presses, 0);
-    clickAt(*button);
+    ClickThroughTheWindow(*button);
     EXPECT_TRUE(tester.IsCancelRequested());
 }
 
@@ -106,13 +107,7 @@ TEST_F(CancelTesterTest, AClickOnAGreyedControlDuringTheRunIsNotDoneAfterIt) {
     {
         apply.setEnabled(false);
         CImageToolCtrlCancelTester tester(&window(), button);
-        const QPointF at = apply.geometry().center();
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-            QCoreApplication::postEvent(
-                window().windowHandle(),
-                new QMouseEvent(type, at, at, Qt::LeftButton,
-                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                Qt::NoModifier));
+        ClickThroughTheWindow(apply);
         EXPECT_FALSE(tester.IsCancelRequested());
         apply.setEnabled(true);
     }
