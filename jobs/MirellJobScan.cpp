@@ -48,8 +48,9 @@ bool Holds(CNDImageCollection& images, const CNDMultiDimImage* image) {
 }
 
 // The images that a scan gave up after its start leave the experiment on the GUI thread, where the windows
-// showing them let them go, as at a removal by the user; the engine's thread only posts them there. An
-// image the user removed meanwhile has gone already.
+// showing them let them go, as at a removal by the user; the engine's thread only posts them there, for
+// the experiment, which drops the post when it is closed first. An image the user removed meanwhile has
+// gone already.
 void RemoveGivenUpImages(CMirellExperiment* experiment, const std::vector<CNDMultiDimImage*>& images) {
     const auto remove = [experiment, images] {
         for (CNDMultiDimImage* image : images)
@@ -58,7 +59,7 @@ void RemoveGivenUpImages(CMirellExperiment* experiment, const std::vector<CNDMul
         experiment->UpdateParentGUI();
     };
     if (const std::shared_ptr<platform::GuiQueue> queue = platform::GuiQueue::Main())
-        queue->Post(kGivenUpImagesMessage, remove);
+        queue->Post(kGivenUpImagesMessage, remove, experiment);
     else
         remove();
 }

@@ -32,7 +32,9 @@ public:
     virtual CString GetPathName() = 0;
 
 protected:
-    ~CMirellExperiment() = default;
+    // Drops the work posted to the GUI thread for the experiment (the experiment its target), which
+    // would otherwise run on an experiment that has gone.
+    ~CMirellExperiment();
 };
 
 // Names the experiment and the image without holding either.

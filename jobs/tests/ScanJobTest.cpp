@@ -249,6 +249,27 @@ TEST_F(ScanJobTest, TheImagesAScanGaveUpAfterItsStartLeaveTheExperimentOnTheGuiT
     EXPECT_FALSE(engine.givenUp);
 }
 
+TEST_F(ScanJobTest, AnExperimentClosedBeforeTheGuiThreadCameToTheImagesItsScanGaveUpIsLeftAlone) {
+    const auto queue = std::make_shared<platform::GuiQueue>();
+    platform::GuiQueue::SetMain(queue);
+    const auto scanGivingUpItsImage = [&](CTestExperiment& target) {
+        CMirellJobScan job(7);
+        job.SetExperiment(&target);
+        EXPECT_TRUE(job.DoScan(nullptr));
+        const std::vector<CNDMultiDimImage*> givenUp{
+            target.GetImageCollection()->GetAt(0)->AsMultiDimImage()};
+        std::thread([&, take = engine.givenUp] { take(givenUp); }).join();
+    };
+    auto closed = std::make_unique<CTestExperiment>();
+    scanGivingUpItsImage(*closed);
+    scanGivingUpItsImage(experiment);
+    closed.reset();
+    // Only the open experiment's removal runs.
+    EXPECT_EQ(queue->Drain(), 1u);
+    platform::GuiQueue::SetMain(nullptr);
+    EXPECT_TRUE(experiment.Names().empty());
+}
+
 TEST_F(ScanJobTest, StopActsOnlyOnAScanThatRuns) {
     CMirellJobScan job(7);
     job.Stop(true);

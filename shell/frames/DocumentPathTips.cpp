@@ -1,8 +1,11 @@
 #include "shell/frames/DocumentPathTips.h"
 
+#include "automation/core/ModelDependend.h"
+#include "automation/core/QuantificationViewerFace.h"
 #include "automation/documents/ModelDocument.h"
 #include "automation/windows/ModelView.h"
 #include "shell/frames/MirellFrameWnd.h"
+#include "workspace/core/DescriptorSurface.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -39,6 +42,14 @@ QString DocumentPathOf(const QWidget& window) {
     const auto* document = view ? dynamic_cast<const CModelDocument*>(view->GetDocument()) : nullptr;
     return document && !document->PathName().IsEmpty() ? QString::fromStdWString(document->PathName().Str())
                                                        : window.windowTitle();
+}
+
+QString WindowMenuTipOf(const QWidget& window, const CDescriptorSurface& surface) {
+    const auto* frame = dynamic_cast<const CModelDependend*>(&window);
+    const auto* tool = frame ? dynamic_cast<const CQuantificationViewerFace*>(frame->GetModel()) : nullptr;
+    const QWidget* imageWindow = tool ? surface.GetViewerWindow(tool->GetQuantifiedViewer()) : nullptr;
+    return imageWindow ? QStringLiteral("%1 of %2").arg(window.windowTitle(), imageWindow->windowTitle())
+                       : DocumentPathOf(window);
 }
 
 CSubWindowTitleTips::CSubWindowTitleTips() {

@@ -1346,11 +1346,12 @@ void CFrameMain::UpdateWindowMenu() {
                 m_pageToFront->BringInFront();
         });
     }
-    // The titles name a document by its file name only: the tip tells those of one name apart.
+    // The titles name a document by its file name only, a tool window by its tool: the tip tells those of
+    // one title apart.
     m_windowMenu->setToolTipsVisible(true);
     for (QWidget* window : windows) {
         QAction* entry = m_windowMenu->addAction(window->windowTitle());
-        entry->setToolTip(DocumentPathOf(*window));
+        entry->setToolTip(WindowMenuTipOf(*window, *m_surface));
         entry->setCheckable(true);
         entry->setChecked(window == m_surface->GetActiveViewFrame() &&
                           !(m_pageToFront && m_pageToFront->IsInFront()));

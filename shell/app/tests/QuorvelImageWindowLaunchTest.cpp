@@ -635,6 +635,67 @@ TEST_F(QuorvelImagePictureLaunchTest, ClosingTheHistogramOrProfileMakesTheImageW
     End();
 }
 
+// A scan in each of two experiments and Hist pressed in each image window, brought in front from its
+// entry of the Window menu: the menu lists both histograms by their title, and the mouse resting on
+// either entry tells the image window it belongs to.
+TEST_F(QuorvelImagePictureLaunchTest, TheWindowMenuTellsTheHistogramsOfTwoImageWindowsApart) {
+    constexpr UINT kHistogram = 35060;
+    const std::string histogramButton = "#command" + std::to_string(kHistogram);
+    StartMaximized("histogram-tips");
+    ScanSingle(1);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }));
+    ScanSingle(1);
+    const std::vector<std::string> imageWindows = WindowTitles();
+    ASSERT_EQ(imageWindows.size(), 2u);
+    ASSERT_NE(imageWindows[0], imageWindows[1]);
+    const auto openTheWindowMenu = [&] {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QMenuBar:Window"));
+        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    };
+    for (size_t n = 0; n < imageWindows.size(); ++n) {
+        ASSERT_NO_FATAL_FAILURE(openTheWindowMenu());
+        ASSERT_TRUE(m_driver.Click("QMenu", "", ":" + imageWindows[n])) << imageWindows[n];
+        ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+        std::string inFront;
+        ASSERT_TRUE(Eventually([&] {
+            for (const std::string& button : {histogramButton + "[1]", histogramButton + "[2]"})
+                if (m_driver.Front(kMain, kTitle, button).Field(0) == "1")
+                    inFront = button;
+            return !inFront.empty();
+        })) << imageWindows[n];
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, inFront)) << imageWindows[n];
+        const std::string histogram = "#QuantificationTable[" + std::to_string(n + 1) + "]";
+        ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, histogram)); }, 30s))
+            << imageWindows[n];
+    }
+    ASSERT_NO_FATAL_FAILURE(openTheWindowMenu());
+    const std::vector<std::string> entries = m_driver.Text("QMenu", "").fields;
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "Histogram"), 2) << Joined(entries);
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+    std::vector<std::string> tips;
+    for (int n = 1; n <= 2; ++n) {
+        ASSERT_NO_FATAL_FAILURE(openTheWindowMenu());
+        const std::string entry = ":Histogram[" + std::to_string(n) + "]";
+        ASSERT_TRUE(m_driver.Hover("QMenu", "", entry)) << m_driver.Text("QMenu", "");
+        tips.push_back(TipShown(m_driver));
+        Picture(m_driver, "QMenu", "", "histogram-tips-" + std::to_string(n));
+        ASSERT_TRUE(m_driver.Key({"Escape"}));
+        ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+        ASSERT_TRUE(Eventually([&] { return !m_driver.Text("QTipLabel", "").ok; }, 10s));
+    }
+    std::vector<std::string> expected;
+    for (const std::string& imageWindow : imageWindows)
+        expected.push_back("Histogram of " + imageWindow);
+    std::sort(tips.begin(), tips.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(tips, expected);
+    // The second experiment first: End closes the one left.
+    ASSERT_EQ(CloseActiveExperiment(), S_OK);
+    End();
+}
+
 // A drag with a shape button in the pane that is not current draws its region there: the press that
 // makes the pane current is the drag's start, not a click of its own.
 TEST_F(QuorvelImagePictureLaunchTest, ARectangleDraggedInEitherTiledPaneIsMeasuredAtOnce) {

@@ -1,0 +1,8 @@
+#include "automation/core/MirellExperiment.h"
+
+#include "platform/gui_queue/GuiQueue.h"
+
+CMirellExperiment::~CMirellExperiment() {
+    if (const std::shared_ptr<platform::GuiQueue> queue = platform::GuiQueue::Main())
+        queue->Discard(this);
+}
