@@ -240,6 +240,11 @@ CApp_Application::SPagePart CApp_ApplicationFrameWnd::HeaderPart() {
 void CApp_ApplicationFrameWnd::OnTimer(UINT id) {
     if (id != kTimerId)
         return;
+    RefreshHeader();
+    OnTimerTick();
+}
+
+void CApp_ApplicationFrameWnd::RefreshHeader() {
     SHelpRecord record;
     bool greyed = false;
     if (!m_helpTipMap.GetRecordAtCursor(record, &greyed) || (greyed && ExplainsGreyedControls()))
@@ -256,7 +261,6 @@ void CApp_ApplicationFrameWnd::OnTimer(UINT id) {
                                .trimmed();
     if (accessibleName() != header)
         setAccessibleName(header);
-    OnTimerTick();
 }
 
 void CApp_ApplicationFrameWnd::OnDestroy() {
