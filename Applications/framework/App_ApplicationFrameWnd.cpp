@@ -171,9 +171,10 @@ bool CApp_ApplicationFrameWnd::Layout() {
     m_previewWindow->setGeometry(ToQRect(m_previewArea));
     m_previewWindow->update();
     if (m_progressBars[0] && m_progressBars[1]) {
-        const RECT second{rect.left, m_previewArea.bottom, rect.right,
-                          m_previewArea.bottom + kProgressBandHeight};
-        const RECT first{rect.left, second.bottom, rect.right, second.bottom + kProgressBandHeight};
+        // The bars keep the header's margin to the page's edge, as its box does.
+        const int32_t right = rect.right - kHelpTipMargin;
+        const RECT second{rect.left, m_previewArea.bottom, right, m_previewArea.bottom + kProgressBandHeight};
+        const RECT first{rect.left, second.bottom, right, second.bottom + kProgressBandHeight};
         m_progressBars[1]->setGeometry(ToQRect(second));
         m_progressBars[0]->setGeometry(ToQRect(first));
     }
@@ -239,6 +240,11 @@ CApp_Application::SPagePart CApp_ApplicationFrameWnd::HeaderPart() {
 void CApp_ApplicationFrameWnd::OnTimer(UINT id) {
     if (id != kTimerId)
         return;
+    RefreshHeader();
+    OnTimerTick();
+}
+
+void CApp_ApplicationFrameWnd::RefreshHeader() {
     SHelpRecord record;
     bool greyed = false;
     if (!m_helpTipMap.GetRecordAtCursor(record, &greyed) || (greyed && ExplainsGreyedControls()))
@@ -255,7 +261,6 @@ void CApp_ApplicationFrameWnd::OnTimer(UINT id) {
                                .trimmed();
     if (accessibleName() != header)
         setAccessibleName(header);
-    OnTimerTick();
 }
 
 void CApp_ApplicationFrameWnd::OnDestroy() {

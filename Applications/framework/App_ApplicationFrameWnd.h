@@ -52,6 +52,8 @@ public:
 
     // The window timer's tick; identifiers other than 75 are ignored.
     void OnTimer(UINT id);
+    // The header's further texts afresh: the help under the pointer or what the application puts there.
+    void RefreshHeader();
 
     SHelpTip* GetHelpTip() const { return m_helpTip.get(); }
     // The help box at the window's top as last painted; empty without one.

@@ -511,6 +511,7 @@ void CApp_Application_ImageTool::RunOperation(bool preview) {
     if (!model || !model->SelectTool(m_operationId))
         return;
     m_running = true;
+    m_runIsPreview = preview;
     const CScopeExit notRunning([this] { m_running = false; });
     m_operationConnector->Synchronize(true);
     model->SetParameters(m_operationParams);
@@ -567,13 +568,13 @@ void CApp_Application_ImageTool::RunOperation(bool preview) {
         } catch (...) {
             // The tool stays usable after a throw: its forms are given back as after any other run.
             UnlockFormsAfterRun();
-            ShowProgressBars(false);
+            HideProgressBars();
             throw;
         }
         UnlockFormsAfterRun();
         outcome = outcome && !cancelled;
         if (cancelled) {
-            ShowProgressBars(false);
+            HideProgressBars();
             OnOperationFinished(false);
             return;
         }
@@ -585,7 +586,7 @@ void CApp_Application_ImageTool::RunOperation(bool preview) {
                                                   : CString(L"Unknown Error !");
         platform::ShowMessageBox(text.GetString(), L"Image Tool", MB_OK | MB_ICONSTOP);
     }
-    ShowProgressBars(false);
+    HideProgressBars();
     OnOperationFinished(outcome);
 }
 
@@ -595,10 +596,10 @@ void CApp_Application_ImageTool::UnlockFormsAfterRun() {
     RunUpdate();
 }
 
-void CApp_Application_ImageTool::ShowProgressBars(bool show) {
+void CApp_Application_ImageTool::HideProgressBars() {
     for (int i = 0; i < 2; ++i)
         if (CProgressInfoCtrl* bar = GetProgressBar(i))
-            bar->setVisible(show);
+            bar->hide();
 }
 
 bool CApp_Application_ImageTool::ExecuteWith(CModelImageTool& model, CIToolCtrl_CancelTester& tester,
@@ -608,10 +609,13 @@ bool CApp_Application_ImageTool::ExecuteWith(CModelImageTool& model, CIToolCtrl_
     model.SetCancelTester(&tester);
     const CScopeExit unbind([&model] { model.SetCancelTester(nullptr); });
     if (model.SelectTool(m_operationId)) {
-        ShowProgressBars(true);
+        // Each bar shows once a progress of the run takes it: one that nothing counts on stays hidden.
         Write(m_ids.editAllowed, false);
         RunUpdate();
         ShowPreviewForm(false);
+        // A run on this thread holds the timer back, and the header would keep the help of the button
+        // pressed, or of one passed on the way to it.
+        RefreshHeader();
         if (!tester.IsCancelRequested()) {
             outcome = execute();
             cancelled = tester.IsCancelRequested();
@@ -662,6 +666,13 @@ void CApp_Application_ImageTool::OnTimerTick() {
 }
 
 void CApp_Application_ImageTool::GetHeaderTexts(CString& label, CString& value) {
+    // The Cancel stands in the Preview's place while a run computes.
+    if (m_cancelForm && m_cancelForm->isVisibleTo(this)) {
+        label = m_runIsPreview ? L"Preview" : L"Apply";
+        value = m_runIsPreview ? L"Computing the preview: Cancel stops it."
+                               : L"Computing the result for the experiment: Cancel stops it.";
+        return;
+    }
     if (!value.IsEmpty() || !m_sourceImageId)
         return;
     const std::wstring name = Read<CString>(m_sourceImageId).GetString();

@@ -173,7 +173,7 @@ private:
     void RecordMacroLines(CModelImageTool& model);
     // The forms enabled again and the preview form back once a run has ended, however it ended.
     void UnlockFormsAfterRun();
-    void ShowProgressBars(bool show);
+    void HideProgressBars();
     void SetDoProcessing(int value);
     void ShowPreviewForm(bool preview);
     bool PlaceForm(CLFormViewEx* form);
@@ -205,6 +205,8 @@ private:
     uint32_t m_countAtLastTick = 0;
     int m_stableTicks = 0;
     bool m_running = false;
+    // Of the run going on: whether it is a Preview rather than an Apply.
+    bool m_runIsPreview = false;
     bool m_resetPending = false;
     bool m_destroyPending = false;
     // The column of forms.
