@@ -171,10 +171,9 @@ bool CApp_ApplicationFrameWnd::Layout() {
     m_previewWindow->setGeometry(ToQRect(m_previewArea));
     m_previewWindow->update();
     if (m_progressBars[0] && m_progressBars[1]) {
-        // The bars keep the header's margin to the page's edge, as its box does.
-        const int32_t right = rect.right - kHelpTipMargin;
-        const RECT second{rect.left, m_previewArea.bottom, right, m_previewArea.bottom + kProgressBandHeight};
-        const RECT first{rect.left, second.bottom, right, second.bottom + kProgressBandHeight};
+        const RECT second{rect.left, m_previewArea.bottom, rect.right,
+                          m_previewArea.bottom + kProgressBandHeight};
+        const RECT first{rect.left, second.bottom, rect.right, second.bottom + kProgressBandHeight};
         m_progressBars[1]->setGeometry(ToQRect(second));
         m_progressBars[0]->setGeometry(ToQRect(first));
     }

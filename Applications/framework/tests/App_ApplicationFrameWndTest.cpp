@@ -112,9 +112,8 @@ TEST_F(AppApplicationFrameWndTest, ThePreviewAreaStartsBelowTheHelpTipAndRightOf
         EXPECT_EQ(app.GetPreviewWindow()->geometry(),
                   QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
         if (c.progressBars && !c.secondBarFails) {
-            // The header's margin of 5 to the window's right edge.
-            EXPECT_EQ(app.GetProgressBar(1)->geometry(), QRect(100, 570, 695, 15));
-            EXPECT_EQ(app.GetProgressBar(0)->geometry(), QRect(100, 585, 695, 15));
+            EXPECT_EQ(app.GetProgressBar(1)->geometry(), QRect(100, 570, 700, 15));
+            EXPECT_EQ(app.GetProgressBar(0)->geometry(), QRect(100, 585, 700, 15));
             // Placed, but out of sight until a run shows them.
             EXPECT_FALSE(app.GetProgressBar(0)->isVisibleTo(&app));
             EXPECT_FALSE(app.GetProgressBar(1)->isVisibleTo(&app));
