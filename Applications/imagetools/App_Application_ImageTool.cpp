@@ -568,13 +568,13 @@ void CApp_Application_ImageTool::RunOperation(bool preview) {
         } catch (...) {
             // The tool stays usable after a throw: its forms are given back as after any other run.
             UnlockFormsAfterRun();
-            HideProgressBars();
+            ShowProgressBars(false);
             throw;
         }
         UnlockFormsAfterRun();
         outcome = outcome && !cancelled;
         if (cancelled) {
-            HideProgressBars();
+            ShowProgressBars(false);
             OnOperationFinished(false);
             return;
         }
@@ -586,7 +586,7 @@ void CApp_Application_ImageTool::RunOperation(bool preview) {
                                                   : CString(L"Unknown Error !");
         platform::ShowMessageBox(text.GetString(), L"Image Tool", MB_OK | MB_ICONSTOP);
     }
-    HideProgressBars();
+    ShowProgressBars(false);
     OnOperationFinished(outcome);
 }
 
@@ -596,10 +596,10 @@ void CApp_Application_ImageTool::UnlockFormsAfterRun() {
     RunUpdate();
 }
 
-void CApp_Application_ImageTool::HideProgressBars() {
+void CApp_Application_ImageTool::ShowProgressBars(bool show) {
     for (int i = 0; i < 2; ++i)
         if (CProgressInfoCtrl* bar = GetProgressBar(i))
-            bar->hide();
+            bar->setVisible(show);
 }
 
 bool CApp_Application_ImageTool::ExecuteWith(CModelImageTool& model, CIToolCtrl_CancelTester& tester,
@@ -609,7 +609,7 @@ bool CApp_Application_ImageTool::ExecuteWith(CModelImageTool& model, CIToolCtrl_
     model.SetCancelTester(&tester);
     const CScopeExit unbind([&model] { model.SetCancelTester(nullptr); });
     if (model.SelectTool(m_operationId)) {
-        // Each bar shows once a progress of the run takes it: one that nothing counts on stays hidden.
+        ShowProgressBars(true);
         Write(m_ids.editAllowed, false);
         RunUpdate();
         ShowPreviewForm(false);

@@ -173,7 +173,7 @@ private:
     void RecordMacroLines(CModelImageTool& model);
     // The forms enabled again and the preview form back once a run has ended, however it ended.
     void UnlockFormsAfterRun();
-    void HideProgressBars();
+    void ShowProgressBars(bool show);
     void SetDoProcessing(int value);
     void ShowPreviewForm(bool preview);
     bool PlaceForm(CLFormViewEx* form);

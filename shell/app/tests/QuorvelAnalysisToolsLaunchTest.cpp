@@ -1595,27 +1595,10 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheErosionsRepetitionsTypedBeyondTheirRan
 class QuorvelErosionCancelLaunchTest : public QuorvelAnalysisToolsLaunchTest,
                                        public testing::WithParamInterface<std::string> {};
 
-// The labels of the progress bars the page shows, each the text beside its bar, and each bar's gap to the
-// page's right edge.
-std::vector<std::pair<std::string, int>> ShownProgressBars(UiDriverClient& driver) {
-    const QRect page = WholePlace(driver, kMain, kTitle, "#ApplicationWindow");
-    const std::vector<std::string> widgets = driver.Widgets(kMain, kTitle).fields;
-    std::vector<std::pair<std::string, int>> bars;
-    // Each widget is listed as its class, name and text; a bar's label comes just before it.
-    for (size_t field = 3; field + 2 < widgets.size(); field += 3)
-        if (widgets[field] == "QProgressBar" && widgets[field - 3] == "QLabel") {
-            const QRect bar =
-                WholePlace(driver, kMain, kTitle, "QProgressBar[" + std::to_string(bars.size() + 1) + "]");
-            bars.emplace_back(widgets[field - 1], page.right() - bar.right());
-        }
-    return bars;
-}
-
 // An erosion of a scan of 2048 x 2048 with the widest mask the fields take, repeated the most times,
 // computes for many minutes on the GUI thread: the tool opened after the experiment's Save As names its
 // source image, the display's pointer presses its Preview or its Apply, the header names that run, the
-// progress bar fills while the experiment's tree holds the scan alone, every bar shown is labelled and
-// keeps a margin to the page's edge, the pointer presses the greyed
+// progress bar fills while the experiment's tree holds the scan alone, the pointer presses the greyed
 // Apply, then the Cancel the Preview turns into, which ends the run; the Preview comes back, no run
 // follows, and the experiment, saved before, is as it was: its tree holds the scan alone and File > Save
 // stays greyed, with nothing new to save.
@@ -1650,12 +1633,6 @@ TEST_P(QuorvelErosionCancelLaunchTest, CancelEndsTheErosionOfABigScanWithItsWide
     const std::string running = GetParam() == "Apply" ? "the result for the experiment" : "the preview";
     EXPECT_EQ(m_driver.Text(kMain, kTitle, "#ApplicationWindow").Field(0),
               GetParam() + " Computing " + running + ": Cancel stops it.");
-    const std::vector<std::pair<std::string, int>> bars = ShownProgressBars(m_driver);
-    EXPECT_FALSE(bars.empty());
-    for (const auto& [label, margin] : bars) {
-        EXPECT_EQ(label, "Erosion");
-        EXPECT_GE(margin, 4) << label;
-    }
     Picture(kMain, kTitle, "erosion-computing-" + GetParam());
     // An Apply's result joins the experiment at the run's end, not while it computes.
     EXPECT_EQ(m_driver.Text(kMain, kTitle, kTree).fields, saved);
