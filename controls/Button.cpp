@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPointer>
+#include <utility>
 
 namespace {
 
@@ -189,6 +190,7 @@ void CLButton::SetDrawingRect(int32_t left, int32_t top, int32_t right, int32_t 
 }
 
 void CLButton::SetState(int32_t look, bool redraw) {
+    m_lookSetWhileHeld = m_systemPressed;
     m_look = look;
     m_mouseOver = false;
     if (CursorInside() && m_look <= 128 && m_enabled)
@@ -248,6 +250,7 @@ void CLButton::CloseHelp() {
 
 void CLButton::DefaultPress() {
     m_systemPressed = true;
+    m_lookSetWhileHeld = false;
 }
 
 void CLButton::DefaultRelease(const QPoint& point) {
@@ -327,7 +330,9 @@ void CLButton::OnLeftButtonUp(const QPoint& point) {
         return;
     }
     if (!m_enabled) {
-        Notify(CLBN_DISABLEDCLICK);
+        // A press the bar greyed while it was held ends in nothing; only a click on a greyed button says so.
+        if (!std::exchange(m_systemPressed, false))
+            Notify(CLBN_DISABLEDCLICK);
         return;
     }
     // The parent may destroy the button on its click or release (a panel's close button ends the panel):
@@ -337,26 +342,33 @@ void CLButton::OnLeftButtonUp(const QPoint& point) {
         DefaultRelease(point);
         return;
     }
+    // A refresh of the bar while the button was held showed its command's state in place of the pressed
+    // look: the press still ends in its notice, and the look stays the command's.
+    const bool pressed = m_look == LookPressed || m_lookSetWhileHeld;
+    const auto show = [this, held = m_lookSetWhileHeld](int32_t look) {
+        if (!held)
+            m_look = look;
+    };
     const int32_t up = m_mouseOver ? LookNormalHover : LookNormal;
     const int32_t checked = m_mouseOver ? LookCheckedHover : LookChecked;
     const bool wasChecked = m_previousLook == LookChecked || m_previousLook == LookCheckedHover;
     bool released = false;
     if (m_type == TypePush) {
-        m_look = up;
+        show(up);
         repaint();
         released = true;
     } else if (m_autoToggle) {
-        if (m_look == LookPressed && !wasChecked) {
-            m_look = checked;
+        if (pressed && !wasChecked) {
+            show(checked);
             Notify(CLBN_CHECKED);
             if (!alive)
                 return;
         } else if (wasChecked) {
-            m_look = up;
+            show(up);
             released = true;
         }
     } else {
-        m_look = up;
+        show(up);
         released = true;
     }
     m_previousLook = m_look;

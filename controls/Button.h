@@ -159,6 +159,8 @@ private:
     POINT m_dropPoint{0, 0};
     bool m_mouseOver = false;
     bool m_systemPressed = false;
+    // The bar showed its command's state while the button was held: the look is the command's now.
+    bool m_lookSetWhileHeld = false;
     QTimer m_hoverClock;
     CDeactivationWatch m_deactivation{[this] { CloseHelp(); }};
 };

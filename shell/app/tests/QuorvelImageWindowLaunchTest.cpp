@@ -70,6 +70,11 @@ protected:
         ASSERT_TRUE(Eventually([&] {
             return m_driver.Checked(kMain, kTitle, "#command" + std::to_string(kGallery)).Field(0) == "1";
         }));
+        // Hist is greyed until the window's image can be counted, which a busy machine brings after Gall.
+        // latches: a person waits until it is offered.
+        ASSERT_TRUE(Eventually([&] {
+            return m_driver.Enabled(kMain, kTitle, "#command" + std::to_string(kHistogram)).Field(0) == "1";
+        }, 60s));
         Press(kHistogram);
     }
     // Goes to the workflow bar's page (View 0, Process 1) as a person does.

@@ -3,12 +3,15 @@
 #include "controls/Button.h"
 #include "controls/PaneCtrl.h"
 #include "foundation/gui/RectHelpers.h"
+#include "foundation/gui/WindowMessage.h"
 #include "platform/classlib/ArchiveStream.h"
 #include "platform/testing/QtTestApp.h"
 #include "workspace/core/ButtonPool.h"
 
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -203,6 +206,88 @@ TEST_F(DescriptorControlTest, TheStateRepaintsTheButtonOnlyWhenTheCommandsStateC
     button.UpdateState(true, nullptr);
     EXPECT_EQ(button.GetState(), CDescriptorControl::kStateNormal);
     EXPECT_FALSE(button.IsEnabled());
+}
+
+// The strip's owner as the command layer is to it: the button's command runs on the one notice it is bound
+// to, and the work of the press's notice may refresh the bar.
+class CommandLayer : public QWidget {
+public:
+    std::vector<UINT> notices;
+    std::function<void(UINT)> onNotice;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != CWindowMessageEvent::EventType())
+            return QWidget::event(event);
+        const auto& message = static_cast<CWindowMessageEvent&>(*event);
+        if (message.Message() == WM_NOTIFY) {
+            notices.push_back(ParamPointer<const NMHDR>(message.LParam())->code);
+            if (onNotice)
+                onNotice(notices.back());
+        }
+        return true;
+    }
+};
+
+// A refresh of the strip while a button is held, as when a series ends or a frame comes: Gall. still
+// latches on the release, and its command's refresh shows it down; a button the refresh greyed does
+// nothing on the release; First and Next act at the press, whose own refresh gives their look.
+TEST_F(DescriptorControlTest, APressHeldThroughARefreshOfTheStripEndsInItsCommandUnlessTheRefreshGreyedIt) {
+    const struct {
+        const char* name;
+        UINT command, boundTo;
+        bool refreshedByThePress, greyed;
+        int runs, state;
+    } cases[] = {
+        {"Gall. refreshed while held", 35037, CLButton::CLBN_CHECKED, false, false, 1,
+         CDescriptorControl::kStateChecked},
+        {"Gall. greyed while held", 35037, CLButton::CLBN_CHECKED, false, true, 0, CDescriptorControl::kStateNormal},
+        {"First acting at the press", 35089, CLButton::CLBN_PRESSED, true, false, 1,
+         CDescriptorControl::kStateNormal},
+        {"Next greyed by its press", 35051, CLButton::CLBN_PRESSED, true, true, 1, CDescriptorControl::kStateNormal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool checked = false, enabled = true;
+        CDescriptorControl::SetStateSource([&](UINT, const NMHDR*, bool* ch, bool* en) {
+            *ch = checked;
+            *en = enabled;
+            return true;
+        });
+        CommandLayer layer;
+        layer.setGeometry(50, 50, 300, 200);
+        layer.show();
+        CDescriptorControl button;
+        button.SetCommandId(c.command);
+        button.ApplyPoolEntry();
+        ASSERT_TRUE(button.CreateButton(&layer, {0, 0, 48, 48}));
+        button.UpdateState(true, nullptr);
+        const auto refresh = [&] {
+            enabled = !c.greyed;
+            button.UpdateState(true, nullptr);
+        };
+        int runs = 0;
+        layer.onNotice = [&](UINT code) {
+            if (code != c.boundTo)
+                return;
+            ++runs;
+            checked = code == CLButton::CLBN_CHECKED;
+            if (c.refreshedByThePress)
+                refresh();
+            else
+                button.UpdateState(true, nullptr);
+        };
+        CLButton& window = *button.GetButtonWindow();
+        QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(24, 24));
+        if (!c.refreshedByThePress)
+            refresh();
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(24, 24));
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(std::count(layer.notices.begin(), layer.notices.end(), CLButton::CLBN_DISABLEDCLICK), 0)
+            << "the press began on a button not greyed";
+        EXPECT_EQ(window.GetState(), c.state);
+        EXPECT_EQ(window.IsEnabled(), !c.greyed);
+    }
 }
 
 } // namespace
