@@ -2646,6 +2646,170 @@ INSTANTIATE_TEST_SUITE_P(
                                        EStepBeforeView::PhysiologyRun}),
     [](const testing::TestParamInfo<SWizardLeftForView>& info) { return std::string(info.param.name); });
 
+// A state a person leaves the program in before File > Exit, and the changed documents Exit must then
+// ask about, in the order of their names.
+enum class EStateAtExit { SheetMoved, PhysiologyLeft, ContiRunning, ContiStopped, FrapRecorded };
+struct SStateAtExit {
+    const char* name;
+    EStateAtExit state;
+    std::vector<std::string> changed;
+};
+
+void PrintTo(const SStateAtExit& state, std::ostream* out) {
+    *out << state.name;
+}
+
+class QuorvelExitStatesLaunchTest : public QuorvelFrapTest, public testing::WithParamInterface<SStateAtExit> {
+protected:
+    static constexpr const char* kQuestion = "Quorvel - Question";
+    static constexpr const char* kConti = "#command36402";
+
+    void TakeTheState(EStateAtExit state) {
+        switch (state) {
+        case EStateAtExit::SheetMoved:
+            return MoveASheetWithASnapshot();
+        case EStateAtExit::PhysiologyLeft:
+            // A measurement on a rectangle, stopped once a frame has come, and its page left for View.
+            ASSERT_NO_FATAL_FAILURE(OpenPhysiology());
+            ASSERT_NO_FATAL_FAILURE(StartARunOnARectangleBesideTheWorkflowBar());
+            ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 1; }, 60s));
+            ASSERT_NO_FATAL_FAILURE(StopPhysiology());
+            ASSERT_TRUE(ChooseMode(m_driver, 0));
+            ASSERT_TRUE(
+                Eventually([&] { return !m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
+            return;
+        case EStateAtExit::ContiRunning:
+        case EStateAtExit::ContiStopped:
+            // The live image is the experiment's only change.
+            ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+            ASSERT_TRUE(m_driver.Click(kMain, kTitle, kConti));
+            ASSERT_TRUE(Eventually([] { return ScannerState() == eScanContinuous; }));
+            ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow")); }, 30s))
+                << "no live image window";
+            if (state == EStateAtExit::ContiStopped) {
+                ASSERT_TRUE(m_driver.Click(kMain, kTitle, kConti));
+                ASSERT_TRUE(Eventually([] { return ScannerState() == eScanIdle; }));
+            }
+            return;
+        case EStateAtExit::FrapRecorded:
+            ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+            ASSERT_NO_FATAL_FAILURE(EvaluateASeries("exit-frap", {"1", "1", "2"}));
+            return;
+        }
+    }
+    // A scan snapped onto a new sheet from the image window's strip, the sheet then dragged by its title
+    // bar 200 pixels left and down.
+    void MoveASheetWithASnapshot() {
+        ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1920x1200x24"));
+        ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+        for (const char* button : {"#command35066", "#command35067"}) {
+            ASSERT_TRUE(
+                Eventually([&] { return m_driver.Enabled(kMain, kTitle, button).Field(0) == "1"; }, 20s))
+                << button;
+            ASSERT_TRUE(m_driver.Click(kMain, kTitle, button));
+            if (button == std::string("#command35066")) {
+                ASSERT_TRUE(
+                    Eventually([&] { return m_driver.Place(kMain, kTitle, "#AnnotationView"); }, 20s));
+                ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+            }
+        }
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Annotation: Annotation1.ano"));
+        // The sheet came second.
+        const char* sheet = "QMdiSubWindow[2]";
+        const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea"),
+                                         frame = m_driver.Place(kMain, kTitle, sheet),
+                                         view = m_driver.Place(kMain, kTitle, "#AnnotationView");
+        ASSERT_TRUE(area && frame && view);
+        const double x = double(frame->whole.x + frame->whole.width / 2 - 200 - area->whole.x) /
+                         (area->whole.width - 1),
+                     y = double(frame->whole.y + 8 + 200 - area->whole.y) / (area->whole.height - 1);
+        ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, sheet, 0.5, 8.0 / (frame->whole.height - 1), kMain, kTitle,
+                                    "QMdiArea", x, y));
+        const std::optional<WidgetPlace> moved = m_driver.Place(kMain, kTitle, "#AnnotationView");
+        ASSERT_TRUE(moved);
+        ASSERT_LT(moved->whole.x, view->whole.x - 100) << "the sheet did not move";
+    }
+    // File > Exit while Conti scans: the program says it cannot close during the scan and asks nothing,
+    // the scan and the program running on; Conti pressed again then stops the scan.
+    void ExitRefusedUntilContiStops() {
+        constexpr const char* kWarning = "Quorvel - Warning";
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
+        ASSERT_TRUE(m_driver.Wait("QDialog", kWarning, 20s)) << m_driver.Windows();
+        EXPECT_EQ(m_driver.Text("QDialog", kWarning).Field(1),
+                  "Can't close application during a running scan !");
+        EXPECT_FALSE(m_driver.Text("QDialog", kQuestion).ok) << "a save question during the scan";
+        ASSERT_TRUE(m_driver.Click("QDialog", kWarning, "QPushButton:OK"));
+        ASSERT_TRUE(m_driver.Gone("QDialog", kWarning, 20s));
+        EXPECT_TRUE(m_program->Running());
+        EXPECT_EQ(ScannerState(), eScanContinuous);
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kConti));
+        ASSERT_TRUE(Eventually([] { return ScannerState() == eScanIdle; }));
+    }
+    // File > Exit from the menu; each save question is answered No, the last of that many with the answer
+    // given. The documents asked about, in the order of their names.
+    std::vector<std::string> ExitAnswering(const std::string& last, size_t questions) {
+        EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
+        std::vector<std::string> asked;
+        while (asked.size() < questions && m_driver.Wait("QDialog", kQuestion, 30s)) {
+            const std::string message = m_driver.Text("QDialog", kQuestion).Field(1);
+            asked.push_back(message.substr(0, message.find_first_of(" \n")));
+            EXPECT_TRUE(m_driver.Click("QDialog", kQuestion,
+                                       "QPushButton:" + (asked.size() == questions ? last : "No")));
+        }
+        std::sort(asked.begin(), asked.end());
+        return asked;
+    }
+    // The document windows' places, the sheet's and the live image's among them, in an order that does
+    // not change as they are brought in front.
+    std::vector<std::string> DocumentWindows() {
+        std::vector<std::string> places;
+        for (int ordinal = 1;; ++ordinal) {
+            const DriverAnswer place =
+                m_driver.Geometry(kMain, kTitle, "QMdiSubWindow[" + std::to_string(ordinal) + "]");
+            if (!place) {
+                std::sort(places.begin(), places.end());
+                return places;
+            }
+            places.push_back(::testing::PrintToString(place.fields));
+        }
+    }
+};
+
+// Whatever state the person leaves the experiments in, File > Exit asks about every changed one: a
+// Cancel at the last question keeps every experiment and window and the program running, and the Exit
+// answered No to each then ends the program. During a live scan Exit refuses, as closing does, until
+// the scan is stopped.
+TEST_P(QuorvelExitStatesLaunchTest, FileExitAsksAboutEveryChangedExperimentAndCancelKeepsThem) {
+    const SStateAtExit& state = GetParam();
+    ASSERT_NO_FATAL_FAILURE(TakeTheState(state.state));
+    Picture(kMain, kTitle, "before-exit", std::string("exit-") + state.name);
+    if (state.state == EStateAtExit::ContiRunning) {
+        ASSERT_NO_FATAL_FAILURE(ExitRefusedUntilContiStops());
+    }
+    const std::vector<std::string> experiments = TreeEntries("Experiment"), windows = DocumentWindows();
+
+    EXPECT_EQ(ExitAnswering("Cancel", state.changed.size()), state.changed);
+    ASSERT_TRUE(m_driver.Gone("QDialog", kQuestion, 20s)) << m_driver.Windows();
+    EXPECT_FALSE(m_driver.Wait("QDialog", kQuestion, 3s)) << "a question after the Cancel";
+    EXPECT_TRUE(m_program->Running());
+    EXPECT_EQ(TreeEntries("Experiment"), experiments);
+    EXPECT_EQ(DocumentWindows(), windows);
+    Picture(kMain, kTitle, "cancelled", std::string("exit-") + state.name);
+
+    EXPECT_EQ(ExitAnswering("No", state.changed.size() + 1), state.changed);
+    EXPECT_EQ(m_program->ExitCode(60s), 0) << m_driver.Windows();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, QuorvelExitStatesLaunchTest,
+    testing::Values(
+        SStateAtExit{"SheetMoved", EStateAtExit::SheetMoved, {"Annotation1.ano", "Experiment1.xvk"}},
+        SStateAtExit{"PhysiologyLeft", EStateAtExit::PhysiologyLeft, {"Experiment1.xvk", "Experiment2.xvk"}},
+        SStateAtExit{"ContiRunning", EStateAtExit::ContiRunning, {"Experiment1.xvk"}},
+        SStateAtExit{"ContiStopped", EStateAtExit::ContiStopped, {"Experiment1.xvk"}},
+        SStateAtExit{"FrapRecorded", EStateAtExit::FrapRecorded, {"Experiment1.xvk"}}),
+    [](const testing::TestParamInfo<SStateAtExit>& info) { return std::string(info.param.name); });
+
 // The bleach region drawn with the wizard's own Rect shows on the image while the image window's
 // gallery view is on, as it is after a series was looked at in the gallery.
 TEST_F(QuorvelFrapTest, TheBleachRegionDrawnWithTheWizardsRectShowsOnTheImageInTheGalleryView) {
