@@ -96,14 +96,24 @@ TEST_F(QtHooksTest, AReportTopicReachesTheReportWindowAndOtherTopicsFindNoHandle
     EXPECT_FALSE(platform::ShowHelpTopic(L"missing.xml"));
 }
 
-// Shows the box through the installed handler and lets the step act on it once it is open.
-int AnswerBox(UINT style, const std::function<void(CQuorvelMessageBox&)>& step) {
+// Shows the box through the installed handler and lets the step act on it once it is open; another
+// window is closed, so that the test goes on.
+int AnswerBox(const std::function<int()>& show, const std::function<void(CQuorvelMessageBox&)>& step) {
     QTimer::singleShot(0, [step] {
-        auto* box = dynamic_cast<CQuorvelMessageBox*>(QApplication::activeModalWidget());
+        QWidget* shown = QApplication::activeModalWidget();
+        auto* box = dynamic_cast<CQuorvelMessageBox*>(shown);
+        if (box == nullptr && shown != nullptr)
+            shown->close();
         ASSERT_NE(box, nullptr);
         step(*box);
     });
-    return ShowMessageBox(L"Save the changed settings before closing?", nullptr, style);
+    return show();
+}
+
+int AnswerBox(UINT style, const std::function<void(CQuorvelMessageBox&)>& step) {
+    return AnswerBox(
+        [style] { return ShowMessageBox(L"Save the changed settings before closing?", nullptr, style); },
+        step);
 }
 
 std::function<void(CQuorvelMessageBox&)> Click(UINT id) {
@@ -134,6 +144,54 @@ TEST_F(QtHooksTest, TheProgramsOwnBoxAnswersWithItsButtonIdsAndKeys) {
             if (box.isVisible())
                 box.close();
         });
+        EXPECT_EQ(answer, c.answer) << c.style;
+    }
+}
+
+// A box asked for in the platform's style word, as errors and the platform layer's warnings are, shows as
+// the program's own with its caption, text, buttons, icon and owner, and answers with the platform's
+// results.
+TEST_F(QtHooksTest, ABoxInThePlatformsStyleIsTheProgramsOwnAndAnswersThePlatformsResults) {
+    InstallQtHooks(std::nullopt);
+    QWidget owner;
+    owner.show();
+    using Style = SMessageBoxStyle;
+    const struct {
+        UINT style;
+        std::function<void(CQuorvelMessageBox&)> step;
+        int answer;
+        UINT buttons;
+        UINT icon;
+    } cases[] = {
+        {MB_OK | MB_ICONERROR, Click(20), IDOK, Style::kButtonsOk, Style::kIconError},
+        {MB_OK, Press(Qt::Key_Escape), IDOK, Style::kButtonsOk, Style::kIconInformation},
+        {MB_OKCANCEL | MB_ICONWARNING, Click(21), IDCANCEL, Style::kButtonsOkCancel, Style::kIconWarning},
+        {MB_OKCANCEL | MB_ICONINFORMATION, Click(20), IDOK, Style::kButtonsOkCancel, Style::kIconInformation},
+        {MB_YESNO | MB_ICONQUESTION, Click(20), IDYES, Style::kButtonsYesNo, Style::kIconQuestion},
+        {MB_YESNO | MB_ICONQUESTION, Click(21), IDNO, Style::kButtonsYesNo, Style::kIconQuestion},
+        {MB_YESNO, Press(Qt::Key_N), IDNO, Style::kButtonsYesNo, Style::kIconInformation},
+        {MB_YESNOCANCEL | MB_ICONWARNING, Click(22), IDNO, Style::kButtonsYesNoCancel, Style::kIconWarning},
+        {MB_YESNOCANCEL, Press(Qt::Key_Escape), IDCANCEL, Style::kButtonsYesNoCancel,
+         Style::kIconInformation},
+        {MB_YESNOCANCEL, Press(Qt::Key_Y), IDYES, Style::kButtonsYesNoCancel, Style::kIconInformation},
+    };
+    for (const auto& c : cases) {
+        platform::MessageBoxRequest request;
+        request.text = L"C:/Users/operator/Scans/run1/run1.xvk could not be written.";
+        request.caption = L"Quorvel";
+        request.style = c.style;
+        request.owner = platform::HandleOf(&owner);
+        const int answer =
+            AnswerBox([&request] { return platform::ShowMessageBoxRequest(request); },
+                      [&c, &owner](CQuorvelMessageBox& box) {
+                          EXPECT_EQ(box.windowTitle(), "Quorvel");
+                          EXPECT_EQ(box.accessibleDescription().toStdWString(),
+                                    L"C:/Users/operator/Scans/run1/run1.xvk could not be written.");
+                          EXPECT_EQ(box.parentWidget(), &owner);
+                          EXPECT_EQ(box.GetStyle().buttons, c.buttons);
+                          EXPECT_EQ(box.GetStyle().icon, c.icon);
+                          c.step(box);
+                      });
         EXPECT_EQ(answer, c.answer) << c.style;
     }
 }
