@@ -343,16 +343,36 @@ TEST_F(QtHooksTest, TheSaveDialogAsksBeforeReplacingAndRefusesAMissingFolderWhen
     options.folder = Wide(Root());
     options.overwritePrompt = true;
     options.pathMustExist = true;
+    // The dialog's own question whether to replace the file, answered with the button; the program's box
+    // that the folder is missing, answered OK. Each true when it was the box shown, which another box
+    // is not: it is closed.
+    const auto replace = [](QMessageBox::StandardButton button) {
+        return [button](QWidget* shown) {
+            auto* box = qobject_cast<QMessageBox*>(shown);
+            if (box)
+                box->button(button)->click();
+            return box != nullptr;
+        };
+    };
+    const QString missing = QString::fromStdString((Root() / "missing").string());
+    const auto missingFolder = [missing](QWidget* shown) {
+        auto* box = dynamic_cast<CQuorvelMessageBox*>(shown);
+        if (box) {
+            EXPECT_EQ(box->accessibleDescription(), missing + "\nThe folder does not exist.");
+            box->GetButton(CQuorvelMessageBox::kFirstButtonId)->click();
+        }
+        return box != nullptr;
+    };
     // Each name typed, and the answer to the box it brings (none: the dialog is left with Escape).
     const struct {
         QString name;
-        std::optional<QMessageBox::StandardButton> box;
+        std::function<bool(QWidget*)> box;
         int result;
     } cases[] = {
-        {"old.txt", QMessageBox::Yes, IDOK},
-        {"old.txt", QMessageBox::No, IDCANCEL},
-        {"missing/new.txt", QMessageBox::Ok, IDCANCEL},
-        {"new.txt", std::nullopt, IDOK},
+        {"old.txt", replace(QMessageBox::Yes), IDOK},
+        {"old.txt", replace(QMessageBox::No), IDCANCEL},
+        {"missing/new.txt", missingFolder, IDCANCEL},
+        {"new.txt", nullptr, IDOK},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -360,10 +380,10 @@ TEST_F(QtHooksTest, TheSaveDialogAsksBeforeReplacingAndRefusesAMissingFolderWhen
         WhenShown<QFileDialog>([&c, &asked](QFileDialog& dialog) {
             if (c.box)
                 QTimer::singleShot(0, [&c, &asked, open = QPointer<QFileDialog>(&dialog)] {
-                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                    asked = box != nullptr;
-                    if (box)
-                        box->button(*c.box)->click();
+                    QWidget* shown = QApplication::activeModalWidget();
+                    asked = c.box(shown);
+                    if (!asked && shown != nullptr && shown != open)
+                        shown->close();
                     // The dialog stays open after a refusal: Escape ends it.
                     QTimer::singleShot(0, [open] {
                         if (open && open->isVisible())
@@ -374,7 +394,7 @@ TEST_F(QtHooksTest, TheSaveDialogAsksBeforeReplacingAndRefusesAMissingFolderWhen
         });
         std::wstring path;
         EXPECT_EQ(platform::DoFileDialog(options, path), c.result);
-        EXPECT_EQ(asked, c.box.has_value());
+        EXPECT_EQ(asked, bool(c.box));
         if (c.result == IDOK) {
             EXPECT_EQ(path, Wide(Root() / c.name.toStdString()));
         }
