@@ -3,6 +3,7 @@
 #include "automation/core/UserEnvironment.h"
 #include "commands/core/MainWindow.h"
 #include "foundation/gui/CentredOnParent.h"
+#include "platform/UiHooks.h"
 #include "platform/dc/WindowHandles.h"
 #include "shell/app/FileDialogColumns.h"
 
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QMenu>
-#include <QMessageBox>
 #include <algorithm>
 
 namespace {
@@ -49,9 +49,13 @@ public:
         if (m_folderMustExist && !chosen.isEmpty()) {
             const QFileInfo file(chosen.first());
             if (!file.isDir() && !file.absoluteDir().exists()) {
-                QMessageBox::warning(this, windowTitle(),
-                                     QStringLiteral("%1\nThe folder does not exist.")
-                                         .arg(QDir::toNativeSeparators(file.absolutePath())));
+                platform::MessageBoxRequest box;
+                box.text = QDir::toNativeSeparators(file.absolutePath()).toStdWString() +
+                           L"\nThe folder does not exist.";
+                box.caption = windowTitle().toStdWString();
+                box.style = MB_OK | MB_ICONWARNING;
+                box.owner = platform::HandleOf(this);
+                platform::ShowMessageBoxRequest(box);
                 return;
             }
         }

@@ -15,6 +15,7 @@
 #include "shell/app/ModalFocusReturn.h"
 #include "shell/app/QtChoosers.h"
 #include "workspace/core/DialogMakers.h"
+#include "workspace/core/MessageBox.h"
 #include "workspace/core/QuorvelMessageBox.h"
 #include "workspace/core/UISupport.h"
 
@@ -23,7 +24,6 @@
 #include <QDialog>
 #include <QFontDialog>
 #include <QFontInfo>
-#include <QMessageBox>
 #include <QPointer>
 #include <fstream>
 #include <initializer_list>
@@ -58,51 +58,12 @@ private:
     std::ofstream m_out;
 };
 
+// Every box shows as the program's own, which keeps a path it names whole on one line: one asked for in
+// the platform's style word answers with the platform's results.
 int ShowQtBox(const platform::MessageBoxRequest& box) {
-    if (box.ownStyle)
-        return CQuorvelMessageBox(box.text, box.caption, *box.ownStyle, {}, DialogParent(box.owner)).Show();
-    CCentredOnParent<QMessageBox> dialog(DialogParent(box.owner));
-    dialog.setWindowTitle(QString::fromStdWString(box.caption));
-    dialog.setText(QString::fromStdWString(box.text));
-    switch (box.style & MB_ICONMASK) {
-    case MB_ICONERROR:
-        dialog.setIcon(QMessageBox::Critical);
-        break;
-    case MB_ICONQUESTION:
-        dialog.setIcon(QMessageBox::Question);
-        break;
-    case MB_ICONEXCLAMATION:
-        dialog.setIcon(QMessageBox::Warning);
-        break;
-    case MB_ICONINFORMATION:
-        dialog.setIcon(QMessageBox::Information);
-        break;
-    default:
-        break;
-    }
-    switch (box.style & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        dialog.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        break;
-    case MB_YESNOCANCEL:
-        dialog.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        break;
-    case MB_YESNO:
-        dialog.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        break;
-    default:
-        dialog.setStandardButtons(QMessageBox::Ok);
-    }
-    switch (dialog.exec()) {
-    case QMessageBox::Cancel:
-        return IDCANCEL;
-    case QMessageBox::Yes:
-        return IDYES;
-    case QMessageBox::No:
-        return IDNO;
-    default:
-        return IDOK;
-    }
+    const UINT style = box.ownStyle.value_or(OwnMessageBoxStyle(box.style));
+    const int answer = CQuorvelMessageBox(box.text, box.caption, style, {}, DialogParent(box.owner)).Show();
+    return box.ownStyle ? answer : PlatformMessageBoxAnswer(answer, box.style);
 }
 
 // Gives the keyboard back after a modal window while the hooks are installed.

@@ -30,24 +30,41 @@ constexpr IconKind kIcons[] = {
     {Style::kIconError, MB_ICONERROR, L"Quorvel - Error"},
 };
 
-const IconKind& IconOf(UINT icon) {
-    for (const IconKind& kind : kIcons)
-        if (kind.bit == icon)
+// The entry of the table whose field holds the value, or the one given for none.
+template <typename Kind, size_t N>
+const Kind& EntryWith(const Kind (&table)[N], UINT Kind::*field, UINT value, const Kind& none) {
+    for (const Kind& kind : table)
+        if (kind.*field == value)
             return kind;
-    return kIcons[0];
+    return none;
 }
 
-UINT PlatformButtons(UINT buttons) {
-    switch (buttons) {
-    case Style::kButtonsOkCancel:
-        return MB_OKCANCEL;
-    case Style::kButtonsYesNo:
-        return MB_YESNO;
-    case Style::kButtonsYesNoCancel:
-        return MB_YESNOCANCEL;
-    default:
-        return MB_OK;
-    }
+const IconKind& IconOf(UINT icon) {
+    return EntryWith(kIcons, &IconKind::bit, icon, kIcons[0]);
+}
+
+// The platform's answers to the first, second and third button of each set, the second also being
+// the answer of Esc and of the window's close.
+struct ButtonKind {
+    UINT bit;
+    UINT platformButtons;
+    int answers[3];
+};
+
+constexpr ButtonKind kButtonSets[] = {
+    {Style::kButtonsOk, MB_OK, {IDOK, IDOK, IDOK}},
+    {Style::kButtonsOkCancel, MB_OKCANCEL, {IDOK, IDCANCEL, IDCANCEL}},
+    {Style::kButtonsYesNo, MB_YESNO, {IDYES, IDNO, IDNO}},
+    {Style::kButtonsYesNoCancel, MB_YESNOCANCEL, {IDYES, IDCANCEL, IDNO}},
+};
+
+const ButtonKind& ButtonsOf(UINT buttons) {
+    return EntryWith(kButtonSets, &ButtonKind::bit, buttons, kButtonSets[0]);
+}
+
+// The set of the platform's style word; one the program's box has not (Abort, Retry) shows OK alone.
+const ButtonKind& PlatformButtonsOf(UINT platformStyle) {
+    return EntryWith(kButtonSets, &ButtonKind::platformButtons, platformStyle & MB_TYPEMASK, kButtonSets[0]);
 }
 
 // A handler that shows the program's own box answers with its button ids; one that knows only the
@@ -92,7 +109,19 @@ int ShowMessageBox(const std::wstring& text, const wchar_t* caption, UINT style)
     platform::MessageBoxRequest request;
     request.text = text;
     request.caption = caption && *caption ? std::wstring(caption) : DefaultMessageBoxCaption(parsed.icon);
-    request.style = PlatformButtons(parsed.buttons) | IconOf(parsed.icon).platformIcon;
+    request.style = ButtonsOf(parsed.buttons).platformButtons | IconOf(parsed.icon).platformIcon;
     request.ownStyle = style;
     return ResultOf(platform::ShowMessageBoxRequest(request), parsed.buttons);
+}
+
+UINT OwnMessageBoxStyle(UINT platformStyle) {
+    // A box without an icon only tells something: it takes the information's.
+    const IconKind& icon = EntryWith(kIcons, &IconKind::platformIcon, platformStyle & MB_ICONMASK,
+                                     IconOf(Style::kIconInformation));
+    return PlatformButtonsOf(platformStyle).bit | icon.bit;
+}
+
+int PlatformMessageBoxAnswer(int answer, UINT platformStyle) {
+    const bool button = answer >= kMessageBoxFirstButton && answer <= kMessageBoxThirdButton;
+    return PlatformButtonsOf(platformStyle).answers[button ? answer - kMessageBoxFirstButton : 1];
 }

@@ -96,14 +96,24 @@ TEST_F(QtHooksTest, AReportTopicReachesTheReportWindowAndOtherTopicsFindNoHandle
     EXPECT_FALSE(platform::ShowHelpTopic(L"missing.xml"));
 }
 
-// Shows the box through the installed handler and lets the step act on it once it is open.
-int AnswerBox(UINT style, const std::function<void(CQuorvelMessageBox&)>& step) {
+// Shows the box through the installed handler and lets the step act on it once it is open; another
+// window is closed, so that the test goes on.
+int AnswerBox(const std::function<int()>& show, const std::function<void(CQuorvelMessageBox&)>& step) {
     QTimer::singleShot(0, [step] {
-        auto* box = dynamic_cast<CQuorvelMessageBox*>(QApplication::activeModalWidget());
+        QWidget* shown = QApplication::activeModalWidget();
+        auto* box = dynamic_cast<CQuorvelMessageBox*>(shown);
+        if (box == nullptr && shown != nullptr)
+            shown->close();
         ASSERT_NE(box, nullptr);
         step(*box);
     });
-    return ShowMessageBox(L"Save the changed settings before closing?", nullptr, style);
+    return show();
+}
+
+int AnswerBox(UINT style, const std::function<void(CQuorvelMessageBox&)>& step) {
+    return AnswerBox(
+        [style] { return ShowMessageBox(L"Save the changed settings before closing?", nullptr, style); },
+        step);
 }
 
 std::function<void(CQuorvelMessageBox&)> Click(UINT id) {
@@ -134,6 +144,54 @@ TEST_F(QtHooksTest, TheProgramsOwnBoxAnswersWithItsButtonIdsAndKeys) {
             if (box.isVisible())
                 box.close();
         });
+        EXPECT_EQ(answer, c.answer) << c.style;
+    }
+}
+
+// A box asked for in the platform's style word, as errors and the platform layer's warnings are, shows as
+// the program's own with its caption, text, buttons, icon and owner, and answers with the platform's
+// results.
+TEST_F(QtHooksTest, ABoxInThePlatformsStyleIsTheProgramsOwnAndAnswersThePlatformsResults) {
+    InstallQtHooks(std::nullopt);
+    QWidget owner;
+    owner.show();
+    using Style = SMessageBoxStyle;
+    const struct {
+        UINT style;
+        std::function<void(CQuorvelMessageBox&)> step;
+        int answer;
+        UINT buttons;
+        UINT icon;
+    } cases[] = {
+        {MB_OK | MB_ICONERROR, Click(20), IDOK, Style::kButtonsOk, Style::kIconError},
+        {MB_OK, Press(Qt::Key_Escape), IDOK, Style::kButtonsOk, Style::kIconInformation},
+        {MB_OKCANCEL | MB_ICONWARNING, Click(21), IDCANCEL, Style::kButtonsOkCancel, Style::kIconWarning},
+        {MB_OKCANCEL | MB_ICONINFORMATION, Click(20), IDOK, Style::kButtonsOkCancel, Style::kIconInformation},
+        {MB_YESNO | MB_ICONQUESTION, Click(20), IDYES, Style::kButtonsYesNo, Style::kIconQuestion},
+        {MB_YESNO | MB_ICONQUESTION, Click(21), IDNO, Style::kButtonsYesNo, Style::kIconQuestion},
+        {MB_YESNO, Press(Qt::Key_N), IDNO, Style::kButtonsYesNo, Style::kIconInformation},
+        {MB_YESNOCANCEL | MB_ICONWARNING, Click(22), IDNO, Style::kButtonsYesNoCancel, Style::kIconWarning},
+        {MB_YESNOCANCEL, Press(Qt::Key_Escape), IDCANCEL, Style::kButtonsYesNoCancel,
+         Style::kIconInformation},
+        {MB_YESNOCANCEL, Press(Qt::Key_Y), IDYES, Style::kButtonsYesNoCancel, Style::kIconInformation},
+    };
+    for (const auto& c : cases) {
+        platform::MessageBoxRequest request;
+        request.text = L"C:/Users/operator/Scans/run1/run1.xvk could not be written.";
+        request.caption = L"Quorvel";
+        request.style = c.style;
+        request.owner = platform::HandleOf(&owner);
+        const int answer =
+            AnswerBox([&request] { return platform::ShowMessageBoxRequest(request); },
+                      [&c, &owner](CQuorvelMessageBox& box) {
+                          EXPECT_EQ(box.windowTitle(), "Quorvel");
+                          EXPECT_EQ(box.accessibleDescription().toStdWString(),
+                                    L"C:/Users/operator/Scans/run1/run1.xvk could not be written.");
+                          EXPECT_EQ(box.parentWidget(), &owner);
+                          EXPECT_EQ(box.GetStyle().buttons, c.buttons);
+                          EXPECT_EQ(box.GetStyle().icon, c.icon);
+                          c.step(box);
+                      });
         EXPECT_EQ(answer, c.answer) << c.style;
     }
 }
@@ -285,16 +343,36 @@ TEST_F(QtHooksTest, TheSaveDialogAsksBeforeReplacingAndRefusesAMissingFolderWhen
     options.folder = Wide(Root());
     options.overwritePrompt = true;
     options.pathMustExist = true;
+    // The dialog's own question whether to replace the file, answered with the button; the program's box
+    // that the folder is missing, answered OK. Each true when it was the box shown, which another box
+    // is not: it is closed.
+    const auto replace = [](QMessageBox::StandardButton button) {
+        return [button](QWidget* shown) {
+            auto* box = qobject_cast<QMessageBox*>(shown);
+            if (box)
+                box->button(button)->click();
+            return box != nullptr;
+        };
+    };
+    const QString missing = QString::fromStdString((Root() / "missing").string());
+    const auto missingFolder = [missing](QWidget* shown) {
+        auto* box = dynamic_cast<CQuorvelMessageBox*>(shown);
+        if (box) {
+            EXPECT_EQ(box->accessibleDescription(), missing + "\nThe folder does not exist.");
+            box->GetButton(CQuorvelMessageBox::kFirstButtonId)->click();
+        }
+        return box != nullptr;
+    };
     // Each name typed, and the answer to the box it brings (none: the dialog is left with Escape).
     const struct {
         QString name;
-        std::optional<QMessageBox::StandardButton> box;
+        std::function<bool(QWidget*)> box;
         int result;
     } cases[] = {
-        {"old.txt", QMessageBox::Yes, IDOK},
-        {"old.txt", QMessageBox::No, IDCANCEL},
-        {"missing/new.txt", QMessageBox::Ok, IDCANCEL},
-        {"new.txt", std::nullopt, IDOK},
+        {"old.txt", replace(QMessageBox::Yes), IDOK},
+        {"old.txt", replace(QMessageBox::No), IDCANCEL},
+        {"missing/new.txt", missingFolder, IDCANCEL},
+        {"new.txt", nullptr, IDOK},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -302,10 +380,10 @@ TEST_F(QtHooksTest, TheSaveDialogAsksBeforeReplacingAndRefusesAMissingFolderWhen
         WhenShown<QFileDialog>([&c, &asked](QFileDialog& dialog) {
             if (c.box)
                 QTimer::singleShot(0, [&c, &asked, open = QPointer<QFileDialog>(&dialog)] {
-                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                    asked = box != nullptr;
-                    if (box)
-                        box->button(*c.box)->click();
+                    QWidget* shown = QApplication::activeModalWidget();
+                    asked = c.box(shown);
+                    if (!asked && shown != nullptr && shown != open)
+                        shown->close();
                     // The dialog stays open after a refusal: Escape ends it.
                     QTimer::singleShot(0, [open] {
                         if (open && open->isVisible())
@@ -316,7 +394,7 @@ TEST_F(QtHooksTest, TheSaveDialogAsksBeforeReplacingAndRefusesAMissingFolderWhen
         });
         std::wstring path;
         EXPECT_EQ(platform::DoFileDialog(options, path), c.result);
-        EXPECT_EQ(asked, c.box.has_value());
+        EXPECT_EQ(asked, bool(c.box));
         if (c.result == IDOK) {
             EXPECT_EQ(path, Wide(Root() / c.name.toStdString()));
         }

@@ -1124,7 +1124,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, ALapsePauseOutOfRangeIsRefusedAndTheFieldSh
             ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, leaving.button));
         }
         ASSERT_TRUE(AnswerBox(m_driver, refused, "OK")) << m_driver.Windows();
-        ASSERT_TRUE(m_driver.Gone("QMessageBox", "Quorvel"));
+        ASSERT_TRUE(m_driver.Gone("QDialog", "Quorvel"));
         EXPECT_EQ(shown(pause), "30");
         EXPECT_EQ(shown(unit), "s");
         EXPECT_FALSE(TimeLapseRuns(m_driver)) << "the time-lapse started";
@@ -1133,7 +1133,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, ALapsePauseOutOfRangeIsRefusedAndTheFieldSh
 
     ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, start));
     EXPECT_TRUE(Eventually([&] { return TimeLapseRuns(m_driver); })) << "the time-lapse did not start";
-    EXPECT_FALSE(m_driver.Wait("QMessageBox", "Quorvel", 3s)) << m_driver.Text("QMessageBox", "Quorvel");
+    EXPECT_FALSE(m_driver.Wait("QDialog", "Quorvel", 3s)) << m_driver.Text("QDialog", "Quorvel");
     EXPECT_EQ(shown(pause), "30");
     if (TimeLapseRuns(m_driver)) {
         ASSERT_TRUE(m_driver.Click("QDialog", kLapseDialog, "@1735"));
@@ -1885,7 +1885,7 @@ TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesN
     // A moment for a second box to come, of the scan or of the windows that showed its image.
     std::this_thread::sleep_for(3s);
     EXPECT_EQ(boxes(), "") << Joined(ShownTexts(m_driver, "QDialog", kWarning))
-                           << Joined(ShownTexts(m_driver, "QMessageBox", "Quorvel"));
+                           << Joined(ShownTexts(m_driver, "QDialog", "Quorvel"));
     EXPECT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }));
     EXPECT_TRUE(Eventually([&] { return entries() == scanned; }, 10s)) << Joined(entries());
     EXPECT_EQ(ImageCount(), images);
@@ -1957,9 +1957,9 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheStartAfterAKilledSessionBringsBackBothOf
     EXPECT_TRUE(Eventually([&] {
         if (driver.Wait("QDialog", kNoProfile, 0ms))
             driver.Click("QDialog", kNoProfile, "QPushButton:OK");
-        // A note is a message box carrying the program's name; a question is a dialog titled by its kind.
+        // A note is a message box carrying the program's name; a question is one titled by its kind.
         for (const auto& [windowClass, title] :
-             {std::pair{"QMessageBox", "Quorvel"}, std::pair{"QDialog", "Quorvel - Question"}}) {
+             {std::pair{"QDialog", "Quorvel"}, std::pair{"QDialog", "Quorvel - Question"}}) {
             std::string shown;
             for (const std::string& text : driver.Texts(windowClass, title).fields)
                 shown += text + "\n";

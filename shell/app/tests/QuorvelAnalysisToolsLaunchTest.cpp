@@ -346,13 +346,14 @@ protected:
         ASSERT_TRUE(m_driver.Type(text));
         ASSERT_TRUE(m_driver.Key({leave}));
     }
-    // The text of the message box that is open, after which its OK closes it.
-    std::string AnswerMessageBox(const std::string& title = "") {
-        EXPECT_TRUE(m_driver.Wait("QMessageBox", title));
-        const DriverAnswer label = m_driver.Text("QMessageBox", title, "#qt_msgbox_label");
-        EXPECT_TRUE(m_driver.Click("QMessageBox", title, "QPushButton:OK"));
-        EXPECT_TRUE(m_driver.Gone("QMessageBox", title));
-        return label.Field(0);
+    // The text of the message box that is open, after which its OK closes it. A box asked for without a
+    // caption takes that of its kind; the text follows the caption.
+    std::string AnswerMessageBox(const std::string& title = "Quorvel - Information") {
+        EXPECT_TRUE(m_driver.Wait("QDialog", title));
+        const DriverAnswer box = m_driver.Text("QDialog", title);
+        EXPECT_TRUE(m_driver.Click("QDialog", title, "QPushButton:OK"));
+        EXPECT_TRUE(m_driver.Gone("QDialog", title));
+        return box.Field(1);
     }
 
     // Scans a stack of the given number of sections from 2 um below the focus to 2 um above it, set in
@@ -2337,7 +2338,10 @@ TEST_F(QuorvelFrapTest, AfterTheExperimentIsClosedTheGraphAndItsToolsSayNoDataIs
     Picture("QWidget", "Graph", "3-graph", topic);
     ASSERT_TRUE(m_driver.Click("QWidget", "Graph", ":Calculate")) << m_driver.Widgets("QWidget", "Graph");
     ASSERT_TRUE(Eventually(
-        [&] { return m_driver.Text("QMessageBox", "").ok || m_driver.Text("QDialog", "Calculation").ok; },
+        [&] {
+            return m_driver.Text("QDialog", "Quorvel - Information").ok ||
+                   m_driver.Text("QDialog", "Calculation").ok;
+        },
         20s))
         << m_driver.Windows();
     if (m_driver.Text("QDialog", "Calculation").ok) {

@@ -526,13 +526,14 @@ inline bool ScrollTheViewerOptionsTo(UiDriverClient& driver, const std::string& 
     });
 }
 
-// Answers the program's message box once it asks what the text names.
+// Answers the program's message box once it asks what the text names, among the texts it shows.
 inline bool AnswerBox(UiDriverClient& driver, const std::string& asked, const std::string& button) {
     const auto asks = [&] {
-        const DriverAnswer label = driver.Text("QMessageBox", "Quorvel", "#qt_msgbox_label");
-        return label.ok && label.Field(0).find(asked) != std::string::npos;
+        const DriverAnswer shown = driver.Texts("QDialog", "Quorvel");
+        const auto names = [&](const std::string& text) { return text.find(asked) != std::string::npos; };
+        return shown.ok && std::any_of(shown.fields.begin(), shown.fields.end(), names);
     };
-    return Eventually(asks) && driver.Click("QMessageBox", "Quorvel", "QPushButton:" + button);
+    return Eventually(asks) && driver.Click("QDialog", "Quorvel", "QPushButton:" + button);
 }
 
 // Types a z stack from 2 um below the focus to 2 um above it into the series panel, closes the panel and

@@ -110,8 +110,8 @@ TEST_F(QuorvelEndingTest, SIGTERMWhileTheStartAsksItsFirstQuestionEndsTheProgram
     UiDriverClient driver;
     Program program("asking", Root(), {}, DrivenBy(driver));
     ASSERT_TRUE(Eventually([&] {
-        const DriverAnswer label = driver.Text("QMessageBox", "Quorvel", "#qt_msgbox_label");
-        return label.ok && label.Field(0).find("Initialize Stage:") != std::string::npos;
+        const DriverAnswer box = driver.Text("QDialog", "Quorvel");
+        return box.ok && box.Field(1).find("Initialize Stage:") != std::string::npos;
     }));
     program.Terminate();
     EXPECT_EQ(program.ExitCode(30s), 128 + SIGTERM);

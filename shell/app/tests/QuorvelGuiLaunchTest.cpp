@@ -101,11 +101,7 @@ protected:
         Picture("QDialog", warning, step);
         const DriverAnswer told = m_driver.Text("QDialog", warning);
         EXPECT_NE(std::find(told.fields.begin(), told.fields.end(), expected), told.fields.end()) << told;
-        const DriverAnswer painted = m_driver.Painted("QDialog", warning);
-        for (const std::string& path : PathsIn(expected))
-            EXPECT_TRUE(OnOneLine(painted, path)) << path << " is not whole on one line of " << painted;
-        const DriverAnswer cut = m_driver.Cut("QDialog", warning);
-        EXPECT_TRUE(cut && cut.fields.empty()) << cut;
+        ExpectWholeOnOneLineAndNothingCut(warning, PathsIn(expected));
         ASSERT_TRUE(m_driver.Click("QDialog", warning, "QPushButton:OK"));
         ASSERT_TRUE(m_driver.Gone("QDialog", warning));
     }
@@ -118,6 +114,15 @@ protected:
         EXPECT_TRUE(m_driver.Hover(kMain, kTitle, "QMenuBar"));
         EXPECT_TRUE(m_driver.Hover(kMain, kTitle, save));
         return TipShown(m_driver);
+    }
+    // Expects each path whole on one of the lines the message box of the caption painted, and nothing of
+    // the box cut.
+    void ExpectWholeOnOneLineAndNothingCut(const char* box, const std::vector<std::string>& paths) {
+        const DriverAnswer painted = m_driver.Painted("QDialog", box);
+        for (const std::string& path : paths)
+            EXPECT_TRUE(OnOneLine(painted, path)) << path << " is not whole on one line of " << painted;
+        const DriverAnswer cut = m_driver.Cut("QDialog", box);
+        EXPECT_TRUE(cut && cut.fields.empty()) << cut;
     }
     // The paths a text names: its words with a slash, without the quotes and punctuation around them.
     static std::vector<std::string> PathsIn(const std::string& text) {
@@ -770,16 +775,15 @@ TEST_F(QuorvelGuiLaunchTest, AFailedSaveAsKeepsTheExperimentsNameAndSaysThatNoth
     ASSERT_TRUE(m_driver.Key({"Return"}));
     ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
     const char* box = "Quorvel";
-    ASSERT_TRUE(m_driver.Wait("QMessageBox", box, 60s)) << m_driver.Windows();
-    Picture("QMessageBox", box, "failed-save-as");
-    std::string said;
-    for (const std::string& text : m_driver.Text("QMessageBox", box, "#qt_msgbox_label").fields)
-        said += text + "\n";
+    ASSERT_TRUE(m_driver.Wait("QDialog", box, 60s)) << m_driver.Windows();
+    Picture("QDialog", box, "failed-save-as");
+    const std::string said = m_driver.Text("QDialog", box).Field(1);
     EXPECT_NE(said.find("was not saved as \"" + saved.string() + "\" and keeps its name."), std::string::npos)
         << said;
     EXPECT_NE(said.find(saved.string() + " could not be written"), std::string::npos) << said;
-    ASSERT_TRUE(m_driver.Click("QMessageBox", box, "QPushButton:OK"));
-    ASSERT_TRUE(m_driver.Gone("QMessageBox", box));
+    ExpectWholeOnOneLineAndNothingCut(box, {saved.string()});
+    ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", box));
     // The plane files written before the container failed are gone again: the folder holds what it held.
     std::vector<std::string> left;
     for (const fs::directory_entry& entry : fs::directory_iterator(saved.parent_path()))
@@ -822,8 +826,8 @@ TEST_F(QuorvelGuiLaunchTest, AFailedSaveAsSaysWhyAndLeavesNeitherItsFolderNorIts
     ASSERT_TRUE(m_driver.Key({"Return"}));
     ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
     const char* box = "Quorvel";
-    ASSERT_TRUE(m_driver.Wait("QMessageBox", box, 60s)) << m_driver.Windows();
-    const std::string said = m_driver.Text("QMessageBox", box, "#qt_msgbox_label").Field(0);
+    ASSERT_TRUE(m_driver.Wait("QDialog", box, 60s)) << m_driver.Windows();
+    const std::string said = m_driver.Text("QDialog", box).Field(1);
     EXPECT_NE(said.find("was not saved as \"" + (chosen / "empty" / "empty.xvk").string() +
                         "\" and keeps its name."),
               std::string::npos)
@@ -832,8 +836,11 @@ TEST_F(QuorvelGuiLaunchTest, AFailedSaveAsSaysWhyAndLeavesNeitherItsFolderNorIts
                         "nothing to save."),
               std::string::npos)
         << said;
-    ASSERT_TRUE(m_driver.Click("QMessageBox", box, "QPushButton:OK"));
-    ASSERT_TRUE(m_driver.Gone("QMessageBox", box));
+    // The program's own box, which keeps the path whole on one line where Qt's would break it after a
+    // slash.
+    ExpectWholeOnOneLineAndNothingCut(box, {(chosen / "empty" / "empty.xvk").string()});
+    ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", box));
     EXPECT_FALSE(fs::exists(chosen / "empty"));
     EXPECT_TRUE(fs::is_directory(chosen));
     const auto noProgress = [&] {

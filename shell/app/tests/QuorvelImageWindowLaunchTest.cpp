@@ -473,14 +473,13 @@ TEST_F(QuorvelImagePictureLaunchTest, APictureThatCannotBeReadIsReportedOnceAndT
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, group));
         ASSERT_TRUE(m_driver.Key({"Right"}));
     }
-    ASSERT_TRUE(m_driver.Wait("QMessageBox", "Quorvel", 30s)) << m_driver.Windows();
-    EXPECT_NE(m_driver.Text("QMessageBox", "Quorvel", "#qt_msgbox_label").Field(0).find("unexpected error"),
-              std::string::npos);
-    ASSERT_TRUE(m_driver.Click("QMessageBox", "Quorvel", "QPushButton:OK"));
-    ASSERT_TRUE(m_driver.Gone("QMessageBox", "Quorvel", 10s));
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Quorvel", 30s)) << m_driver.Windows();
+    EXPECT_NE(m_driver.Text("QDialog", "Quorvel").Field(1).find("unexpected error"), std::string::npos);
+    ASSERT_TRUE(m_driver.Click("QDialog", "Quorvel", "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", "Quorvel", 10s));
 
     // Repaints of the cards, from drawing the window afresh and from a new size.
-    const auto noBox = [&] { return !m_driver.Wait("QMessageBox", "Quorvel", 3s); };
+    const auto noBox = [&] { return !m_driver.Wait("QDialog", "Quorvel", 3s); };
     EXPECT_TRUE(noBox());
     ASSERT_TRUE(m_driver.Screenshot(kMain, kTitle, (Root() / "after-ok.png").string()));
     EXPECT_TRUE(noBox());

@@ -147,7 +147,7 @@ TEST_F(QuorvelOpenFilesLaunchTest, SavingANewExperimentOverTheFileOfAnOpenOneIsR
     ASSERT_NO_FATAL_FAILURE(ConfirmReplacing(Saved()));
 
     EXPECT_TRUE(BoxSays(
-        "QMessageBox", kTitle, "#qt_msgbox_label",
+        "QDialog", kTitle, "",
         NotSavedText("Experiment2.xvk", Saved(),
                      "The file \"" + Saved().string() +
                          "\" is open in another document: replacing it would destroy that document's data. "
@@ -195,8 +195,7 @@ TEST_F(QuorvelOpenFilesLaunchTest, SavingASingleImageFileOverAPlaneFileOfAnOpenE
     ASSERT_NO_FATAL_FAILURE(SaveAsTaggedImageFile(plane));
     ASSERT_NO_FATAL_FAILURE(ConfirmReplacing(plane));
 
-    EXPECT_TRUE(BoxSays("QMessageBox", kTitle, "#qt_msgbox_label",
-                        NotSavedText("Experiment2.xvk", plane, BelongsText(plane)),
+    EXPECT_TRUE(BoxSays("QDialog", kTitle, "", NotSavedText("Experiment2.xvk", plane, BelongsText(plane)),
                         "single-file-over-plane-refused"));
     EXPECT_TRUE(Eventually([&] { return !m_driver.Text("QWidget", "Progress").ok; }, 10s))
         << m_driver.Windows();
@@ -215,7 +214,7 @@ TEST_F(QuorvelOpenFilesLaunchTest, SavingATwoChannelScanAsOneTaggedImageFileIsRe
     ASSERT_NO_FATAL_FAILURE(SaveAsTaggedImageFile(file));
     ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
 
-    EXPECT_TRUE(BoxSays("QMessageBox", kTitle, "#qt_msgbox_label",
+    EXPECT_TRUE(BoxSays("QDialog", kTitle, "",
                         NotSavedText("Experiment1.xvk", file,
                                      "Write image failed: a single image file holds one plane, and the image "
                                      "'Image001' has 2. Save it as an experiment, or export it as a stack."),
@@ -272,8 +271,8 @@ TEST_F(QuorvelOpenFilesLaunchTest, SavingRegionsOverAPlaneFileOfAnOpenExperiment
     ASSERT_NO_FATAL_FAILURE(ChooseInTheFileDialog("Save As", plane));
     ASSERT_NO_FATAL_FAILURE(ConfirmReplacing(plane, Answer::kKey));
 
-    EXPECT_TRUE(BoxSays("QMessageBox", kTitle, "#qt_msgbox_label", BelongsText(plane),
-                        "regions-over-plane-refused", Answer::kKey));
+    EXPECT_TRUE(
+        BoxSays("QDialog", kTitle, "", BelongsText(plane), "regions-over-plane-refused", Answer::kKey));
     EXPECT_TRUE(FolderContent(Saved().parent_path()) == before) << "the open experiment's files changed";
 }
 

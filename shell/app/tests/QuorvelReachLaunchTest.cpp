@@ -515,6 +515,13 @@ protected:
                 const std::string windowClass = window.substr(0, window.find('|'));
                 const std::string title = window.substr(window.find('|') + 1);
                 std::string texts;
+                // A dialog that paints its message, as the program's message box does, says it after its
+                // title.
+                if (windowClass.find("Dialog") != std::string::npos) {
+                    const DriverAnswer told = m_driver.Text(windowClass, title);
+                    for (size_t i = 1; i < told.fields.size(); ++i)
+                        texts += " " + told.fields[i];
+                }
                 const DriverAnswer widgets = m_driver.Widgets(windowClass, title);
                 for (size_t i = 2; i < widgets.fields.size(); i += 3)
                     if (!widgets.fields[i].empty())

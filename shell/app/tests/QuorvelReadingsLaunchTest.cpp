@@ -275,8 +275,8 @@ TEST_F(QuorvelReadingsLaunchTest, ConfigureSaysWhatItNeedsAndTheStandComesUpAgai
     const auto next = [&] {
         std::string label;
         const bool shown = Eventually([&] {
-            const DriverAnswer box = m_driver.Text("QMessageBox", "Quorvel", "#qt_msgbox_label");
-            label = box.Field(0);
+            const DriverAnswer box = m_driver.Text("QDialog", "Quorvel");
+            label = box.Field(1);
             return box.ok && (said.empty() || label != said.back());
         });
         if (shown)
@@ -287,13 +287,13 @@ TEST_F(QuorvelReadingsLaunchTest, ConfigureSaysWhatItNeedsAndTheStandComesUpAgai
     EXPECT_NE(said.back().find("Brevanta, its maker's configuration program, which is not installed here"),
               std::string::npos)
         << said.back();
-    Picture("QMessageBox", "Quorvel", "configure-error");
-    ASSERT_TRUE(m_driver.Click("QMessageBox", "Quorvel", "QPushButton:OK"));
+    Picture("QDialog", "Quorvel", "configure-error");
+    ASSERT_TRUE(m_driver.Click("QDialog", "Quorvel", "QPushButton:OK"));
     // The stage in use is initialized again, with the warning before it moves, but not asked for.
     ASSERT_TRUE(next());
     EXPECT_EQ(said.back().find("Initialize Stage:"), std::string::npos) << said.back();
     EXPECT_NE(said.back().find("manual microscope"), std::string::npos) << said.back();
-    ASSERT_TRUE(m_driver.Click("QMessageBox", "Quorvel", "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Click("QDialog", "Quorvel", "QPushButton:OK"));
     // Then the stand dialog closes, saying that the stand is initialized.
     const char* notice = "Quorvel - Information";
     ASSERT_TRUE(m_driver.Wait("QDialog", notice)) << m_driver.Windows();

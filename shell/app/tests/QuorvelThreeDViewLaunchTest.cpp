@@ -275,7 +275,7 @@ TEST_F(QuorvelThreeDViewWithoutOpenGLLaunchTest, TheThreeDButtonSaysThatTheViewN
 
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kThreeDButton));
     ASSERT_TRUE(AnswerBox(m_driver, "The 3-D view needs OpenGL", "OK"));
-    ASSERT_TRUE(m_driver.Gone("QMessageBox", "Quorvel"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", "Quorvel"));
     EXPECT_EQ(RenderingMethodShown(), kPlanes);
     const DriverAnswer widgets = m_driver.Widgets(kMain, kTitle);
     EXPECT_EQ(std::count(widgets.fields.begin(), widgets.fields.end(), "QOpenGLWidget"), 0) << widgets;
