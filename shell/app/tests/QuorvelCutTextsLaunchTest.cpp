@@ -914,15 +914,19 @@ TEST_F(QuorvelCutTextsLaunchTest, TheProcessPagesMaterialsAndFilterFormsShowThei
     EndDecliningToSave(m_driver, *m_program);
 }
 
-// The visualisation's groups on a single scan: the projections' own forms beyond the plain ones, and the
-// movies and stereo pairs with their cards.
+// The visualisation's groups on a single scan: the projections' own forms beyond the plain ones with their
+// galleries, and the movies and stereo pairs with their cards.
 const std::vector<Opened> kProcessVisualisationForms = {
     OnTheProcessPage("projections-transparent",
                      {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
                       TreeEntry("Visualisation"), TreeEntry("Projections"),
-                      TreeEntry("Transparent Projection", "")}),
-    ProcessForm("projections-light", "Simulated Light Projection"),
-    ProcessForm("projections-shadow", "Simulated Light with Shadow Projection"),
+                      TreeEntry("Transparent Projection")}),
+    ProcessForm("transparency-gallery", "Transparency Variants", {TreeEntry("Transparent Projection", "-")}),
+    OnTheProcessPage("projections-light", {TreeEntry("Simulated Light Projection")}),
+    ProcessForm("material-gallery", "Material Variants", {TreeEntry("Simulated Light Projection", "-")}),
+    OnTheProcessPage("projections-shadow", {TreeEntry("Simulated Light with Shadow Projection")}),
+    ProcessForm("shadow-gallery", "Shadow Variants",
+                {TreeEntry("Simulated Light with Shadow Projection", "-")}),
     ProcessForm("projections-depth", "Colour-Coded Depth Projection", {TreeEntry("Projections", "-")}),
     OnTheProcessPage("movies-cards", {TreeEntry("Movies")}),
     ProcessForm("average-movie", "Average Movie"),
