@@ -848,6 +848,9 @@ const std::vector<Opened> kProcessAnalysingForms = {
                 {TreeEntry("Extended Focus", "-")}),
     OnTheProcessPage("local-threshold", {TreeEntry("Segmentation"), TreeEntry("Local Threshold", "")}),
     ProcessForm("seeding-by-threshold", "Seeding by Threshold"),
+    // The result's page beside the seed's position, back on the position after.
+    OnTheProcessPage("seeding-result", {ClickOn(kMain, kTitle, "QTabBar:Result")},
+                     {ClickOn(kMain, kTitle, "QTabBar:Position")}),
     ProcessForm("seeding-black-and-white", "Seeding Black and White"),
     ProcessForm("seeding", "Seeding", {TreeEntry("Segmentation", "-")}),
     OnTheProcessPage("pseudo-inverse-2",
@@ -855,8 +858,13 @@ const std::vector<Opened> kProcessAnalysingForms = {
     ProcessForm("psf-analysis", "PSF Analysis"),
     ProcessForm("four-pi-filter", "4Pi Deconvolution Filter", {TreeEntry("Deconvolution", "-")}),
     OnTheProcessPage("spectral-unmixing", {TreeEntry("Multicolour"), TreeEntry("Spectral Unmixing", "")}),
-    ProcessForm("point-unmixing", "Point Unmixing",
-                {TreeEntry("Multicolour", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}),
+    // The result's page beside the preview, back on the preview after.
+    OnTheProcessPage("spectral-unmixing-result", {ClickOn(kMain, kTitle, "QTabBar:Result")},
+                     {ClickOn(kMain, kTitle, "QTabBar:Preview")}),
+    ProcessForm("point-unmixing", "Point Unmixing"),
+    OnTheProcessPage("point-unmixing-result", {ClickOn(kMain, kTitle, "QTabBar:Result")},
+                     {ClickOn(kMain, kTitle, "QTabBar:Preview"), TreeEntry("Multicolour", "-"),
+                      ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}),
 };
 
 TEST_F(QuorvelCutTextsLaunchTest, TheProcessPagesProjectionSegmentationAndUnmixingFormsShowTheirTextsWhole) {
