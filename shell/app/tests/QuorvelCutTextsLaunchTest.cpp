@@ -168,19 +168,28 @@ protected:
             return;
         case Step::Tree: {
             const std::string item = "QTreeWidget:" + step.target;
-            // An entry below the overview's lower edge is scrolled into sight first.
+            // An entry below the overview's lower edge is scrolled into sight first; one that runs on past
+            // its right edge is clicked on the part in sight.
+            std::optional<WidgetPlace> place;
             ASSERT_TRUE(Eventually([&] {
-                const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, item);
-                return (place && place->MiddleInSight()) ||
+                place = m_driver.Place(kMain, kTitle, item);
+                return (place && RowInSight(*place)) ||
                        !m_driver.Wheel(kMain, kTitle, "#ApplicationTree", 0.5, 0.5, -1);
             })) << step.target;
-            ASSERT_TRUE(m_driver.Click(kMain, kTitle, item));
+            ASSERT_TRUE(place && RowInSight(*place)) << step.target;
+            const double shownMiddle = place->shown.x + place->shown.width / 2.0 - place->whole.x;
+            ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, item, shownMiddle / place->whole.width, 0.5));
             if (!step.key.empty()) {
                 ASSERT_TRUE(m_driver.Key({step.key}));
             }
             return;
         }
         }
+    }
+    // Whether a click on the tree's entry, halfway down it, reaches it somewhere along its width.
+    static bool RowInSight(const WidgetPlace& place) {
+        const int y = place.whole.y + (place.whole.height - 1) / 2;
+        return place.shown.width > 0 && y >= place.shown.y && y < place.shown.y + place.shown.height;
     }
     // Whether the window paints a text that begins so: the texts its widgets paint come in fives, each
     // with its place.
@@ -776,6 +785,189 @@ TEST_F(QuorvelCutTextsLaunchTest, TheProcessPagesPreviewsShowTheirTitlesAndScale
     Start("cut-process-previews");
     ASSERT_NO_FATAL_FAILURE(ScanStack());
     ExpectWholeInEach(kProcessPreviews);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// A card page or a tool's form on the Process page, reached by the steps in the operations' tree.
+Opened OnTheProcessPage(const std::string& name, std::vector<Step> open, std::vector<Step> close = {}) {
+    return {name, std::move(open), kMain, kTitle, std::move(close)};
+}
+// A tool's form, chosen by its entry in the open group.
+Opened ProcessForm(const std::string& name, const std::string& entry, std::vector<Step> close = {}) {
+    return OnTheProcessPage(name, {TreeEntry(entry, "")}, std::move(close));
+}
+
+// The Process page's own cards, the arithmetics' two groups, conversion, editing and the baseline
+// correction on a single scan: each card page and form.
+const std::vector<Opened> kProcessCardsAndEditingForms = {
+    OnTheProcessPage("process-cards",
+                     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process")}),
+    OnTheProcessPage("arithmetics-cards", {TreeEntry("Arithmetics")}),
+    OnTheProcessPage("image-with-image-cards", {TreeEntry("Image with Image")}),
+    ProcessForm("logical-image-image", "Logical Image Operations"),
+    ProcessForm("image-image-physical", "Arithmetics in Physical Values"),
+    ProcessForm("image-image-grey", "Arithmetics in Grey Values", {TreeEntry("Image with Image", "-")}),
+    OnTheProcessPage("image-with-constant-cards", {TreeEntry("Image with Constant")}),
+    ProcessForm("logical-image-constant", "Logical Operations with a Constant"),
+    ProcessForm("image-constant-physical", "Constant Arithmetics in Physical Values"),
+    ProcessForm("image-constant-grey", "Constant Arithmetics in Grey Values",
+                {TreeEntry("Image with Constant", "-"), TreeEntry("Arithmetics", "-")}),
+    OnTheProcessPage("conversion-cards", {TreeEntry("Conversion")}),
+    ProcessForm("bit-conversion", "Bit Conversion", {TreeEntry("Conversion", "-")}),
+    OnTheProcessPage("edit-cards", {TreeEntry("Edit")}),
+    ProcessForm("merge", "Merge"),
+    // The merge's page of each dimension, back on its General page after.
+    OnTheProcessPage("merge-x", {ClickOn(kMain, kTitle, "QTabBar:x")}),
+    OnTheProcessPage("merge-y", {ClickOn(kMain, kTitle, "QTabBar:y")}),
+    OnTheProcessPage("merge-ch", {ClickOn(kMain, kTitle, "QTabBar:ch")}),
+    OnTheProcessPage("merge-t", {ClickOn(kMain, kTitle, "QTabBar:t")},
+                     {ClickOn(kMain, kTitle, "QTabBar:General")}),
+    ProcessForm("merge-several", "Merge Several"),
+    ProcessForm("separate", "Separate", {TreeEntry("Edit", "-")}),
+    OnTheProcessPage("baseline-correction", {TreeEntry("Enhance"), TreeEntry("Baseline Correction", "")},
+                     {TreeEntry("Enhance", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}),
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, TheProcessPagesCardsAndEditingFormsShowTheirTextsWholeAtBothSizes) {
+    Start("cut-process-editing");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ExpectWholeInEach(kProcessCardsAndEditingForms);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The extended focus's other projections, segmentation's local threshold and seeding, deconvolution's
+// other tools and the unmixings on a single scan.
+const std::vector<Opened> kProcessAnalysingForms = {
+    OnTheProcessPage("average-projection",
+                     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
+                      TreeEntry("Extended Focus"), TreeEntry("Average Projection", "")}),
+    ProcessForm("transparent-projection", "Transparent Projection"),
+    ProcessForm("rotating-average", "Rotating Average Projection"),
+    ProcessForm("rotating-maximum", "Rotating Maximum Projection"),
+    ProcessForm("rotating-transparent", "Rotating Transparent Projection",
+                {TreeEntry("Extended Focus", "-")}),
+    OnTheProcessPage("local-threshold", {TreeEntry("Segmentation"), TreeEntry("Local Threshold", "")}),
+    ProcessForm("seeding-by-threshold", "Seeding by Threshold"),
+    // The result's page beside the seed's position, back on the position after.
+    OnTheProcessPage("seeding-result", {ClickOn(kMain, kTitle, "QTabBar:Result")},
+                     {ClickOn(kMain, kTitle, "QTabBar:Position")}),
+    ProcessForm("seeding-black-and-white", "Seeding Black and White"),
+    ProcessForm("seeding", "Seeding", {TreeEntry("Segmentation", "-")}),
+    OnTheProcessPage("pseudo-inverse-2",
+                     {TreeEntry("Deconvolution"), TreeEntry("Pseudo-Inverse Filter 2", "")}),
+    ProcessForm("psf-analysis", "PSF Analysis"),
+    ProcessForm("four-pi-filter", "4Pi Deconvolution Filter", {TreeEntry("Deconvolution", "-")}),
+    OnTheProcessPage("spectral-unmixing", {TreeEntry("Multicolour"), TreeEntry("Spectral Unmixing", "")}),
+    // The result's page beside the preview, back on the preview after.
+    OnTheProcessPage("spectral-unmixing-result", {ClickOn(kMain, kTitle, "QTabBar:Result")},
+                     {ClickOn(kMain, kTitle, "QTabBar:Preview")}),
+    ProcessForm("point-unmixing", "Point Unmixing"),
+    OnTheProcessPage("point-unmixing-result", {ClickOn(kMain, kTitle, "QTabBar:Result")},
+                     {ClickOn(kMain, kTitle, "QTabBar:Preview"), TreeEntry("Multicolour", "-"),
+                      ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}),
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, TheProcessPagesProjectionSegmentationAndUnmixingFormsShowTheirTextsWhole) {
+    Start("cut-process-analysing");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ExpectWholeInEach(kProcessAnalysingForms);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The materials' tools, the linear filters with their galleries, the morphological filters other than
+// erosion and the wavelets with theirs on a single scan.
+const std::vector<Opened> kProcessFilteringForms = {
+    OnTheProcessPage("materials-cards", {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5),
+                                         TreeEntry("Process"), TreeEntry("Materials")}),
+    ProcessForm("linear-levelling", "Linear Levelling"),
+    ProcessForm("bilinear-levelling", "Bilinear Levelling"),
+    ProcessForm("quadratic-levelling", "Quadratic Levelling"),
+    ProcessForm("cubic-levelling", "Cubic Levelling"),
+    ProcessForm("roughness", "Roughness"),
+    ProcessForm("waviness", "Waviness"),
+    OnTheProcessPage("topography-cards", {TreeEntry("Topography")}),
+    ProcessForm("topography-maximum", "Topography by Maximum"),
+    ProcessForm("topography-centre", "Topography by Centre of Mass",
+                {TreeEntry("Topography", "-"), TreeEntry("Materials", "-")}),
+    OnTheProcessPage("linear-cards", {TreeEntry("Filter"), TreeEntry("Linear Filters")}),
+    OnTheProcessPage("blur", {TreeEntry("Blur")}),
+    ProcessForm("blur-gallery", "Blur Variants", {TreeEntry("Blur", "-")}),
+    OnTheProcessPage("sharpen", {TreeEntry("Sharpen")}),
+    ProcessForm("sharpen-gallery", "Sharpen Variants", {TreeEntry("Sharpen", "-")}),
+    OnTheProcessPage("high-pass", {TreeEntry("High Pass")}),
+    ProcessForm("high-pass-gallery", "High Pass Variants",
+                {TreeEntry("High Pass", "-"), TreeEntry("Linear Filters", "-")}),
+    OnTheProcessPage("median", {TreeEntry("Morphological Filters"), TreeEntry("Median", "")}),
+    ProcessForm("dilation", "Dilation"),
+    ProcessForm("opening", "Opening"),
+    ProcessForm("closing", "Closing"),
+    ProcessForm("top-hat", "Top Hat"),
+    ProcessForm("bottom-hat", "Bottom Hat", {TreeEntry("Filter", "-")}),
+    OnTheProcessPage("wavelet-cards", {TreeEntry("Wavelet Filters")}),
+    ProcessForm("wavelet-denoising", "Wavelet Denoising"),
+    OnTheProcessPage("haar", {TreeEntry("Haar Wavelet")}),
+    ProcessForm("haar-gallery", "Haar Wavelet Variants", {TreeEntry("Haar Wavelet", "-")}),
+    OnTheProcessPage("daubechies", {TreeEntry("Daubechies Wavelet")}),
+    ProcessForm("daubechies-gallery", "Daubechies Wavelet Variants", {TreeEntry("Daubechies Wavelet", "-")}),
+    OnTheProcessPage("pseudocoiflet", {TreeEntry("Pseudocoiflet Wavelet")}),
+    ProcessForm("pseudocoiflet-gallery", "Pseudocoiflet Wavelet Variants",
+                {TreeEntry("Pseudocoiflet Wavelet", "-"), TreeEntry("Wavelet Filters", "-"),
+                 ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}),
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, TheProcessPagesMaterialsAndFilterFormsShowTheirTextsWholeAtBothSizes) {
+    Start("cut-process-filtering");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ExpectWholeInEach(kProcessFilteringForms);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The visualisation's groups on a single scan: the projections' own forms beyond the plain ones with their
+// galleries, and the movies and stereo pairs with their cards.
+const std::vector<Opened> kProcessVisualisationForms = {
+    OnTheProcessPage("projections-transparent",
+                     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
+                      TreeEntry("Visualisation"), TreeEntry("Projections"),
+                      TreeEntry("Transparent Projection")}),
+    ProcessForm("transparency-gallery", "Transparency Variants", {TreeEntry("Transparent Projection", "-")}),
+    OnTheProcessPage("projections-light", {TreeEntry("Simulated Light Projection")}),
+    ProcessForm("material-gallery", "Material Variants", {TreeEntry("Simulated Light Projection", "-")}),
+    OnTheProcessPage("projections-shadow", {TreeEntry("Simulated Light with Shadow Projection")}),
+    ProcessForm("shadow-gallery", "Shadow Variants",
+                {TreeEntry("Simulated Light with Shadow Projection", "-")}),
+    ProcessForm("projections-depth", "Colour-Coded Depth Projection", {TreeEntry("Projections", "-")}),
+    OnTheProcessPage("movies-cards", {TreeEntry("Movies")}),
+    ProcessForm("average-movie", "Average Movie"),
+    ProcessForm("maximum-movie", "Maximum Movie"),
+    ProcessForm("transparent-movie", "Transparent Movie"),
+    // The projections' other pages, back on the Rotation page after.
+    OnTheProcessPage("transparent-movie-animation", {ClickOn(kMain, kTitle, "QTabBar:Animation")}),
+    OnTheProcessPage("transparent-movie-factor", {ClickOn(kMain, kTitle, "QTabBar:Factor")}),
+    OnTheProcessPage("transparent-movie-options", {ClickOn(kMain, kTitle, "QTabBar:Options")},
+                     {ClickOn(kMain, kTitle, "QTabBar:Rotation")}),
+    ProcessForm("light-movie", "Simulated Light Movie"),
+    OnTheProcessPage("light-movie-light", {ClickOn(kMain, kTitle, "QTabBar:Light")},
+                     {ClickOn(kMain, kTitle, "QTabBar:Rotation")}),
+    ProcessForm("shadow-movie", "Simulated Light with Shadow Movie"),
+    ProcessForm("depth-movie", "Colour-Coded Depth Movie", {TreeEntry("Movies", "-")}),
+    OnTheProcessPage("stereo-cards", {TreeEntry("Stereo")}),
+    ProcessForm("average-stereo", "Average Stereo"),
+    ProcessForm("maximum-stereo", "Maximum Stereo"),
+    ProcessForm("transparent-stereo", "Transparent Stereo"),
+    ProcessForm("light-stereo", "Simulated Light Stereo", {TreeEntry("Stereo", "-")}),
+    OnTheProcessPage("stereo-movies-cards", {TreeEntry("Stereo Movies")}),
+    ProcessForm("average-stereo-movie", "Average Stereo Movie"),
+    ProcessForm("maximum-stereo-movie", "Maximum Stereo Movie"),
+    ProcessForm("transparent-stereo-movie", "Transparent Stereo Movie"),
+    ProcessForm("light-stereo-movie", "Simulated Light Stereo Movie",
+                {TreeEntry("Stereo Movies", "-"), TreeEntry("Visualisation", "-"),
+                 ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}),
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, TheProcessPagesVisualisationFormsShowTheirTextsWholeAtBothSizes) {
+    Start("cut-process-visualisation");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ExpectWholeInEach(kProcessVisualisationForms);
     EndDecliningToSave(m_driver, *m_program);
 }
 
