@@ -39,13 +39,18 @@ CImageAnalyser AnalyserOf(const CString& name) {
     return CImageAnalyser(name.IsEmpty() ? nullptr : CExchangeComboBoxImageNameList::FindImage(name));
 }
 
+// A dimension as the scan modes name it: its letter, λ for the wavelength.
+CString AxisLetter(uint32_t kind) {
+    return kind == NDKind::Lambda ? CString(L"\u03bb") : CNDDegreeOfFreedom(kind).GetCode();
+}
+
 // What a tool that needs the kinds of dimension (a z stack: x, y and z) says of an image without one of
 // them, empty for an image with all of them.
 CString DimensionRefusal(const CImageAnalyser& analyser, const CString& what,
                          const std::vector<uint32_t>& kinds) {
     CString needed, missing;
     for (size_t k = 0; k < kinds.size(); ++k) {
-        const CString code = CNDDegreeOfFreedom(kinds[k]).GetCode();
+        const CString code = AxisLetter(kinds[k]);
         needed += (k == 0 ? L"" : k + 1 == kinds.size() ? L" and " : L", ") + code;
         if (analyser.GetDimensionIndex(kinds[k]) < 0)
             missing += (missing.IsEmpty() ? L"" : L", ") + code;

@@ -4744,7 +4744,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, SpectralUnmixingOfAChannelScanSaysItNeeds
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
     OpenTool("Multicolour", "Spectral Unmixing");
     const std::string said =
-        "Source Image: Image001: the tool needs a lambda scan (x, y and la), the image has no la";
+        "Source Image: Image001: the tool needs a lambda scan (x, y and \u03bb), the image has no \u03bb";
     const bool told = Eventually([&] { return m_driver.Text(kMain, kTitle, ":" + said).ok; }, 20s);
     Picture(kMain, kTitle, "spectral-unmixing-of-a-channel-scan");
     EXPECT_TRUE(told);

@@ -150,7 +150,7 @@ TEST_F(ITParamValidatorTest, ARuleNeedingALambdaDimensionRefusesChannelsAndSaysS
     validator.Validate();
     EXPECT_FALSE(Read<bool>(validId));
     EXPECT_EQ(validator.GetRefusal(imageId),
-              CString(L"the tool needs a lambda scan (x, y and la), the image has no la"));
+              CString(L"the tool needs a lambda scan (x, y and \u03bb), the image has no \u03bb"));
     subject.SetValue(imageId, Key(experiment, L"Lambda"));
     validator.Validate();
     EXPECT_TRUE(Read<bool>(validId));
