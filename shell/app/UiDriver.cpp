@@ -4,6 +4,7 @@
 #include "foundation/gui/ControlId.h"
 #include "platform/texts/CutTexts.h"
 #include "platform/texts/PaintedTexts.h"
+#include "shell/app/WindowSystemCatchUp.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -482,7 +483,8 @@ void CloseMenus() {
 
 CUiDriver::CUiDriver(int descriptor, QObject* parent)
     : QObject(parent), m_descriptor(descriptor),
-      m_reader(new QSocketNotifier(descriptor, QSocketNotifier::Read, this)), m_poll(new QTimer(this)) {
+      m_reader(new QSocketNotifier(descriptor, QSocketNotifier::Read, this)), m_poll(new QTimer(this)),
+      m_catchUp(new CWindowSystemCatchUp(this)) {
     fcntl(m_descriptor, F_SETFL, fcntl(m_descriptor, F_GETFL) | O_NONBLOCK);
     fcntl(m_descriptor, F_SETFD, FD_CLOEXEC);
     m_poll->setInterval(kPollIntervalMs);
@@ -533,6 +535,17 @@ void CUiDriver::ReadCommands() {
 void CUiDriver::RunCommands() {
     qsizetype end = 0;
     while (!m_waiting && !m_heldAnswer && (end = m_input.indexOf('\n')) >= 0) {
+        // A release of the display's pointer that the program has not read yet would land where the
+        // command leads (in the menu it opens) and never reach the button pressed.
+        if (!m_caughtUp) {
+            if (!m_catchUp->Pending())
+                m_catchUp->Await([this] {
+                    m_caughtUp = true;
+                    RunCommands();
+                });
+            return;
+        }
+        m_caughtUp = false;
         const QString line = QString::fromUtf8(m_input.left(end));
         m_input.remove(0, end + 1);
         Run(line.split(u'\t'));

@@ -61,7 +61,9 @@
 //   seen <class> <title> <widget> <path>   the widget's part in sight as the screen shows it now, not
 //                                      drawn afresh, saved as PNG to the absolute path
 // A failure answers "error <why>". Input is answered once it was delivered or the program waits in a
-// window it opened (a modal dialog, a pop-up menu), so that the next command reaches that window.
+// window it opened (a modal dialog, a pop-up menu), so that the next command reaches that window. Each
+// command runs once the program has taken the window system's input sent before it (the display's
+// pointer's click), so that it acts on what that input made.
 
 #include <QByteArray>
 #include <QObject>
@@ -70,6 +72,7 @@
 #include <functional>
 #include <optional>
 
+class CWindowSystemCatchUp;
 class QSocketNotifier;
 class QWidget;
 class QTimer;
@@ -104,7 +107,10 @@ private:
     int m_descriptor;
     QSocketNotifier* m_reader;
     QTimer* m_poll;
+    CWindowSystemCatchUp* m_catchUp;
     QByteArray m_input;
     bool m_waiting = false;
+    // The program has taken the window system's input sent before the next command.
+    bool m_caughtUp = false;
     std::optional<QString> m_heldAnswer;
 };

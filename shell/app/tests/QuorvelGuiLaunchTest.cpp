@@ -988,6 +988,29 @@ TEST_F(QuorvelGuiLaunchTest, TheMainToolBarsButtonsComeUpOnceTheDialogTheyOpened
     EndDecliningToSave(m_driver, *program);
 }
 
+// The tool bar's Single clicked with the display's pointer, and a menu of the menu bar asked for at once:
+// the menu opens only once the program has taken the pointer's release, so that the release is the
+// Single's, which scans, and not the menu's, round after round.
+TEST_F(QuorvelGuiLaunchTest, AMenuOpenedRightAfterAPointersClickLeavesTheClickToItsButton) {
+    constexpr int kRounds = 4;
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "click-then-menu");
+    ASSERT_TRUE(program);
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(ClickWithThePointer(display, kMain, kTitle, "#command36400"));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window"));
+        EXPECT_TRUE(m_driver.Wait("QMenu", "", 10s)) << "the menu closed under the pointer's release";
+        EXPECT_TRUE(m_driver.Key({"Escape"}));
+        EXPECT_TRUE(m_driver.Gone("QMenu", ""));
+        EXPECT_TRUE(Eventually([&] { return ImageCount() >= round && ScannerState() == eScanIdle; }, 120s))
+            << "the Single's release went elsewhere: " << ImageCount() << " images";
+        EXPECT_EQ(m_driver.Checked(kMain, kTitle, "#command36400").Field(0), "0") << "Single stays down";
+        ASSERT_FALSE(HasFailure());
+    }
+    EndDecliningToSave(m_driver, *program);
+}
+
 // The tool bar's Open clicked with the display's pointer on an experiment with a plane file cut short: the
 // file chosen, the warning of the image left out closed with its OK, Open looks again as it did before the
 // click, not lit as under the mouse that left it for the dialog and the warning.
