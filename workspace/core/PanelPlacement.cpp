@@ -514,6 +514,21 @@ std::vector<const QWidget*> ToolStripButtons(const QMdiArea& area) {
     return buttons;
 }
 
+// The surroundings with the image windows' LUT strips beside their pictures, by which the person reads
+// what the colours stand for, kept in sight with those buttons and counting with the buttons to stay
+// clear of.
+SPanelSurroundings WithTheLUTStrips(const QMdiArea& area, const QWidget& newWindow) {
+    std::vector<const QWidget*> kept = ToolStripButtons(area);
+    for (const QWidget* strip : area.findChildren<QWidget*>(QStringLiteral("LUTStrip")))
+        kept.push_back(strip);
+    SPanelSurroundings around = DocumentSurroundings(area, newWindow, kept);
+    for (const QRect& part : around.kept)
+        if (std::find(around.panelButtons.begin(), around.panelButtons.end(), part) ==
+            around.panelButtons.end())
+            around.panelButtons.push_back(part);
+    return around;
+}
+
 // The same surroundings where only the buttons to keep in sight must stay clear: the others count with
 // the windows around, first among them.
 SPanelSurroundings ClearOnlyOfTheKeptButtons(SPanelSurroundings around) {
@@ -540,14 +555,6 @@ QRect WideDocumentWindowPlace(QSize window, int widest, QSize least, const QMdiA
     const auto inViewport = [&area](const QRect& place) {
         return QRect(area.viewport()->mapFromGlobal(place.topLeft()), place.size());
     };
-    // Beside the buttons and the pictures where the room there holds the least size, as wide and high up
-    // to the widest width and its height as the room allows: what it shows beyond that width scrolls.
-    std::vector<QRect> buttonsAndPictures = around.panelButtons;
-    buttonsAndPictures.insert(buttonsAndPictures.end(), around.reach.begin(), around.reach.end());
-    if (const QSize beside =
-            LargestClearSize(QSize(widest, window.height()), least, room, buttonsAndPictures);
-        beside.isValid())
-        return inViewport(QRect(LeastCoveringCorner(beside, {room}, around), beside));
     // What the window shows beyond its width would be cut: where the room beside the pictures is too
     // narrow, it lies over them, lower if it must, as wide up to the widest width as leaves every button
     // and the greater part of each picture in sight, where the person draws what it measures; what is
@@ -575,12 +582,33 @@ QRect WideDocumentWindowPlace(QSize window, int widest, QSize least, const QMdiA
     };
     // Narrower than its size, down to the least, rather than over the greater part of a picture.
     const int narrowest = std::min(least.width(), window.width()) - 1;
-    std::optional<QRect> over = widestOver(around, window.width() - 1, std::min(widest, room.width()));
-    if (!over)
-        over = widestOver(around, narrowest, window.width() - 1);
-    // Where no place of the least size leaves every button in sight, as in an area that the image
-    // window fills, the window leaves in sight those of the strips below the pictures and the pictures
-    // themselves rather than be too low for what it shows.
+    // Clear of the buttons of the surroundings, no narrower than the width given, nor than the least.
+    const auto clearOfTheButtons = [&](const SPanelSurroundings& clearOf,
+                                       int narrowestWidth) -> std::optional<QRect> {
+        // Beside the buttons and the pictures where the room there holds the least size, as wide and high
+        // up to the widest width and its height as the room allows: what it shows beyond scrolls.
+        std::vector<QRect> buttonsAndPictures = clearOf.panelButtons;
+        buttonsAndPictures.insert(buttonsAndPictures.end(), clearOf.reach.begin(), clearOf.reach.end());
+        if (const QSize beside =
+                LargestClearSize(QSize(widest, window.height()), least, room, buttonsAndPictures);
+            beside.isValid())
+            return QRect(LeastCoveringCorner(beside, {room}, clearOf), beside);
+        if (std::optional<QRect> over =
+                widestOver(clearOf, window.width() - 1, std::min(widest, room.width())))
+            return over;
+        return widestOver(clearOf, narrowestWidth - 1, window.width() - 1);
+    };
+    std::optional<QRect> over = clearOfTheButtons(around, narrowest + 1);
+    // A place as large that leaves the image windows' LUT strips in sight too is better: where none is, as
+    // in an area that the image window fills, what the window shows at its size comes first.
+    if (over)
+        if (const std::optional<QRect> clearOfTheStrips =
+                clearOfTheButtons(WithTheLUTStrips(area, newWindow), over->width());
+            clearOfTheStrips && clearOfTheStrips->width() >= over->width() &&
+            clearOfTheStrips->height() >= over->height())
+            over = clearOfTheStrips;
+    // Where no place of the least size leaves every button in sight, the window leaves in sight those of
+    // the strips below the pictures and the pictures themselves rather than be too low for what it shows.
     if (!over)
         over = widestOver(ClearOnlyOfTheKeptButtons(around), narrowest, std::min(widest, room.width()));
     if (over)

@@ -91,7 +91,8 @@ QRect PlaceClearOfButtons(QSize window, QSize least, const QRect& room, const SP
 // window is narrower than its size, down to the least, rather than hide the greater part of one, and
 // lies beside the pictures rather than over them where the room there holds the least size. Where
 // no place of the least size stays clear of every button, it stays clear of those of the image windows'
-// strips below their pictures, by which the person draws what it measures, over the others.
+// strips below their pictures, by which the person draws what it measures, over the others. Where a place
+// at least as large also leaves the image windows' LUT strips in sight, it lies there.
 QRect DocumentWindowPlace(QSize window, QSize least, const QMdiArea& area, const QWidget& newWindow);
 
 // The same for a window that shows more up to the widest width: beside the other windows' buttons and

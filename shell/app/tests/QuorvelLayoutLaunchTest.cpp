@@ -1563,7 +1563,64 @@ std::string WhatTheHistogramWindowHides(UiDriverClient& driver, const std::strin
 // and over the whole screen: the histogram window leaves the greater part of each pane, and the region
 // buttons and Hist, in sight, at a size whose charts and table read whole.
 class QuorvelHistogramBesideTheLegendLaunchTest : public QuorvelLayoutLaunchTest,
-                                                  public testing::WithParamInterface<SMainWindowSize> {};
+                                                  public testing::WithParamInterface<SMainWindowSize> {
+protected:
+    // A change of the legend the person makes while the histogram window is open, and whether the
+    // document area is narrower after it than before the legend was shown.
+    struct SLegendStep {
+        const char* name;
+        std::function<bool()> take;
+        bool narrower;
+    };
+
+    // The histogram window opened, then each step taken: the document area narrows or widens, the image
+    // window is fitted into it, and the histogram window, which the person has not moved, takes its
+    // place anew each time. The scan has the format given, or the one the program starts with.
+    void ExpectTheHistogramWindowToFollow(const std::string& picture, const std::vector<SLegendStep>& steps,
+                                          const std::string& format = "") {
+        Start(picture);
+        if (GetParam().maximised) {
+            ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+        }
+        if (!format.empty()) {
+            ASSERT_NO_FATAL_FAILURE(ChooseScanFormat(format));
+        }
+        ScanSingle();
+        if (!format.empty()) {
+            // The person widens the image window by its right edge up to the area's.
+            const QRect image = Whole("QMdiSubWindow"), room = Whole("QMdiArea");
+            ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 1.0 - 2.0 / image.width(), 0.5, kMain,
+                                        kTitle, "QMdiArea", 1.0 - 34.0 / room.width(), 0.5));
+            ASSERT_TRUE(Eventually([&] { return Whole("QMdiSubWindow").right() > room.right() - 50; }))
+                << Text(Whole("QMdiSubWindow"));
+        }
+        ASSERT_NO_FATAL_FAILURE(PressHist());
+        const QRect area = Whole("QMdiArea");
+        for (const SLegendStep& step : steps) {
+            SCOPED_TRACE(step.name);
+            ASSERT_TRUE(step.take());
+            ASSERT_TRUE(
+                Eventually([&] { return (Whole("QMdiArea").width() < area.width()) == step.narrower; }));
+            const std::string name = picture + "-" + step.name;
+            Picture(m_driver, kMain, kTitle, name);
+            std::string hidden;
+            EXPECT_TRUE(Eventually([&] {
+                return (hidden = WhatTheHistogramWindowHides(m_driver, name)).empty();
+            })) << hidden;
+        }
+        End();
+    }
+
+    bool ShowOrHideTheLegend() { return bool(m_driver.Menu(kMain, kTitle, "View/Hardware Legend")); }
+
+    // A double click of the display's pointer on the docked legend's caption, as the person floats it:
+    // his button is still down for a while after the second press has floated the legend.
+    bool FloatTheLegend() {
+        const QRect docked = OnScreenInMain("#HardwareLegend");
+        return !docked.isEmpty() &&
+               m_display->ClickAt(docked.left() + docked.width() / 3, docked.top() + 5, 2);
+    }
+};
 
 TEST_P(QuorvelHistogramBesideTheLegendLaunchTest,
        TheHistogramWindowLeavesThePanesAndTheRegionButtonsInSight) {
@@ -1581,32 +1638,22 @@ TEST_P(QuorvelHistogramBesideTheLegendLaunchTest,
     End();
 }
 
-// The same with the legend docked and undocked while the histogram window is open: the document area
-// narrows and widens, the image window is fitted into it, and the histogram window, which the person
-// has not moved, takes its place anew each time.
+// The same with the legend docked and hidden again from the View menu while the histogram window is open.
 TEST_P(QuorvelHistogramBesideTheLegendLaunchTest,
        TheHistogramWindowOpenBeforeTheLegendDocksLeavesThePanesAndTheRegionButtonsInSight) {
-    const std::string picture = std::string("histogram-before-the-legend-") + GetParam().name;
-    Start(picture);
-    if (GetParam().maximised) {
-        ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
-    }
-    ScanSingle();
-    ASSERT_NO_FATAL_FAILURE(PressHist());
-    const QRect area = Whole("QMdiArea");
-    for (const char* shown : {"docked", "undocked"}) {
-        SCOPED_TRACE(shown);
-        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
-        ASSERT_TRUE(Eventually(
-            [&] { return (Whole("QMdiArea").width() < area.width()) == (std::string(shown) == "docked"); }));
-        const std::string name = picture + "-" + shown;
-        Picture(m_driver, kMain, kTitle, name);
-        std::string hidden;
-        EXPECT_TRUE(Eventually([&] {
-            return (hidden = WhatTheHistogramWindowHides(m_driver, name)).empty();
-        })) << hidden;
-    }
-    End();
+    ExpectTheHistogramWindowToFollow(std::string("histogram-before-the-legend-") + GetParam().name,
+                                     {{"docked", [this] { return ShowOrHideTheLegend(); }, true},
+                                      {"undocked", [this] { return ShowOrHideTheLegend(); }, false}});
+}
+
+// The same with the docked legend floated by a double click on its caption: the area widens again. On a
+// large scan, whose picture takes a while to draw at its new size.
+TEST_P(QuorvelHistogramBesideTheLegendLaunchTest,
+       TheHistogramWindowLeavesThePanesAndTheRegionButtonsInSightAsTheLegendFloats) {
+    ExpectTheHistogramWindowToFollow(std::string("histogram-as-the-legend-floats-") + GetParam().name,
+                                     {{"docked", [this] { return ShowOrHideTheLegend(); }, true},
+                                      {"floating", [this] { return FloatTheLegend(); }, false}},
+                                     "2048 * 2048");
 }
 
 // A histogram window the person moved stays where he put it as the legend docks.

@@ -571,6 +571,33 @@ TEST_F(DocumentWindowPlaceTest, AWindowWithoutRoomClearOfEveryButtonLeavesTheStr
         << Text(placed) << " over the picture at " << Text(shown);
 }
 
+// Over an image window that fills an area too narrow beside its picture and LUT strip and too low below
+// them, a new window leaves the LUT strip whole in sight as it does the buttons, at its size over more of
+// the picture, though a place over the strip hid less of it.
+TEST_F(DocumentWindowPlaceTest, AWindowOverThePictureLeavesItsLUTStripInSight) {
+    QMdiArea area;
+    area.resize(600, 300);
+    area.show();
+    QMdiSubWindow* image = AddWindowWithButtons(area, QRect(0, 0, 600, 300));
+    const QRect picture = ShownIn(area, *AddPicture(*image, QRect(60, 4, 400, 196)));
+    auto* lut = new QWidget(image->widget());
+    lut->setObjectName(QStringLiteral("LUTStrip"));
+    lut->setGeometry(470, 4, 40, 196);
+    lut->show();
+    image->showMaximized();
+    QMdiSubWindow* added = AddWindowToPlace(area);
+    const QSize least(200, 100);
+    const QSize window(300, 150);
+    const QRect placed = DocumentWindowPlace(window, least, area, *added);
+    EXPECT_EQ(placed.size(), window) << Text(placed);
+    const QRect strip = ShownIn(area, *lut);
+    EXPECT_FALSE(placed.intersects(strip)) << Text(placed) << " over the LUT strip at " << Text(strip);
+    const QRect hidden = placed & picture;
+    EXPECT_LT(2 * hidden.width() * hidden.height(), picture.width() * picture.height())
+        << Text(placed) << " over the picture at " << Text(picture);
+    ExpectClearOfTheButtons(placed, *image, area);
+}
+
 // A window that keeps its size leaves the widgets it is given in sight before the other buttons, though a
 // place over them covered the fewest buttons, and reaches out of the area rather than shrink.
 TEST_F(DocumentWindowPlaceTest, AWindowOfItsOwnSizeLeavesTheWidgetsGivenInSightFirst) {
