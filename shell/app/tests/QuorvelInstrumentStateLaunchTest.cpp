@@ -165,6 +165,39 @@ TEST_F(QuorvelInstrumentStateLaunchTest, TheLegendSaysItShowsTheInstrumentsSetti
     EndDecliningToSave(m_driver, *program);
 }
 
+// The legend's Sections are those of the series the next scan takes: the stack's in xyz, the one band of
+// a lambda series without a range in xyλ, and none in xyt, whose frames its time period counts; the
+// legend's Refresh keeps them so.
+TEST_F(QuorvelInstrumentStateLaunchTest, TheLegendsSectionsAreThoseOfTheSeriesOfTheScanMode) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "legend-sections");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyz"));
+    const char* series = "Series Scan Overview";
+    OpenPanel("Series scan panel...", series);
+    TypeInto(series, "@3463", "-5");
+    TypeInto(series, "@3464", "5");
+    const std::string stack =
+        std::to_string(std::stoi(m_driver.Text(kPanel, series, "@3473").Field(0).substr(10)));
+    ASSERT_NE(stack, "1");
+    ClosePanel(series, "@35219");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    ASSERT_TRUE(Eventually([&] { return LegendRow("Sections").has_value(); }, 10s))
+        << m_driver.Text(kMain, kTitle, "QTableWidget");
+    EXPECT_EQ(LegendRow("Sections")->first, stack);
+    const struct { std::string mode, sections; } modes[] = {{"xyt", "-"}, {"xy\u03bb", "1"}, {"xyz", stack}};
+    for (const auto& [mode, sections] : modes) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/" + mode));
+        EXPECT_TRUE(Eventually([&] { return LegendRow("Sections")->first == sections; }, 10s))
+            << LegendRow("Sections")->first;
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Refresh"));
+        EXPECT_EQ(LegendRow("Sections")->first, sections);
+        Picture(m_driver, kMain, kTitle, "state-legend-sections-" + mode);
+    }
+    EndDecliningToSave(m_driver, *program);
+}
+
 TEST_F(QuorvelInstrumentStateLaunchTest, APanelsPlaceAndTheShownLegendAreKeptAcrossARestart) {
     PrivateDisplay display;
     const char* instrument = "Instrument Parameter Setting";
