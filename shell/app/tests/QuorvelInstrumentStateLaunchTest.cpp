@@ -198,6 +198,59 @@ TEST_F(QuorvelInstrumentStateLaunchTest, TheLegendsSectionsAreThoseOfTheSeriesOf
     EndDecliningToSave(m_driver, *program);
 }
 
+// The simulated photomultipliers take their high voltage in 256 steps over 100 to 1000 V: a gain typed
+// into the Signal panel's field and Return gives the step nearest to it, which the field and the legend
+// show alike, and a step typed comes back as typed; the gain slider's help says that the field shows the
+// step taken.
+TEST_F(QuorvelInstrumentStateLaunchTest, AGainTypedShowsTheDetectorsNearestStepInTheFieldAndTheLegend) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "gain-steps");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    ASSERT_TRUE(Eventually([&] { return LegendRow("Gain PMT 1").has_value(); }, 10s))
+        << m_driver.Text(kMain, kTitle, "QTableWidget");
+    const char *instrument = "Instrument Parameter Setting", *signal = "Signal", *gain = "@2803";
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
+    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35019"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, signal));
+    const struct {
+        const char *typed, *shown;
+    } gains[] = {
+        // Between the steps 141 (597.6 V) and 142 (601.2 V), and so on.
+        {"600", "601"},
+        {"500", "499"},
+        {"750", "749"},
+        // Steps: 601.2 V shown as 601, 160 V and the range's ends exactly.
+        {"601", "601"},
+        {"160", "160"},
+        {"1000", "1000"},
+        {"100", "100"},
+    };
+    for (const auto& [typed, shown] : gains) {
+        SCOPED_TRACE(typed);
+        TypeInto(signal, gain, typed);
+        EXPECT_TRUE(Eventually([&] { return m_driver.Text(kPanel, signal, gain).Field(0) == shown; }, 10s))
+            << m_driver.Text(kPanel, signal, gain);
+        EXPECT_TRUE(Eventually([&] { return LegendRow("Gain PMT 1")->first == shown; }, 10s))
+            << LegendRow("Gain PMT 1")->first;
+        EXPECT_EQ(LegendRow("Gain PMT 1")->second, "V");
+    }
+    ASSERT_TRUE(m_driver.Hover(kPanel, signal, "@35420"));
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const std::vector<std::string> texts = ShownTexts(m_driver, kPanel, signal);
+            return std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+                return text.find("the field shows the step it took") != std::string::npos;
+            });
+        },
+        10s))
+        << Joined(ShownTexts(m_driver, kPanel, signal));
+    Picture(m_driver, kPanel, signal, "state-signal-gain-step");
+    ClosePanel(signal, ":Close");
+    EndDecliningToSave(m_driver, *program);
+}
+
 TEST_F(QuorvelInstrumentStateLaunchTest, APanelsPlaceAndTheShownLegendAreKeptAcrossARestart) {
     PrivateDisplay display;
     const char* instrument = "Instrument Parameter Setting";
