@@ -32,6 +32,16 @@ CString SpeedText(const CModelScanner& scanner, LONG speed) {
     return text + scanner.GetScanSpeedUnit();
 }
 
+// A mode has a stack where its sections can be set: y or z beyond the frame.
+CString SectionsText(const CModelScanner& scanner) {
+    CString text = L"-";
+    if (scanner.CanChangeSections())
+        text.Format(L"%i", scanner.GetSections());
+    else if (scanner.CanChangeLambdaSections())
+        text.Format(L"%i", scanner.GetLambdaSections());
+    return text;
+}
+
 CString ImageSizeText(const std::vector<CQuantity>& extents) {
     if (extents.size() < 3)
         return L"-";
@@ -93,6 +103,23 @@ void CEntryObjScanCount::Receive(CLSubscriptive* message) {
 void CEntryObjScanCount::RefreshLegendRow() {
     CString value = L"-";
     Caught([&] { value = Text(L"%i", (ScannerModel().*m_read)()); });
+    WriteValue(value);
+}
+
+CEntryObjSections::CEntryObjSections(const SLegendEntrySpec& spec)
+    : CEntryObj(spec, {&typeid(TM_SCN_SectionsCount), &typeid(TM_SCN_ScanMode), &typeid(TM_SCN_Lambda)}) {}
+
+void CEntryObjSections::Receive(CLSubscriptive* message) {
+    const CModelScanner& scanner = ScannerModel();
+    // A stack's count counts only in a mode that scans the stack.
+    const auto* stack = dynamic_cast<const TM_SCN_SectionsCount*>(message);
+    WriteValue(stack != nullptr && scanner.CanChangeSections() ? Text(L"%i", stack->GetValue())
+                                                               : SectionsText(scanner));
+}
+
+void CEntryObjSections::RefreshLegendRow() {
+    CString value = L"-";
+    Caught([&] { value = SectionsText(ScannerModel()); });
     WriteValue(value);
 }
 

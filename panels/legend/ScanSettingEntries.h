@@ -59,11 +59,14 @@ public:
                              static_cast<TM_SCN_AverageLine*>(nullptr)) {}
 };
 
-class CEntryObjSections : public CEntryObjScanCount {
+// The sections of the series the next scan takes: the stack's in a mode with one, else the lambda
+// series' bands; "-" in a mode with neither, whose time series the period line counts.
+class CEntryObjSections : public CEntryObj {
 public:
-    explicit CEntryObjSections(const SLegendEntrySpec& spec)
-        : CEntryObjScanCount(spec, &CModelScanner::GetSections, static_cast<TM_SCN_SectionsCount*>(nullptr)) {
-    }
+    explicit CEntryObjSections(const SLegendEntrySpec& spec);
+    // A new count of the stack, a new mode or a new lambda series.
+    void Receive(CLSubscriptive* message) override;
+    void RefreshLegendRow() override;
 };
 
 class CEntryObjTPeriode : public CEntryObj {

@@ -276,6 +276,8 @@ protected:
             Add<CFilterSlot>(wheel);
         // The scan controller simulator's photo diode.
         Add<CPhotoDiode>(scanCtrl)->SetPhysicalDevice(controller);
+        // The lambda modes' detector.
+        AddSpectrophotometer({1});
         platform::GuiQueue::SetMain(queue);
         Initialize();
         app = CModelApplication::GetInstance();
@@ -446,6 +448,34 @@ TEST_F(LegendOnInstrumentTest, MessagesFromAnyThreadFormatTheirLines) {
     EXPECT_EQ(Unit(kPeriod), "");
     legend->GetRefreshButton()->click();
     EXPECT_EQ(Unit(kPeriod), "h:min:s:ms");
+}
+
+// The Sections line counts the series the mode scans: the stack's sections, else the lambda series'
+// bands, "-" in a mode with neither; a new mode shows it, and so does the legend's Refresh, also after a
+// stack's count that the mode does not scan.
+TEST_F(LegendOnInstrumentTest, TheSectionsLineCountsTheSeriesOfTheScanMode) {
+    CModelScanner& scanner = *app->GetScanner();
+    scanner.SetScanMode(L"xy\u03bb");
+    scanner.SetLambdaSections(3);
+    scanner.SetScanMode(L"xyz");
+    const QString stack = QString::number(scanner.GetSections());
+    ASSERT_NE(stack, "3");
+    const struct {
+        const wchar_t* mode;
+        QString sections;
+    } modes[] = {{L"xyt", "-"},       {L"xy\u03bb", "3"}, {L"xyz", stack}, {L"xy\u03bbz", stack},
+                 {L"xy\u03bbt", "3"}, {L"xyzt", stack},   {L"xzy", stack}, {L"xz\u03bb", "3"},
+                 {L"xzt", "-"},       {L"xt", "-"}};
+    for (const auto& [mode, sections] : modes) {
+        SCOPED_TRACE(QString::fromWCharArray(mode).toStdString());
+        scanner.SetScanMode(mode);
+        ASSERT_EQ(scanner.GetScanMode(), CString(mode));
+        EXPECT_TRUE(Shows(kSections, sections)) << Value(kSections).toStdString();
+        PublishFromWorker([] { CLPublisher::PublishNew(new TM_SCN_SectionsCount(12)); });
+        EXPECT_EQ(Value(kSections).toStdString(), sections == stack ? "12" : sections.toStdString());
+        legend->GetRefreshButton()->click();
+        EXPECT_EQ(Value(kSections).toStdString(), sections.toStdString());
+    }
 }
 
 // The stage lines follow the stage's messages; the AOTF line shows its line's intensity and wavelength.

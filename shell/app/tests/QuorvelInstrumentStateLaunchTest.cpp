@@ -165,6 +165,92 @@ TEST_F(QuorvelInstrumentStateLaunchTest, TheLegendSaysItShowsTheInstrumentsSetti
     EndDecliningToSave(m_driver, *program);
 }
 
+// The legend's Sections are those of the series the next scan takes: the stack's in xyz, the one band of
+// a lambda series without a range in xyλ, and none in xyt, whose frames its time period counts; the
+// legend's Refresh keeps them so.
+TEST_F(QuorvelInstrumentStateLaunchTest, TheLegendsSectionsAreThoseOfTheSeriesOfTheScanMode) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "legend-sections");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyz"));
+    const char* series = "Series Scan Overview";
+    OpenPanel("Series scan panel...", series);
+    TypeInto(series, "@3463", "-5");
+    TypeInto(series, "@3464", "5");
+    const std::string stack =
+        std::to_string(std::stoi(m_driver.Text(kPanel, series, "@3473").Field(0).substr(10)));
+    ASSERT_NE(stack, "1");
+    ClosePanel(series, "@35219");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    ASSERT_TRUE(Eventually([&] { return LegendRow("Sections").has_value(); }, 10s))
+        << m_driver.Text(kMain, kTitle, "QTableWidget");
+    EXPECT_EQ(LegendRow("Sections")->first, stack);
+    const struct { std::string mode, sections; } modes[] = {{"xyt", "-"}, {"xy\u03bb", "1"}, {"xyz", stack}};
+    for (const auto& [mode, sections] : modes) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/" + mode));
+        EXPECT_TRUE(Eventually([&] { return LegendRow("Sections")->first == sections; }, 10s))
+            << LegendRow("Sections")->first;
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Refresh"));
+        EXPECT_EQ(LegendRow("Sections")->first, sections);
+        Picture(m_driver, kMain, kTitle, "state-legend-sections-" + mode);
+    }
+    EndDecliningToSave(m_driver, *program);
+}
+
+// The simulated photomultipliers take their high voltage in 256 steps over 100 to 1000 V: a gain typed
+// into the Signal panel's field and Return gives the step nearest to it, which the field and the legend
+// show alike, and a step typed comes back as typed; the gain slider's help says that the field shows the
+// step taken.
+TEST_F(QuorvelInstrumentStateLaunchTest, AGainTypedShowsTheDetectorsNearestStepInTheFieldAndTheLegend) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "gain-steps");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    ASSERT_TRUE(Eventually([&] { return LegendRow("Gain PMT 1").has_value(); }, 10s))
+        << m_driver.Text(kMain, kTitle, "QTableWidget");
+    const char *instrument = "Instrument Parameter Setting", *signal = "Signal", *gain = "@2803";
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
+    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35019"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, signal));
+    const struct {
+        const char *typed, *shown;
+    } gains[] = {
+        // Between the steps 141 (597.6 V) and 142 (601.2 V), and so on.
+        {"600", "601"},
+        {"500", "499"},
+        {"750", "749"},
+        // Steps: 601.2 V shown as 601, 160 V and the range's ends exactly.
+        {"601", "601"},
+        {"160", "160"},
+        {"1000", "1000"},
+        {"100", "100"},
+    };
+    for (const auto& [typed, shown] : gains) {
+        SCOPED_TRACE(typed);
+        TypeInto(signal, gain, typed);
+        EXPECT_TRUE(Eventually([&] { return m_driver.Text(kPanel, signal, gain).Field(0) == shown; }, 10s))
+            << m_driver.Text(kPanel, signal, gain);
+        EXPECT_TRUE(Eventually([&] { return LegendRow("Gain PMT 1")->first == shown; }, 10s))
+            << LegendRow("Gain PMT 1")->first;
+        EXPECT_EQ(LegendRow("Gain PMT 1")->second, "V");
+    }
+    ASSERT_TRUE(m_driver.Hover(kPanel, signal, "@35420"));
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const std::vector<std::string> texts = ShownTexts(m_driver, kPanel, signal);
+            return std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+                return text.find("the field shows the step it took") != std::string::npos;
+            });
+        },
+        10s))
+        << Joined(ShownTexts(m_driver, kPanel, signal));
+    Picture(m_driver, kPanel, signal, "state-signal-gain-step");
+    ClosePanel(signal, ":Close");
+    EndDecliningToSave(m_driver, *program);
+}
+
 TEST_F(QuorvelInstrumentStateLaunchTest, APanelsPlaceAndTheShownLegendAreKeptAcrossARestart) {
     PrivateDisplay display;
     const char* instrument = "Instrument Parameter Setting";
