@@ -64,20 +64,6 @@ protected:
         ASSERT_TRUE(m_driver.Click(kPanel, title, closeButton)) << title;
         ASSERT_TRUE(m_driver.Gone(kPanel, title)) << title;
     }
-    // Leaves the program as a person does, through File > Exit, which keeps his profile.
-    void Exit(UiDriverClient& driver, Program& program) {
-        ASSERT_EQ(CloseActiveExperiment(), S_OK);
-        ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Exit"));
-        EXPECT_EQ(program.ExitCode(60s), 0);
-    }
-    // A start after an exit in the same folders, operated through the driver.
-    std::unique_ptr<Program> StartAgain(const std::string& name, UiDriverClient& driver) {
-        auto program = std::make_unique<Program>(
-            name, Root(), std::vector<std::string>{},
-            Surroundings{.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &driver});
-        EXPECT_TRUE(PassLaterStart(driver));
-        return program;
-    }
 };
 
 TEST_F(QuorvelInstrumentStateLaunchTest, TheLegendShowsTheSpeedAndEveryDetectorsGainFromTheFirstStart) {
