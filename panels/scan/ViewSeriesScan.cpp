@@ -18,6 +18,7 @@
 #include "drivers/stand/core/ZDrivePositionMessage.h"
 #include "foundation/gui/ControlId.h"
 #include "jobs/ModelScanner.h"
+#include "platform/UnbrokenText.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
 #include "platform/texts/PaintedTexts.h"
@@ -81,6 +82,11 @@ const char* const kPointButtonTexts[] = {"Add", "Remove", "Remove All", "Move To
 
 QString Fixed(double value, bool blank) {
     return QString::number(value, 'f', 2) + (blank ? QStringLiteral(" ") : QString());
+}
+
+// A position with its unit, on one line of the wrapping note.
+QString OnOneLine(const QString& position) {
+    return QString::fromStdWString(platform::KeptOnOneLine(position.trimmed().toStdWString()));
 }
 
 } // namespace
@@ -596,14 +602,14 @@ void CViewSeriesScan::ShowStackNote() {
         return;
     if (m_afterStack) {
         m_stackNote->setText(QStringLiteral("After the stack the focus stands at its middle section, %1.")
-                                 .arg(m_texts[0].trimmed()));
+                                 .arg(OnOneLine(m_texts[0])));
         return;
     }
     const CModelScanner& scanner = ScannerModel();
     LONG middle = 0;
     m_stackNote->setText(scanner.GetStackMiddle(middle)
                              ? QStringLiteral("After a stack the focus goes to its middle section, %1.")
-                                   .arg(ValueText(true, scanner.GetZPosition(middle)).trimmed())
+                                   .arg(OnOneLine(ValueText(true, scanner.GetZPosition(middle))))
                              : QStringLiteral("After a stack the focus goes to its middle section."));
 }
 
