@@ -12,7 +12,7 @@
 #include "numerics/ImageTool_PSF_Generator.h"
 #include "platform/DialogHook.h"
 #include "platform/UiHooks.h"
-#include "platform/UnbrokenText.h"
+#include "platform/texts/UnbrokenText.h"
 #include "workspace/core/DialogMakers.h"
 
 #include <QPushButton>

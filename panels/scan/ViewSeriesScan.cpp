@@ -18,10 +18,10 @@
 #include "drivers/stand/core/ZDrivePositionMessage.h"
 #include "foundation/gui/ControlId.h"
 #include "jobs/ModelScanner.h"
-#include "platform/UnbrokenText.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
 #include "platform/texts/PaintedTexts.h"
+#include "platform/texts/UnbrokenText.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/settings/ScanSettingsMessages.h"
 #include "shell/views/GuardedHandler.h"
@@ -82,11 +82,6 @@ const char* const kPointButtonTexts[] = {"Add", "Remove", "Remove All", "Move To
 
 QString Fixed(double value, bool blank) {
     return QString::number(value, 'f', 2) + (blank ? QStringLiteral(" ") : QString());
-}
-
-// A position with its unit, on one line of the wrapping note.
-QString OnOneLine(const QString& position) {
-    return QString::fromStdWString(platform::KeptOnOneLine(position.trimmed().toStdWString()));
 }
 
 } // namespace
@@ -602,15 +597,16 @@ void CViewSeriesScan::ShowStackNote() {
         return;
     if (m_afterStack) {
         m_stackNote->setText(QStringLiteral("After the stack the focus stands at its middle section, %1.")
-                                 .arg(OnOneLine(m_texts[0])));
+                                 .arg(platform::KeptOnOneLine(m_texts[0].trimmed())));
         return;
     }
     const CModelScanner& scanner = ScannerModel();
     LONG middle = 0;
-    m_stackNote->setText(scanner.GetStackMiddle(middle)
-                             ? QStringLiteral("After a stack the focus goes to its middle section, %1.")
-                                   .arg(OnOneLine(ValueText(true, scanner.GetZPosition(middle))))
-                             : QStringLiteral("After a stack the focus goes to its middle section."));
+    m_stackNote->setText(
+        scanner.GetStackMiddle(middle)
+            ? QStringLiteral("After a stack the focus goes to its middle section, %1.")
+                  .arg(platform::KeptOnOneLine(ValueText(true, scanner.GetZPosition(middle)).trimmed()))
+            : QStringLiteral("After a stack the focus goes to its middle section."));
 }
 
 void CViewSeriesScan::ToggleCompensationSection() {
