@@ -24,6 +24,7 @@
 #include "platform/DialogHook.h"
 #include "platform/classlib/Format.h"
 #include "platform/dc/DC.h"
+#include "platform/texts/UnbrokenText.h"
 #include "store/base/VeskException.h"
 #include "store/client/VeskImageDescription.h"
 #include "store/client/VeskMemoryAccess.h"
@@ -68,6 +69,11 @@ CDlgTimeLapse::FreeSpaceQuery& FreeSpace() {
 
 void ShowText(const std::wstring& text) {
     ShowMessageBox(text, nullptr, kHighlighted);
+}
+
+// The bytes in megabytes with their unit, as the format gives them, on one line of a message.
+std::wstring Megabytes(const wchar_t* format, double bytes) {
+    return platform::KeptOnOneLine(platform::Format(std::wstring_view(format), bytes / kMegabyte));
 }
 
 std::wstring Filled(const wchar_t* format, const std::wstring& path) {
@@ -695,10 +701,9 @@ bool CDlgTimeLapse::CheckDiskSpaceForAutoSave() {
     uint64_t available = 0;
     if (!MeasureSpace(required, available) || double(available) >= required)
         return true;
-    ShowText(
-        platform::Format(L"Not enough (%.2f MB) drive space free.\n\nAuto Save is disabled!\nYou may try "
-                         L"another drive or clean up the disc.",
-                         required / kMegabyte));
+    ShowText(platform::Format(L"Not enough (%s) drive space free.\n\nAuto Save is disabled!\nYou may try "
+                              L"another drive or clean up the disc.",
+                              Megabytes(L"%.2f MB", required).c_str()));
     return false;
 }
 
@@ -708,9 +713,10 @@ bool CDlgTimeLapse::CheckDiskSpaceForRun() {
     if (!MeasureSpace(required, available) || double(available) >= required)
         return true;
     DisableAutoSave();
-    m_pendingMessage = platform::Format(L"Not enough disc space free (%.2f MB)\n Required space more than "
-                                        L"%.0f MB.\n\nAuto Save has been disabled!",
-                                        double(available) / kMegabyte, required / kMegabyte);
+    m_pendingMessage = platform::Format(L"Not enough disc space free (%s)\n Required space more than "
+                                        L"%s.\n\nAuto Save has been disabled!",
+                                        Megabytes(L"%.2f MB", double(available)).c_str(),
+                                        Megabytes(L"%.0f MB", required).c_str());
     return false;
 }
 

@@ -345,6 +345,7 @@ bool FormatDimension(const CImageAnalyser& image, const CString& code, int32_t e
         result.Name = spatial         ? CString(code).MakeUpper()
                       : code == L"la" ? CString(L"Lambda")
                                       : CString(L"Iterations");
+        // The report counts the elements of every spatial axis in pixels, a stack's sections along z too.
         result.LogicalSize.Format(spatial ? L"%d Pixel" : code == L"la" ? L"%d" : L"%d Times", elements);
         result.PhysicalLength = FormatQuantity(length, unit);
         result.PhysicalOrigin =

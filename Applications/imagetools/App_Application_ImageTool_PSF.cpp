@@ -12,6 +12,7 @@
 #include "numerics/ImageTool_PSF_Generator.h"
 #include "platform/DialogHook.h"
 #include "platform/UiHooks.h"
+#include "platform/texts/UnbrokenText.h"
 #include "workspace/core/DialogMakers.h"
 
 #include <QPushButton>
@@ -302,9 +303,8 @@ void CApp_Application_ImageTool_PSF::CValidator::Suggest(CLSubject& subject,
     using Generator = CImageTool_PSF_Generator;
     if (apertureFound && (aperture < Generator::kLowestAperture || aperture > Generator::kHighestAperture))
         // Suggested, it would only be refused when the PSF is made.
-        missing += Number(L"Numerical Aperture: the objective's %.2f cannot be modelled, only 0.9 <= NA <= "
-                          L"1.9\n",
-                          aperture);
+        missing += Number(L"Numerical Aperture: the objective's %.2f cannot be modelled, only ", aperture) +
+                   platform::KeptOnOneLine(L"0.9 <= NA <= 1.9").c_str() + L"\n";
     else if (apertureFound)
         subject.SetValue(m_ids.aperture, aperture);
     else

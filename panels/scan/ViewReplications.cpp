@@ -11,6 +11,7 @@
 #include "foundation/gui/ControlId.h"
 #include "jobs/ModelScanner.h"
 #include "platform/dc/DC.h"
+#include "platform/texts/UnbrokenText.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/settings/ScanFieldMessages.h"
 #include "scanning/settings/ScanSettingsMessages.h"
@@ -157,8 +158,9 @@ void CViewReplications::ShowPeriodNote(const SYSTEMTIME& typed) {
     const bool typedByOperator = !m_radios[0]->isChecked() && !m_minimize->isChecked();
     m_periodNote->setText(
         typedByOperator && seconds(period) > seconds(typed)
-            ? QString::asprintf("Delta T %.3f s is shorter than one scan takes: %.3f s is used",
-                                seconds(typed), seconds(period))
+            ? QStringLiteral("Delta T %1 is shorter than one scan takes: %2 is used")
+                  .arg(platform::KeptOnOneLine(QString::asprintf("%.3f s", seconds(typed))),
+                       platform::KeptOnOneLine(QString::asprintf("%.3f s", seconds(period))))
             : QString());
 }
 

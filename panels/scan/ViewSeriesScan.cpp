@@ -21,6 +21,7 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
 #include "platform/texts/PaintedTexts.h"
+#include "platform/texts/UnbrokenText.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/settings/ScanSettingsMessages.h"
 #include "shell/views/GuardedHandler.h"
@@ -596,15 +597,16 @@ void CViewSeriesScan::ShowStackNote() {
         return;
     if (m_afterStack) {
         m_stackNote->setText(QStringLiteral("After the stack the focus stands at its middle section, %1.")
-                                 .arg(m_texts[0].trimmed()));
+                                 .arg(platform::KeptOnOneLine(m_texts[0].trimmed())));
         return;
     }
     const CModelScanner& scanner = ScannerModel();
     LONG middle = 0;
-    m_stackNote->setText(scanner.GetStackMiddle(middle)
-                             ? QStringLiteral("After a stack the focus goes to its middle section, %1.")
-                                   .arg(ValueText(true, scanner.GetZPosition(middle)).trimmed())
-                             : QStringLiteral("After a stack the focus goes to its middle section."));
+    m_stackNote->setText(
+        scanner.GetStackMiddle(middle)
+            ? QStringLiteral("After a stack the focus goes to its middle section, %1.")
+                  .arg(platform::KeptOnOneLine(ValueText(true, scanner.GetZPosition(middle)).trimmed()))
+            : QStringLiteral("After a stack the focus goes to its middle section."));
 }
 
 void CViewSeriesScan::ToggleCompensationSection() {

@@ -9,6 +9,7 @@
 #include "panels/scan/ChoiceCombo.h"
 #include "panels/scan/ZoomLimit.h"
 #include "platform/dc/DC.h"
+#include "platform/texts/UnbrokenText.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "shell/views/GuardedHandler.h"
 
@@ -39,11 +40,12 @@ QString MissingSpeedsNote(const CModelScanner& scanner, const CDiscreteSpeedArra
         return {};
     LONG x = 0, y = 0;
     scanner.GetScanFormat(x, y);
-    return QStringLiteral("Not at %1 x %2: %3 %4")
-        .arg(x)
-        .arg(y)
-        .arg(missing.join(QStringLiteral(", ")),
-             QString::fromStdWString(scanner.GetScanSpeedUnit().GetString()));
+    // The list may wrap after a comma, but neither inside the format nor before the unit.
+    missing.back() = platform::KeptOnOneLine(missing.back() + u' ' +
+                                             QString::fromStdWString(scanner.GetScanSpeedUnit().GetString()));
+    return QStringLiteral("Not at %1: %2")
+        .arg(platform::KeptOnOneLine(QStringLiteral("%1 x %2").arg(x).arg(y)),
+             missing.join(QStringLiteral(", ")));
 }
 
 } // namespace

@@ -560,6 +560,9 @@ bool CFrameMain::Create() {
         menu->ShowStartPage(CViewMenue::kViewPage);
     FitTheMenuPagesBeyondTheFirstSize();
     LayoutStatusBarPanes();
+    // Until an operation tells of its progress there, the first part says the program waits for work.
+    if (m_statusBar != nullptr)
+        m_statusBar->SetPaneTextEx(L"Ready", 0);
     LayoutPanelBoxBarPanes();
     if (m_statusBar != nullptr && m_surfaceData->IsStatusBarVisible() == 0)
         m_statusBar->hide();

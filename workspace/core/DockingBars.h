@@ -289,6 +289,10 @@ public:
     bool IsHoldSize() const { return m_bHoldSize; }
     void SetFixedSize(int width, int height) { m_fixedSize = {width, height}; }
     int GetOrientation() const { return BarOrientation(*this, m_view); }
+    // The height the bar's frame keeps above and below the view at the bar's place. Taken from the
+    // placement, not the view: the view follows a new bar size only at the bar's resize event, which a
+    // main window not shown yet delivers after its first layout.
+    int ViewFrameHeight() const { return kPlacement[size_t(BarPlaceOf(*this))].dh; }
     QRect GetViewFreeRect() const;
     // The fixed-layout size query: floating with the hold-size flag the fixed size; otherwise the flag
     // goes and the base's size is the answer.

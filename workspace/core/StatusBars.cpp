@@ -17,6 +17,7 @@
 #include "platform/classlib/RuntimeClass.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
+#include "platform/texts/PaintedTexts.h"
 #include "workspace/core/MessageBox.h"
 #include "workspace/core/TemplateFolders.h"
 
@@ -97,6 +98,7 @@ int CPartsStatusBar::PartWidthFor(const CString& text) const {
 void CPartsStatusBar::paintEvent(QPaintEvent* event) {
     QStatusBar::paintEvent(event);
     QPainter painter(this);
+    platform::ForgetPaintedTexts(*this);
     int left = 0;
     for (size_t part = 0; part < m_edges.size(); ++part) {
         const QRect cell(left, 1, m_edges[part] - left, height() - 2);
@@ -104,8 +106,12 @@ void CPartsStatusBar::paintEvent(QPaintEvent* event) {
             painter.setPen(palette().color(QPalette::Mid));
             painter.drawRect(cell.adjusted(0, 0, -1, -1));
             painter.setPen(palette().color(QPalette::WindowText));
+            const QString text = QString::fromStdWString(m_texts[part].GetString());
+            QRect place;
             painter.drawText(cell.adjusted(kTextMargin, 0, -kTextMargin, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                             QString::fromStdWString(m_texts[part].GetString()));
+                             text, &place);
+            if (!text.isEmpty())
+                platform::RecordPaintedText(*this, text, place, int(part));
         }
         left = m_edges[part];
     }

@@ -546,15 +546,16 @@ int CDescriptorMirellMenuView::ContentExtent() const {
     const CViewMenue* view = bar->GetView();
     // Lying wide, the strip shows the mode bar at its full height, the same on every page.
     int extent = kPageExtent;
+    const int frame = bar->ViewFrameHeight();
     if (bar->GetOrientation() == 1)
-        extent = std::max(extent, bar->height() - view->height() + CViewMenue::kHorizontalBarHeight);
+        extent = std::max(extent, frame + CViewMenue::kHorizontalBarHeight);
     const QWidget* area = view->GetPageArea();
     if (const CDescriptorAbstractMenue* page = CurrentPage(); page != nullptr && area != nullptr) {
         int bottom = 0;
         for (const auto& placed : page->GetBars())
             bottom = std::max<int>(bottom, placed->GetRect().bottom);
         if (bottom > 0)
-            extent = std::max(extent, bar->height() - area->height() + bottom + kPageMargin);
+            extent = std::max(extent, frame + view->height() - area->height() + bottom + kPageMargin);
     }
     return extent;
 }

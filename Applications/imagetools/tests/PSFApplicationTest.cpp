@@ -152,7 +152,7 @@ TEST_F(PSFApplicationTest, AnApertureTheModelCannotTakeIsNamedAndTheBandAboveThe
     EXPECT_EQ(Read<int32_t>(*app, L"LambdaDet"), 550);
     EXPECT_EQ(LastBox(),
               L"Can't suggest :\n\nNumerical Aperture: the objective's 0.30 cannot be modelled, only "
-              L"0.9 <= NA <= 1.9\nRefraction Index\nPinhole Diameter\nExc. Wavelength");
+              L"0.9\u00a0<=\u00a0NA\u00a0<=\u00a01.9\nRefraction Index\nPinhole Diameter\nExc. Wavelength");
 }
 
 TEST_F(PSFApplicationTest, AnImageWithoutSettingsShowsTheOlderVersionMessageTheDialogAndTheMissingItems) {

@@ -535,8 +535,7 @@ TEST_F(TimeLapseDialogTest, ASavedChainLoadsBackShiftedByTheIdDifference) {
     EXPECT_EQ(LapseCombo(CDlgTimeLapse::kContinue[0]).currentText(), "Finished");
     AnswerFile(set);
     ClickLapse(CDlgTimeLapse::kItemLoadSet);
-    EXPECT_TRUE(LapseBoxes().empty())
-        << (LapseBoxes().empty() ? "" : std::string(LapseBoxes()[0].begin(), LapseBoxes()[0].end()));
+    EXPECT_TRUE(LapseBoxes().empty()) << ::testing::PrintToString(LapseBoxes());
     EXPECT_EQ(Jobs().GetLapseCount(), 6);
     EXPECT_EQ(LapseCombo(CDlgTimeLapse::kContinue[0]).currentText(), "Lapse 2");
     EXPECT_EQ(LapseCombo(CDlgTimeLapse::kContinue[1]).currentText(), "Lapse 3");
@@ -683,9 +682,10 @@ TEST_F(TimeLapseDialogTest, TooLittleSpaceBeforeARunSwitchesAutoSaveOffAndSaysSo
     CLPublisher::PublishNew(new TM_JobsFinished(true));
     queue->Drain();
     ASSERT_EQ(LapseBoxes().size(), 1u);
-    EXPECT_EQ(LapseBoxes()[0].rfind(L"Not enough disc space free (0.00 MB)\n Required space more than ", 0),
-              0u)
-        << std::string(LapseBoxes()[0].begin(), LapseBoxes()[0].end());
+    EXPECT_EQ(
+        LapseBoxes()[0].rfind(L"Not enough disc space free (0.00\u00a0MB)\n Required space more than ", 0),
+        0u)
+        << ::testing::PrintToString(LapseBoxes()[0]);
     EXPECT_FALSE(dialog.IsAutoSaveOn());
 
     // Switching on with too little space says so at once and stays off.

@@ -455,7 +455,8 @@ TEST_F(QuorvelAcquisitionLaunchTest, SettingsThatDependOnOthersSaySoAndShowTheVa
         << m_driver.Windows();
     const std::string inForce = raised.substr(raisedPrefix.size(), 4);
     EXPECT_GT(Number(inForce), 2.0) << raised;
-    EXPECT_NE(raised.find("At 423 Hz the zoom is at least " + inForce), std::string::npos) << raised;
+    // The wrapping notes keep each number with its unit on one line.
+    EXPECT_NE(raised.find("At 423\u00a0Hz the zoom is at least " + inForce), std::string::npos) << raised;
     Picture(kPanel, speed, "speed-raises-the-zoom");
     ClosePanel(speed, "@35265");
 
@@ -464,7 +465,8 @@ TEST_F(QuorvelAcquisitionLaunchTest, SettingsThatDependOnOthersSaySoAndShowTheVa
     EXPECT_EQ(m_driver.Text(kPanel, zoom, "@1115").Field(0), inForce);
     TypeInto(zoom, "@1115", "2");
     EXPECT_EQ(m_driver.Text(kPanel, zoom, "@1115").Field(0), inForce);
-    EXPECT_EQ(m_driver.Text(kPanel, zoom, "@1116").Field(0), "At 423 Hz the zoom is at least " + inForce);
+    EXPECT_EQ(m_driver.Text(kPanel, zoom, "@1116").Field(0),
+              "At 423\u00a0Hz the zoom is at least " + inForce);
     Picture(kPanel, zoom, "zoom-held-by-the-speed");
     closeZoom();
 
@@ -482,10 +484,11 @@ TEST_F(QuorvelAcquisitionLaunchTest, SettingsThatDependOnOthersSaySoAndShowTheVa
         FillTheTimeSeriesPanel({{"@2000", "0"}, {"@2001", "0"}, {"@2002", "1"}, {"@2003", "0"}}));
     ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
     const std::string note = m_driver.Text(kPanel, kTimeSeriesPanel, "@2014").Field(0);
-    const std::string notePrefix = "Delta T 1.000 s is shorter than one scan takes: ";
+    const std::string notePrefix = "Delta T 1.000\u00a0s is shorter than one scan takes: ";
     ASSERT_EQ(note.rfind(notePrefix, 0), 0u) << note;
     const double used = Number(note.substr(notePrefix.size()));
     EXPECT_GT(used, 1.0) << note;
+    EXPECT_NE(note.find("\u00a0s is used"), std::string::npos) << note;
     EXPECT_EQ(Number(m_driver.Text(kPanel, kTimeSeriesPanel, "@2002").Field(0)), std::floor(used));
     Picture(kPanel, kTimeSeriesPanel, "period-raised-to-the-scan-time");
     ClosePanel(kTimeSeriesPanel, "@35225");

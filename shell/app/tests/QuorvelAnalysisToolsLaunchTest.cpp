@@ -449,8 +449,9 @@ protected:
         const std::string missing = AnswerMessageBox();
         EXPECT_EQ(missing.rfind("Can't suggest", 0), 0u) << missing;
         EXPECT_NE(missing.find("Refraction Index"), std::string::npos) << missing;
-        EXPECT_NE(missing.find(
-                      "Numerical Aperture: the objective's 0.30 cannot be modelled, only 0.9 <= NA <= 1.9"),
+        // The range stays on one line of the box: its parts are joined by the space no line breaks at.
+        EXPECT_NE(missing.find("Numerical Aperture: the objective's 0.30 cannot be modelled, only "
+                               "0.9\u00a0<=\u00a0NA\u00a0<=\u00a01.9"),
                   std::string::npos)
             << missing;
         for (const char* found : {"Pinhole", "Det. Wavelength"})

@@ -769,6 +769,20 @@ protected:
         return program;
     }
 
+    // Leaves the program as a person does, through File > Exit, which keeps his profile.
+    void Exit(UiDriverClient& driver, Program& program) {
+        ASSERT_EQ(CloseActiveExperiment(), S_OK);
+        ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Exit"));
+        EXPECT_EQ(program.ExitCode(std::chrono::seconds(60)), 0);
+    }
+    // A start after an exit in the same folders, operated through the driver.
+    std::unique_ptr<Program> StartAgain(const std::string& name, UiDriverClient& driver) {
+        auto program = std::make_unique<Program>(
+            name, Root(), std::vector<std::string>{},
+            Surroundings{.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &driver});
+        EXPECT_TRUE(PassLaterStart(driver));
+        return program;
+    }
     // The titles of the image windows, as the Window menu lists them.
     std::vector<std::string> WindowTitles() {
         std::vector<std::string> titles;

@@ -64,20 +64,6 @@ protected:
         ASSERT_TRUE(m_driver.Click(kPanel, title, closeButton)) << title;
         ASSERT_TRUE(m_driver.Gone(kPanel, title)) << title;
     }
-    // Leaves the program as a person does, through File > Exit, which keeps his profile.
-    void Exit(UiDriverClient& driver, Program& program) {
-        ASSERT_EQ(CloseActiveExperiment(), S_OK);
-        ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Exit"));
-        EXPECT_EQ(program.ExitCode(60s), 0);
-    }
-    // A start after an exit in the same folders, operated through the driver.
-    std::unique_ptr<Program> StartAgain(const std::string& name, UiDriverClient& driver) {
-        auto program = std::make_unique<Program>(
-            name, Root(), std::vector<std::string>{},
-            Surroundings{.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &driver});
-        EXPECT_TRUE(PassLaterStart(driver));
-        return program;
-    }
 };
 
 TEST_F(QuorvelInstrumentStateLaunchTest, TheLegendShowsTheSpeedAndEveryDetectorsGainFromTheFirstStart) {
@@ -131,7 +117,12 @@ TEST_F(QuorvelInstrumentStateLaunchTest,
         << m_driver.Text(kPanel, series, absolute) << " instead of " << middle;
     const std::string note = m_driver.Text(kPanel, series, "@3474").Field(0);
     EXPECT_NE(note.find("middle section"), std::string::npos) << note;
-    EXPECT_NE(note.find(m_driver.Text(kPanel, series, absolute).Field(0)), std::string::npos) << note;
+    // The note names the position as the field shows it, its number and unit joined by the space no
+    // line breaks at, so that the wrapping note shows them on one line.
+    std::string position = m_driver.Text(kPanel, series, absolute).Field(0);
+    ASSERT_NE(position.find(' '), std::string::npos) << position;
+    position.replace(position.find(' '), 1, "\u00a0");
+    EXPECT_NE(note.find(position), std::string::npos) << note;
     Picture(m_driver, kPanel, series, "state-series-after");
     ClosePanel(series, "@35219");
     EndDecliningToSave(m_driver, *program);

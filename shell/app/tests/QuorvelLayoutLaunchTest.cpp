@@ -676,22 +676,38 @@ TEST_F(QuorvelLayoutLaunchTest, TheImageWindowsHistogramIsInFrontAgainWhenViewCo
 }
 
 // Whichever mode a person chooses, the workflow bar stays where it was, so that the next click at a mode
-// he saw there reaches it.
+// he saw there reaches it: at the first start and at a later one that lays the window over the whole
+// screen from the profile the first wrote, whose status bar reads "Ready" from the start.
 TEST_F(QuorvelLayoutLaunchTest, TheWorkflowBarKeepsItsPlaceOnEveryPage) {
+    const auto expectTheSamePlaceOnEveryPage = [](UiDriverClient& driver, const std::string& start) {
+        const std::optional<WidgetPlace> first = driver.Place(kMain, kTitle, "#WorkflowBar");
+        ASSERT_TRUE(first);
+        for (const int mode : {1, 2, 3, 0, 3, 1, 0}) {
+            SCOPED_TRACE(kWorkflowModes[size_t(mode)]);
+            ASSERT_TRUE(ChooseMode(driver, mode));
+            const std::optional<WidgetPlace> place = driver.Place(kMain, kTitle, "#WorkflowBar");
+            ASSERT_TRUE(place);
+            EXPECT_EQ(
+                std::vector<int>({place->whole.x, place->whole.y, place->whole.width, place->whole.height}),
+                std::vector<int>({first->whole.x, first->whole.y, first->whole.width, first->whole.height}));
+            EXPECT_TRUE(place->WhollyInSight());
+            Picture(driver, kMain, kTitle, "workflow-bar-" + start + "-" + kWorkflowModes[size_t(mode)]);
+        }
+    };
     Start("workflow-bar");
-    const std::optional<WidgetPlace> first = m_driver.Place(kMain, kTitle, "#WorkflowBar");
-    ASSERT_TRUE(first);
-    for (const int mode : {1, 2, 3, 0, 3, 1}) {
-        SCOPED_TRACE(kWorkflowModes[size_t(mode)]);
-        ASSERT_TRUE(ChooseMode(m_driver, mode));
-        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, "#WorkflowBar");
-        ASSERT_TRUE(place);
-        EXPECT_EQ(
-            std::vector<int>({place->whole.x, place->whole.y, place->whole.width, place->whole.height}),
-            std::vector<int>({first->whole.x, first->whole.y, first->whole.width, first->whole.height}));
-        EXPECT_TRUE(place->WhollyInSight());
-        Picture(m_driver, kMain, kTitle, "workflow-bar-" + kWorkflowModes[size_t(mode)]);
-    }
+    ASSERT_NO_FATAL_FAILURE(expectTheSamePlaceOnEveryPage(m_driver, "first"));
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    Exit(m_driver, *m_program);
+
+    UiDriverClient second;
+    m_program = StartAgain("workflow-bar-second", second);
+    ASSERT_TRUE(Eventually([&] {
+        return m_display->PlaceOfWindowTitled(kTitle) == std::vector<int>{0, 0, 1680, 1050};
+    })) << ::testing::PrintToString(m_display->PlaceOfWindowTitled(kTitle));
+    const std::vector<std::string> status = second.Text(kMain, kTitle, "QStatusBar").fields;
+    EXPECT_NE(std::find(status.begin(), status.end(), "Ready"), status.end())
+        << ::testing::PrintToString(status);
+    ASSERT_NO_FATAL_FAILURE(expectTheSamePlaceOnEveryPage(second, "second"));
     End();
 }
 

@@ -329,7 +329,9 @@ TEST_F(QuorvelReadingsLaunchTest, TheSpeedListNamesTheSpeedsThePresentFormatLeav
     EXPECT_EQ(offered("at-512"), whole);
     // The simulated controller scans 1024 x 1024 with two channels at its lowest speed only.
     ASSERT_NO_FATAL_FAILURE(ChooseScanFormat("1024 * 1024"));
-    EXPECT_EQ(offered("at-1024"), (std::vector<std::string>{"333 Hz", "Not at 1024 x 1024: 666, 999 Hz"}));
+    // The wrapping note keeps the format and the last speed with its unit each on one line.
+    EXPECT_EQ(offered("at-1024"),
+              (std::vector<std::string>{"333 Hz", "Not at 1024\u00a0x\u00a01024: 666, 999\u00a0Hz"}));
     ASSERT_NO_FATAL_FAILURE(ChooseScanFormat("512 * 512"));
     EXPECT_EQ(offered("at-512-again"), whole);
     EndDecliningToSave(m_driver, *program);

@@ -35,13 +35,20 @@ protected:
         ASSERT_TRUE(m_driver.Key({"Return"}));
     }
     std::string Shown(const std::string& field) { return m_driver.Text(kPanel, kSeries, field).Field(0); }
-    // The position the stack note names, as "4.03 µm"; empty while it names none.
+    // The position the stack note names, as "4.03 µm"; empty while it names none. The wrapping note keeps
+    // the number and its unit on one line, joined by the space no line breaks at, read here as a plain
+    // one; a position whose unit may go to the next line is none either.
     std::string NamedInTheNote() {
         const std::string note = Shown(kStackNote);
         const size_t start = note.find("section, ");
         if (start == std::string::npos || note.empty() || note.back() != '.')
             return {};
-        return note.substr(start + 9, note.size() - start - 10);
+        std::string named = note.substr(start + 9, note.size() - start - 10);
+        const std::string unbreakable = "\u00a0";
+        const size_t joint = named.find(unbreakable);
+        if (joint == std::string::npos || named.find(' ') != std::string::npos)
+            return {};
+        return named.replace(joint, unbreakable.size(), " ");
     }
     // The Image Properties report of the experiment tree's entry that starts with the name.
     std::string PropertiesOf(const std::string& name) {
