@@ -370,17 +370,18 @@ void AddCutCells(const QTableWidget& table, QStringList& cut) {
     const QRect sight = table.viewport()->rect();
     // The margin the style keeps each side of a cell's text.
     const int margin = table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
+    // The grid line takes its pixel of each column.
+    const int gridLine = table.showGrid() ? 1 : 0;
     for (int row = 0; row < table.rowCount(); ++row)
         for (int column = 0; column < table.columnCount(); ++column) {
             const QTableWidgetItem* cell = table.item(row, column);
             if (cell == nullptr || cell->text().isEmpty() || table.columnSpan(row, column) > 1)
                 continue;
             const int needed = QFontMetrics(cell->font()).horizontalAdvance(cell->text());
-            if (needed > table.columnWidth(column)) {
-                cut << QStringLiteral("%1: %2 px in %3 px")
-                           .arg(cell->text())
-                           .arg(needed)
-                           .arg(table.columnWidth(column));
+            // The style elides a text wider than the column less its margins.
+            const int room = table.columnWidth(column) - gridLine - 2 * margin;
+            if (needed > room) {
+                cut << QStringLiteral("%1: %2 px in %3 px").arg(cell->text()).arg(needed).arg(room);
                 continue;
             }
             const QRect place = table.visualItemRect(cell);

@@ -129,6 +129,7 @@ private:
 CLegendeControl::CLegendeControl() {
     m_content = new CContent(*this);
     m_grid = new QTableWidget(0, kColumns, m_content);
+    m_grid->setObjectName(QStringLiteral("HardwareLegendGrid"));
     m_grid->horizontalHeader()->hide();
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -287,7 +288,7 @@ std::array<int, 3> CLegendeControl::ColumnWidths(int gridWidth) {
     return {int(room * kColumnShares[0]), int(room * kColumnShares[1]), int(room * kColumnShares[2])};
 }
 
-int CLegendeControl::ContentWidth() const {
+int CLegendeControl::GridContentWidth() const {
     double room = 0;
     for (int row = 0; row < m_grid->rowCount(); ++row)
         for (int column = 0; column < kColumns; ++column) {
@@ -297,11 +298,24 @@ int CLegendeControl::ContentWidth() const {
             const int text = QFontMetrics(cell->font()).horizontalAdvance(cell->text()) + kCellPadding;
             room = std::max(room, text / kColumnShares[size_t(column)]);
         }
+    return int(std::ceil(room)) + kGridSlack;
+}
+
+int CLegendeControl::ContentWidth() const {
     const int heading = QFontMetrics(m_heading->font()).horizontalAdvance(m_heading->text());
-    return std::max(int(std::ceil(room)) + kGridSlack, heading) + 2 * kMargin;
+    return std::max(GridContentWidth(), heading) + 2 * kMargin;
+}
+
+void CLegendeControl::FitColumns() {
+    // A grid narrower than its texts (docked beside a document area that lacks room) scrolls sideways to
+    // them rather than shorten them.
+    const auto widths = ColumnWidths(std::max(m_grid->width(), GridContentWidth()));
+    for (int column = 0; column < kColumns; ++column)
+        m_grid->setColumnWidth(column, widths[size_t(column)]);
 }
 
 void CLegendeControl::FitWidth() {
+    FitColumns();
     const int texts = ContentWidth();
     if (IsFloating()) {
         if (width() < texts)
@@ -315,7 +329,11 @@ void CLegendeControl::FitWidth() {
     // way where the area lacks its room; the grid scrolls instead.
     const QWidget* area = frame->centralWidget();
     const int spare = area != nullptr ? area->width() - kDocumentAreaRoom : texts;
-    const int wanted = spare < 0 ? std::max(kNarrowest, width() + spare)
+    // Narrowed, it still shows its widest column whole, so that each text is whole once scrolled to.
+    const auto columns = ColumnWidths(GridContentWidth());
+    const int narrowest =
+        std::max(kNarrowest, *std::max_element(columns.begin(), columns.end()) + kGridSlack + 2 * kMargin);
+    const int wanted = spare < 0 ? std::max(narrowest, width() + spare)
                                  : std::max(width(), std::min(texts, width() + spare));
     if (wanted != width())
         frame->resizeDocks({this}, {wanted}, Qt::Horizontal);
@@ -331,9 +349,7 @@ void CLegendeControl::LayoutContent(int width, int height) {
     m_heading->setGeometry(kMargin, headingTop, width - 2 * kMargin, kHeadingHeight);
     m_grid->setUpdatesEnabled(false);
     m_grid->setGeometry(kMargin, top, width - 2 * kMargin, gridBottom - top);
-    const auto widths = ColumnWidths(m_grid->width());
-    for (int column = 0; column < kColumns; ++column)
-        m_grid->setColumnWidth(column, widths[size_t(column)]);
+    FitColumns();
     m_grid->setUpdatesEnabled(true);
     m_edit->setGeometry(width - kMargin - kButtonWidth, buttonBottom - kButtonHeight, kButtonWidth,
                         kButtonHeight);

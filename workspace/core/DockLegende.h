@@ -85,7 +85,8 @@ public:
     static constexpr UINT kBarId = 104;
     // The edit dialog: the colours go in and out as decimal numbers at its two swatches.
     static constexpr UINT kEditDialogId = 803, kGridColourItem = 1999, kBackgroundColourItem = 2000;
-    // The width the main window's document area keeps beside the docked bar, and the bar's narrowest.
+    // The width the main window's document area keeps beside the docked bar, and the bar's narrowest
+    // where its widest column needs no more.
     static constexpr int kDocumentAreaRoom = 480, kNarrowest = 150;
 
     CLegendeControl();
@@ -128,7 +129,8 @@ public:
     // The name and value columns take two fifths each of the grid's width less 20, the unit a fifth.
     static std::array<int, 3> ColumnWidths(int gridWidth);
     // Widens the bar where its columns, keeping their shares, or its heading would cut a text, as far as the
-    // document area beside a docked bar keeps its room; narrows a docked bar where the area lacks it.
+    // document area beside a docked bar keeps its room; narrows a docked bar where the area lacks it, down
+    // to its widest column, its grid scrolling sideways to the others.
     void FitWidth();
 
 protected:
@@ -137,8 +139,13 @@ protected:
 private:
     class CContent;
     void SetCellText(int row, int column, const CString& text);
-    // The width at which each column, keeping its share, shows its texts whole, and the heading its own.
+    // The grid's width at which each column, keeping its share, shows its texts whole.
+    int GridContentWidth() const;
+    // The same for the bar, its heading shown whole too.
     int ContentWidth() const;
+    // The columns keep their shares of the grid's width, or of the width their texts need where the grid
+    // is narrower.
+    void FitColumns();
 
     std::function<void()> m_hideNotice;
     const LegendEntries* m_entries = nullptr;

@@ -534,6 +534,28 @@ TEST_F(CutTextsTest, ATablesCellIsCutByItsColumnOrByTheTablesEdgeInSight) {
     EXPECT_GE(sized(3 * column).size(), 1) << "narrower than its text";
 }
 
+// The style elides a cell's text that its column holds only without the margins beside it and the grid
+// line: such a column cuts it, one sized to its contents does not.
+TEST_F(CutTextsTest, ATablesCellIsCutByAColumnThatLeavesNoRoomForItsMargins) {
+    QWidget window;
+    auto* table = new QTableWidget(1, 1, &window);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Sections")));
+    table->resize(300, 100);
+    window.resize(table->size());
+    window.show();
+    table->resizeColumnsToContents();
+    const int fitted = table->columnWidth(0);
+    const int text = table->fontMetrics().horizontalAdvance(QStringLiteral("Sections"));
+    for (const auto& [width, cut] :
+         {std::pair{fitted, false}, std::pair{text, true}, std::pair{text + 2, true}}) {
+        table->setColumnWidth(0, width);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(platform::CutTexts(window).size(), cut ? 1 : 0) << width << " px for " << text << " px";
+    }
+}
+
 // Two texts a widget painted over each other cut each other; apart, or once forgotten, they are whole.
 TEST_F(CutTextsTest, TextsAWidgetPaintedOverEachOtherAreCut) {
     QWidget window;

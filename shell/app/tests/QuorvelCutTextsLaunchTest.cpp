@@ -2492,4 +2492,27 @@ TEST_F(QuorvelCutTextsLaunchTest, TheImageWindowsChartsAndDialogsShowTheirTextsW
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The docked legend beside an image window at the first size, and in a narrow main window whose document
+// area lacks room beside it: there its grid scrolls sideways rather than shorten a caption, a value or a
+// unit.
+TEST_F(QuorvelCutTextsLaunchTest, TheDockedLegendsGridScrollsRatherThanShortenItsTextsWhereRoomLacks) {
+    Start("cut-legend-narrow");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Place(kMain, kTitle, "#HardwareLegendGrid").has_value(); }));
+    for (const MainWindowSize& size : {kSizes[0], MainWindowSize{"narrow", 800, 700}}) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        ASSERT_TRUE(m_driver.Windows());
+        const std::vector<std::string> cells = m_driver.Text(kMain, kTitle, "#HardwareLegendGrid").fields;
+        EXPECT_NE(std::find(cells.begin(), cells.end(), "Sections"), cells.end())
+            << ::testing::PrintToString(cells);
+        const DriverAnswer cut = m_driver.Cut(kMain, kTitle, "#HardwareLegendGrid");
+        ASSERT_TRUE(cut) << cut;
+        EXPECT_TRUE(cut.fields.empty()) << ::testing::PrintToString(cut.fields);
+        Picture(m_driver, kMain, kTitle, std::string("cut-legend-") + size.name);
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 } // namespace

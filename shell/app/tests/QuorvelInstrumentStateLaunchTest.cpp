@@ -33,9 +33,14 @@ int OverviewWidth(UiDriverClient& driver) {
     return overview ? overview->whole.width : 0;
 }
 
+// A screen whose main window leaves the docked legend the room of its three columns.
+constexpr const char* kRoomyScreen = "1680x1050x24";
+
 class QuorvelInstrumentStateLaunchTest : public QuorvelDesktopTest {
 protected:
     // The value and the unit the hardware legend shows beside the name; none while it shows no such row.
+    // The three columns are in sight where the document area leaves the docked legend their room, as in
+    // the main window's first size on kRoomyScreen; a narrower legend scrolls sideways to them.
     std::optional<std::pair<std::string, std::string>> LegendRow(const std::string& name) {
         const std::vector<std::string> cells = m_driver.Text(kMain, kTitle, "QTableWidget").fields;
         for (size_t i = 0; i + 2 < cells.size(); i += 3)
@@ -67,7 +72,7 @@ protected:
 };
 
 TEST_F(QuorvelInstrumentStateLaunchTest, TheLegendShowsTheSpeedAndEveryDetectorsGainFromTheFirstStart) {
-    PrivateDisplay display;
+    PrivateDisplay display(kRoomyScreen);
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "legend");
     ASSERT_TRUE(program);
     // The speed as the speed panel shows it.
@@ -132,7 +137,7 @@ TEST_F(QuorvelInstrumentStateLaunchTest,
 // scan's window in front, it says so above its lines, and its Sections are those of the setting, as the
 // series scan panel's Sections button gives them.
 TEST_F(QuorvelInstrumentStateLaunchTest, TheLegendSaysItShowsTheInstrumentsSettingBesideASingleAfterAStack) {
-    PrivateDisplay display;
+    PrivateDisplay display(kRoomyScreen);
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "legend-setting");
     ASSERT_TRUE(program);
     const char* series = "Series Scan Overview";
@@ -160,7 +165,7 @@ TEST_F(QuorvelInstrumentStateLaunchTest, TheLegendSaysItShowsTheInstrumentsSetti
 // a lambda series without a range in xyλ, and none in xyt, whose frames its time period counts; the
 // legend's Refresh keeps them so.
 TEST_F(QuorvelInstrumentStateLaunchTest, TheLegendsSectionsAreThoseOfTheSeriesOfTheScanMode) {
-    PrivateDisplay display;
+    PrivateDisplay display(kRoomyScreen);
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "legend-sections");
     ASSERT_TRUE(program);
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyz"));
@@ -194,7 +199,7 @@ TEST_F(QuorvelInstrumentStateLaunchTest, TheLegendsSectionsAreThoseOfTheSeriesOf
 // show alike, and a step typed comes back as typed; the gain slider's help says that the field shows the
 // step taken.
 TEST_F(QuorvelInstrumentStateLaunchTest, AGainTypedShowsTheDetectorsNearestStepInTheFieldAndTheLegend) {
-    PrivateDisplay display;
+    PrivateDisplay display(kRoomyScreen);
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "gain-steps");
     ASSERT_TRUE(program);
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));

@@ -20,6 +20,7 @@
 #include "workspace/core/tests/BarButtons.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
@@ -391,6 +392,33 @@ TEST_F(DockLegendeTest, TheBarWidensSoThatItsLongestLabelAndValueShowWhole) {
         QTest::qWait(50);
         EXPECT_EQ(bar.width(), wide);
     }
+}
+
+// Docked beside a document area that lacks its room the bar gives way down to its widest column: the
+// columns keep the widths their texts need and the grid scrolls sideways to them.
+TEST_F(DockLegendeTest, ADockedBarBesideAnAreaThatLacksRoomScrollsToItsTextsWhole) {
+    window->setCentralWidget(new QWidget);
+    window->resize(600, 800);
+    window->show();
+    CLegendeControl& bar = CreatedLegend();
+    ASSERT_TRUE(bar.DisplayEntry(CDescriptorDockLegende::kNoneId));
+    bar.Refresh();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    bar.SetNameText(1, L"Visible AOTF-633 nm");
+    bar.SetValueText(1, L"PL FLUOR 10x 0.3 DRY");
+    bar.SetUnitText(1, L"airy");
+    QTest::qWait(50);
+    const QTableWidget& grid = *bar.GetGrid();
+    ASSERT_LT(grid.viewport()->width(), grid.horizontalHeader()->length()) << "the bar is " << bar.width();
+    EXPECT_TRUE(grid.horizontalScrollBar()->isVisible());
+    for (int column = 0; column < 3; ++column) {
+        const QTableWidgetItem& cell = *grid.item(0, column);
+        EXPECT_LE(QFontMetrics(cell.font()).horizontalAdvance(cell.text()), grid.columnWidth(column))
+            << cell.text().toStdString();
+        EXPECT_LE(grid.columnWidth(column), grid.viewport()->width()) << cell.text().toStdString();
+    }
+    const QStringList cut = platform::CutTexts(bar);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
 }
 
 // As at the program's start: the legend gets its texts while hidden and as wide as a floating bar, is
