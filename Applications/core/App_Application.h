@@ -79,6 +79,9 @@ public:
     // The pieces of the page, which a press on the application's window brings in front of the document
     // windows over it; none for an application whose window stays behind them.
     virtual std::vector<SPagePart> GetPageParts() const { return {}; }
+    // Whether its page comes in front of the document windows as it opens: a page that fills the area,
+    // which they would otherwise cover whole.
+    virtual bool OpensInFront() const { return false; }
     virtual bool CreateAppWindow() = 0;
     // Writes the status into the target, the manager's global subject.
     virtual void PublishStatus(CLSubject& target);

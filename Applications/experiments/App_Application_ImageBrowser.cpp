@@ -55,9 +55,15 @@ bool CApp_Application_ImageBrowser::CreateAppWindow() {
     GetOwnChangeManager().AddObserver(m_view.get());
     m_view->Create(this, QRect());
     SetDlgCtrlID(*m_view, kViewId);
+    m_view->setObjectName(QStringLiteral("ExperimentBrowser"));
     Layout();
     show();
     return true;
+}
+
+std::vector<CApp_Application::SPagePart> CApp_Application_ImageBrowser::GetPageParts() const {
+    auto* self = const_cast<CApp_Application_ImageBrowser*>(this);
+    return {PagePart(self, rect())};
 }
 
 void CApp_Application_ImageBrowser::Layout() {

@@ -7,6 +7,7 @@
 #include "Applications/framework/App_ApplicationFrameWnd.h"
 
 #include <memory>
+#include <vector>
 
 class CWnd_ImagePreView_Browsing;
 
@@ -25,6 +26,9 @@ public:
 
     bool CreateAppWindow() override;
     void Destroy() override;
+    // The thumbnails fill the page: it comes in front of the image windows, which would hide it.
+    std::vector<SPagePart> GetPageParts() const override;
+    bool OpensInFront() const override { return true; }
     CWnd_ImagePreView_Browsing* GetBrowsingView() const { return m_view.get(); }
     uint32_t GetImageUnderCursorId() const { return m_imageUnderCursorId; }
 

@@ -501,7 +501,10 @@ bool CFrameMain::Create() {
     for (QScrollBar* bar : {m_mdiArea->horizontalScrollBar(), m_mdiArea->verticalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, m_background,
                 [this] { m_background->setGeometry(m_mdiArea->viewport()->rect()); });
-    m_background->SetHostedHandler([this] { MoveWindowsBesideTheControls(); });
+    m_background->SetHostedHandler([this] {
+        MoveWindowsBesideTheControls();
+        BringInFrontThePageThatOpensInFront();
+    });
     // The menu's room above its mode bar gives way to a page too high for the document area beside it.
     m_background->SetExtentHandler([this](SIZE extent) {
         if (CDescriptorMirellMenuView* menu = m_surface ? m_surface->FindMenuViewDescriptor() : nullptr)
@@ -1424,6 +1427,14 @@ void CFrameMain::MoveWindowsBesideTheControls() {
             });
     else
         m_windowsAside.PutBack();
+}
+
+void CFrameMain::BringInFrontThePageThatOpensInFront() {
+    const CApp_Application* application =
+        m_applicationManager ? m_applicationManager->GetCurrentApplication() : nullptr;
+    if (application != nullptr && application->OpensInFront() && m_pageToFront && m_background &&
+        application->GetAppWindow() == m_background->GetHostedWindow())
+        m_pageToFront->BringInFront();
 }
 
 void CFrameMain::MadeBesideTheControls(QMdiSubWindow& window, const QRect& placeWithout) {

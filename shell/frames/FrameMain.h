@@ -158,6 +158,9 @@ public:
     // background beside them, each shrunk as far as its content allows to the room left there; with no
     // controls shown, those it moved go back.
     void MoveWindowsBesideTheControls();
+    // The page of an application that asks to open in front comes in front of the document windows once
+    // it is hosted.
+    void BringInFrontThePageThatOpensInFront();
     // The document window just made beside those controls goes to the place it would have been made at
     // without them once they have gone, unless the person has moved it since.
     void MadeBesideTheControls(QMdiSubWindow& window, const QRect& placeWithout);

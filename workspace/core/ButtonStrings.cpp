@@ -73,7 +73,9 @@ constexpr std::array kRows{
     SButtonStringRow{35088, L"Last", nullptr, L"Display last image in a series"},
     SButtonStringRow{35089, L"First", nullptr, L"Display first image in a series"},
     SButtonStringRow{35093, L"Help", nullptr, L"Click this and another button to open online help"},
-    SButtonStringRow{35095, L"Sel.", nullptr, L"Select and move region of interest"},
+    SButtonStringRow{35095, L"Sel.", nullptr,
+                     L"Select and move region of interest: click a region's outline to select it; drag it "
+                     L"to move it"},
     SButtonStringRow{35096, L"Wiz.", nullptr,
                      L"Double-click image detail to define it as region of interest"},
     SButtonStringRow{35098, L"QSnap", nullptr, L"Snap quantification graphs to annotation sheet"},

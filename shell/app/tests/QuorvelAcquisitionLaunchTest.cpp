@@ -217,13 +217,13 @@ protected:
         EXPECT_TRUE(m_driver.Gone("QDialog", caption));
         return text;
     }
-    // 128 * 128 from the Scan Format panel's list, for quick scans.
-    void ChooseTheSmallestScanFormat() {
+    // The entry, such as "128 * 128" for quick scans, from the Scan Format panel's list.
+    void ChooseScanFormat(const std::string& entry) {
         const char* format = "Scan Format";
         OpenPanel("Scan format...", format);
         ASSERT_TRUE(m_driver.Click(kPanel, format, "QComboBox"));
         ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
-        ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:128 * 128"));
+        ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:" + entry)) << entry;
         ClosePanel(format, "@35263");
     }
     // The time-lapse dialog opened with the Lapse button, its first two lapses defined.
@@ -602,9 +602,26 @@ TEST_F(QuorvelAcquisitionLaunchTest, EveryWindowOfTheExperimentFollowsTheScanAnd
     EndDecliningToSave(m_driver, *program);
 }
 
-TEST_F(QuorvelAcquisitionLaunchTest, ASingleScanDuringALiveScanSaysItStoppedItAndContiShowsTheLiveScan) {
+// A scan chosen from the Acquire menu during the live scan, and what it says.
+struct SScanDuringLive {
+    const char* name;
+    const char* entry;
+    const char* told;
+};
+
+void PrintTo(const SScanDuringLive& scan, std::ostream* out) {
+    *out << scan.entry;
+}
+
+class QuorvelScanDuringLiveLaunchTest : public QuorvelAcquisitionLaunchTest,
+                                        public testing::WithParamInterface<SScanDuringLive> {};
+
+// Every scan command stops the scan that runs: Single and Series, chosen during the live scan, stop it,
+// release Conti and say that their own scan did not start; chosen again, each scans.
+TEST_P(QuorvelScanDuringLiveLaunchTest, AScanDuringALiveScanSaysItStoppedItAndScansWhenChosenAgain) {
+    const SScanDuringLive& c = GetParam();
     PrivateDisplay display;
-    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "live-then-single");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, c.name);
     ASSERT_TRUE(program);
     const char* conti = "#command36402";
     const auto latched = [&](const char* button) { return m_driver.Checked(kMain, kTitle, button).Field(0); };
@@ -613,25 +630,33 @@ TEST_F(QuorvelAcquisitionLaunchTest, ASingleScanDuringALiveScanSaysItStoppedItAn
     ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanContinuous; }));
     EXPECT_TRUE(Eventually([&] { return latched(conti) == "1"; })) << m_driver.Checked(kMain, kTitle, conti);
     EXPECT_EQ(latched("#command36400"), "0");
-    Picture(kMain, kTitle, "live-conti-latched");
+    Picture(kMain, kTitle, std::string(c.name) + "-conti-latched");
 
-    // Every scan command stops the scan that runs: Single stops the live scan and says that it scanned
-    // nothing.
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    EXPECT_EQ(AnswerOwnBox("Quorvel - Information", "OK"),
-              "The continuous scan has been stopped; no single scan was started.  Choose Single scan again "
-              "to start it.");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, std::string("Acquire/") + c.entry));
+    EXPECT_EQ(AnswerOwnBox("Quorvel - Information", "OK"), c.told);
     ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }));
     EXPECT_TRUE(Eventually([&] { return latched(conti) == "0"; })) << m_driver.Checked(kMain, kTitle, conti);
 
     // Chosen again, it scans.
     const LONG before = ImageCount();
-    ScanThroughMenu("Single scan", before + 1);
+    ScanThroughMenu(c.entry, before + 1);
     // The image window fills the document area, so that the whole picture shows.
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
-    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "acquire-live-then-single"));
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, std::string("acquire-") + c.name));
     EndDecliningToSave(m_driver, *program);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Scans, QuorvelScanDuringLiveLaunchTest,
+    testing::Values(SScanDuringLive{"live-then-single", "Single scan",
+                                    "The continuous scan has been stopped; no single scan was started.  "
+                                    "Choose Single scan again to start it."},
+                    SScanDuringLive{"live-then-series", "Series scan",
+                                    "The continuous scan has been stopped; no series scan was started.  "
+                                    "Choose Series scan again to start it."}),
+    [](const testing::TestParamInfo<SScanDuringLive>& info) {
+        return std::string(info.param.entry).substr(0, std::string(info.param.entry).find(' '));
+    });
 
 // The Scan Format panel, opened during a live scan, makes the main window wait: its scan buttons, its
 // workflow bar and the image window's strip look greyed, as the menu bar does, rather than usable but
@@ -962,7 +987,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, ATimeLapseEndedOrStoppedShowsItIsOverOnTheB
     const char* series = "#command36401";
     const char* told = "The series scan has been stopped; no single scan was started.  Choose Single scan "
                        "again to start it.";
-    ASSERT_NO_FATAL_FAILURE(ChooseTheSmallestScanFormat());
+    ASSERT_NO_FATAL_FAILURE(ChooseScanFormat("128 * 128"));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
     ASSERT_NO_FATAL_FAILURE(DefineTheFirstTwoLapses());
     ASSERT_NO_FATAL_FAILURE(SetTheTimeSeries("2", "3"));
@@ -1525,37 +1550,62 @@ std::pair<double, double> ZoomInRectangleSize() {
     return {double(width), double(height)};
 }
 
-TEST_F(QuorvelAcquisitionLaunchTest, ZoomInMeasuresTheRectangleAgainstTheImageItWasDrawnOn) {
+// What is set between the scan of the image and Z.In on it: zoom 3, or the format of 1024 x 1024 at the
+// same zoom; the zoom so set, and the rectangle then drawn, in fractions of the view.
+struct SSetSinceTheImage {
+    const char* name;
+    bool newFormat;
+    double zoomSet, left, top, right, bottom;
+};
+
+void PrintTo(const SSetSinceTheImage& set, std::ostream* out) {
+    *out << set.name;
+}
+
+class QuorvelZoomInLaunchTest : public QuorvelAcquisitionLaunchTest,
+                                public testing::WithParamInterface<SSetSinceTheImage> {};
+
+// Z.In measures the rectangle against the image it was drawn on, an image of 512 x 512 at zoom 1, not
+// against what the instrument was set to since: another zoom, or another format whose pixels span the
+// field more finely.
+TEST_P(QuorvelZoomInLaunchTest, ZoomInMeasuresTheRectangleAgainstTheImageItWasDrawnOn) {
+    const SSetSinceTheImage& c = GetParam();
     PrivateDisplay display;
-    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "zoom-in");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, c.name);
     ASSERT_TRUE(program);
     const char* zoom = "Zoom";
-    // An image at zoom 1, then zoom 3 set in the zoom panel.
     OpenZoomPanel();
     ASSERT_EQ(m_driver.Text(kPanel, zoom, "@1115").Field(0), "1.00");
     CloseZoomPanel();
     ClosePanel(kInstrumentPanel, "@35302");
     ScanThroughMenu("Single scan", 1);
+    ASSERT_EQ(ImageSizes(1).at(0), 512);
     // The image window fills the document area, so that its strips are in reach.
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
-    OpenZoomPanel();
-    TypeInto(zoom, "@1115", "3");
-    ASSERT_EQ(m_driver.Text(kPanel, zoom, "@1115").Field(0), "3.00");
-    CloseZoomPanel();
+    if (c.newFormat) {
+        ASSERT_NO_FATAL_FAILURE(ChooseScanFormat("1024 * 1024"));
+        ASSERT_NO_FATAL_FAILURE(OpenInstrumentPanel());
+    } else {
+        OpenZoomPanel();
+        TypeInto(zoom, "@1115", "3");
+        ASSERT_EQ(m_driver.Text(kPanel, zoom, "@1115").Field(0), "3.00");
+        CloseZoomPanel();
+    }
 
     // Z.In stays latched, while its panel is open, until the zoom-in is made.
     ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
     EXPECT_TRUE(Eventually([&] { return ZoomInLatched() == "1"; })) << ZoomInLatched();
-    Picture(kPanel, kInstrumentPanel, "zoom-in-latched");
+    Picture(kPanel, kInstrumentPanel, std::string(c.name) + "-latched");
 
     // A rectangle on the image scanned at zoom 1: the new zoom makes its larger side fill the field.
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
-    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#ImageView", 0.3, 0.3, 0.7, 0.7));
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#ImageView", c.left, c.top, c.right, c.bottom));
     std::pair<double, double> drawn;
     ASSERT_TRUE(Eventually([&] { return (drawn = ZoomInRectangleSize()).first > 1.0; }));
     const double expected = 512.0 / std::max(drawn.first, drawn.second);
-    ASSERT_LT(expected, 3.0) << drawn.first << " x " << drawn.second;
-    Picture(kMain, kTitle, "zoom-in-rectangle");
+    // Not the zoom set, so that a zoom-in that did nothing shows.
+    ASSERT_GT(std::abs(expected - c.zoomSet), 0.5) << drawn.first << " x " << drawn.second;
+    Picture(kMain, kTitle, std::string(c.name) + "-rectangle");
     ScanThroughMenu("Single scan", 2);
     ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35033"));
     ASSERT_TRUE(m_driver.Wait(kPanel, kZoomPanel));
@@ -1567,18 +1617,23 @@ TEST_F(QuorvelAcquisitionLaunchTest, ZoomInMeasuresTheRectangleAgainstTheImageIt
     EndDecliningToSave(m_driver, *program);
 }
 
+// After the new format a rectangle a quarter of the picture's width, and less high: zoom 4, where the
+// format's own pixels would make 8.
+INSTANTIATE_TEST_SUITE_P(SetSince, QuorvelZoomInLaunchTest,
+                         testing::Values(SSetSinceTheImage{"zoom-in", false, 3.0, 0.3, 0.3, 0.7, 0.7},
+                                         SSetSinceTheImage{"zoom-in-format", true, 1.0, 0.375, 0.4, 0.625,
+                                                           0.55}),
+                         [](const testing::TestParamInfo<SSetSinceTheImage>& info) {
+                             return std::string(info.param.newFormat ? "Format" : "Zoom");
+                         });
+
 // Z.In zooms into a detail of a square xy scan only: after a scan of 512 x 64 it stays greyed, and a click
 // on it says what it needs instead of doing nothing.
 TEST_F(QuorvelAcquisitionLaunchTest, AClickOnTheGreyedZoomInAfterAWideScanSaysWhatZoomingInNeeds) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "zoom-in-greyed");
     ASSERT_TRUE(program);
-    const char* format = "Scan Format";
-    OpenPanel("Scan format...", format);
-    ASSERT_TRUE(m_driver.Click(kPanel, format, "QComboBox"));
-    ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
-    ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:512 * 64"));
-    ClosePanel(format, "@35263");
+    ASSERT_NO_FATAL_FAILURE(ChooseScanFormat("512 * 64"));
     ASSERT_NO_FATAL_FAILURE(ScanOnceAndOpenInstrumentPanel());
     ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kZoomIn));
     EXPECT_NE(AnswerOwnBox("Quorvel - Information", "OK").find("square scan format in an xy scan mode"),

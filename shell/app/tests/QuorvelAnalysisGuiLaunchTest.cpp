@@ -105,8 +105,9 @@ TEST_F(QuorvelAnalysisGuiLaunchTest,
     EXPECT_TRUE(fs::is_empty(current));
 }
 
-// Browse shows the experiment browser as the applications' page and marks that mode; View then goes back
-// to the viewer's options and releases Browse.
+// Browse shows the experiment browser as the applications' page and marks that mode, the browser in front
+// of the image window that filled the area rather than hidden behind it; View then goes back to the
+// viewer's options and releases Browse.
 TEST_F(QuorvelAnalysisGuiLaunchTest, BrowseAndTheWorkflowBarAgreeOnThePageShown) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "browse");
@@ -120,6 +121,12 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, BrowseAndTheWorkflowBarAgreeOnThePageShown)
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36905"));
     EXPECT_TRUE(Eventually([&] { return marked() == "Applications"; }, 10s)) << marked() << " " << branch();
     EXPECT_EQ(m_driver.Checked(kMain, kTitle, "#command36905").Field(0), "1");
+    // What a click in the middle of the browser reaches lies in no document window.
+    const auto windowOverTheBrowser = [&] {
+        const DriverAnswer under = m_driver.Under(kMain, kTitle, "#ExperimentBrowser");
+        return under.ok ? under.Field(3) : "(no browser: " + under.error + ")";
+    };
+    EXPECT_TRUE(Eventually([&] { return windowOverTheBrowser().empty(); }, 10s)) << windowOverTheBrowser();
     Picture(kMain, kTitle, "browse-1-browsing");
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
     EXPECT_TRUE(Eventually([&] { return marked() == "View" && branch() == "(none)"; }, 10s))

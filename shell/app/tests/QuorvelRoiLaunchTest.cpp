@@ -522,7 +522,7 @@ TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseDrawnWithTheMouseAreMeasuredI
 
 // After a scan in View, Rect, Ellip and Poly stay grey until a tool that takes regions is on: the tip at
 // each greyed button tells the person how to make it usable, and once Hist is on Rect's tip says what it
-// draws instead.
+// draws instead and Sel.'s tip that a region is taken by its outline, not by a click inside it.
 TEST_F(QuorvelRoiLaunchTest, TheGreyedRegionButtonsTipSaysHowToMakeThemUsable) {
     constexpr UINT kPolygon = 35064, kHistogram = 35060;
     constexpr const char* kHint = "press Hist";
@@ -552,6 +552,9 @@ TEST_F(QuorvelRoiLaunchTest, TheGreyedRegionButtonsTipSaysHowToMakeThemUsable) {
     const std::string usable = tipAt(kRectangle);
     EXPECT_NE(usable.find("Draw rectangles"), std::string::npos) << "the tip: '" << usable << "'";
     EXPECT_EQ(usable.find(kHint), std::string::npos) << usable;
+    const std::string select = tipAt(35095);
+    EXPECT_NE(select.find("click a region's outline to select it; drag it to move it"), std::string::npos)
+        << "the tip: '" << select << "'";
     End(*program);
 }
 
@@ -2036,7 +2039,8 @@ protected:
 
 // Sel. takes a region by its outline, or up to 10 pixels beside it, and a drag moves it by the pointer's
 // way, in the pane where it was drawn and in the other one, which shows it too. A press inside a region
-// away from its outline starts a rubber band instead, which moves nothing.
+// away from its outline starts a rubber band instead, which moves nothing; with Rect a drag inside it
+// draws a new rectangle there and leaves the region where it is.
 TEST_F(QuorvelRoiMoveTest, SelTakesARegionByItsOutlineAndADragMovesItInEitherPane) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
@@ -2068,6 +2072,14 @@ TEST_F(QuorvelRoiMoveTest, SelTakesARegionByItsOutlineAndADragMovesItInEitherPan
                                  true}});
         const QRect firstPane(0, 0, view.width() / 2, view.height());
         ExpectShownMoved(name + "-moved", firstPane, before, way);
+        const std::optional<RegionPlace> moved = PlaceOfRegion(kHistogramSet, 1);
+        Press(kRectangle);
+        const double inside = centre + way.x() / double(view.width());
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, inside, middle, inside + 0.04, middle + 0.04));
+        EXPECT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 2; }, 20s))
+            << RegionCount(kHistogramSet);
+        EXPECT_TRUE(MovedBy(moved, PlaceOfRegion(kHistogramSet, 1), 0, 0));
+        Press(kRectangle);
         Press(35065);
         ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }, 20s));
     }
