@@ -79,6 +79,9 @@ public:
     // The pieces of the page, which a press on the application's window brings in front of the document
     // windows over it; none for an application whose window stays behind them.
     virtual std::vector<SPagePart> GetPageParts() const { return {}; }
+    // What the page shows beside its pieces for the person to read (a wizard's hints), which comes in
+    // front with them; the document windows and panels still open over it, as over the page's ground.
+    virtual std::vector<SPagePart> GetPageHints() const { return {}; }
     virtual bool CreateAppWindow() = 0;
     // Writes the status into the target, the manager's global subject.
     virtual void PublishStatus(CLSubject& target);
