@@ -82,6 +82,9 @@ public:
     // Whether its page comes in front of the document windows as it opens: a page that fills the area,
     // which they would otherwise cover whole.
     virtual bool OpensInFront() const { return false; }
+    // What the page shows beside its pieces for the person to read (a wizard's hints), which comes in
+    // front with them; the document windows and panels still open over it, as over the page's ground.
+    virtual std::vector<SPagePart> GetPageHints() const { return {}; }
     virtual bool CreateAppWindow() = 0;
     // Writes the status into the target, the manager's global subject.
     virtual void PublishStatus(CLSubject& target);

@@ -153,7 +153,7 @@ std::vector<CApp_Application::SPagePart> CApp_Application_Wizard::GetPageParts()
     auto* self = const_cast<CApp_Application_Wizard*>(this);
     // The page is the column of its forms from the window's top, whole: the help box and the step's title
     // over it, its margins and the ground between them, so that no window shows through a gap. Beside it
-    // lie the hints, where the document windows open and stay in sight over the page's ground. The column
+    // lie the hints (GetPageHints), where the document windows open and stay in sight. The column
     // reaches down to the step's extent: the margin below the forms, in sight once a page taller than the
     // area is scrolled to its end, is the page's too.
     QRect forms;
@@ -177,6 +177,14 @@ std::vector<CApp_Application::SPagePart> CApp_Application_Wizard::GetPageParts()
         if (window != nullptr)
             add(window, window->rect());
     return parts;
+}
+
+std::vector<CApp_Application::SPagePart> CApp_Application_Wizard::GetPageHints() const {
+    std::vector<SPagePart> hints;
+    if (m_textView != nullptr && m_textView->isVisible())
+        for (const QRect& bubble : m_textView->HintBubbles())
+            hints.push_back(PagePart(m_textView, bubble));
+    return hints;
 }
 
 void CApp_Application_Wizard::OnOwnSubjectChanged() {

@@ -77,6 +77,8 @@ public:
     CApp_ObserverDialogCtrl_PageWnd* GetPageContainer() const { return m_pages.get(); }
     // The column whole, with the help box and the step's title over it.
     std::vector<SPagePart> GetPageParts() const override;
+    // The step's hint bubbles beside the column.
+    std::vector<SPagePart> GetPageHints() const override;
     CApp_Buttons_Wizard* GetStepButtons() const { return m_stepButtons; }
     CApp_ScanStopObserver* GetScanObserver() const { return m_scanObserver.get(); }
     const std::vector<std::unique_ptr<CApp_PreView>>& GetPreviews() const { return m_previews; }

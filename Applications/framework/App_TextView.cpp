@@ -151,6 +151,52 @@ QFont CApp_TextView::HeaderFont() {
     return CBaseDlgControl::GetMainOrSharedFontFactory().GetFontTahoma18Bold()->GetQFont();
 }
 
+QFont CApp_TextView::HintFont() {
+    return CBaseDlgControl::GetMainOrSharedFontFactory().GetFontArial12Bold()->GetQFont();
+}
+
+int32_t CApp_TextView::PreviewX() const {
+    return m_layout->GetSize().cx + 10;
+}
+
+std::vector<CApp_TextView::SHintPlace> CApp_TextView::HintPlaces() const {
+    const QFontMetrics metrics(HintFont());
+    const int right = rect().right() - 5;
+    std::vector<SHintPlace> places;
+    std::vector<QRect> rooms;
+    // A later hint takes the room of an earlier one in the same rows, such as two of one row of buttons.
+    for (auto hint = m_description.hints.rbegin(); hint != m_description.hints.rend(); ++hint) {
+        if (!hint->window || !hint->window->isVisible())
+            continue;
+        const int top = hint->window->mapTo(this, QPoint(0, 0)).y();
+        const QRect room(QPoint(PreviewX(), top + hint->offset), QPoint(right, top + hint->height));
+        // The preview, where the step shows one, lies over the hints beside it.
+        if (std::any_of(rooms.begin(), rooms.end(),
+                        [&](const QRect& taken) { return (taken & room).height() * 2 > room.height(); }) ||
+            (m_previewShown && m_previewManager->geometry().intersects(room)))
+            continue;
+        rooms.push_back(room);
+        const QRect text(QPoint(room.left() + 45, room.top() + 2),
+                         QPoint(room.right() - 5, room.bottom() - 4));
+        const QString words = QString::fromStdWString(hint->text.GetString());
+        const QRect needed =
+            metrics.boundingRect(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, words);
+        const QRect bubble(
+            room.topLeft(),
+            QPoint(std::min(room.right(), needed.right() + 5),
+                   std::min(room.bottom(), std::max(needed.bottom() + 4, room.top() + kHintLeast))));
+        places.insert(places.begin(), {bubble, text, words});
+    }
+    return places;
+}
+
+std::vector<QRect> CApp_TextView::HintBubbles() const {
+    std::vector<QRect> bubbles;
+    for (const SHintPlace& hint : HintPlaces())
+        bubbles.push_back(hint.bubble);
+    return bubbles;
+}
+
 bool CApp_TextView::FormsLaidOut() const {
     return m_layout->GetSize().cx - kLayoutMargin > kTextsLeft;
 }
@@ -216,7 +262,6 @@ void CApp_TextView::FitFormsBelowHeader() {
 }
 
 void CApp_TextView::paintEvent(QPaintEvent*) {
-    CFontFactory& fonts = CBaseDlgControl::GetMainOrSharedFontFactory();
     CColorFactory colors;
     colors.Initialize();
     QImage buffer(size(), QImage::Format_RGB32);
@@ -235,7 +280,7 @@ void CApp_TextView::paintEvent(QPaintEvent*) {
     const QRect body(client.left(), m_headerMode > 0 ? header.bottom() + 1 + 5 : client.top(), client.width(),
                      client.height() - (m_headerMode > 0 ? headerHeight + 5 : 0));
     const int32_t previewY = body.top() + 3;
-    const int32_t previewX = m_layout->GetSize().cx + 10;
+    const int32_t previewX = PreviewX();
     const bool moved = previewX != m_previewX || previewY != m_previewY;
     m_previewX = previewX;
     m_previewY = previewY;
@@ -243,29 +288,24 @@ void CApp_TextView::paintEvent(QPaintEvent*) {
     painter.fillRect(body, Color(colors.GetButtonFaceColor()));
     DrawFrame(painter, body);
     painter.setPen(Color(kTextColor));
-    const QList<QPair<QString, QRect>> headerTexts = HeaderTexts(metrics);
-    for (const auto& [text, place] : headerTexts)
+    QList<QPair<QString, QRect>> painted = HeaderTexts(metrics);
+    for (const auto& [text, place] : painted)
         painter.drawText(place, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-    platform::RecordPaintedTexts(*this, client, headerTexts);
 
-    painter.setFont(fonts.GetFontArial12Bold()->GetQFont());
+    painter.setFont(HintFont());
     m_drawnHints.clear();
-    for (const auto& hint : m_description.hints) {
-        if (!hint.window || !hint.window->isVisible())
-            continue;
-        const QRect window(hint.window->mapTo(this, QPoint(0, 0)), hint.window->size());
-        const QRect bubble(QPoint(previewX, window.top() + hint.offset),
-                           QPoint(client.right() - 5, window.top() + hint.height));
-        m_drawnHints.push_back(bubble);
+    for (const SHintPlace& hint : HintPlaces()) {
+        m_drawnHints.push_back(hint.bubble);
         QPainterPath path;
-        path.addRoundedRect(bubble, 5, 5);
+        path.addRoundedRect(hint.bubble, 5, 5);
         painter.fillPath(path, Color(colors.GetLightBackgroundColor()));
-        DrawTransparentBitmap(painter, kHintBitmap, bubble.topLeft() + QPoint(5, 5));
-        const QRect textRect(QPoint(bubble.left() + 45, bubble.top() + 2),
-                             QPoint(bubble.right() - 5, bubble.bottom() - 4));
-        const QString text = QString::fromStdWString(hint.text.GetString());
-        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        DrawTransparentBitmap(painter, kHintBitmap, hint.bubble.topLeft() + QPoint(5, 5));
+        painter.drawText(hint.text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, hint.words);
+        painted.append(
+            {hint.words,
+             painter.boundingRect(hint.text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, hint.words)});
     }
+    platform::RecordPaintedTexts(*this, client, painted);
     painter.end();
     QPainter(this).drawImage(0, 0, buffer);
     if (moved)

@@ -50,6 +50,8 @@ public:
     // The header and the hint bubbles of the last painting; no header in the mode without one.
     const QRect& GetDrawnHeader() const { return m_drawnHeader; }
     const std::vector<QRect>& GetDrawnHints() const { return m_drawnHints; }
+    // Where the hint bubbles of the step shown lie, as the next painting puts them.
+    std::vector<QRect> HintBubbles() const;
     // How far the step's description, wrapped within the column of forms, lowers them below the header
     // of one line.
     int GetHeaderExtra() const { return m_headerExtra; }
@@ -72,12 +74,26 @@ private:
     int TextsRight() const;
     // The step's number and the lines of its description, each where it is painted.
     QList<QPair<QString, QRect>> HeaderTexts(const QFontMetrics& metrics) const;
+    struct SHintPlace {
+        QRect bubble;
+        QRect text;
+        QString words;
+    };
+    // Each hint beside the window it describes, its text wrapped within the room up to the view's right
+    // edge and its bubble only as wide and as tall as the text and its picture need: the page brought in
+    // front covers no more of the document windows beside it than it must to show the hints whole.
+    std::vector<SHintPlace> HintPlaces() const;
+    static QFont HintFont();
+    // The left edge of the preview and of the hints: beside the column of forms.
+    int32_t PreviewX() const;
     // Moves the windows of the layout down or up as far as the header's height has changed.
     void FitFormsBelowHeader();
 
     static constexpr int kLayoutMargin = 10;
     static constexpr int kTextsLeft = 70;
     static constexpr int kTextsTop = 5;
+    // A hint's bubble is at least as tall as its picture with the margins around it.
+    static constexpr int kHintLeast = 40;
 
     int32_t m_headerMode;
     int m_headerExtra = 0;

@@ -13,8 +13,9 @@
 #include <algorithm>
 #include <utility>
 
-CApplicationPageToFront::CApplicationPageToFront(CWndBackground& background, PageParts pageParts)
-    : m_background(&background), m_pageParts(std::move(pageParts)) {
+CApplicationPageToFront::CApplicationPageToFront(CWndBackground& background, PageParts pageParts,
+                                                 PageParts pageHints)
+    : m_background(&background), m_pageParts(std::move(pageParts)), m_pageHints(std::move(pageHints)) {
     qApp->installEventFilter(this);
 }
 
@@ -132,31 +133,44 @@ void CApplicationPageToFront::FollowThePage() {
     }
     // The rest of the application's window stays where it was: in sight where no document window lies.
     QRegion shape(m_background->rect());
+    QRegion titleBars;
     for (const QObject* child : m_background->parentWidget()->children())
-        if (const auto* window = qobject_cast<const QMdiSubWindow*>(child); window && window->isVisible())
-            shape -= window->geometry().translated(-m_background->pos());
+        if (const auto* window = qobject_cast<const QMdiSubWindow*>(child); window && window->isVisible()) {
+            const QRect place = window->geometry().translated(-m_background->pos());
+            shape -= place;
+            titleBars += QRect(place.topLeft(), QSize(place.width(), window->contentsRect().top()));
+        }
     // The parts are asked for afresh: a step's header changes with the step shown.
-    QRegion page;
-    const auto add = [&](const QWidget* window, const QRect& area) {
-        if (window != nullptr && window->isVisible())
-            page += (area & window->rect()).translated(window->mapTo(m_background.data(), QPoint(0, 0))) &
-                    m_background->rect();
+    const auto placed = [&](const QWidget* window, const QRect& area) {
+        if (window == nullptr || !window->isVisible())
+            return QRegion();
+        return QRegion((area & window->rect()).translated(window->mapTo(m_background.data(), QPoint(0, 0)))) &
+               m_background->rect();
     };
+    QRegion page;
     m_windows.clear();
     for (const CApp_Application::SPagePart& part :
          m_pageParts ? m_pageParts() : std::vector<CApp_Application::SPagePart>{})
         if (part.window != nullptr && m_background->isAncestorOf(part.window)) {
             m_windows.emplace_back(part.window);
-            add(part.window, ToQRect(part.area));
+            page += placed(part.window, ToQRect(part.area));
         }
     if (page.isEmpty()) {
         PutBehind();
         return;
     }
+    QRegion hints;
+    for (const CApp_Application::SPagePart& hint :
+         m_pageHints ? m_pageHints() : std::vector<CApp_Application::SPagePart>{})
+        if (hint.window != nullptr && m_background->isAncestorOf(hint.window)) {
+            m_windows.emplace_back(hint.window);
+            hints += placed(hint.window, ToQRect(hint.area));
+        }
+    page += hints - titleBars;
     // The page's scroll bars come along, so that the rest of a tall page stays in reach.
     for (const QWidget* bar : {m_background->VerticalBar(), m_background->HorizontalBar()})
         if (bar != nullptr)
-            add(bar, bar->rect());
+            page += placed(bar, bar->rect());
     shape += page;
     const QRegion shownBefore = m_raised ? InSightBefore() : shape;
     m_raised = true;
@@ -171,6 +185,13 @@ void CApplicationPageToFront::FollowThePage() {
     // themselves, not in the forms and help boxes on them: after the area grew under a page turned down,
     // those would keep showing what lay there before, the image window's strips and the area's ground.
     UpdateWidgetTree(*m_background, shape - shownBefore);
+    // Where the page gives up what it covered, a hint narrowed with the area say, the document windows
+    // under it paint what they show there now.
+    const QRegion givenUp = shownBefore - shape;
+    if (!givenUp.isEmpty())
+        for (QObject* child : m_background->parentWidget()->children())
+            if (auto* window = qobject_cast<QMdiSubWindow*>(child); window && window->isVisible())
+                UpdateWidgetTree(*window, givenUp.translated(m_background->pos() - window->pos()));
     m_background->raise();
 }
 

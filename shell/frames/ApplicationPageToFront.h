@@ -23,8 +23,10 @@ class CApplicationPageToFront : public QObject {
 public:
     using PageParts = std::function<std::vector<CApp_Application::SPagePart>()>;
 
-    // The page's parts are asked for as the page follows: the hosted application's, none without one.
-    CApplicationPageToFront(CWndBackground& background, PageParts pageParts);
+    // The page's parts are asked for as the page follows: the hosted application's, none without one;
+    // so are the hints beside them, which come in front with them short of the document windows' title
+    // bars, so that a window beside the page stays in reach of a press or a drag.
+    CApplicationPageToFront(CWndBackground& background, PageParts pageParts, PageParts pageHints = {});
     CApplicationPageToFront(const CApplicationPageToFront&) = delete;
     CApplicationPageToFront& operator=(const CApplicationPageToFront&) = delete;
 
@@ -55,6 +57,7 @@ private:
 
     QPointer<CWndBackground> m_background;
     PageParts m_pageParts;
+    PageParts m_pageHints;
     // The hosted window whose page is in front; null while the document windows are.
     QPointer<QWidget> m_page;
     // The windows that hold the page's parts, whose moves the page follows.

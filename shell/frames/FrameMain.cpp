@@ -442,6 +442,12 @@ std::vector<CApp_Application::SPagePart> PagePartsOf(const CApp_ApplicationManag
     return application != nullptr ? application->GetPageParts() : std::vector<CApp_Application::SPagePart>{};
 }
 
+// The hints beside that page.
+std::vector<CApp_Application::SPagePart> PageHintsOf(const CApp_ApplicationManager* manager) {
+    const CApp_Application* application = manager != nullptr ? manager->GetCurrentApplication() : nullptr;
+    return application != nullptr ? application->GetPageHints() : std::vector<CApp_Application::SPagePart>{};
+}
+
 } // namespace
 
 CFrameMain::CFrameMain(SProfilePaths paths)
@@ -527,7 +533,8 @@ bool CFrameMain::Create() {
     m_titleTips = std::make_unique<CSubWindowTitleTips>();
     m_toFront = std::make_unique<CDocumentWindowToFront>();
     m_pageToFront = std::make_unique<CApplicationPageToFront>(
-        *m_background, [this] { return PagePartsOf(m_applicationManager.get()); });
+        *m_background, [this] { return PagePartsOf(m_applicationManager.get()); },
+        [this] { return PageHintsOf(m_applicationManager.get()); });
     // Panel and viewer windows are shown as the running application asks.
     m_arrangement = std::make_unique<CApplicationManagerArrangement>(*m_applicationManager);
     m_windowManager = std::make_unique<CWindowManager>(*m_arrangement);

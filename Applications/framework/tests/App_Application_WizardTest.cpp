@@ -176,6 +176,24 @@ TEST_F(AppApplicationWizardTest, TheTextViewFollowsTheStepsDescriptions) {
                             [](const auto& entry) { return entry.title == CString(L"Overview"); }));
 }
 
+// The hints beside the column come in front with the page as the bubbles the view draws, each only as wide
+// as its text needs; the column itself, which the document windows keep clear of, ends before them.
+TEST_F(AppApplicationWizardTest, ThePagesHintsAreTheBubblesDrawnBesideItsColumn) {
+    CTestWizard& app = Open();
+    CApp_TextView* view = app.GetTextView();
+    view->grab();
+    ASSERT_EQ(view->GetDrawnHints().size(), 1u);
+    const QRect bubble = view->GetDrawnHints()[0];
+    const std::vector<CApp_Application::SPagePart> hints = app.GetPageHints();
+    ASSERT_EQ(hints.size(), 1u);
+    EXPECT_EQ(hints[0].window, view);
+    EXPECT_EQ(ToQRect(hints[0].area), bubble);
+    EXPECT_LT(bubble.right(), view->rect().right() - 5) << "the bubble reaches past its text";
+    for (const CApp_Application::SPagePart& part : app.GetPageParts())
+        EXPECT_LT(part.window->mapToGlobal(QPoint(part.area.right - 1, 0)).x(),
+                  view->mapToGlobal(bubble.topLeft()).x());
+}
+
 TEST_F(AppApplicationWizardTest, WithoutStepButtonsAndHeaderThePagesSitAtTheTop) {
     CTestWizard& app = Open({false, 0});
     EXPECT_EQ(app.GetStepButtons(), nullptr);

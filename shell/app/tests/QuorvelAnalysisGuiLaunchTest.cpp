@@ -13,6 +13,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -551,6 +552,32 @@ protected:
     void OpenTheWizard(const PrivateDisplay& display, bool maximized = true) {
         QuorvelWizardPageTest::OpenTheWizard(display, GetParam(), maximized);
     }
+    // A press with the display's pointer, which then rests there, on the page's ground where no form and no
+    // window lies.
+    bool PressTheGroundWithThePointer(const PrivateDisplay& display) {
+        const std::optional<WidgetPlace> page = m_driver.Place(kMain, kTitle, "#WizardPage");
+        const std::vector<int> main = display.PlaceOfWindowTitled(kTitle);
+        if (!page || main.size() != 4)
+            return false;
+        constexpr int kRows = 10, kColumns = 50;
+        for (int row = 1; row < kRows; ++row)
+            for (int column = 1; column < kColumns; ++column) {
+                const std::pair<double, double> at{double(column) / kColumns, double(row) / kRows};
+                if (m_driver.Under(kMain, kTitle, "#WizardPage", at).Field(1) == "WizardPage")
+                    return display.ClickAt(main[0] + page->whole.x + int(at.first * (page->whole.width - 1)),
+                                           main[1] + page->whole.y +
+                                               int(at.second * (page->whole.height - 1)));
+            }
+        return false;
+    }
+    // Scans a Single from the tool bar into the image window.
+    void ScanSingle() {
+        const LONG before = ImageCount();
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36400"));
+        ASSERT_TRUE(
+            Eventually([&] { return ImageCount() == before + 1 && ScannerState() == eScanIdle; }, 120s))
+            << ImageCount() << " images";
+    }
     // The lines of the step's title as its header paints them: the step's number, then the lines of its
     // description, each beginning where the number does.
     std::vector<PaintedLine> StepTitleLines() {
@@ -624,11 +651,10 @@ TEST_P(QuorvelWizardPageLaunchTest, TheStepsTitleIsReadWholeWithinThePagesColumn
             // What a press along the line reaches: the page, not a window over it.
             std::string over;
             for (int x = line.x; x < line.x + line.width; x += 10) {
-                const DriverAnswer reached =
-                    m_driver.Under(kMain, kTitle, "#ApplicationWindow",
-                                   std::pair{double(x - page->whole.x) / (page->whole.width - 1),
-                                             double(line.y + line.height / 2 - page->whole.y) /
-                                                 (page->whole.height - 1)});
+                const DriverAnswer reached = m_driver.Under(
+                    kMain, kTitle, "#ApplicationWindow",
+                    std::pair{double(x - page->whole.x) / (page->whole.width - 1),
+                              double(line.y + line.height / 2 - page->whole.y) / (page->whole.height - 1)});
                 if (reached.Field(1) != "WizardPage")
                     over += reached.Field(1) + "/" + reached.Field(3) + " at " + std::to_string(x) + "; ";
             }
@@ -697,6 +723,114 @@ TEST_P(QuorvelWizardPageLaunchTest, TheHelpBoxsTextIsReadWholeWithinThePagesColu
     ASSERT_NO_FATAL_FAILURE(readWhole("first-size"));
     ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
     ASSERT_NO_FATAL_FAILURE(readWhole("screen"));
+    EndDecliningToSave(m_driver, *program);
+}
+
+// The hints a wizard's step shows beside its column of forms, as its page paints them, that lie under the
+// image window the program opened.
+std::vector<std::string> StepsHints(const std::string& wizard, int step) {
+    if (wizard == "FRAP")
+        return step == 1 ? std::vector<std::string>{"Opens the instrument parameter panel to set channels, "
+                                                    "lasers and detectors."}
+                         : std::vector<std::string>{"Opens the laser settings used for bleaching."};
+    // The acceptor-bleaching wizard's Next keeps its first step until both settings are stored.
+    return {
+        "Store the current channels as the donor or the acceptor setting, or load a saved configuration."};
+}
+
+// The tester's path: a scan in the image window over the page, the page pressed with the display's pointer
+// where it is empty, then Next and Back. The page comes in front with the hints beside its column, and the
+// person reads each hint whole: a press anywhere on its text reaches the page, not the image window. At the
+// main window's first size and once it is maximized.
+TEST_P(QuorvelWizardPageLaunchTest, TheHintsBesideThePagesColumnComeInFrontWithIt) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "hints");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizard(display, false));
+    // Where a press on the hint's text reaches something other than the page; "not painted" for a hint
+    // the page does not show.
+    const auto overTheHint = [&](const std::string& hint) {
+        const std::vector<std::string> painted = m_driver.Painted(kMain, kTitle).fields;
+        const std::optional<WidgetPlace> page = m_driver.Place(kMain, kTitle, "#WizardPage");
+        if (!page)
+            return std::string("no page");
+        for (size_t at = 0; at + 4 < painted.size(); at += 5) {
+            if (painted[at] != hint)
+                continue;
+            const QRect text(std::stoi(painted[at + 1]), std::stoi(painted[at + 2]),
+                             std::stoi(painted[at + 3]), std::stoi(painted[at + 4]));
+            std::string over;
+            for (int y = text.top() + 2; y <= text.bottom(); y += 6)
+                for (int x = text.left(); x <= text.right(); x += 10) {
+                    const DriverAnswer reached =
+                        m_driver.Under(kMain, kTitle, "#WizardPage",
+                                       std::pair{double(x - page->whole.x) / (page->whole.width - 1),
+                                                 double(y - page->whole.y) / (page->whole.height - 1)});
+                    if (reached.Field(1) != "WizardPage" && over.size() < 200)
+                        over += reached.Field(0) + "/" + reached.Field(3) + " at " + std::to_string(x) + "," +
+                                std::to_string(y) + "; ";
+                }
+            return over;
+        }
+        return std::string("not painted");
+    };
+    const auto readWhole = [&](const std::string& name, int step) {
+        SCOPED_TRACE(name);
+        for (const std::string& hint : StepsHints(GetParam(), step)) {
+            SCOPED_TRACE(hint);
+            std::string over;
+            EXPECT_TRUE(Eventually([&] { return (over = overTheHint(hint)).empty(); }, 10s)) << over;
+        }
+        Picture(kMain, kTitle, "hints-" + name + "-" + GetParam());
+    };
+    const char *next = "#command31002", *back = "#command31001";
+    for (const std::string size : {"first-size", "screen"}) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(PressTheGroundWithThePointer(display));
+        ASSERT_NO_FATAL_FAILURE(readWhole(size + "-1-pressed", 1));
+        // Turned to its end, where Back and Next lie, below the area's edge at the first size.
+        ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "#WizardPage", 0.02, 0.5, -10));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, next));
+        ASSERT_NO_FATAL_FAILURE(readWhole(size + "-2-next", 2));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, back));
+        ASSERT_NO_FATAL_FAILURE(readWhole(size + "-3-back", 1));
+        if (size == "first-size") {
+            ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
+        }
+    }
+    EndDecliningToSave(m_driver, *program);
+}
+
+// The image window minimized by its title bar's button lies at the document area's foot, under the lower
+// part of the page's column at the main window's first size: the page pressed in front covers it there, as
+// it covers the image windows over it.
+TEST_P(QuorvelWizardPageLaunchTest, ThePagePressedComesInFrontOfAMinimizedImageWindow) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "page-minimized");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizard(display, false));
+    const std::optional<WidgetPlace> image = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+    const std::vector<int> main = display.PlaceOfWindowTitled(kTitle);
+    ASSERT_TRUE(image && main.size() == 4);
+    // Its title bar's minimize button, the first of three at its right end.
+    ASSERT_TRUE(
+        display.ClickAt(main[0] + image->whole.x + image->whole.width - 55, main[1] + image->whole.y + 12));
+    std::optional<WidgetPlace> minimized;
+    ASSERT_TRUE(Eventually([&] {
+        minimized = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+        return minimized && minimized->whole.height < 40;
+    })) << "the image window was not minimized";
+    const std::optional<WidgetPlace> forms = m_driver.Place(kMain, kTitle, "#WizardForms");
+    ASSERT_TRUE(forms);
+    ASSERT_LT(minimized->whole.x, forms->whole.x + forms->whole.width) << "it lies beside the column";
+    const std::string name = "page-minimized-" + GetParam();
+    Picture(kMain, kTitle, name + "-1-minimized");
+    ASSERT_TRUE(PressTheGroundWithThePointer(display));
+    EXPECT_TRUE(Eventually([&] { return ImageWindowsOverTheColumn().empty(); }))
+        << ImageWindowsOverTheColumn();
+    Picture(kMain, kTitle, name + "-2-page-pressed");
     EndDecliningToSave(m_driver, *program);
 }
 
