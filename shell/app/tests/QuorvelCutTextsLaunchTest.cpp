@@ -29,10 +29,10 @@ using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
 // What a person does on the way to a window: chooses a menu entry of the main window, clicks a widget of
-// a window (at its middle or at a point given as fractions of it), opens or closes an entry of the
-// overview's tree (a click on it, then + or - to open or close it, nothing more for a leaf: Right and Left
-// scroll a tree sideways where its entry is open or closed already), types into a field of a panel, waits
-// for a widget to show, or rests the mouse on a widget until its window paints the text that begins so
+// a window (at its middle or at a point given as fractions of it, once or twice), opens or closes an entry of
+// the overview's tree (a click on it, then + or - to open or close it, nothing more for a leaf: Right and
+// Left scroll a tree sideways where its entry is open or closed already), types into a field of a panel,
+// waits for a widget to show, or rests the mouse on a widget until its window paints the text that begins so
 // (a panel's help pane the widget's help).
 struct Step {
     enum Kind { Menu, Click, Tree, Type, Await, Hover } kind;
@@ -41,6 +41,7 @@ struct Step {
     std::string key = "Right";
     std::string typed{};
     std::string painted{};
+    std::string button = "left";
 };
 Step MenuEntry(const std::string& path) {
     return {Step::Menu, kMain, kTitle, path};
@@ -51,6 +52,10 @@ Step ClickOn(const std::string& windowClass, const std::string& title, const std
 Step ClickAt(const std::string& windowClass, const std::string& title, const std::string& widget, double x,
              double y) {
     return {Step::Click, windowClass, title, widget, x, y};
+}
+Step DoubleClickAt(const std::string& windowClass, const std::string& title, const std::string& widget,
+                   double x, double y) {
+    return {Step::Click, windowClass, title, widget, x, y, "", "", "", "double"};
 }
 Step TreeEntry(const std::string& entry, const std::string& key = "+") {
     return {Step::Tree, kMain, kTitle, entry, 0.5, 0.5, key};
@@ -139,13 +144,17 @@ protected:
     }
     void Do(const Step& step) {
         switch (step.kind) {
-        case Step::Menu:
-            ASSERT_TRUE(m_driver.Menu(kMain, kTitle, step.target)) << step.target;
+        case Step::Menu: {
+            const DriverAnswer chosen = m_driver.Menu(kMain, kTitle, step.target);
+            ASSERT_TRUE(chosen) << step.target << ": " << chosen;
             return;
+        }
         case Step::Click:
             ASSERT_TRUE(Eventually(
                 [&] {
-                    return m_driver.ClickAt(step.windowClass, step.title, step.target, step.x, step.y).ok;
+                    return m_driver
+                        .ClickAt(step.windowClass, step.title, step.target, step.x, step.y, step.button)
+                        .ok;
                 },
                 30s))
                 << step.title << " " << step.target << ": " << m_driver.Windows();
@@ -1162,8 +1171,8 @@ TEST_F(QuorvelCutTextsLaunchTest,
 
 constexpr double kApplicationsMode = 3.5 / 4;
 
-// The applications' pages: the first steps of the acceptor-bleaching, FRAP and FLIP wizards, with their
-// bars of buttons.
+// The applications' pages: the first steps of the acceptor-bleaching, FRAP and FLIP wizards, the pages of
+// FRAP on a line, sensitised emission and physiology, with their bars of buttons.
 const std::vector<Opened> kApplicationPages = {
     {"fret-wizard",
      {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
@@ -1180,6 +1189,24 @@ const std::vector<Opened> kApplicationPages = {
     {"flip-wizard",
      {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
       ClickOn(kMain, kTitle, "QTreeWidget:FLIP"), Await("QLabel:t / frame [s]")},
+     kMain,
+     kTitle,
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+    {"frap-line-page",
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
+      ClickOn(kMain, kTitle, "QTreeWidget:FRAP on a Line"), Await("#command35105")},
+     kMain,
+     kTitle,
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+    {"fret-emission-page",
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
+      ClickOn(kMain, kTitle, "QTreeWidget:FRET by Sensitised Emission"), Await("#command35004")},
+     kMain,
+     kTitle,
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+    {"physiology-page",
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
+      ClickOn(kMain, kTitle, "QTreeWidget:Physiology"), Await("QCheckBox:Chart View")},
      kMain,
      kTitle,
      {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
@@ -2297,6 +2324,63 @@ TEST_F(QuorvelCutTextsLaunchTest, TheImageWindowsChartsAndDialogsShowTheirTextsW
     Start("cut-image-window-charts");
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
     ExpectWholeInEach(kImageWindowsCharts);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The Tools and Macro menus' dialogs, those the instrument and sequential panels' buttons open, the
+// positioning panel, and the legend's own dialog and the legend floating. (The panel box's status bar is
+// greyed on an instrument without a panel box, as the simulated one is.)
+const std::vector<Opened> kToolsDialogs = {
+    {"legend-info", {MenuEntry("Tools/Legend Info...")}, "QDialog", "Legend Info"},
+    // The stand's dialog has no caption of its own.
+    {"microscope", {MenuEntry("Tools/Microscope...")}, "QDialog", ""},
+    {"stains", {MenuEntry("Tools/Stains...")}, "QDialog", "Stain Editor"},
+    {"add-stain",
+     {MenuEntry("Tools/Stains..."), ClickOn("QDialog", "Stain Editor", "QPushButton:Add...")},
+     "QDialog",
+     "Add Stain",
+     {ClickOn("QDialog", "Add Stain", "QPushButton:Cancel"),
+      ClickOn("QDialog", "Stain Editor", "QPushButton:OK")}},
+    {"run-macro", {MenuEntry("Macro/Run Macros")}, "QDialog", "Run Macro"},
+    {"record-macro", {MenuEntry("Macro/Record a New Macro...")}, "QDialog", "Record Macro"},
+    {"parameter-setting-name",
+     {MenuEntry("Acquire/Instrument panel"), ClickOn(kPanel, "Instrument Parameter Setting", "@35303")},
+     "QDialog",
+     "Name of Parameter Setting",
+     {ClickOn("QDialog", "Name of Parameter Setting", "QPushButton:Cancel"),
+      ClickOn(kPanel, "Instrument Parameter Setting", ":Close")}},
+    {"sequential-load",
+     {MenuEntry("Acquire/Sequential scan..."), ClickOn(kPanel, "Sequential Scan", "@35249")},
+     "QDialog",
+     "Sequential Scan Settings",
+     {ClickOn("QDialog", "Sequential Scan Settings", "QPushButton:Cancel"),
+      ClickOn(kPanel, "Sequential Scan", ":Close")}},
+    {"sequential-save",
+     {MenuEntry("Acquire/Sequential scan..."), ClickOn(kPanel, "Sequential Scan", "@35250")},
+     "QDialog",
+     "Sequential Scan Settings",
+     {ClickOn("QDialog", "Sequential Scan Settings", "QPushButton:Cancel"),
+      ClickOn(kPanel, "Sequential Scan", ":Close")}},
+    {"positioning", {ClickOn(kMain, kTitle, "#command35073")}, kPanel, "Position"},
+    {"legend-entries",
+     {MenuEntry("View/Hardware Legend"), ClickOn(kMain, kTitle, "QPushButton:Edit")},
+     "QDialog",
+     "Edit legend entries",
+     {ClickOn("QDialog", "Edit legend entries", "QPushButton:Cancel"), MenuEntry("View/Hardware Legend")}},
+    {"floating-legend",
+     {MenuEntry("View/Hardware Legend"), DoubleClickAt(kMain, kTitle, "#HardwareLegend", 0.3, 0.01)},
+     "QDockWidget",
+     "Hardware Legend",
+     {DoubleClickAt("QDockWidget", "Hardware Legend", "#HardwareLegend", 0.3, 0.01),
+      MenuEntry("View/Hardware Legend")}},
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, TheToolsDialogsAndTheFloatingLegendShowTheirTextsWholeAtBothSizes) {
+    Start("cut-tools-dialogs");
+    // The positioning panel's Pos put on the tool bar through Customize first.
+    ASSERT_EQ(PutThroughCustomize(m_driver, "Determine the z or y position in the specimen", "#command36402"),
+              "");
+    ExpectWholeInEach(kToolsDialogs);
     EndDecliningToSave(m_driver, *m_program);
 }
 
