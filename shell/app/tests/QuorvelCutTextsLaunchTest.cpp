@@ -29,11 +29,11 @@ using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
 // What a person does on the way to a window: chooses a menu entry of the main window, clicks a widget of
-// a window (at its middle or at a point given as fractions of it, once or twice), opens or closes an entry of
-// the overview's tree (a click on it, then + or - to open or close it, nothing more for a leaf: Right and
-// Left scroll a tree sideways where its entry is open or closed already), types into a field of a panel,
-// waits for a widget to show, or rests the mouse on a widget until its window paints the text that begins so
-// (a panel's help pane the widget's help).
+// a window (at its middle or at a point given as fractions of it, with a button, or twice), opens or closes
+// an entry of the overview's tree (a click on it, then + or - to open or close it, nothing more for a leaf:
+// Right and Left scroll a tree sideways where its entry is open or closed already), types into a field of a
+// panel, waits for a widget to show, or rests the mouse on a widget until its window paints the text that
+// begins so (a panel's help pane the widget's help).
 struct Step {
     enum Kind { Menu, Click, Tree, Type, Await, Hover } kind;
     std::string windowClass, title, target;
@@ -50,12 +50,8 @@ Step ClickOn(const std::string& windowClass, const std::string& title, const std
     return {Step::Click, windowClass, title, widget};
 }
 Step ClickAt(const std::string& windowClass, const std::string& title, const std::string& widget, double x,
-             double y) {
-    return {Step::Click, windowClass, title, widget, x, y};
-}
-Step DoubleClickAt(const std::string& windowClass, const std::string& title, const std::string& widget,
-                   double x, double y) {
-    return {Step::Click, windowClass, title, widget, x, y, "", "", "", "double"};
+             double y, const std::string& button = "left") {
+    return {Step::Click, windowClass, title, widget, x, y, "", "", "", button};
 }
 Step TreeEntry(const std::string& entry, const std::string& key = "+") {
     return {Step::Tree, kMain, kTitle, entry, 0.5, 0.5, key};
@@ -2368,10 +2364,10 @@ const std::vector<Opened> kToolsDialogs = {
      "Edit legend entries",
      {ClickOn("QDialog", "Edit legend entries", "QPushButton:Cancel"), MenuEntry("View/Hardware Legend")}},
     {"floating-legend",
-     {MenuEntry("View/Hardware Legend"), DoubleClickAt(kMain, kTitle, "#HardwareLegend", 0.3, 0.01)},
+     {MenuEntry("View/Hardware Legend"), ClickAt(kMain, kTitle, "#HardwareLegend", 0.3, 0.01, "double")},
      "QDockWidget",
      "Hardware Legend",
-     {DoubleClickAt("QDockWidget", "Hardware Legend", "#HardwareLegend", 0.3, 0.01),
+     {ClickAt("QDockWidget", "Hardware Legend", "#HardwareLegend", 0.3, 0.01, "double"),
       MenuEntry("View/Hardware Legend")}},
 };
 
@@ -2381,6 +2377,41 @@ TEST_F(QuorvelCutTextsLaunchTest, TheToolsDialogsAndTheFloatingLegendShowTheirTe
     ASSERT_EQ(PutThroughCustomize(m_driver, "Determine the z or y position in the specimen", "#command36402"),
               "");
     ExpectWholeInEach(kToolsDialogs);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The menu a right click on the outline of the rectangle drawn in the image window opens.
+Step RegionsMenu() {
+    return ClickAt(kMain, kTitle, "#ImageView", 0.385, 0.1, "right");
+}
+
+// The dialogs of a region drawn in the image window, from its menu, and the Quantify histogram's report
+// and table settings.
+const std::vector<Opened> kRegionsAndQuantifyDialogs = {
+    {"roi-properties", {RegionsMenu(), ClickOn("QMenu", "", ":Properties")}, "QDialog", "ROI Properties"},
+    {"roi-grid", {RegionsMenu(), ClickOn("QMenu", "", ":Insert Grid ROI")}, "QDialog", "ROI Grid"},
+    {"quantification-report",
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kQuantifyMode, 0.5), TreeEntry("Quantify"),
+      ClickOn(kMain, kTitle, "QTreeWidget:Histogram"), ClickOn(kMain, kTitle, ":Generate Report")},
+     "QDialog",
+     "Quantification Report"},
+    {"table-settings",
+     {ClickOn(kMain, kTitle, ":Statistics"), ClickOn(kMain, kTitle, ":Table Settings")},
+     "QDialog",
+     "Table Settings",
+     {ClickOn("QDialog", "Table Settings", "QPushButton:Cancel"), ClickOn(kMain, kTitle, ":Viewer"),
+      ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, TheRegionsAndQuantifyDialogsShowTheirTextsWholeAtBothSizes) {
+    Start("cut-region-dialogs");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    // A rectangle drawn with the image window's Rect once Hist is on, after a click beside the image.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35060"));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.5));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.32, 0.1, 0.45, 0.4));
+    ExpectWholeInEach(kRegionsAndQuantifyDialogs);
     EndDecliningToSave(m_driver, *m_program);
 }
 
