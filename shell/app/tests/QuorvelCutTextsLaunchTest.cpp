@@ -304,6 +304,17 @@ protected:
                 ExpectWholeIn(window, size.name);
         }
     }
+    // The main window at each size on the wizard's step a person has come to, the image window dragged
+    // wholly into the document area beside the step's page, as he brings it into sight.
+    void ExpectTheStepWholeAtEachSize(const std::string& picture) {
+        for (const MainWindowSize& size : kSizes) {
+            SCOPED_TRACE(size.name);
+            Resize(size.width, size.height);
+            ASSERT_TRUE(DragTheImageWindowIntoSight(m_driver))
+                << m_driver.Geometry(kMain, kTitle, "#ImageView");
+            ExpectWhole(kMain, kTitle, std::string(size.name) + "-" + picture);
+        }
+    }
     // Rests the mouse on each entry of the tree that its edge cuts: its tip names it (an experiment's with
     // its folder), at least one entry is cut; the tips' pictures are kept under the name. The entry cut most.
     std::string ExpectCutEntriesNamedInTips(const std::string& tree, const std::string& name) {
@@ -2412,6 +2423,59 @@ TEST_F(QuorvelCutTextsLaunchTest, TheRegionsAndQuantifyDialogsShowTheirTextsWhol
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.32, 0.1, 0.45, 0.4));
     ExpectWholeInEach(kRegionsAndQuantifyDialogs);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The FRAP wizard's later steps as a person takes them on a single scan: Next to the bleach page, a
+// rectangle drawn there with the wizard's Rect in the image window beside it, and Run to the scanning step
+// and, once the series is scanned, to the evaluation and its graph; each step at both sizes.
+TEST_F(QuorvelCutTextsLaunchTest, TheFrapWizardsLaterStepsShowTheirTextsWholeAtBothSizes) {
+    constexpr const char* kNextStep = "#command31002";
+    Start("cut-frap-steps");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    for (const Step& step :
+         {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
+          ClickOn(kMain, kTitle, "QTreeWidget:FRAP"), Await("QLabel:Prebleach")})
+        ASSERT_NO_FATAL_FAILURE(Do(step));
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    // One frame before the bleach, one bleaching, and enough after it for the scanning step to be seen at
+    // both sizes.
+    for (const auto& [field, frames] : {std::pair{"@1291", "1"}, {"@1292", "1"}, {"@1296", "20"}}) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, field)) << field;
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(frames));
+        ASSERT_TRUE(m_driver.Key({"Tab"}));
+    }
+    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QLabel:Prebleach", 0.5, 0.5, -5));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, kNextStep).Field(0) == "Run"; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheStepWholeAtEachSize("frap-bleach-step"));
+    // A click on the image window's title and into its image makes it the active one, for which the
+    // wizard's Rect comes on.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.1, 0.02));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.1));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command35062").Field(0) == "1"; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.12, 0.4, 0.25, 0.55));
+    // The bleach light: the instrument panel's 488 nm slider raised one page by a click above its thumb.
+    const char* instrument = "Instrument Parameter Setting";
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
+    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35452"));
+    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, instrument));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    const auto step = [&](const char* number) {
+        return m_driver.Text(kMain, kTitle, "#WizardPage").Field(0).rfind(number, 0) == 0;
+    };
+    ASSERT_TRUE(Eventually([&] { return step("Step 3 of 4"); }, 30s))
+        << m_driver.Windows() << m_driver.Text("QDialog", "Warning");
+    ASSERT_NO_FATAL_FAILURE(ExpectTheStepWholeAtEachSize("frap-scanning-step"));
+    ASSERT_TRUE(Eventually([&] { return step("Step 4 of 4"); }, 120s)) << m_driver.Windows();
+    ASSERT_NO_FATAL_FAILURE(ExpectTheStepWholeAtEachSize("frap-evaluation-step"));
+    ASSERT_TRUE(m_driver.Wait("QWidget", "Graph"));
+    ExpectWhole("QWidget", "Graph", "frap-recovery-graph");
     EndDecliningToSave(m_driver, *m_program);
 }
 
