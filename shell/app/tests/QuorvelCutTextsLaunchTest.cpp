@@ -2426,30 +2426,75 @@ TEST_F(QuorvelCutTextsLaunchTest, TheRegionsAndQuantifyDialogsShowTheirTextsWhol
     EndDecliningToSave(m_driver, *m_program);
 }
 
-// The FRAP wizard's later steps as a person takes them on a single scan: Next to the bleach page, a
-// rectangle drawn there with the wizard's Rect in the image window beside it, and Run to the scanning step
-// and, once the series is scanned, to the evaluation and its graph; each step at both sizes.
-TEST_F(QuorvelCutTextsLaunchTest, TheFrapWizardsLaterStepsShowTheirTextsWholeAtBothSizes) {
+// A bleach wizard a person takes through its later steps on a single scan: its entry, a widget of its first
+// page, its steps, what he does on its first page, whether he runs its series, and the window its evaluation
+// opens beside the page (none: nothing).
+struct BleachWizardWalk {
+    const char* name;
+    const char* entry;
+    const char* ownWidget;
+    int steps;
+    std::vector<Step> setUp;
+    // The bleach region drawn with the wizard's own Rect and the series run.
+    bool runs;
+    const char* graph = nullptr;
+};
+
+// Typed into a field of the application's page, then Tab.
+Step TypeIntoThePage(const std::string& field, const std::string& typed) {
+    return {Step::Type, kMain, kTitle, field, 0.5, 0.5, "Tab", typed};
+}
+
+void PrintTo(const BleachWizardWalk& walk, std::ostream* out) {
+    *out << walk.name;
+}
+
+const BleachWizardWalk kBleachWizards[] = {
+    // One frame before the bleach, one bleaching, and enough after it for the scanning step to be seen at
+    // both sizes.
+    {"Frap",
+     "FRAP",
+     "QLabel:Prebleach",
+     4,
+     {TypeIntoThePage("@1291", "1"), TypeIntoThePage("@1292", "1"), TypeIntoThePage("@1296", "20")},
+     true,
+     "Graph"},
+    // Its bleach page has no drawing buttons of its own: its two regions are drawn with the image window's.
+    {"Flip", "FLIP", "QLabel:t / frame [s]", 3, {}, false},
+};
+
+class QuorvelBleachWizardStepsLaunchTest : public QuorvelCutTextsLaunchTest,
+                                           public testing::WithParamInterface<BleachWizardWalk> {};
+
+// The wizard's later steps as a person takes them: Next to the bleach page, a region drawn there with
+// the wizard's Rect in the image window beside it, the bleach light raised, and Run to the next steps,
+// the last once the series is scanned; each step at both sizes.
+TEST_P(QuorvelBleachWizardStepsLaunchTest, TheWizardsLaterStepsShowTheirTextsWholeAtBothSizes) {
     constexpr const char* kNextStep = "#command31002";
-    Start("cut-frap-steps");
+    const BleachWizardWalk& wizard = GetParam();
+    const std::string name = wizard.name;
+    Start("cut-wizard-steps");
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
     for (const Step& step :
          {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
-          ClickOn(kMain, kTitle, "QTreeWidget:FRAP"), Await("QLabel:Prebleach")})
+          ClickOn(kMain, kTitle, std::string("QTreeWidget:") + wizard.entry), Await(wizard.ownWidget)})
         ASSERT_NO_FATAL_FAILURE(Do(step));
     ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
-    // One frame before the bleach, one bleaching, and enough after it for the scanning step to be seen at
-    // both sizes.
-    for (const auto& [field, frames] : {std::pair{"@1291", "1"}, {"@1292", "1"}, {"@1296", "20"}}) {
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, field)) << field;
-        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
-        ASSERT_TRUE(m_driver.Type(frames));
-        ASSERT_TRUE(m_driver.Key({"Tab"}));
-    }
-    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QLabel:Prebleach", 0.5, 0.5, -5));
+    for (const Step& step : wizard.setUp)
+        ASSERT_NO_FATAL_FAILURE(Do(step));
+    const auto step = [&](int number) {
+        const std::string shown = m_driver.Text(kMain, kTitle, "#WizardPage").Field(0);
+        return shown.rfind("Step " + std::to_string(number) + " ", 0) == 0;
+    };
+    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, wizard.ownWidget, 0.5, 0.5, -5));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, kNextStep).Field(0) == "Run"; }, 20s));
-    ASSERT_NO_FATAL_FAILURE(ExpectTheStepWholeAtEachSize("frap-bleach-step"));
+    ASSERT_TRUE(Eventually([&] { return step(2); }, 20s))
+        << m_driver.Text(kMain, kTitle, "#WizardPage") << m_driver.Text("QDialog", "Warning");
+    ASSERT_NO_FATAL_FAILURE(ExpectTheStepWholeAtEachSize(name + "-bleach-step"));
+    if (!wizard.runs) {
+        EndDecliningToSave(m_driver, *m_program);
+        return;
+    }
     // A click on the image window's title and into its image makes it the active one, for which the
     // wizard's Rect comes on.
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.1, 0.02));
@@ -2466,17 +2511,24 @@ TEST_F(QuorvelCutTextsLaunchTest, TheFrapWizardsLaterStepsShowTheirTextsWholeAtB
     ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
     ASSERT_TRUE(m_driver.Gone(kPanel, instrument));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
-    const auto step = [&](const char* number) {
-        return m_driver.Text(kMain, kTitle, "#WizardPage").Field(0).rfind(number, 0) == 0;
-    };
-    ASSERT_TRUE(Eventually([&] { return step("Step 3 of 4"); }, 30s))
-        << m_driver.Windows() << m_driver.Text("QDialog", "Warning");
-    ASSERT_NO_FATAL_FAILURE(ExpectTheStepWholeAtEachSize("frap-scanning-step"));
-    ASSERT_TRUE(Eventually([&] { return step("Step 4 of 4"); }, 120s)) << m_driver.Windows();
-    ASSERT_NO_FATAL_FAILURE(ExpectTheStepWholeAtEachSize("frap-evaluation-step"));
-    ASSERT_TRUE(m_driver.Wait("QWidget", "Graph"));
-    ExpectWhole("QWidget", "Graph", "frap-recovery-graph");
+    // The last step once the series is scanned.
+    for (int number = 3; number <= wizard.steps; ++number) {
+        ASSERT_TRUE(Eventually(
+            [&] { return step(number) && (number < wizard.steps || ScannerState() == eScanIdle); }, 120s))
+            << m_driver.Windows() << m_driver.Text("QDialog", "Warning")
+            << m_driver.Text(kMain, kTitle, "#WizardPage");
+        ASSERT_NO_FATAL_FAILURE(ExpectTheStepWholeAtEachSize(name + "-step-" + std::to_string(number)));
+    }
+    if (wizard.graph != nullptr) {
+        ASSERT_TRUE(m_driver.Wait("QWidget", wizard.graph));
+        ExpectWhole("QWidget", wizard.graph, name + "-graph");
+    }
     EndDecliningToSave(m_driver, *m_program);
 }
+
+INSTANTIATE_TEST_SUITE_P(Wizards, QuorvelBleachWizardStepsLaunchTest, testing::ValuesIn(kBleachWizards),
+                         [](const testing::TestParamInfo<BleachWizardWalk>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace
