@@ -2531,4 +2531,46 @@ INSTANTIATE_TEST_SUITE_P(Wizards, QuorvelBleachWizardStepsLaunchTest, testing::V
                              return info.param.name;
                          });
 
+// The physiology page's event monitor, from its Events switch.
+const std::vector<Opened> kEventMonitor = {
+    {"event-monitor",
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
+      ClickOn(kMain, kTitle, "QTreeWidget:Physiology"), Await("QCheckBox:Chart View"),
+      ClickOn(kMain, kTitle, "QCheckBox:Events")},
+     "QDialog",
+     "Event Monitor",
+     {ClickOn("QDialog", "Event Monitor", "QPushButton:OK"),
+      ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, ThePhysiologysEventMonitorShowsItsTextsWholeAtBothSizes) {
+    Start("cut-event-monitor");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ExpectWholeInEach(kEventMonitor);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The pinhole dialog that the PSF generator's Suggest Parameter opens once its message on what the scan
+// lacks is answered, at both sizes of the main window behind it.
+TEST_F(QuorvelCutTextsLaunchTest, ThePsfGeneratorsPinholeDialogShowsItsTextsWholeAtBothSizes) {
+    const char* pinhole = "Calculate Pinhole Diameter in Focus";
+    Start("cut-pinhole");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    for (const Step& step : {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
+                             TreeEntry("Deconvolution"), TreeEntry("Generate PSF", ""),
+                             ClickOn(kMain, kTitle, "QPushButton:Suggest Parameter"),
+                             ClickOn("QMessageBox", "", "QPushButton:OK")})
+        ASSERT_NO_FATAL_FAILURE(Do(step));
+    ASSERT_TRUE(m_driver.Wait("QDialog", pinhole, 30s)) << m_driver.Windows();
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        ExpectWhole(kMain, kTitle, std::string(size.name) + "-main");
+        ExpectWhole("QDialog", pinhole, std::string(size.name) + "-pinhole-in-focus");
+    }
+    ASSERT_TRUE(m_driver.Click("QDialog", pinhole, "QPushButton:Cancel"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", pinhole));
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 } // namespace
