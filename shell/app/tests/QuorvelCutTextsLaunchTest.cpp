@@ -2459,6 +2459,15 @@ const BleachWizardWalk kBleachWizards[] = {
      {TypeIntoThePage("@1291", "1"), TypeIntoThePage("@1292", "1"), TypeIntoThePage("@1296", "20")},
      true,
      "Graph"},
+    // The donor on the first detector, stored by choosing the acceptor, which then takes the second.
+    {"FretByAcceptorBleaching",
+     "FRET by Acceptor Bleaching",
+     "QRadioButton:Acceptor",
+     3,
+     {MenuEntry("Acquire/Instrument panel"), ClickOn(kPanel, "Setting", "QCheckBox:Active[2]"),
+      ClickOn(kMain, kTitle, "QRadioButton:Acceptor"), ClickOn(kPanel, "Setting", "QCheckBox:Active[2]"),
+      ClickOn(kPanel, "Setting", "QCheckBox:Active[1]"), ClickOn(kPanel, "Setting", "@35302")},
+     true},
     // Its bleach page has no drawing buttons of its own: its two regions are drawn with the image window's.
     {"Flip", "FLIP", "QLabel:t / frame [s]", 3, {}, false},
 };
