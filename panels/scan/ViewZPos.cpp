@@ -245,7 +245,7 @@ void CViewZPos::OnMessage(CLSubscriptive* message) {
     });
 }
 
-void CViewZPos::DrawContent(CDC& dc) {
+void CViewZPos::DrawBackground(CDC& dc) {
     const RECT r = ClientRect();
     dc.FillSolidRect(RECT{r.left, r.top, r.right + 3, r.bottom + 3}, GetSysColor(COLOR_BTNFACE));
     // An etched frame ten pixels inside the window: grey, with white one pixel further in.

@@ -47,7 +47,9 @@ public:
     static SConvertedValue DialogValue(double physical, const CString& unit);
 
 protected:
-    void DrawContent(CDC& dc) override;
+    // The face and its etched frame in place of the panels' tiled background and content area, whose
+    // frame it would leave recorded where none shows.
+    void DrawBackground(CDC& dc) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:

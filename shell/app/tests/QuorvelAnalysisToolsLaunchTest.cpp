@@ -1482,10 +1482,11 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheHeaderSaysWhyApplyGreyedUnderTheRestin
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Apply"));
     ASSERT_TRUE(Eventually([&] { return !TreeEntry("Maximum").empty(); }, 60s))
         << m_driver.Text(kMain, kTitle, kTree);
-    ASSERT_TRUE(
-        Eventually([&] { return m_driver.Enabled(kMain, kTitle, "QPushButton:Apply").Field(0) == "0"; }, 20s));
+    ASSERT_TRUE(Eventually(
+        [&] { return m_driver.Enabled(kMain, kTitle, "QPushButton:Apply").Field(0) == "0"; }, 20s));
     const std::string reason = "the tool needs a z stack (x, y and z), the image has no z";
-    EXPECT_TRUE(Eventually([&] { return header() == "Source Image: Maximum_00: " + reason; }, 5s)) << header();
+    EXPECT_TRUE(Eventually([&] { return header() == "Source Image: Maximum_00: " + reason; }, 5s))
+        << header();
     // The header paints it where the person reads it.
     const DriverAnswer painted = m_driver.Painted(kMain, kTitle);
     bool shown = false;
@@ -1849,16 +1850,7 @@ protected:
     // The person drags the image window by its title until its right edge meets the document area's, so
     // that its image is wholly in sight beside the wizard.
     void MoveTheImageWindowIntoSight() {
-        const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, "QMdiSubWindow"),
-                                         area = m_driver.Place(kMain, kTitle, "QMdiArea");
-        ASSERT_TRUE(window && area);
-        const int width = window->whole.width, areaWidth = area->whole.width;
-        ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.05, 0.02, kMain, kTitle, "QMdiArea",
-                                    (areaWidth - width - 2 + 0.05 * (width - 1)) / (areaWidth - 1), 0.03));
-        ASSERT_TRUE(Eventually([&] {
-            const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, "#ImageView");
-            return view && view->WhollyInSight();
-        })) << m_driver.Geometry(kMain, kTitle, "#ImageView");
+        ASSERT_TRUE(DragTheImageWindowIntoSight(m_driver)) << m_driver.Geometry(kMain, kTitle, "#ImageView");
     }
     // A click on the image window's title and into its image makes it the active one, for which the
     // wizard's region buttons come on.
@@ -3824,7 +3816,8 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyPageLeftByBackPutsTheImageWindo
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
     const bool back = Eventually([&] { return windowPlace() == before; }, 20s);
     Picture(kMain, kTitle, "2-left", topic);
-    EXPECT_TRUE(back) << "the window stays at x " << windowPlace()->first << ", not back at " << before->first;
+    EXPECT_TRUE(back) << "the window stays at x " << windowPlace()->first << ", not back at "
+                      << before->first;
     Finish();
 }
 
@@ -4134,7 +4127,8 @@ TEST_P(QuorvelPhysiologyPageLeftLaunchTest, ShowsBothImageWindowsBesideItsFormAn
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
     const bool back = Eventually([&] { return WindowPlaces() == before; }, 20s);
     Picture(kMain, kTitle, "2-left", topic);
-    EXPECT_TRUE(back) << "the windows stay at x " << Lefts(WindowPlaces()) << ", not back at " << Lefts(before);
+    EXPECT_TRUE(back) << "the windows stay at x " << Lefts(WindowPlaces()) << ", not back at "
+                      << Lefts(before);
     Finish();
 }
 
@@ -4463,7 +4457,6 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyStartWithoutARegionSaysSoBefore
     Finish();
 }
 
-
 // With every detector switched off in the instrument panel the scan buttons are greyed, and the
 // Physiology page's Start is refused with the same reason before it makes an experiment or asks about
 // regions: nothing would be recorded. Single stays greyed afterwards.
@@ -4768,7 +4761,8 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheCrosstalkMatrixIsInSightOnlyForTheManu
         const bool manual = std::string(method) == "Manual";
         EXPECT_TRUE(Eventually([&] { return matrixInSight() == manual; }, 10s))
             << method << ": the Matrix is " << (manual ? "out of" : "in") << " sight";
-        EXPECT_EQ(m_driver.Checked(kMain, kTitle, std::string("QRadioButton:") + method).Field(0), "1") << method;
+        EXPECT_EQ(m_driver.Checked(kMain, kTitle, std::string("QRadioButton:") + method).Field(0), "1")
+            << method;
     }
     Picture(kMain, kTitle, "crosstalk-strong-method");
     Finish();
@@ -4849,15 +4843,16 @@ std::string ColourBarAgainstItsScale(UiDriverClient& driver, const std::string& 
     const auto [lowest, highest] = std::minmax_element(
         numbers.begin(), numbers.end(), [](const Number& a, const Number& b) { return a.value < b.value; });
     const auto brightness = [&](int middle) {
-        const QColor colour(picture.pixel(picture.width() / 2,
-                                          std::clamp(middle - place->whole.y, 0, picture.height() - 1)));
+        const QColor colour(
+            picture.pixel(picture.width() / 2, std::clamp(middle - place->whole.y, 0, picture.height() - 1)));
         return colour.red() + colour.green() + colour.blue();
     };
     if (brightness(highest->middle) > brightness(lowest->middle))
         return {};
     std::ostringstream why;
     why << "beside " << highest->value << " the bar shows a brightness of " << brightness(highest->middle)
-        << ", beside " << lowest->value << " one of " << brightness(lowest->middle) << ", in " << file.string();
+        << ", beside " << lowest->value << " one of " << brightness(lowest->middle) << ", in "
+        << file.string();
     return why.str();
 }
 

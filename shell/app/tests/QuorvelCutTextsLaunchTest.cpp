@@ -29,11 +29,11 @@ using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
 // What a person does on the way to a window: chooses a menu entry of the main window, clicks a widget of
-// a window (at its middle or at a point given as fractions of it), opens or closes an entry of the
-// overview's tree (a click on it, then + or - to open or close it, nothing more for a leaf: Right and Left
-// scroll a tree sideways where its entry is open or closed already), types into a field of a panel, waits
-// for a widget to show, or rests the mouse on a widget until its window paints the text that begins so
-// (a panel's help pane the widget's help).
+// a window (at its middle or at a point given as fractions of it, with a button, or twice), opens or closes
+// an entry of the overview's tree (a click on it, then + or - to open or close it, nothing more for a leaf:
+// Right and Left scroll a tree sideways where its entry is open or closed already), types into a field of a
+// panel, waits for a widget to show, or rests the mouse on a widget until its window paints the text that
+// begins so (a panel's help pane the widget's help).
 struct Step {
     enum Kind { Menu, Click, Tree, Type, Await, Hover } kind;
     std::string windowClass, title, target;
@@ -41,6 +41,7 @@ struct Step {
     std::string key = "Right";
     std::string typed{};
     std::string painted{};
+    std::string button = "left";
 };
 Step MenuEntry(const std::string& path) {
     return {Step::Menu, kMain, kTitle, path};
@@ -49,8 +50,8 @@ Step ClickOn(const std::string& windowClass, const std::string& title, const std
     return {Step::Click, windowClass, title, widget};
 }
 Step ClickAt(const std::string& windowClass, const std::string& title, const std::string& widget, double x,
-             double y) {
-    return {Step::Click, windowClass, title, widget, x, y};
+             double y, const std::string& button = "left") {
+    return {Step::Click, windowClass, title, widget, x, y, "", "", "", button};
 }
 Step TreeEntry(const std::string& entry, const std::string& key = "+") {
     return {Step::Tree, kMain, kTitle, entry, 0.5, 0.5, key};
@@ -139,13 +140,17 @@ protected:
     }
     void Do(const Step& step) {
         switch (step.kind) {
-        case Step::Menu:
-            ASSERT_TRUE(m_driver.Menu(kMain, kTitle, step.target)) << step.target;
+        case Step::Menu: {
+            const DriverAnswer chosen = m_driver.Menu(kMain, kTitle, step.target);
+            ASSERT_TRUE(chosen) << step.target << ": " << chosen;
             return;
+        }
         case Step::Click:
             ASSERT_TRUE(Eventually(
                 [&] {
-                    return m_driver.ClickAt(step.windowClass, step.title, step.target, step.x, step.y).ok;
+                    return m_driver
+                        .ClickAt(step.windowClass, step.title, step.target, step.x, step.y, step.button)
+                        .ok;
                 },
                 30s))
                 << step.title << " " << step.target << ": " << m_driver.Windows();
@@ -306,6 +311,17 @@ protected:
             ExpectWhole(kMain, kTitle, std::string(size.name) + "-main");
             for (const Opened& window : windows)
                 ExpectWholeIn(window, size.name);
+        }
+    }
+    // The main window at each size on the wizard's step a person has come to, the image window dragged
+    // wholly into the document area beside the step's page, as he brings it into sight.
+    void ExpectTheStepWholeAtEachSize(const std::string& picture) {
+        for (const MainWindowSize& size : kSizes) {
+            SCOPED_TRACE(size.name);
+            Resize(size.width, size.height);
+            ASSERT_TRUE(DragTheImageWindowIntoSight(m_driver))
+                << m_driver.Geometry(kMain, kTitle, "#ImageView");
+            ExpectWhole(kMain, kTitle, std::string(size.name) + "-" + picture);
         }
     }
     // Rests the mouse on each entry of the tree that its edge cuts: its tip names it (an experiment's with
@@ -1354,8 +1370,8 @@ TEST_F(QuorvelCutTextsLaunchTest,
 
 constexpr double kApplicationsMode = 3.5 / 4;
 
-// The applications' pages: the first steps of the acceptor-bleaching, FRAP and FLIP wizards, with their
-// bars of buttons.
+// The applications' pages: the first steps of the acceptor-bleaching, FRAP and FLIP wizards, the pages of
+// FRAP on a line, sensitised emission and physiology, with their bars of buttons.
 const std::vector<Opened> kApplicationPages = {
     {"fret-wizard",
      {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
@@ -1372,6 +1388,24 @@ const std::vector<Opened> kApplicationPages = {
     {"flip-wizard",
      {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
       ClickOn(kMain, kTitle, "QTreeWidget:FLIP"), Await("QLabel:t / frame [s]")},
+     kMain,
+     kTitle,
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+    {"frap-line-page",
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
+      ClickOn(kMain, kTitle, "QTreeWidget:FRAP on a Line"), Await("#command35105")},
+     kMain,
+     kTitle,
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+    {"fret-emission-page",
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
+      ClickOn(kMain, kTitle, "QTreeWidget:FRET by Sensitised Emission"), Await("#command35004")},
+     kMain,
+     kTitle,
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+    {"physiology-page",
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
+      ClickOn(kMain, kTitle, "QTreeWidget:Physiology"), Await("QCheckBox:Chart View")},
      kMain,
      kTitle,
      {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
@@ -2512,6 +2546,254 @@ TEST_F(QuorvelCutTextsLaunchTest, TheDockedLegendsGridScrollsRatherThanShortenIt
         EXPECT_TRUE(cut.fields.empty()) << ::testing::PrintToString(cut.fields);
         Picture(m_driver, kMain, kTitle, std::string("cut-legend-") + size.name);
     }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The Tools and Macro menus' dialogs, those the instrument and sequential panels' buttons open, the
+// positioning panel, and the legend's own dialog and the legend floating. (The panel box's status bar is
+// greyed on an instrument without a panel box, as the simulated one is.)
+const std::vector<Opened> kToolsDialogs = {
+    {"legend-info", {MenuEntry("Tools/Legend Info...")}, "QDialog", "Legend Info"},
+    // The stand's dialog has no caption of its own.
+    {"microscope", {MenuEntry("Tools/Microscope...")}, "QDialog", ""},
+    {"stains", {MenuEntry("Tools/Stains...")}, "QDialog", "Stain Editor"},
+    {"add-stain",
+     {MenuEntry("Tools/Stains..."), ClickOn("QDialog", "Stain Editor", "QPushButton:Add...")},
+     "QDialog",
+     "Add Stain",
+     {ClickOn("QDialog", "Add Stain", "QPushButton:Cancel"),
+      ClickOn("QDialog", "Stain Editor", "QPushButton:OK")}},
+    {"run-macro", {MenuEntry("Macro/Run Macros")}, "QDialog", "Run Macro"},
+    {"record-macro", {MenuEntry("Macro/Record a New Macro...")}, "QDialog", "Record Macro"},
+    {"parameter-setting-name",
+     {MenuEntry("Acquire/Instrument panel"), ClickOn(kPanel, "Instrument Parameter Setting", "@35303")},
+     "QDialog",
+     "Name of Parameter Setting",
+     {ClickOn("QDialog", "Name of Parameter Setting", "QPushButton:Cancel"),
+      ClickOn(kPanel, "Instrument Parameter Setting", ":Close")}},
+    {"sequential-load",
+     {MenuEntry("Acquire/Sequential scan..."), ClickOn(kPanel, "Sequential Scan", "@35249")},
+     "QDialog",
+     "Sequential Scan Settings",
+     {ClickOn("QDialog", "Sequential Scan Settings", "QPushButton:Cancel"),
+      ClickOn(kPanel, "Sequential Scan", ":Close")}},
+    {"sequential-save",
+     {MenuEntry("Acquire/Sequential scan..."), ClickOn(kPanel, "Sequential Scan", "@35250")},
+     "QDialog",
+     "Sequential Scan Settings",
+     {ClickOn("QDialog", "Sequential Scan Settings", "QPushButton:Cancel"),
+      ClickOn(kPanel, "Sequential Scan", ":Close")}},
+    {"positioning", {ClickOn(kMain, kTitle, "#command35073")}, kPanel, "Position"},
+    {"legend-entries",
+     {MenuEntry("View/Hardware Legend"), ClickOn(kMain, kTitle, "QPushButton:Edit")},
+     "QDialog",
+     "Edit legend entries",
+     {ClickOn("QDialog", "Edit legend entries", "QPushButton:Cancel"), MenuEntry("View/Hardware Legend")}},
+    {"floating-legend",
+     {MenuEntry("View/Hardware Legend"), ClickAt(kMain, kTitle, "#HardwareLegend", 0.3, 0.01, "double")},
+     "QDockWidget",
+     "Hardware Legend",
+     {ClickAt("QDockWidget", "Hardware Legend", "#HardwareLegend", 0.3, 0.01, "double"),
+      MenuEntry("View/Hardware Legend")}},
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, TheToolsDialogsAndTheFloatingLegendShowTheirTextsWholeAtBothSizes) {
+    Start("cut-tools-dialogs");
+    // The positioning panel's Pos put on the tool bar through Customize first.
+    ASSERT_EQ(PutThroughCustomize(m_driver, "Determine the z or y position in the specimen", "#command36402"),
+              "");
+    ExpectWholeInEach(kToolsDialogs);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The menu a right click on the outline of the rectangle drawn in the image window opens.
+Step RegionsMenu() {
+    return ClickAt(kMain, kTitle, "#ImageView", 0.385, 0.1, "right");
+}
+
+// The dialogs of a region drawn in the image window, from its menu, and the Quantify histogram's report
+// and table settings.
+const std::vector<Opened> kRegionsAndQuantifyDialogs = {
+    {"roi-properties", {RegionsMenu(), ClickOn("QMenu", "", ":Properties")}, "QDialog", "ROI Properties"},
+    {"roi-grid", {RegionsMenu(), ClickOn("QMenu", "", ":Insert Grid ROI")}, "QDialog", "ROI Grid"},
+    {"quantification-report",
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kQuantifyMode, 0.5), TreeEntry("Quantify"),
+      ClickOn(kMain, kTitle, "QTreeWidget:Histogram"), ClickOn(kMain, kTitle, ":Generate Report")},
+     "QDialog",
+     "Quantification Report"},
+    {"table-settings",
+     {ClickOn(kMain, kTitle, ":Statistics"), ClickOn(kMain, kTitle, ":Table Settings")},
+     "QDialog",
+     "Table Settings",
+     {ClickOn("QDialog", "Table Settings", "QPushButton:Cancel"), ClickOn(kMain, kTitle, ":Viewer"),
+      ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, TheRegionsAndQuantifyDialogsShowTheirTextsWholeAtBothSizes) {
+    Start("cut-region-dialogs");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    // A rectangle drawn with the image window's Rect once Hist is on, after a click beside the image.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35060"));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.5));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.32, 0.1, 0.45, 0.4));
+    ExpectWholeInEach(kRegionsAndQuantifyDialogs);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// A bleach wizard a person takes through its later steps on a single scan: its entry, a widget of its first
+// page, its steps, what he does on its first page, whether he runs its series, and the window its evaluation
+// opens beside the page (none: nothing).
+struct BleachWizardWalk {
+    const char* name;
+    const char* entry;
+    const char* ownWidget;
+    int steps;
+    std::vector<Step> setUp;
+    // The bleach region drawn with the wizard's own Rect and the series run.
+    bool runs;
+    const char* graph = nullptr;
+};
+
+// Typed into a field of the application's page, then Tab.
+Step TypeIntoThePage(const std::string& field, const std::string& typed) {
+    return {Step::Type, kMain, kTitle, field, 0.5, 0.5, "Tab", typed};
+}
+
+void PrintTo(const BleachWizardWalk& walk, std::ostream* out) {
+    *out << walk.name;
+}
+
+const BleachWizardWalk kBleachWizards[] = {
+    // One frame before the bleach, one bleaching, and enough after it for the scanning step to be seen at
+    // both sizes.
+    {"Frap",
+     "FRAP",
+     "QLabel:Prebleach",
+     4,
+     {TypeIntoThePage("@1291", "1"), TypeIntoThePage("@1292", "1"), TypeIntoThePage("@1296", "20")},
+     true,
+     "Graph"},
+    // The donor on the first detector, stored by choosing the acceptor, which then takes the second.
+    {"FretByAcceptorBleaching",
+     "FRET by Acceptor Bleaching",
+     "QRadioButton:Acceptor",
+     3,
+     {MenuEntry("Acquire/Instrument panel"), ClickOn(kPanel, "Setting", "QCheckBox:Active[2]"),
+      ClickOn(kMain, kTitle, "QRadioButton:Acceptor"), ClickOn(kPanel, "Setting", "QCheckBox:Active[2]"),
+      ClickOn(kPanel, "Setting", "QCheckBox:Active[1]"), ClickOn(kPanel, "Setting", "@35302")},
+     true},
+    // Its bleach page has no drawing buttons of its own: its two regions are drawn with the image window's.
+    {"Flip", "FLIP", "QLabel:t / frame [s]", 3, {}, false},
+};
+
+class QuorvelBleachWizardStepsLaunchTest : public QuorvelCutTextsLaunchTest,
+                                           public testing::WithParamInterface<BleachWizardWalk> {};
+
+// The wizard's later steps as a person takes them: Next to the bleach page, a region drawn there with
+// the wizard's Rect in the image window beside it, the bleach light raised, and Run to the next steps,
+// the last once the series is scanned; each step at both sizes.
+TEST_P(QuorvelBleachWizardStepsLaunchTest, TheWizardsLaterStepsShowTheirTextsWholeAtBothSizes) {
+    constexpr const char* kNextStep = "#command31002";
+    const BleachWizardWalk& wizard = GetParam();
+    const std::string name = wizard.name;
+    Start("cut-wizard-steps");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    for (const Step& step :
+         {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
+          ClickOn(kMain, kTitle, std::string("QTreeWidget:") + wizard.entry), Await(wizard.ownWidget)})
+        ASSERT_NO_FATAL_FAILURE(Do(step));
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    for (const Step& step : wizard.setUp)
+        ASSERT_NO_FATAL_FAILURE(Do(step));
+    const auto step = [&](int number) {
+        const std::string shown = m_driver.Text(kMain, kTitle, "#WizardPage").Field(0);
+        return shown.rfind("Step " + std::to_string(number) + " ", 0) == 0;
+    };
+    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, wizard.ownWidget, 0.5, 0.5, -5));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_TRUE(Eventually([&] { return step(2); }, 20s))
+        << m_driver.Text(kMain, kTitle, "#WizardPage") << m_driver.Text("QDialog", "Warning");
+    ASSERT_NO_FATAL_FAILURE(ExpectTheStepWholeAtEachSize(name + "-bleach-step"));
+    if (!wizard.runs) {
+        EndDecliningToSave(m_driver, *m_program);
+        return;
+    }
+    // A click on the image window's title and into its image makes it the active one, for which the
+    // wizard's Rect comes on.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.1, 0.02));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.1));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command35062").Field(0) == "1"; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.12, 0.4, 0.25, 0.55));
+    // The bleach light: the instrument panel's 488 nm slider raised one page by a click above its thumb.
+    const char* instrument = "Instrument Parameter Setting";
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
+    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35452"));
+    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, instrument));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    // The last step once the series is scanned.
+    for (int number = 3; number <= wizard.steps; ++number) {
+        ASSERT_TRUE(Eventually(
+            [&] { return step(number) && (number < wizard.steps || ScannerState() == eScanIdle); }, 120s))
+            << m_driver.Windows() << m_driver.Text("QDialog", "Warning")
+            << m_driver.Text(kMain, kTitle, "#WizardPage");
+        ASSERT_NO_FATAL_FAILURE(ExpectTheStepWholeAtEachSize(name + "-step-" + std::to_string(number)));
+    }
+    if (wizard.graph != nullptr) {
+        ASSERT_TRUE(m_driver.Wait("QWidget", wizard.graph));
+        ExpectWhole("QWidget", wizard.graph, name + "-graph");
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wizards, QuorvelBleachWizardStepsLaunchTest, testing::ValuesIn(kBleachWizards),
+                         [](const testing::TestParamInfo<BleachWizardWalk>& info) {
+                             return info.param.name;
+                         });
+
+// The physiology page's event monitor, from its Events switch.
+const std::vector<Opened> kEventMonitor = {
+    {"event-monitor",
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
+      ClickOn(kMain, kTitle, "QTreeWidget:Physiology"), Await("QCheckBox:Chart View"),
+      ClickOn(kMain, kTitle, "QCheckBox:Events")},
+     "QDialog",
+     "Event Monitor",
+     {ClickOn("QDialog", "Event Monitor", "QPushButton:OK"),
+      ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, ThePhysiologysEventMonitorShowsItsTextsWholeAtBothSizes) {
+    Start("cut-event-monitor");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ExpectWholeInEach(kEventMonitor);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The pinhole dialog that the PSF generator's Suggest Parameter opens once its message on what the scan
+// lacks is answered, at both sizes of the main window behind it.
+TEST_F(QuorvelCutTextsLaunchTest, ThePsfGeneratorsPinholeDialogShowsItsTextsWholeAtBothSizes) {
+    const char* pinhole = "Calculate Pinhole Diameter in Focus";
+    Start("cut-pinhole");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    for (const Step& step : {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
+                             TreeEntry("Deconvolution"), TreeEntry("Generate PSF", ""),
+                             ClickOn(kMain, kTitle, "QPushButton:Suggest Parameter"),
+                             ClickOn("QDialog", "Quorvel - Information", "QPushButton:OK")})
+        ASSERT_NO_FATAL_FAILURE(Do(step));
+    ASSERT_TRUE(m_driver.Wait("QDialog", pinhole, 30s)) << m_driver.Windows();
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        ExpectWhole(kMain, kTitle, std::string(size.name) + "-main");
+        ExpectWhole("QDialog", pinhole, std::string(size.name) + "-pinhole-in-focus");
+    }
+    ASSERT_TRUE(m_driver.Click("QDialog", pinhole, "QPushButton:Cancel"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", pinhole));
     EndDecliningToSave(m_driver, *m_program);
 }
 

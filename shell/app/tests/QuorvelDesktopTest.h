@@ -602,7 +602,8 @@ inline bool ChooseMode(UiDriverClient& driver, int mode) {
 
 // Whether the menu bar's menu ticks the entry, as the person sees when he opens it: "1" or "0", or
 // "no menu" when the menu does not open. The menu is closed again.
-inline std::string MenuEntryTicked(UiDriverClient& driver, const std::string& menu, const std::string& entry) {
+inline std::string MenuEntryTicked(UiDriverClient& driver, const std::string& menu,
+                                   const std::string& entry) {
     using namespace std::chrono_literals;
     if (!driver.Menu(kMain, kTitle, menu) || !driver.Wait("QMenu", "", 10s))
         return "no menu";
@@ -688,6 +689,23 @@ inline bool MoveTheImageWindowRight(UiDriverClient& driver) {
     const char *main = kMain, *title = kTitle;
     return driver.DragTo(main, title, "QMdiSubWindow", 0.4, 0.02, main, title, "QMdiArea", 1.0, 0.03) &&
            driver.DragTo(main, title, "QMdiSubWindow", 0.05, 0.02, main, title, "QMdiArea", 0.73, 0.03);
+}
+
+// Drags the image window by its title until its right edge meets the document area's, so that its image is
+// wholly in sight beside an application's page.
+inline bool DragTheImageWindowIntoSight(UiDriverClient& driver) {
+    const char *main = kMain, *title = kTitle;
+    const std::optional<WidgetPlace> window = driver.Place(main, title, "QMdiSubWindow"),
+                                     area = driver.Place(main, title, "QMdiArea");
+    if (!window || !area)
+        return false;
+    const int width = window->whole.width, areaWidth = area->whole.width;
+    return driver.DragTo(main, title, "QMdiSubWindow", 0.05, 0.02, main, title, "QMdiArea",
+                         (areaWidth - width - 2 + 0.05 * (width - 1)) / (areaWidth - 1), 0.03) &&
+           Eventually([&] {
+               const std::optional<WidgetPlace> view = driver.Place(main, title, "#ImageView");
+               return view && view->WhollyInSight();
+           });
 }
 
 // Closes the workflow bar's menu by the close button at its top left corner, whatever the menu's height.
