@@ -93,6 +93,7 @@ void SetStartupSetting(const CString& path) {
 
 // What a start restores of the default setting: it loads the setting like a double-click, with the
 // groups the "IPS-DoubleClick" list ticks when the program starts; ticks changed since last until the end.
+// The others are not stored anywhere else, so they stay as the instrument came up.
 std::wstring StartLoadNotice(const CString& name) {
     CInstrumentSettingsMask atStart(CInstrumentSettingsMask::kInstrumentSetting);
     atStart.Initialize();
@@ -104,8 +105,8 @@ std::wstring StartLoadNotice(const CString& name) {
     }
     return L"Each start loads \"" + name.Str() + L"\" as a double-click does, with the groups that the " +
            L"\"IPS-DoubleClick\" list of Tools > Settings... > Instr. Parameter Settings ticks when the " +
-           L"program starts: " + restored + L".\n\nThe others keep the values the start finds: " + kept +
-           L".";
+           L"program starts: " + restored +
+           L".\n\nThe others keep the instrument's own start values, not those last used: " + kept + L".";
 }
 
 CString DefaultPath() {

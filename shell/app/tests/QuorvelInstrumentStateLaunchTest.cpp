@@ -36,6 +36,129 @@ int OverviewWidth(UiDriverClient& driver) {
 // A screen whose main window leaves the docked legend the room of its three columns.
 constexpr const char* kRoomyScreen = "1680x1050x24";
 
+using SetValue = std::function<void(UiDriverClient&, const std::string&)>;
+using ReadValue = std::function<std::string(UiDriverClient&)>;
+
+// One group of the instrument's setting as a person sets it through its panel and reads it back there.
+struct SettingGroup {
+    const char* name;
+    // Ticked in the "IPS-DoubleClick" list from the first start on.
+    bool restoredAtAStart;
+    // The value stored in the default setting, and the one set after it.
+    std::string stored, later;
+    SetValue set;
+    ReadValue read;
+};
+
+// The instrument panel is titled "Instrument Parameter Setting" until a setting is stored or loaded, then
+// "Beam Path Setting:  <name>  (<group>)"; a window is found by a part of its title.
+constexpr const char* kInstrument = " Setting";
+
+// Types the value into the panel's field as a person does: a click into it, the text, Return.
+bool TypeIntoField(UiDriverClient& driver, const std::string& title, const std::string& field,
+                   const std::string& value) {
+    return driver.Click(kPanel, title, field) && driver.Key({"Ctrl+A"}) && driver.Type(value) &&
+           driver.Key({"Return"});
+}
+
+// Opens the instrument panel's sub-panel with its button, shows its values in the unit chosen from its list
+// where one is given, does the step there and closes it again.
+bool InSubPanel(UiDriverClient& driver, const std::string& button, const std::string& title, const char* unit,
+                const std::string& closeButton, const std::function<bool()>& step) {
+    return driver.Click(kPanel, kInstrument, button) && driver.Wait(kPanel, title) &&
+           (unit == nullptr || driver.Text(kPanel, title, "QComboBox").Field(0) == unit ||
+            (driver.Click(kPanel, title, "QComboBox") && driver.Wait("QComboBoxPrivateContainer", "") &&
+             driver.Click("QComboBoxPrivateContainer", "", std::string("QListView:") + unit) &&
+             driver.Gone("QComboBoxPrivateContainer", ""))) &&
+           step() && driver.Click(kPanel, title, closeButton) && driver.Gone(kPanel, title);
+}
+
+// The value the hardware legend shows in the row of the name; empty while it shows no such row.
+std::string LegendValue(UiDriverClient& driver, const std::string& name) {
+    const std::vector<std::string> cells = driver.Text(kMain, kTitle, "QTableWidget").fields;
+    for (size_t i = 0; i + 2 < cells.size(); i += 3)
+        if (cells[i] == name)
+            return cells[i + 1];
+    return {};
+}
+
+// How a value is typed into, and read from, the field of a sub-panel of the instrument panel.
+std::pair<SetValue, ReadValue> SubPanelField(const char* button, const char* title, const char* unit,
+                                             const char* closeButton, const char* widget) {
+    return {[=](UiDriverClient& driver, const std::string& value) {
+                EXPECT_TRUE(InSubPanel(driver, button, title, unit, closeButton, [&] {
+                    return TypeIntoField(driver, title, widget, value);
+                })) << title;
+            },
+            [=](UiDriverClient& driver) {
+                std::string shown;
+                EXPECT_TRUE(InSubPanel(driver, button, title, unit, closeButton, [&] {
+                    return Eventually(
+                        [&] { return !(shown = driver.Text(kPanel, title, widget).Field(0)).empty(); }, 10s);
+                })) << title;
+                return shown;
+            }};
+}
+
+// The first detector's gain in the Signal panel.
+std::pair<SetValue, ReadValue> FirstGain() {
+    return SubPanelField("@35019", "Signal", nullptr, ":Close", "@2803");
+}
+
+std::vector<SettingGroup> GroupsOfTheDefault() {
+    const auto [setGain, readGain] = FirstGain();
+    // A setting keeps the pinhole in Airy units: a load sets that many units of the objective then in place.
+    const auto [setPinhole, readPinhole] =
+        SubPanelField("@35014", "Pinhole", "Airy units", ":Close", "QLineEdit");
+    const auto [setZoom, readZoom] = SubPanelField("@35033", "Zoom", nullptr, "@35213", "@1115");
+    const auto setFormat = [](UiDriverClient& driver, const std::string& format) {
+        const char* panel = "Scan Format";
+        EXPECT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Scan format...") && driver.Wait(kPanel, panel) &&
+                    driver.Click(kPanel, panel, "QComboBox") &&
+                    driver.Wait("QComboBoxPrivateContainer", "") &&
+                    driver.Click("QComboBoxPrivateContainer", "", "QListView:" + format) &&
+                    driver.Click(kPanel, panel, "@35263") && driver.Gone(kPanel, panel))
+            << format;
+    };
+    const auto readFormat = [](UiDriverClient& driver) {
+        const char* panel = "Scan Format";
+        std::string shown;
+        EXPECT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Scan format...") && driver.Wait(kPanel, panel));
+        shown = driver.Text(kPanel, panel, "QComboBox").Field(0);
+        EXPECT_TRUE(driver.Click(kPanel, panel, "@35263") && driver.Gone(kPanel, panel));
+        return shown;
+    };
+    // Each choice here changes the immersion, which the turret asks about before it turns.
+    const auto setObjective = [](UiDriverClient& driver, const std::string& objective) {
+        EXPECT_TRUE(driver.Click(kPanel, kInstrument, "@35006") && driver.Wait("QMenu", "", 10s) &&
+                    driver.Click("QMenu", "", ":" + objective) && driver.Gone("QMenu", ""))
+            << objective;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                return driver.Text("QDialog", kTitle).Field(1).find("turn turret automatically") !=
+                       std::string::npos;
+            },
+            10s))
+            << driver.Windows();
+        EXPECT_TRUE(driver.Click("QDialog", kTitle, "QPushButton:Yes"));
+        EXPECT_TRUE(Eventually([&] { return objective.find(LegendValue(driver, "Objective")) == 3; }, 20s))
+            << LegendValue(driver, "Objective");
+    };
+    const auto readObjective = [](UiDriverClient& driver) {
+        std::string shown;
+        Eventually([&] { return !(shown = LegendValue(driver, "Objective")).empty(); }, 10s);
+        return shown;
+    };
+    // The objective first: turning the turret opens the pinhole to one Airy unit of the new objective.
+    return {
+        {"objective", false, "3: PL APO 63x 1.4 OIL", "2: PL APO 20x 0.7 DRY", setObjective, readObjective},
+        {"gain", true, "750", "500", setGain, readGain},
+        {"pinhole", true, "2", "1.5", setPinhole, readPinhole},
+        {"format", false, "1024 * 1024", "256 * 256", setFormat, readFormat},
+        {"zoom", false, "3", "1.5", setZoom, readZoom},
+    };
+}
+
 class QuorvelInstrumentStateLaunchTest : public QuorvelDesktopTest {
 protected:
     // The value and the unit the hardware legend shows beside the name; none while it shows no such row.
@@ -68,6 +191,20 @@ protected:
     void ClosePanel(const std::string& title, const std::string& closeButton) {
         ASSERT_TRUE(m_driver.Click(kPanel, title, closeButton)) << title;
         ASSERT_TRUE(m_driver.Gone(kPanel, title)) << title;
+    }
+    // Keeps the instrument's setting under the name with the instrument panel's Save button.
+    void StoreTheSettingAs(const std::string& name) {
+        const char* dialog = "Name of Parameter Setting";
+        ASSERT_TRUE(m_driver.Click(kPanel, kInstrument, "@35303"));
+        ASSERT_TRUE(m_driver.Wait("QDialog", dialog)) << m_driver.Windows();
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(name));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+        ASSERT_TRUE(m_driver.Gone("QDialog", dialog));
+        ASSERT_TRUE(Eventually([&] {
+            const std::vector<std::string> items = m_driver.Text(kPanel, kInstrument, "QTreeWidget").fields;
+            return std::find(items.begin(), items.end(), name) != items.end();
+        })) << m_driver.Text(kPanel, kInstrument, "QTreeWidget");
     }
 };
 
@@ -523,6 +660,55 @@ TEST_F(QuorvelInstrumentStateLaunchTest, TheDocumentAreaMeetsTheWorkflowBarAtEac
     Exit(second, *later);
 }
 
+// A start loads the default setting as a double-click does: the groups the "IPS-DoubleClick" list ticks
+// (the detectors' gains, the pinhole) come back as the default holds them; the objective, the scan format
+// and the zoom show the instrument's own start values, not those last used.
+TEST_F(QuorvelInstrumentStateLaunchTest, AStartRestoresTheDefaultsTickedGroupsAndKeepsTheOthers) {
+    PrivateDisplay display;
+    std::vector<SettingGroup> groups = GroupsOfTheDefault();
+    std::vector<std::string> storedShown, laterShown, instrumentsOwn;
+    {
+        const std::unique_ptr<Program> first = StartWithAnExperimentOn(display, "default-start-first");
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+        ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+        ASSERT_TRUE(m_driver.Wait(kPanel, kInstrument));
+        for (SettingGroup& group : groups)
+            instrumentsOwn.push_back(group.read(m_driver));
+        for (SettingGroup& group : groups) {
+            group.set(m_driver, group.stored);
+            storedShown.push_back(group.read(m_driver));
+        }
+        Picture(m_driver, kPanel, kInstrument, "default-start-stored");
+        ASSERT_NO_FATAL_FAILURE(StoreTheSettingAs("Morning"));
+        ASSERT_TRUE(m_driver.Click(kPanel, kInstrument, "QTreeWidget:Morning", "right"));
+        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+        ASSERT_TRUE(m_driver.Click("QMenu", "", ":Set as default setting"));
+        ASSERT_TRUE(m_driver.Wait("QDialog", kInformation, 10s));
+        ASSERT_TRUE(m_driver.Click("QDialog", kInformation, "QPushButton:OK"));
+        ASSERT_TRUE(m_driver.Gone("QDialog", kInformation));
+        for (SettingGroup& group : groups) {
+            group.set(m_driver, group.later);
+            laterShown.push_back(group.read(m_driver));
+        }
+        Picture(m_driver, kPanel, kInstrument, "default-start-before-exit");
+        Exit(m_driver, *first);
+    }
+
+    UiDriverClient second;
+    const std::unique_ptr<Program> later = StartAgain("default-start-second", second);
+    ASSERT_TRUE(second.Key({"Ctrl+B"}));
+    ASSERT_TRUE(second.Wait(kPanel, kInstrument));
+    Picture(second, kMain, kTitle, "default-start-after-restart");
+    for (size_t i = 0; i < groups.size(); ++i) {
+        SCOPED_TRACE(groups[i].name);
+        ASSERT_NE(storedShown[i], laterShown[i]);
+        const std::string shown = groups[i].read(second);
+        EXPECT_EQ(shown, groups[i].restoredAtAStart ? storedShown[i] : instrumentsOwn[i]);
+    }
+    Exit(second, *later);
+}
+
 TEST_F(QuorvelInstrumentStateLaunchTest, MakingASettingTheDefaultSaysWhichGroupsEachStartRestores) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "default");
@@ -543,8 +729,8 @@ TEST_F(QuorvelInstrumentStateLaunchTest, MakingASettingTheDefaultSaysWhichGroups
         << m_driver.Windows();
     Picture(m_driver, "QDialog", kInformation, "state-default-told");
     // The groups the double-click list ticks at a start come back; the scan format, the zoom, the
-    // objective and the lasers themselves stay as the start finds them.
-    const size_t others = told.find("The others keep");
+    // objective and the lasers themselves keep the instrument's own start values.
+    const size_t others = told.find("The others keep the instrument's own start values, not those last used");
     ASSERT_NE(others, std::string::npos) << told;
     EXPECT_NE(told.find("IPS-DoubleClick"), std::string::npos) << told;
     for (const char* restored : {"AOTF", "PMTs Gain/Offset", "Pinhole"})
@@ -555,5 +741,68 @@ TEST_F(QuorvelInstrumentStateLaunchTest, MakingASettingTheDefaultSaysWhichGroups
     ASSERT_TRUE(m_driver.Gone("QDialog", kInformation));
     EndDecliningToSave(m_driver, *program);
 }
+
+// A load restores the laser lines' intensities while "AOTF" is ticked in the "IPS-DoubleClick" list, and
+// leaves them as they are once it is unticked.
+class QuorvelSettingLoadLaunchTest : public QuorvelInstrumentStateLaunchTest,
+                                     public ::testing::WithParamInterface<bool> {
+protected:
+    // The percentage the instrument panel shows above the laser line's wavelength.
+    std::string IntensityShownAbove(const std::string& wavelength) {
+        const std::vector<std::string> widgets = m_driver.Widgets(kPanel, kInstrument).fields;
+        for (size_t i = 3; i + 2 < widgets.size(); i += 3)
+            if (widgets[i] == "QLabel" && widgets[i + 2] == wavelength && widgets[i - 3] == "QLabel")
+                return widgets[i - 1];
+        return {};
+    }
+};
+
+TEST_P(QuorvelSettingLoadLaunchTest, TheLaserLinesIntensitiesComeBackOnlyWhileAotfIsTicked) {
+    const bool aotfTicked = GetParam();
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "load-aotf");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrument));
+    const std::string stored = IntensityShownAbove("488");
+    ASSERT_FALSE(stored.empty()) << m_driver.Widgets(kPanel, kInstrument);
+    // The detectors' gains, which each load restores, tell when the load has run.
+    const auto [setGain, readGain] = FirstGain();
+    const std::string gain = readGain(m_driver);
+    ASSERT_NO_FATAL_FAILURE(StoreTheSettingAs("Evening"));
+    setGain(m_driver, "600");
+    ASSERT_NE(readGain(m_driver), gain);
+    if (!aotfTicked) {
+        const char* settings = "Settings";
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Tools/Settings..."));
+        ASSERT_TRUE(m_driver.Wait("QDialog", settings));
+        ASSERT_TRUE(m_driver.Click("QDialog", settings, "QTabBar:Instr. Parameter Settings"));
+        ASSERT_TRUE(m_driver.Click("QDialog", settings, "QRadioButton:IPS-DoubleClick"));
+        ASSERT_TRUE(m_driver.Click("QDialog", settings, "QListWidget:AOTF"));
+        ASSERT_TRUE(m_driver.Key({"Space"}));
+        Picture(m_driver, "QDialog", settings, "load-aotf-unticked");
+        ASSERT_TRUE(m_driver.Click("QDialog", settings, "QPushButton:Close"));
+        ASSERT_TRUE(m_driver.Gone("QDialog", settings));
+    }
+    // A click above the 488 nm slider's thumb raises the line by one page.
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrument, "@35452"));
+    std::string raised;
+    ASSERT_TRUE(Eventually([&] { return (raised = IntensityShownAbove("488")) != stored; })) << raised;
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrument, "QTreeWidget:Evening", "right"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Load"));
+    ASSERT_TRUE(m_driver.Gone("QMenu", ""));
+    EXPECT_TRUE(Eventually([&] { return readGain(m_driver) == gain; })) << readGain(m_driver);
+    const std::string expected = aotfTicked ? stored : raised;
+    EXPECT_TRUE(Eventually([&] { return IntensityShownAbove("488") == expected; }))
+        << IntensityShownAbove("488") << " instead of " << expected;
+    Picture(m_driver, kPanel, kInstrument, aotfTicked ? "load-aotf-ticked" : "load-aotf-unticked-loaded");
+    EndDecliningToSave(m_driver, *program);
+}
+
+INSTANTIATE_TEST_SUITE_P(AotfInTheDoubleClickList, QuorvelSettingLoadLaunchTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Ticked" : "Unticked";
+                         });
 
 } // namespace
