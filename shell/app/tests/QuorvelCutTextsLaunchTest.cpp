@@ -547,13 +547,13 @@ TEST_F(QuorvelCutTextsLaunchTest, TheInstrumentPanelsTextsAreJudgedInItsOwnWindo
 }
 
 // The file dialogs of the File menu at the main window's first size, opened in a folder that holds a
-// file: the file's row shows its type and its date whole in their columns, and the dialog, centred on the
-// main window, stays within it. A scan gives Save As changed work to save.
-TEST_F(QuorvelCutTextsLaunchTest, TheFileDialogsShowAFilesTypeAndDateWholeAtTheFirstSize) {
+// file of some tens of KiB: the file's row shows its size, its type and its date whole in their columns,
+// and the dialog, centred on the main window, stays within it. A scan gives Save As changed work to save.
+TEST_F(QuorvelCutTextsLaunchTest, TheFileDialogsShowAFilesSizeTypeAndDateWholeAtTheFirstSize) {
     Start("cut-file-dialogs");
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
     const std::string file = "sample.xvk";
-    std::ofstream(Root() / "home" / file) << "listed only";
+    std::ofstream(Root() / "home" / file) << std::string(34567, 'x');
     const QRect main = WholePlace(m_driver, kMain, kTitle, kMain);
     for (const auto& [entry, title] : {std::pair{"File/Open...", "Open"}, {"File/Save As...", "Save As"}}) {
         SCOPED_TRACE(title);
@@ -570,7 +570,7 @@ TEST_F(QuorvelCutTextsLaunchTest, TheFileDialogsShowAFilesTypeAndDateWholeAtTheF
         ASSERT_LT(row + 3, cells.size()) << ::testing::PrintToString(cells);
         const DriverAnswer cut = m_driver.Cut("QFileDialog", title);
         ASSERT_TRUE(cut) << cut;
-        for (const std::string& whole : {cells[row + 2], cells[row + 3]}) {
+        for (const std::string& whole : {cells[row + 1], cells[row + 2], cells[row + 3]}) {
             SCOPED_TRACE(whole);
             for (const std::string& text : cut.fields)
                 EXPECT_NE(text.rfind(whole, 0), 0u) << "cut: " << text;
