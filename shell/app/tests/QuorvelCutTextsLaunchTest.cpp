@@ -2797,4 +2797,39 @@ TEST_F(QuorvelCutTextsLaunchTest, ThePsfGeneratorsPinholeDialogShowsItsTextsWhol
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The Signal panel as a person opens it from the instrument panel: each column's "Preamplifier" stands
+// wholly above its combo box, a pixel clear of the box's top edge, the places of both kept.
+TEST_F(QuorvelCutTextsLaunchTest, TheSignalPanelsPreamplifierLabelsStandClearOfTheirComboBoxes) {
+    Start("signal-preamplifier");
+    const char* panel = "Instrument Parameter Setting";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Instrument panel"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel));
+    ASSERT_TRUE(m_driver.Click(kPanel, panel, "@35019"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, "Signal"));
+    std::vector<QRect> labels;
+    ASSERT_TRUE(Eventually([&] {
+        const DriverAnswer painted = m_driver.Painted(kPanel, "Signal");
+        labels.clear();
+        for (size_t field = 0; field + 4 < painted.fields.size(); field += 5)
+            if (painted.fields[field] == "Preamplifier")
+                labels.emplace_back(
+                    std::stoi(painted.fields[field + 1]), std::stoi(painted.fields[field + 2]),
+                    std::stoi(painted.fields[field + 3]), std::stoi(painted.fields[field + 4]));
+        return !labels.empty();
+    })) << m_driver.Painted(kPanel, "Signal");
+    for (size_t column = 0; column < labels.size(); ++column) {
+        const QRect label = labels[column];
+        const QRect box =
+            WholePlace(m_driver, kPanel, "Signal", "QComboBox[" + std::to_string(column + 1) + "]");
+        SCOPED_TRACE(Shown(label) + " above " + Shown(box));
+        ASSERT_FALSE(box.isEmpty());
+        EXPECT_TRUE(box.left() <= label.center().x() && label.center().x() <= box.right());
+        EXPECT_GE(box.top() - (label.bottom() + 1), 1);
+    }
+    Picture(m_driver, kPanel, "Signal", "signal-preamplifier");
+    ASSERT_TRUE(m_driver.Click(kPanel, "Signal", ":Close"));
+    ASSERT_TRUE(m_driver.Click(kPanel, panel, ":Close"));
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 } // namespace
