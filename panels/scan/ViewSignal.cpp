@@ -14,6 +14,8 @@
 #include "devices/logical/PreampArray.h"
 #include "foundation/gui/ControlId.h"
 #include "jobs/ModelScanner.h"
+#include "platform/dc/DC.h"
+#include "platform/texts/PaintedTexts.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "shell/views/GuardedHandler.h"
 #include "workspace/core/MessageBox.h"
@@ -522,29 +524,46 @@ void CViewSignal::OnMessage(CLSubscriptive* message) {
 
 void CViewSignal::DrawContent(CDC& dc) {
     const RECT inner = GetInnerRect();
+    QRect columns;
     for (const SDetector& detector : m_detectors) {
         const int o = ColumnOffset(detector.index);
-        DrawGroupBox(dc, RECT{25 + o, 30, 145 + o, inner.bottom - 10}, detector.name);
+        const RECT column{25 + o, 30, 145 + o, inner.bottom - 10};
+        DrawGroupBox(dc, column, detector.name);
+        columns |= ToQRect(column);
     }
     dc.SaveDC();
     dc.SetBkMode(TRANSPARENT);
-    constexpr UINT kCentred = DT_CENTER | DT_SINGLELINE | DT_VCENTER;
+    // Each text is told to the check of cut texts where it lies, as it is drawn; the help pane tells of
+    // its own.
+    QList<QPair<QString, QRect>> painted;
+    const auto draw = [&dc, &painted](const CString& text, const RECT& rect, UINT format) {
+        dc.DrawText(text.Str(), rect, format);
+        painted.append({QString::fromStdWString(text.Str()), dc.TextBounds(text.Str(), rect, format)});
+    };
+    const auto drawCentred = [&draw](const CString& text, const RECT& rect) {
+        draw(text, rect, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+    };
     for (const SSlider& record : m_sliders) {
         const int o = ColumnOffset(record.column);
-        dc.DrawText((record.isGain ? m_gainLabel : m_offsetLabel).Str(),
-                    record.isGain ? RECT{35 + o, 40, 81 + o, 55} : RECT{90 + o, 40, 136 + o, 55}, kCentred);
-        dc.DrawText(record.unit.Str(),
-                    record.isGain ? RECT{35 + o, 257, 81 + o, 272} : RECT{90 + o, 257, 136 + o, 272},
-                    kCentred);
+        drawCentred(record.isGain ? m_gainLabel : m_offsetLabel,
+                    record.isGain ? RECT{35 + o, 40, 81 + o, 55} : RECT{90 + o, 40, 136 + o, 55});
+        drawCentred(record.unit,
+                    record.isGain ? RECT{35 + o, 257, 81 + o, 272} : RECT{90 + o, 257, 136 + o, 272});
     }
     const CString preamplifier = GetHelpText(L"__StaticText_Preamplifier");
     const CString active = GetHelpText(L"__StaticText_Active");
     for (const SDetector& detector : m_detectors) {
         const int o = ColumnOffset(detector.index);
-        if (m_showPreamplifier)
-            dc.DrawText(preamplifier.Str(), RECT{40 + o, 278, 130 + o, 298}, kCentred);
+        // The combo box below starts within the label's rectangle: the label, in the smaller font, stands
+        // at the rectangle's top to keep clear of it.
+        if (m_showPreamplifier) {
+            const LogFont label = dc.SelectFont(Fonts().GetFontArial12()->GetLogFont());
+            draw(preamplifier, RECT{40 + o, 278, 130 + o, 298}, DT_CENTER | DT_SINGLELINE);
+            dc.SelectFont(label);
+        }
         dc.SetTextColor(m_disabled ? RGB(128, 128, 128) : RGB(0, 0, 0));
-        dc.DrawText(active.Str(), RECT{60 + o, ActiveTextY(), 110 + o, ActiveTextY() + 20}, kCentred);
+        drawCentred(active, RECT{60 + o, ActiveTextY(), 110 + o, ActiveTextY() + 20});
     }
+    platform::RecordPaintedTexts(*this, columns, painted);
     dc.RestoreDC(-1);
 }

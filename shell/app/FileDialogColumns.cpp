@@ -13,7 +13,7 @@
 namespace {
 
 // The columns of the dialog's file list.
-constexpr int kNameColumn = 0, kTypeColumn = 2, kDateColumn = 3;
+constexpr int kNameColumn = 0, kSizeColumn = 1, kTypeColumn = 2, kDateColumn = 3;
 
 // The width the list's entry of the text takes, as its style measures an entry.
 int EntryWidth(const QTreeView& list, const QString& text) {
@@ -39,13 +39,13 @@ int WidestDate(const QTreeView& list) {
     return widest;
 }
 
-// The widest type among the files the list shows.
-int WidestType(const QTreeView& list) {
+// The widest entry of the column among the files the list shows.
+int WidestIn(const QTreeView& list, int column) {
     const QAbstractItemModel& files = *list.model();
     const QModelIndex folder = list.rootIndex();
     int widest = 0;
     for (int row = 0; row < files.rowCount(folder); ++row)
-        widest = std::max(widest, EntryWidth(list, files.index(row, kTypeColumn, folder).data().toString()));
+        widest = std::max(widest, EntryWidth(list, files.index(row, column, folder).data().toString()));
     return widest;
 }
 
@@ -75,7 +75,8 @@ void ShowTheColumnsWhole(QFileDialog& dialog) {
     if (header.isSectionHidden(kDateColumn))
         return;
     const int date = WidestDate(*list);
-    WidenTo(header, kTypeColumn, WidestType(*list));
+    for (const int column : {kSizeColumn, kTypeColumn})
+        WidenTo(header, column, WidestIn(*list, column));
     int others = 0;
     for (int column = 0; column < kDateColumn; ++column)
         others += header.isSectionHidden(column) ? 0 : header.sectionSize(column);

@@ -17,14 +17,14 @@
 
 namespace {
 
-// A file dialog centred on its parent's window that shows its files' types and dates whole.
+// A file dialog centred on its parent's window that shows its files' sizes, types and dates whole.
 class CFileDialog : public CCentredOnParent<QFileDialog> {
 public:
     using CCentredOnParent<QFileDialog>::CCentredOnParent;
 
 protected:
     void showEvent(QShowEvent* event) override {
-        // The files of a folder are listed after the dialog shows: their types are known only then.
+        // The files of a folder are listed after the dialog shows: their sizes and types are known only then.
         if (!m_followsTheFiles)
             if (auto* files = findChild<QFileSystemModel*>())
                 connect(files, &QFileSystemModel::rowsInserted, this, [this] { ShowTheColumnsWhole(*this); });

@@ -547,13 +547,13 @@ TEST_F(QuorvelCutTextsLaunchTest, TheInstrumentPanelsTextsAreJudgedInItsOwnWindo
 }
 
 // The file dialogs of the File menu at the main window's first size, opened in a folder that holds a
-// file: the file's row shows its type and its date whole in their columns, and the dialog, centred on the
-// main window, stays within it. A scan gives Save As changed work to save.
-TEST_F(QuorvelCutTextsLaunchTest, TheFileDialogsShowAFilesTypeAndDateWholeAtTheFirstSize) {
+// file of some tens of KiB: the file's row shows its size, its type and its date whole in their columns,
+// and the dialog, centred on the main window, stays within it. A scan gives Save As changed work to save.
+TEST_F(QuorvelCutTextsLaunchTest, TheFileDialogsShowAFilesSizeTypeAndDateWholeAtTheFirstSize) {
     Start("cut-file-dialogs");
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
     const std::string file = "sample.xvk";
-    std::ofstream(Root() / "home" / file) << "listed only";
+    std::ofstream(Root() / "home" / file) << std::string(34567, 'x');
     const QRect main = WholePlace(m_driver, kMain, kTitle, kMain);
     for (const auto& [entry, title] : {std::pair{"File/Open...", "Open"}, {"File/Save As...", "Save As"}}) {
         SCOPED_TRACE(title);
@@ -570,7 +570,7 @@ TEST_F(QuorvelCutTextsLaunchTest, TheFileDialogsShowAFilesTypeAndDateWholeAtTheF
         ASSERT_LT(row + 3, cells.size()) << ::testing::PrintToString(cells);
         const DriverAnswer cut = m_driver.Cut("QFileDialog", title);
         ASSERT_TRUE(cut) << cut;
-        for (const std::string& whole : {cells[row + 2], cells[row + 3]}) {
+        for (const std::string& whole : {cells[row + 1], cells[row + 2], cells[row + 3]}) {
             SCOPED_TRACE(whole);
             for (const std::string& text : cut.fields)
                 EXPECT_NE(text.rfind(whole, 0), 0u) << "cut: " << text;
@@ -2794,6 +2794,41 @@ TEST_F(QuorvelCutTextsLaunchTest, ThePsfGeneratorsPinholeDialogShowsItsTextsWhol
     }
     ASSERT_TRUE(m_driver.Click("QDialog", pinhole, "QPushButton:Cancel"));
     ASSERT_TRUE(m_driver.Gone("QDialog", pinhole));
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The Signal panel as a person opens it from the instrument panel: each column's "Preamplifier" stands
+// wholly above its combo box, a pixel clear of the box's top edge, the places of both kept.
+TEST_F(QuorvelCutTextsLaunchTest, TheSignalPanelsPreamplifierLabelsStandClearOfTheirComboBoxes) {
+    Start("signal-preamplifier");
+    const char* panel = "Instrument Parameter Setting";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Instrument panel"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel));
+    ASSERT_TRUE(m_driver.Click(kPanel, panel, "@35019"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, "Signal"));
+    std::vector<QRect> labels;
+    ASSERT_TRUE(Eventually([&] {
+        const DriverAnswer painted = m_driver.Painted(kPanel, "Signal");
+        labels.clear();
+        for (size_t field = 0; field + 4 < painted.fields.size(); field += 5)
+            if (painted.fields[field] == "Preamplifier")
+                labels.emplace_back(
+                    std::stoi(painted.fields[field + 1]), std::stoi(painted.fields[field + 2]),
+                    std::stoi(painted.fields[field + 3]), std::stoi(painted.fields[field + 4]));
+        return !labels.empty();
+    })) << m_driver.Painted(kPanel, "Signal");
+    for (size_t column = 0; column < labels.size(); ++column) {
+        const QRect label = labels[column];
+        const QRect box =
+            WholePlace(m_driver, kPanel, "Signal", "QComboBox[" + std::to_string(column + 1) + "]");
+        SCOPED_TRACE(Shown(label) + " above " + Shown(box));
+        ASSERT_FALSE(box.isEmpty());
+        EXPECT_TRUE(box.left() <= label.center().x() && label.center().x() <= box.right());
+        EXPECT_GE(box.top() - (label.bottom() + 1), 1);
+    }
+    Picture(m_driver, kPanel, "Signal", "signal-preamplifier");
+    ASSERT_TRUE(m_driver.Click(kPanel, "Signal", ":Close"));
+    ASSERT_TRUE(m_driver.Click(kPanel, panel, ":Close"));
     EndDecliningToSave(m_driver, *m_program);
 }
 
