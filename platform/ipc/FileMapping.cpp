@@ -183,6 +183,12 @@ std::unique_ptr<FileMapping> FileMapping::Open(std::wstring_view name) {
     return std::unique_ptr<FileMapping>(new FileMapping(name, fd, uint64_t(info.st_size), IdentityOf(info)));
 }
 
+std::filesystem::path FileMapping::FileNamed(std::wstring_view name) {
+    const auto link = NamedObjectPath(kKind, name);
+    std::error_code error;
+    return link.empty() ? std::filesystem::path() : std::filesystem::read_symlink(link, error);
+}
+
 std::unique_ptr<FileMapping> FileMapping::CreateOrOpen(std::wstring_view name, uint64_t size) {
     if (auto existing = Open(name); existing || errno != ENOENT)
         return existing;

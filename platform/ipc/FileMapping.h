@@ -72,6 +72,9 @@ public:
     // Opens the mapping of that name; null with errno (ENOENT when there is none, EACCES when the file
     // is not this user's alone).
     static std::unique_ptr<FileMapping> Open(std::wstring_view name);
+    // The file that the creator gave the name, also when it cannot be opened (to say where it lay); empty
+    // when the name was given to none.
+    static std::filesystem::path FileNamed(std::wstring_view name);
     // The mapping of that name backed by no file of the caller's (as by the page file): opened when it
     // exists, else made with size zero bytes; it lives in the runtime folder for the rest of the session.
     // Null with errno on failure.

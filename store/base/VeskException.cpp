@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace KetraVessamo {
 namespace {
@@ -44,14 +45,21 @@ constexpr ErrorText kErrorTexts[] = {
 
 CVeskException::CVeskException(int code) : m_code(code) {}
 
-CVeskException::CVeskException(int code, int cause) : m_code(code), m_cause(cause) {}
+CVeskException::CVeskException(int code, int cause, CVeskString folder)
+    : m_code(code), m_cause(cause), m_folder(std::move(folder)) {}
 
 CVeskException::~CVeskException() = default;
 
 CVeskString CVeskException::GetDescription() const {
-    return m_cause == 0
-               ? GetDescription(m_code)
-               : Text(m_code) + u"\r\n" + CVeskStringHelper::DecodeError(DWORD(m_cause)) + CodeLine(m_code);
+    return m_cause == 0 ? GetDescription(m_code) : Text(m_code) + CauseLine() + CodeLine(m_code);
+}
+
+CVeskString CVeskException::CauseLine() const {
+    const CVeskString cause = CVeskStringHelper::DecodeError(DWORD(m_cause));
+    if (m_folder.IsEmpty())
+        return CVeskString(u"\r\n") + cause;
+    return CVeskString(u"\r\nThe experiment store cannot use its folder ") + m_folder + u" (" + cause +
+           u"). Check that the folder exists and can be written.";
 }
 
 CVeskString CVeskException::GetDescription(int code) {

@@ -24,6 +24,12 @@ void LogEntry(const char16_t* text, bool withLastError) {
     CVeskDebugSystem::Out(u"\r\n");
 }
 
+// The path to the memory's file failed, rather than the file or the system: the folder the store keeps
+// its files in is gone, or is no folder any more.
+bool IsFolderFailure(int cause) {
+    return cause == ENOENT || cause == ENOTDIR;
+}
+
 } // namespace
 
 // One view
@@ -143,7 +149,7 @@ ULONG CVeskMemoryInterface::GetMemorySize() {
     return bytes;
 }
 
-bool CVeskMemoryInterface::OpenMapping() {
+bool CVeskMemoryInterface::OpenMapping(CVeskString& unusableFolder) {
     if (m_bMappingOpen)
         return true;
     const ULONG id = m_Proxy.GetElementID();
@@ -155,6 +161,9 @@ bool CVeskMemoryInterface::OpenMapping() {
     int cause = errno;
     if (!m_pMapping) {
         LogEntry(u"OpenFileMapping failed.", true);
+        if (IsFolderFailure(cause))
+            unusableFolder =
+                CVeskString::FromUtf8(platform::FileMapping::FileNamed(name.ToWide()).parent_path().string());
     } else if (!m_Vessamo.GetMemorySize(id, bytes) || bytes > m_pMapping->Size()) {
         // A view past the end of the file would fault on its first touch.
         LogEntry(u"OpenFileMapping failed: the mapping is smaller than the memory.", false);
@@ -273,11 +282,12 @@ void CVeskMemoryInterface::ReportWritten() {
 CVeskMemoryAccess* CVeskMemoryInterface::GetAccess(ULONG offset, ULONG size, EVeskMemoryFlushMode mode) {
     CThreadLock lock(m_Lock);
     if (m_Views.empty()) {
-        if (!OpenMapping()) {
+        CVeskString unusableFolder;
+        if (!OpenMapping(unusableFolder)) {
             // The memory is gone or cannot be reached: its views are of no more use to this proxy.
             const int cause = errno;
             CKeptViews::Instance().Drop(this);
-            throw CVeskException(kCannotOpenMapping, cause);
+            throw CVeskException(kCannotOpenMapping, cause, unusableFolder);
         }
         m_Proxy.AddRef(); // the proxy stays while the mapping is open
     }

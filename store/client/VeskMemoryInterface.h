@@ -7,6 +7,7 @@
 #include "platform/wintypes.h"
 #include "store/base/ThreadLock.h"
 #include "store/base/VeskSelfDestruct.h"
+#include "store/base/VeskString.h"
 #include "store/client/KeptViews.h"
 #include "store/client/MemoryFlushAsyncThread.h"
 #include "store/client/VeskMemoryAccess.h"
@@ -105,8 +106,9 @@ private:
     // Under the lock, with the mapping open.
     CKeptViews::SKey KeptViewKey(ULONG alignedOffset, ULONG alignedSize) const;
     ~CVeskMemoryInterface() override;
-    // False with errno, 0 when the mapping is there but smaller than the memory.
-    bool OpenMapping();
+    // False with errno, 0 when the mapping is there but smaller than the memory; and the folder of the
+    // memory's file when that folder kept it from being opened.
+    bool OpenMapping(CVeskString& unusableFolder);
     bool CloseMapping();
     // Called by a view whose last use has ended.
     void RemoveView(CVeskMemoryMapping* view);

@@ -91,6 +91,26 @@ TEST_F(FileMappingTest, CreateReplacesANameLeftByAProcessThatEnded) {
     EXPECT_EQ(opened->Size(), 4096u);
 }
 
+// Once its folder is no folder any more the file cannot be opened, but the name still says where it lay.
+TEST_F(FileMappingTest, TheNameTellsTheFileItWasGivenAlsoWhenThatCannotBeOpened) {
+    EXPECT_EQ(FileMapping::FileNamed(kName), std::filesystem::path());
+    const auto folder = Root() / "blocks";
+    std::filesystem::create_directory(folder);
+    const auto file = folder / "MMF000001.tmp";
+    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    const auto mapping = FileMapping::Create(kName, fd, file, 4096);
+    close(fd);
+    ASSERT_TRUE(mapping);
+    EXPECT_EQ(FileMapping::FileNamed(kName), file);
+    std::filesystem::rename(folder, Root() / "blocks.aside");
+    close(open(folder.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    errno = 0;
+    EXPECT_FALSE(FileMapping::Open(kName));
+    EXPECT_EQ(errno, ENOTDIR);
+    EXPECT_EQ(FileMapping::FileNamed(kName), file);
+}
+
 TEST_F(FileMappingTest, ANameEndingAtAFileNotOursAloneIsRefused) {
     const auto link = NamedObjectPath("filemapping", kName);
     const auto readable = Root() / "readable.tmp";

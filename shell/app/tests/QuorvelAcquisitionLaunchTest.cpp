@@ -1869,21 +1869,23 @@ TEST_F(QuorvelAcquisitionLaunchTest, ASingleWhoseImageTheStoreCannotMakeSaysSoAn
     EndDecliningToSave(m_driver, *program);
 }
 
-// The scan pressed while the store cannot open what it needs, by the tool bar's button.
+// The scan pressed while the store cannot open what it needs, by the tool bar's button with the display's
+// pointer, and its box's OK pressed with the pointer or by Return.
 struct SScanPressed {
     const char* name;
     const char* button;
+    bool okByReturn;
 };
 
 class QuorvelStoreGoneLaunchTest : public QuorvelAcquisitionLaunchTest,
                                    public testing::WithParamInterface<SScanPressed> {};
 
 // After a good Single the store's own block folder becomes a plain file while the program runs: a Single,
-// a series of ten frames or Conti pressed then says that the store failed and why ("Not a directory"). OK,
-// pressed while the folder is still a file, brings no second box and leaves the tree as before the press
-// with Single, Series and Conti usable; once the folder is back Single draws a new image, and File > Save
-// As writes the planes of the good images alone. Each scan has a program of its own: the store makes an
-// image again in the room a given-up one left.
+// a series of ten frames or Conti pressed then says that the store cannot use that folder, why ("Not a
+// directory") and what to do. OK, pressed while the folder is still a file, brings no second box and leaves
+// the tree as before the press with Single, Series and Conti usable; once the folder is back Single draws a
+// new image, and File > Save As writes the planes of the good images alone. Each scan has a program of its
+// own: the store makes an image again in the room a given-up one left.
 TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesNothingOfIt) {
     PrivateDisplay display("1680x1050x24");
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "scan-store-gone");
@@ -1933,13 +1935,22 @@ TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesN
     fs::rename(folder, aside);
     std::ofstream(folder) << "not a folder";
 
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, GetParam().button));
+    ASSERT_TRUE(ClickWithThePointer(display, kMain, kTitle, GetParam().button));
     constexpr const char* kWarning = "Quorvel - Warning";
     ASSERT_TRUE(m_driver.Wait("QDialog", kWarning, 60s)) << "the windows: " << boxes();
     const std::string said = Joined(ShownTexts(m_driver, "QDialog", kWarning));
-    EXPECT_NE(said.find("Not a directory"), std::string::npos) << said;
+    EXPECT_NE(said.find("Unexpected imaging problems."), std::string::npos) << said;
+    EXPECT_NE(said.find("The experiment store cannot use its folder " + folder.string() +
+                        " (Not a directory). Check that the folder exists and can be written."),
+              std::string::npos)
+        << said;
     EXPECT_NE(said.find("Vesk Error Code:1010"), std::string::npos) << said;
-    ASSERT_TRUE(m_driver.Click("QDialog", kWarning, "QPushButton:OK"));
+    Picture("QDialog", kWarning, "store-gone-box-" + name);
+    if (GetParam().okByReturn)
+        ASSERT_TRUE(display.PressKeys("Return"));
+    else
+        ASSERT_TRUE(ClickWithThePointer(display, "QDialog", kWarning, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", kWarning));
     // A moment for a second box to come, of the scan or of the windows that showed its image.
     std::this_thread::sleep_for(3s);
     EXPECT_EQ(boxes(), "") << Joined(ShownTexts(m_driver, "QDialog", kWarning))
@@ -1979,9 +1990,10 @@ TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesN
 }
 
 INSTANTIATE_TEST_SUITE_P(Scans, QuorvelStoreGoneLaunchTest,
-                         testing::Values(SScanPressed{"Single", "#command36400"},
-                                         SScanPressed{"Series", "#command36401"},
-                                         SScanPressed{"Conti", "#command36402"}),
+                         testing::Values(SScanPressed{"Single", "#command36400", false},
+                                         SScanPressed{"SingleOkByReturn", "#command36400", true},
+                                         SScanPressed{"Series", "#command36401", false},
+                                         SScanPressed{"Conti", "#command36402", true}),
                          [](const testing::TestParamInfo<SScanPressed>& info) {
                              return std::string(info.param.name);
                          });

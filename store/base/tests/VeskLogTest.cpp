@@ -153,6 +153,10 @@ TEST_F(VeskLogTest, ExceptionDescriptionComesFromTheTable) {
     EXPECT_EQ(caused.rfind("Unexpected Vessamo error.\r\n", 0), 0u) << caused;
     EXPECT_NE(caused.find("Too many open files\r\nVesk Error Code:1010"), std::string::npos) << caused;
     EXPECT_EQ(CVeskException(1010, EMFILE).GetCause(), EMFILE);
+    // A failure of the store's folder names the folder and what to do.
+    EXPECT_EQ(CVeskException(1010, ENOTDIR, u"/tmp/blocks/vessamo-7").GetDescription().ToUtf8(),
+              "Unexpected Vessamo error.\r\nThe experiment store cannot use its folder /tmp/blocks/vessamo-7 "
+              "(Not a directory). Check that the folder exists and can be written.\r\nVesk Error Code:1010");
 }
 
 class Counted : public CVeskSelfDestruct {
