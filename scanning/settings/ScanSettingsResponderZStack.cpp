@@ -220,10 +220,21 @@ void CScanSettingsResponder::ComputeSectionsForStep(LONG& count, CQuantity& step
     const double smallest = positioner->GetResolution();
     const CSizeExtended limits{positioner->GetMinPosition(), positioner->GetMaxPosition()};
     CSizeExtended range{m_begin, m_end};
-    LONG deviceStep = std::max<LONG>(LONG(std::floor(step.GetValue() / smallest * factor + 0.5)), 1);
-    deviceStep = std::min(deviceStep, range.GetAbsSpan());
-    CEquidistantCalculator::AdjustSectionsToStep(count, deviceStep, range, limits);
-    step = Metres(deviceStep / factor * smallest);
+    const double exactStep = step.GetValue() / smallest * factor;
+    const LONG span = range.GetAbsSpan();
+    const LONG steps = exactStep > 0.0 ? LONG(std::llround(double(span) / exactStep)) : 0;
+    if (steps >= 1 && steps <= span && std::abs(double(steps) * exactStep - double(span)) < 0.5) {
+        // Whole steps reach the end mark within half a unit, as the step fitted to a count of sections
+        // does: that count shares the marks' span and the marks stay, where rounding the step to whole
+        // units could fall short of the end and add a section beyond it.
+        count = steps + 1;
+        step = Metres(double(span) / double(steps) / factor * smallest);
+    } else {
+        LONG deviceStep = std::max<LONG>(LONG(std::floor(exactStep + 0.5)), 1);
+        deviceStep = std::min(deviceStep, span);
+        CEquidistantCalculator::AdjustSectionsToStep(count, deviceStep, range, limits);
+        step = Metres(deviceStep / factor * smallest);
+    }
     if (!apply)
         return;
     m_end = range.last;

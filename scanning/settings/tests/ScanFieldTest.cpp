@@ -332,14 +332,16 @@ TEST_F(StackTest, MarksOutsideThePositionerClearBothMarks) {
     EXPECT_EQ(responder.GetStepSize().GetValue(), 0.0);
 }
 
-TEST_F(StackTest, AStepIsRoundedToWholePositionerUnitsHalvesUp) {
+TEST_F(StackTest, AStepIsRoundedToWholePositionerUnitsHalvesUpUnlessItDividesTheSpan) {
     CScanSettingsResponder& responder = Responder();
     Mark(0, 12);
+    // 2.4 units reach the end in five steps, 2.4004 within half a unit: neither is rounded.
     const struct {
         double units;
         LONG sections;
         double step;
-    } cases[] = {{2.4, 7, 2.0}, {2.5, 5, 3.0}, {0.1, 13, 1.0}, {100.0, 2, 12.0}};
+    } cases[] = {{2.2, 7, 2.0},    {2.5, 5, 3.0}, {0.1, 13, 1.0},
+                 {100.0, 2, 12.0}, {2.4, 6, 2.4}, {2.4004, 6, 2.4}};
     for (const auto& c : cases) {
         LONG count = 0;
         CQuantity step(c.units * smallest, CUnit());
@@ -358,6 +360,22 @@ TEST_F(StackTest, AStepIsRoundedToWholePositionerUnitsHalvesUp) {
     EXPECT_EQ(responder.GetEnd(), 15);
     EXPECT_EQ(responder.GetSections(), 4);
     EXPECT_EQ(log.Entries(), (std::vector<std::string>{"15 moved"}));
+}
+
+TEST_F(StackTest, TheStepFittedToACountGivesTheCountBackBetweenTheSameMarks) {
+    CScanSettingsResponder& responder = Responder();
+    // An odd span: the fitted steps fall between whole units.
+    Mark(0, 1001);
+    for (const LONG sections : {3, 5, 7, 11}) {
+        responder.SetSections(sections);
+        // A hair off, as a step shown with a few decimals comes back.
+        CQuantity step(responder.GetStepSize().GetValue() * (1 + 1e-7), CUnit());
+        LONG count = 0;
+        responder.ComputeSectionsForStep(count, step, true);
+        EXPECT_EQ(count, sections);
+        EXPECT_EQ(responder.GetSections(), sections);
+        EXPECT_EQ(responder.GetEnd(), 1001) << sections;
+    }
 }
 
 TEST_F(StackTest, ASmallerStepThanThePositionerAllowsIsRaised) {

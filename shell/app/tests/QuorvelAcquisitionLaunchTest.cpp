@@ -425,6 +425,42 @@ TEST_F(QuorvelAcquisitionLaunchTest, AFormatAZStackATimeSeriesAndALiveScanAreTak
     EXPECT_EQ(program.ExitCode(30s), 0) << ReadText(errors);
 }
 
+TEST_F(QuorvelAcquisitionLaunchTest, TheSectionsTypedStayBetweenTheMarksWhenTheirCalculateIsPressed) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "sections");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyz"));
+    const char *series = "Series Scan Overview", *sections = "Z-Configuration";
+    OpenPanel("Series scan panel...", series);
+    const struct {
+        const char* begin;
+        const char* end;
+    } cases[] = {{"0.02", "-9.99"}, {"0.02", "-20.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.begin) + " to " + c.end);
+        TypeInto(series, "@3463", c.begin);
+        TypeInto(series, "@3464", c.end);
+        const double end = Number(m_driver.Text(kPanel, series, "@3464").Field(0));
+        const double range = std::abs(end - Number(m_driver.Text(kPanel, series, "@3463").Field(0)));
+        ASSERT_TRUE(m_driver.Click(kPanel, series, "@3473"));
+        ASSERT_TRUE(m_driver.Wait("QDialog", sections));
+        ASSERT_TRUE(m_driver.Click("QDialog", sections, "@1290"));
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type("5"));
+        ASSERT_TRUE(m_driver.Click("QDialog", sections, "@1352"));
+        // Five sections share the marks' range in four steps; the marks stay where they were typed.
+        EXPECT_EQ(m_driver.Text("QDialog", sections, "@1290").Field(0), "5");
+        EXPECT_NEAR(Number(m_driver.Text("QDialog", sections, "@1233").Field(0)), range / 4, 0.005);
+        EXPECT_NEAR(Number(m_driver.Text("QDialog", sections, "@1350").Field(0)), range, 0.02);
+        EXPECT_NEAR(Number(m_driver.Text(kPanel, series, "@3464").Field(0)), end, 0.02);
+        Picture("QDialog", sections, std::string("sections-calculated-to-") + c.end);
+        ASSERT_TRUE(m_driver.Click("QDialog", sections, "QPushButton:Cancel"));
+        ASSERT_TRUE(m_driver.Gone("QDialog", sections));
+    }
+    ClosePanel(series, "@35219");
+    EndDecliningToSave(m_driver, *program);
+}
+
 TEST_F(QuorvelAcquisitionLaunchTest, SettingsThatDependOnOthersSaySoAndShowTheValueInForce) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "depending");
