@@ -17,10 +17,25 @@ constexpr UINT kSaveQuestionStyle = 0x888;
 // The questions open now.
 int g_offering = 0;
 
-// Named first: at Exit every changed experiment asks in turn.
+// Whether another document of its collection bears the document's name, which then tells neither apart.
+bool HasNamesake(const CModelDocument& document) {
+    const auto* documents = dynamic_cast<const CModelDocuments*>(document.GetParent());
+    if (documents == nullptr)
+        return false;
+    for (int32_t index = 0; index < documents->GetChildCount(); ++index) {
+        const auto* other = dynamic_cast<const CModelDocument*>(documents->GetChild(index));
+        if (other != nullptr && other != &document && other->GetName() == document.GetName())
+            return true;
+    }
+    return false;
+}
+
+// Named first, by its file's path where another open document has its name: at Exit every changed
+// experiment asks in turn.
 std::wstring SaveQuestion(const CModelDocument& document) {
     const std::wstring question = L"This document has changed.\nDo you want to save it before closing ?";
-    const CString name = document.GetName();
+    const CString name =
+        HasNamesake(document) && !document.PathName().IsEmpty() ? document.PathName() : document.GetName();
     return name.IsEmpty() ? question : std::wstring(name.GetString()) + L"\n\n" + question;
 }
 

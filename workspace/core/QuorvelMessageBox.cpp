@@ -152,7 +152,6 @@ bool CQuorvelMessageBox::OnInitDialog() {
     CBaseDialog::OnInitDialog();
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    setFocus();
     m_colors.Initialize();
     m_fonts.CreateFonts();
     SizeToText();
@@ -165,6 +164,9 @@ bool CQuorvelMessageBox::OnInitDialog() {
     m_background = m_style.highlight ? look.highlightBackground : m_colors.GetLightBackgroundColor();
     m_textColor = m_style.highlight ? look.highlightText : 0;
     CreateButtons();
+    // The default button holds the focus, so that Space presses it as Return does: Qt's dialog moves the
+    // focus to it only where another button comes first in the tab order.
+    GetButton(kFirstButtonId)->setFocus();
     return true;
 }
 

@@ -2,7 +2,8 @@
 // The program's own modal message box: an icon centred at the top, a coloured message area with the
 // text centred in it, sized to the text and broken into lines only at its spaces, so that a path it names
 // stays whole, and one to three buttons along the bottom. Keys answer it whatever its buttons: O and Y the
-// first button, C and Esc the second, N the third.
+// first button, C and Esc the second, N the third; Space presses the button with the focus, the first as
+// the box opens.
 // It opens centred on its parent's window, on the screen when it has none.
 
 #include "Applications/core/FontFactory.h"

@@ -262,6 +262,49 @@ TEST_F(FileCommandsOnStoreTest, ClosingAChangedExperimentFromTheGuiAsksToSaveItF
     EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
+// While two open experiments bear one file name, the save question names each by its file's path; one of a
+// name of its own keeps its name, and so does the other twin once one is closed.
+TEST_F(FileCommandsOnStoreTest, TheSaveQuestionNamesAnExperimentByItsPathWhileAnotherOfItsNameIsOpen) {
+    namespace fs = std::filesystem;
+    const fs::path folder = platform::testing::HermeticTest::Root();
+    std::vector<CModelExperiment*> twins;
+    for (const char* own : {"a", "b"}) {
+        CModelExperiment& experiment = AddExperiment();
+        AddImage(experiment, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});
+        CFileFormatArray formats;
+        experiment.GetFileFilter(formats);
+        fs::create_directories(folder / own);
+        ASSERT_TRUE(experiment.SaveAs(CString((folder / own / "twin.xvk").wstring()), formats.at(0)));
+        AddImage(experiment, L"More", {{NDKind::X, 4}, {NDKind::Y, 4}});
+        twins.push_back(&experiment);
+    }
+    CModelExperiment& single = AddExperiment();
+    AddImage(single, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    const struct {
+        CModelExperiment* closed;
+        UINT button;
+        std::wstring named;
+    } cases[] = {
+        {twins[0], CQuorvelMessageBox::kSecondButtonId, (folder / "a" / "twin.xvk").wstring()},
+        {twins[1], CQuorvelMessageBox::kSecondButtonId, (folder / "b" / "twin.xvk").wstring()},
+        {&single, CQuorvelMessageBox::kSecondButtonId, single.GetName().Str()},
+        {twins[1], CQuorvelMessageBox::kThirdButtonId, (folder / "b" / "twin.xvk").wstring()},
+        {twins[0], CQuorvelMessageBox::kSecondButtonId, L"twin.xvk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        c.closed->MakeActive();
+        PressedBoxes boxes(c.button);
+        GetCommandLogic()->ExecuteAndRelease(new CCmdFileClose());
+        EXPECT_EQ(boxes.texts,
+                  std::vector<std::wstring>{c.named + L"\n\nThis document has changed.\nDo you want "
+                                                      L"to save it before closing ?"});
+    }
+    EXPECT_EQ(Experiments().GetChildCount(), 2);
+    GetCommandLogic()->ExecuteAndRelease(new CCmdCloseAllWindows());
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
 TEST_F(FileCommandsOnStoreTest, ASaveThatCannotBeDoneIsShownBySaveAndPassedOnByBoth) {
     GetCommandLogic()->ExecuteAndRelease(new CCmdFileNew()); // an experiment without images
     RecordLines();

@@ -120,8 +120,11 @@ std::function<void(CQuorvelMessageBox&)> Click(UINT id) {
     return [id](CQuorvelMessageBox& box) { QTest::mouseClick(box.GetButton(id), Qt::LeftButton); };
 }
 
+// The key goes where the keyboard's would: to the widget of the box that holds the focus.
 std::function<void(CQuorvelMessageBox&)> Press(Qt::Key key) {
-    return [key](CQuorvelMessageBox& box) { QTest::keyClick(&box, key); };
+    return [key](CQuorvelMessageBox& box) {
+        QTest::keyClick(box.focusWidget() != nullptr ? box.focusWidget() : &box, key);
+    };
 }
 
 TEST_F(QtHooksTest, TheProgramsOwnBoxAnswersWithItsButtonIdsAndKeys) {
@@ -145,6 +148,19 @@ TEST_F(QtHooksTest, TheProgramsOwnBoxAnswersWithItsButtonIdsAndKeys) {
                 box.close();
         });
         EXPECT_EQ(answer, c.answer) << c.style;
+    }
+}
+
+// The default button holds the focus as the box opens, whatever its buttons: Space presses it.
+TEST_F(QtHooksTest, SpaceOnTheBoxAsItOpensPressesItsDefaultButton) {
+    InstallQtHooks(std::nullopt);
+    for (UINT style : {0x800u, 0x822u, 0x884u, 0x888u}) {
+        const int answer = AnswerBox(style, [](CQuorvelMessageBox& box) {
+            Press(Qt::Key_Space)(box);
+            if (box.isVisible())
+                box.close();
+        });
+        EXPECT_EQ(answer, kMessageBoxFirstButton) << style;
     }
 }
 

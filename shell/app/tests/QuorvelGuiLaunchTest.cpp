@@ -1039,6 +1039,30 @@ TEST_F(QuorvelGuiLaunchTest, TheToolBarsOpenIsNotLitOnceTheWarningOfItsOpeningIs
     EndDecliningToSave(m_driver, *program);
 }
 
+// The warning of an image left out at the opening, with the focus in it, is closed by Space on the display's
+// own keyboard: its OK holds the focus as it opens, as Return and Escape close it too.
+TEST_F(QuorvelGuiLaunchTest, SpaceOnTheKeyboardPressesTheOKOfTheWarningOfADamagedPlane) {
+    const char* warning = "Quorvel - Warning";
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "space-warned");
+    ASSERT_TRUE(program);
+    const fs::path saved = SaveScansAndClose({"Image001", "Image002"});
+    ASSERT_FALSE(HasFailure());
+    const fs::path damaged = saved.parent_path() / "exp1_Image002_ch00.tif";
+    ASSERT_TRUE(Eventually([&] { return fs::exists(damaged); }));
+    fs::resize_file(damaged, 100);
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+    ChooseFile("Open", saved.parent_path().parent_path(), saved);
+    ASSERT_TRUE(m_driver.Wait("QDialog", warning, 30s)) << m_driver.Windows();
+    ASSERT_TRUE(Eventually([&] { return display.FocusedWindowTitle() == warning; }, 10s))
+        << "the focus is on '" << display.FocusedWindowTitle() << "'";
+    ASSERT_TRUE(display.PressKeys("space")) << "xdotool presses the keys (scripts/bootstrap installs it)";
+    ASSERT_TRUE(m_driver.Gone("QDialog", warning, 10s)) << m_driver.Windows();
+    EXPECT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    EndDecliningToSave(m_driver, *program);
+}
+
 // The main tool bar's Help asks for a click on what to explain; Escape on the display's keyboard ends
 // that instead, Help comes up and a click on a button acts again.
 TEST_F(QuorvelGuiLaunchTest, EscapeEndsHelpsClickForHelpModeAndHelpComesUp) {

@@ -288,7 +288,8 @@ TEST_F(QuorvelReadingsLaunchTest, ConfigureSaysWhatItNeedsAndTheStandComesUpAgai
               std::string::npos)
         << said.back();
     Picture("QDialog", "Quorvel", "configure-error");
-    ASSERT_TRUE(m_driver.Click("QDialog", "Quorvel", "QPushButton:OK"));
+    // Opened over the stand's dialog, the error's OK holds the focus: Space presses it.
+    ASSERT_TRUE(m_driver.Key({"Space"}));
     // The stage in use is initialized again, with the warning before it moves, but not asked for.
     ASSERT_TRUE(next());
     EXPECT_EQ(said.back().find("Initialize Stage:"), std::string::npos) << said.back();

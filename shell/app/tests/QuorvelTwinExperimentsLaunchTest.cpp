@@ -16,6 +16,7 @@ using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
 constexpr const char* kFileName = "twin.xvk";
+constexpr const char* kQuestion = "Quorvel - Question";
 
 // The number of experiments the running program holds open; -1 without the program.
 LONG OpenExperimentCount() {
@@ -44,8 +45,9 @@ protected:
         ASSERT_TRUE(m_driver.Gone("QFileDialog", "Open"));
     }
     // A single scan saved as twin.xvk in a folder of its own, closed, and its folder copied elsewhere as a
-    // person copies it; then both opened through File > Open, the copy last.
-    void OpenTwins() {
+    // person copies it; then both opened through File > Open, the copy last, each changed by a scan of its
+    // own after its opening where asked.
+    void OpenTwins(bool changeEach = false) {
         m_program = StartWithAnExperimentOn(m_display, "twins");
         ASSERT_TRUE(m_program);
         fs::create_directories(First().parent_path().parent_path());
@@ -63,10 +65,22 @@ protected:
         fs::copy(First().parent_path(), Second().parent_path(), fs::copy_options::recursive);
         ASSERT_NO_FATAL_FAILURE(OpenThroughTheFileMenu(First()));
         ASSERT_TRUE(Eventually([&] { return TreeEntries("Image001").size() == 1; }, 60s));
+        if (changeEach) {
+            ASSERT_NO_FATAL_FAILURE(ScanIntoTheActiveExperiment());
+        }
         ASSERT_NO_FATAL_FAILURE(OpenThroughTheFileMenu(Second()));
         ASSERT_TRUE(Eventually([&] { return TreeEntries("Image001").size() == 2; }, 60s))
             << m_driver.Text(kMain, kTitle, kTree);
+        if (changeEach) {
+            ASSERT_NO_FATAL_FAILURE(ScanIntoTheActiveExperiment());
+        }
         ASSERT_EQ(TreeEntries(kFileName).size(), 2u) << m_driver.Text(kMain, kTitle, kTree);
+    }
+    // A Single scan, which adds a second image to the experiment just opened, the active one.
+    void ScanIntoTheActiveExperiment() {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+        ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanIdle; }, 120s))
+            << m_driver.Text(kMain, kTitle, kTree);
     }
     void TearDown() override {
         if (m_program && m_program->Running())
@@ -164,6 +178,36 @@ TEST_F(QuorvelTwinExperimentsLaunchTest, TheTreeTellsTwoExperimentsOfOneFileName
         std::sort(tips->begin(), tips->end());
         EXPECT_EQ(*tips, paths);
     }
+}
+
+// Both changed, File > Exit asks of each in turn: the question names each by its file's path, whole on one
+// of the box's lines, so that a person tells which of the two it asks about. No to the first and Cancel to
+// the second keep both open.
+TEST_F(QuorvelTwinExperimentsLaunchTest, FileExitNamesEachOfTwoChangedExperimentsOfOneFileNameByItsPath) {
+    ASSERT_NO_FATAL_FAILURE(OpenTwins(true));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
+    std::vector<std::string> named;
+    for (const char* answer : {"No", "Cancel"}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(m_driver.Wait("QDialog", kQuestion, 30s)) << m_driver.Windows();
+        quorvel_testing::Picture(m_driver, "QDialog", kQuestion, std::string("twins-exit-asks-") + answer);
+        const std::string message = m_driver.Text("QDialog", kQuestion).Field(1);
+        EXPECT_NE(message.find("This document has changed."), std::string::npos) << message;
+        named.push_back(message.substr(0, message.find_first_of(" \n")));
+        const DriverAnswer painted = m_driver.Painted("QDialog", kQuestion);
+        bool whole = false;
+        for (size_t field = 0; field < painted.fields.size(); field += 5)
+            whole = whole || painted.fields[field] == named.back();
+        EXPECT_TRUE(whole) << named.back() << " is not a line of its own in " << painted;
+        ASSERT_TRUE(m_driver.Click("QDialog", kQuestion, std::string("QPushButton:") + answer));
+    }
+    ASSERT_TRUE(m_driver.Gone("QDialog", kQuestion, 10s)) << m_driver.Windows();
+    std::sort(named.begin(), named.end());
+    std::vector<std::string> paths{First().string(), Second().string()};
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(named, paths);
+    EXPECT_TRUE(m_program->Running());
+    EXPECT_EQ(OpenExperimentCount(), 2);
 }
 
 } // namespace
