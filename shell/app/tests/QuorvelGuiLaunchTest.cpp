@@ -67,6 +67,16 @@ protected:
         EXPECT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
         return saved;
     }
+    // Two scans saved as "exp1" and closed, the first plane file of the second then cut short; the
+    // experiment's file, empty where that failed.
+    fs::path SaveTwoScansWithAPlaneOfTheSecondCutShort() {
+        const fs::path saved = SaveScansAndClose({"Image001", "Image002"});
+        const fs::path damaged = saved.parent_path() / "exp1_Image002_ch00.tif";
+        if (HasFailure() || !Eventually([&] { return fs::exists(damaged); }))
+            return {};
+        fs::resize_file(damaged, 100);
+        return saved;
+    }
     // Opens the saved experiment through File > Open... and expects the warning of the images left out as
     // told, their lines given after the warning's start (the driver gives its line ends as blanks); the
     // warning's picture is kept for the step and OK closes it. The dialog opens in the folder given, or
@@ -1020,11 +1030,8 @@ TEST_F(QuorvelGuiLaunchTest, TheToolBarsOpenIsNotLitOnceTheWarningOfItsOpeningIs
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "open-warned");
     ASSERT_TRUE(program);
-    const fs::path saved = SaveScansAndClose({"Image001", "Image002"});
-    ASSERT_FALSE(HasFailure());
-    const fs::path damaged = saved.parent_path() / "exp1_Image002_ch00.tif";
-    ASSERT_TRUE(Eventually([&] { return fs::exists(damaged); }));
-    fs::resize_file(damaged, 100);
+    const fs::path saved = SaveTwoScansWithAPlaneOfTheSecondCutShort();
+    ASSERT_FALSE(saved.empty());
 
     const QImage before = SeenPicture(m_driver, open, "gui-open-warned-before");
     ASSERT_TRUE(ClickWithThePointer(display, kMain, kTitle, open));
@@ -1046,11 +1053,8 @@ TEST_F(QuorvelGuiLaunchTest, SpaceOnTheKeyboardPressesTheOKOfTheWarningOfADamage
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "space-warned");
     ASSERT_TRUE(program);
-    const fs::path saved = SaveScansAndClose({"Image001", "Image002"});
-    ASSERT_FALSE(HasFailure());
-    const fs::path damaged = saved.parent_path() / "exp1_Image002_ch00.tif";
-    ASSERT_TRUE(Eventually([&] { return fs::exists(damaged); }));
-    fs::resize_file(damaged, 100);
+    const fs::path saved = SaveTwoScansWithAPlaneOfTheSecondCutShort();
+    ASSERT_FALSE(saved.empty());
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
     ChooseFile("Open", saved.parent_path().parent_path(), saved);
