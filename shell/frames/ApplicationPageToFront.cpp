@@ -147,26 +147,24 @@ void CApplicationPageToFront::FollowThePage() {
         return QRegion((area & window->rect()).translated(window->mapTo(m_background.data(), QPoint(0, 0)))) &
                m_background->rect();
     };
-    QRegion page;
+    // The windows of the pieces given are followed; where they lie on the area.
+    const auto gather = [&](const PageParts& pieces) {
+        QRegion region;
+        for (const CApp_Application::SPagePart& piece :
+             pieces ? pieces() : std::vector<CApp_Application::SPagePart>{})
+            if (piece.window != nullptr && m_background->isAncestorOf(piece.window)) {
+                m_windows.emplace_back(piece.window);
+                region += placed(piece.window, ToQRect(piece.area));
+            }
+        return region;
+    };
     m_windows.clear();
-    for (const CApp_Application::SPagePart& part :
-         m_pageParts ? m_pageParts() : std::vector<CApp_Application::SPagePart>{})
-        if (part.window != nullptr && m_background->isAncestorOf(part.window)) {
-            m_windows.emplace_back(part.window);
-            page += placed(part.window, ToQRect(part.area));
-        }
+    QRegion page = gather(m_pageParts);
     if (page.isEmpty()) {
         PutBehind();
         return;
     }
-    QRegion hints;
-    for (const CApp_Application::SPagePart& hint :
-         m_pageHints ? m_pageHints() : std::vector<CApp_Application::SPagePart>{})
-        if (hint.window != nullptr && m_background->isAncestorOf(hint.window)) {
-            m_windows.emplace_back(hint.window);
-            hints += placed(hint.window, ToQRect(hint.area));
-        }
-    page += hints - titleBars;
+    page += gather(m_pageHints) - titleBars;
     // The page's scroll bars come along, so that the rest of a tall page stays in reach.
     for (const QWidget* bar : {m_background->VerticalBar(), m_background->HorizontalBar()})
         if (bar != nullptr)

@@ -436,16 +436,14 @@ CString WhyGreyed(UINT id, QWidget* button) {
            (id == kClearRegions ? L"clear" : L"draw") + L" them";
 }
 
-// The parts of the page of the application the manager runs; none without one.
-std::vector<CApp_Application::SPagePart> PagePartsOf(const CApp_ApplicationManager* manager) {
-    const CApp_Application* application = manager != nullptr ? manager->GetCurrentApplication() : nullptr;
-    return application != nullptr ? application->GetPageParts() : std::vector<CApp_Application::SPagePart>{};
-}
+using PagePieces = std::vector<CApp_Application::SPagePart> (CApp_Application::*)() const;
 
-// The hints beside that page.
-std::vector<CApp_Application::SPagePart> PageHintsOf(const CApp_ApplicationManager* manager) {
+// The pieces of the page of the application the manager runs, its parts or the hints beside them; none
+// without one.
+std::vector<CApp_Application::SPagePart> PagePiecesOf(const CApp_ApplicationManager* manager,
+                                                      PagePieces pieces = &CApp_Application::GetPageParts) {
     const CApp_Application* application = manager != nullptr ? manager->GetCurrentApplication() : nullptr;
-    return application != nullptr ? application->GetPageHints() : std::vector<CApp_Application::SPagePart>{};
+    return application != nullptr ? (application->*pieces)() : std::vector<CApp_Application::SPagePart>{};
 }
 
 } // namespace
@@ -533,8 +531,8 @@ bool CFrameMain::Create() {
     m_titleTips = std::make_unique<CSubWindowTitleTips>();
     m_toFront = std::make_unique<CDocumentWindowToFront>();
     m_pageToFront = std::make_unique<CApplicationPageToFront>(
-        *m_background, [this] { return PagePartsOf(m_applicationManager.get()); },
-        [this] { return PageHintsOf(m_applicationManager.get()); });
+        *m_background, [this] { return PagePiecesOf(m_applicationManager.get()); },
+        [this] { return PagePiecesOf(m_applicationManager.get(), &CApp_Application::GetPageHints); });
     // Panel and viewer windows are shown as the running application asks.
     m_arrangement = std::make_unique<CApplicationManagerArrangement>(*m_applicationManager);
     m_windowManager = std::make_unique<CWindowManager>(*m_arrangement);
@@ -1329,7 +1327,7 @@ void CFrameMain::CloseProgressWindow() {
 std::vector<SShownPagePart> CFrameMain::GetShownPageParts() const {
     std::vector<SShownPagePart> parts;
     // A floating application's window is none of the document area's page.
-    for (const CApp_Application::SPagePart& part : PagePartsOf(m_applicationManager.get()))
+    for (const CApp_Application::SPagePart& part : PagePiecesOf(m_applicationManager.get()))
         if (part.window != nullptr && m_background != nullptr && m_background->isAncestorOf(part.window))
             parts.push_back({part.window, ToQRect(part.area)});
     return parts;
