@@ -381,6 +381,14 @@ bool PrivateDisplay::ClickAt(int x, int y, int clicks) const {
     return TakePointerSteps(m_name, steps, kBetweenSteps);
 }
 
+bool PrivateDisplay::HoldDownAt(int x, int y) const {
+    return TakePointerSteps(m_name, {{XCB_MOTION_NOTIFY, x, y}, {XCB_BUTTON_PRESS, x, y}}, 0);
+}
+
+bool PrivateDisplay::LetGoAt(int x, int y) const {
+    return TakePointerSteps(m_name, {{XCB_MOTION_NOTIFY, x, y}, {XCB_BUTTON_RELEASE, x, y}}, 0);
+}
+
 bool PrivateDisplay::DragAlong(const std::vector<std::array<int, 2>>& points,
                                std::chrono::milliseconds pause) const {
     if (points.empty())

@@ -57,6 +57,11 @@ public:
     // which a program takes as real input (a press activates its window). More clicks than one come as a
     // double or triple click. False when the server refused.
     bool ClickAt(int x, int y, int clicks = 1) const;
+    // Moves the display's pointer to the point and presses its left button there, leaving it held, as a
+    // person's hand that stays down while the program goes on; LetGoAt lets it go. False when the server
+    // refused.
+    bool HoldDownAt(int x, int y) const;
+    bool LetGoAt(int x, int y) const;
     // Presses the pointer's left button at the first point, moves it held through the others in turn and
     // lets it go at the last, the pause between each step and the next, as a person's hand drags: the
     // program takes each step on its own and runs between them. False when the server refused.

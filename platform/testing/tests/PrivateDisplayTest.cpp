@@ -233,6 +233,17 @@ TEST_F(PrivateDisplayTest, ADragPressesMovesHeldThroughItsPointsAndReleasesAtThe
     EXPECT_FALSE(m_display.DragAlong({}, 20ms));
 }
 
+// A press held down stays down after the call, the pointer's moves then held ones, until it is let go at
+// the point the pointer has gone to.
+TEST_F(PrivateDisplayTest, APressHeldDownStaysDownUntilItIsLetGo) {
+    const xcb_window_t window = m_program->Make("Sample", true, true);
+    m_program->TakePresses(window);
+    ASSERT_TRUE(m_display.HoldDownAt(30, 20));
+    EXPECT_EQ(m_program->Presses(), (std::vector<std::string>{"press 1 at 30,20"}));
+    ASSERT_TRUE(m_display.LetGoAt(40, 25));
+    EXPECT_EQ(m_program->Presses(), (std::vector<std::string>{"held move to 40,25", "release 1 at 40,25"}));
+}
+
 // At a point two shown windows cover, the one higher in the stacking order is named, the later shown
 // until the other is raised; a window not shown is no one's to see, and beside every window none is named.
 TEST_F(PrivateDisplayTest, TheWindowSeenAtAPointIsTheHighestShownThatCoversIt) {

@@ -50,15 +50,21 @@ protected:
     void Press(UINT command) {
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command" + std::to_string(command))) << command;
     }
-    // A press of the widget's middle with the display's pointer: its place in its window, the window's on
-    // the screen.
-    bool PressWithThePointer(const std::string& windowClass, const std::string& title,
-                             const std::string& widget) {
+    // The widget's middle on the screen: its place in its window, the window's on the screen.
+    std::optional<QPoint> MiddleOnTheScreen(const std::string& windowClass, const std::string& title,
+                                            const std::string& widget) {
         const std::optional<WidgetPlace> place = m_driver.Place(windowClass, title, widget);
         const std::vector<int> corner = m_display->PlaceOfWindowTitled(title);
-        return place && corner.size() == 4 &&
-               m_display->ClickAt(corner[0] + place->whole.x + place->whole.width / 2,
-                                  corner[1] + place->whole.y + place->whole.height / 2);
+        if (!place || corner.size() != 4)
+            return std::nullopt;
+        return QPoint(corner[0] + place->whole.x + place->whole.width / 2,
+                      corner[1] + place->whole.y + place->whole.height / 2);
+    }
+    // A press of the widget's middle with the display's pointer.
+    bool PressWithThePointer(const std::string& windowClass, const std::string& title,
+                             const std::string& widget) {
+        const std::optional<QPoint> middle = MiddleOnTheScreen(windowClass, title, widget);
+        return middle && m_display->ClickAt(middle->x(), middle->y());
     }
     // Series in the tool bar, then Gall. while the series runs and, once Gall. looks down, Hist over the
     // gallery.
@@ -300,6 +306,35 @@ TEST_F(QuorvelImagePictureLaunchTest, GallPressedDuringAnXytSeriesShowsItsFrames
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSeriesScanButton));
     ExpectGallPressedDuringTheSeriesToShowItsFrames(m_driver, "gallery-xyt", kFrames);
+    End();
+}
+
+// Gall. pressed with the display's pointer while a series of x and y over time runs and held down until
+// the series has ended and the strip offers its frames: let go, it latches and the gallery shows every
+// frame, as a quick click would have.
+TEST_F(QuorvelImagePictureLaunchTest, GallHeldDownAcrossTheEndOfASeriesLatchesOnItsRelease) {
+    constexpr UINT kGallery = 35037, kLast = 35088;
+    constexpr size_t kFrames = 4;
+    const std::string gallery = "#command" + std::to_string(kGallery),
+                      last = "#command" + std::to_string(kLast);
+    StartMaximized("gallery-held");
+    ScanSingle(1);
+    SetTimeSeries(std::to_string(kFrames), "xyt");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSeriesScanButton));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanSeries; }, 60s));
+    const std::optional<QPoint> middle = MiddleOnTheScreen(kMain, kTitle, gallery);
+    ASSERT_TRUE(middle);
+    ASSERT_TRUE(m_display->HoldDownAt(middle->x(), middle->y()));
+    // The driver answers once the program has taken the press: Last still greyed puts it before the end.
+    ASSERT_EQ(m_driver.Enabled(kMain, kTitle, last).Field(0), "0") << "the press came after the series ended";
+    ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, last).Field(0) == "1"; }, 120s))
+        << "the strip did not offer the series' frames";
+    ASSERT_TRUE(m_display->LetGoAt(middle->x(), middle->y()));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, gallery).Field(0) == "1"; }))
+        << "Gall. let go did not latch";
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "gallery-held-released",
+                             PatternLook{.panesPerChannel = kFrames}));
     End();
 }
 
