@@ -1562,6 +1562,10 @@ struct STwoChannelImage {
     std::array<QRgb, 2> colours;
 };
 
+void PrintTo(const STwoChannelImage& image, std::ostream* out) {
+    *out << image.name;
+}
+
 class QuorvelLUTBarsLaunchTest : public QuorvelAnalysisToolsLaunchTest,
                                  public testing::WithParamInterface<STwoChannelImage> {
 protected:
