@@ -527,6 +527,22 @@ protected:
             return place && place->WhollyInSight();
         }));
     }
+    // A stack of three sections, its stereo pair made by Extended Focus > Maximum Projection, and the
+    // pair shown on the view page in the image window that fills the document area.
+    void ShowTheStereoProjectionOfAStack() {
+        ScanStack(3);
+        ASSERT_FALSE(HasFailure());
+        OpenOperation(kProcessMode, {"Process", "Extended Focus", "Maximum Projection"});
+        ASSERT_TRUE(ShowsSource("Series001"));
+        Picture(kMain, kTitle, "stereo-opened");
+        // The page is taller than the column: the wheel brings its Apply into view.
+        ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QPushButton:Preview", 0.5, 0.5, -5));
+        ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QPushButton:Apply", 0.5, 0.5));
+        ASSERT_TRUE(Eventually([&] { return !TreeEntry("Maximum").empty(); }, 60s))
+            << m_driver.Text(kMain, kTitle, kTree);
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
+        ASSERT_NO_FATAL_FAILURE(ShowTheImageWindowsStrips());
+    }
     // A first scan, then a stack of the sections scanned into the image window that fills the document
     // area, shown at its first section once the button and Last are available.
     void ShowAScannedStackAtItsFirstSection(int sections, const char* button) {
@@ -1501,18 +1517,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheHeaderSaysWhyApplyGreyedUnderTheRestin
 // eye's view red, the right eye's green, each the brighter sample of the first channel's sections.
 TEST_F(QuorvelAnalysisToolsLaunchTest, TheExtendedFocusMaximumProjectionIsAStereoPairOfTheFirstChannel) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
-    ScanStack(3);
-    ASSERT_FALSE(HasFailure());
-    OpenOperation(kProcessMode, {"Process", "Extended Focus", "Maximum Projection"});
-    ASSERT_TRUE(ShowsSource("Series001"));
-    Picture(kMain, kTitle, "stereo-opened");
-    // The page is taller than the column: the wheel brings its Apply into view.
-    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QPushButton:Preview", 0.5, 0.5, -5));
-    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QPushButton:Apply", 0.5, 0.5));
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Maximum").empty(); }, 60s))
-        << m_driver.Text(kMain, kTitle, kTree);
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
-    ASSERT_NO_FATAL_FAILURE(ShowTheImageWindowsStrips());
+    ASSERT_NO_FATAL_FAILURE(ShowTheStereoProjectionOfAStack());
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "tools-stereo-colours",
                              PatternLook{.channelColours = {qRgb(255, 0, 0), qRgb(0, 255, 0)},
                                          .frames = PaneFrames::BrighterOfBoth}));
@@ -1523,6 +1528,96 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheExtendedFocusMaximumProjectionIsAStere
                      PatternLook{.channelColours = {qRgb(255, 0, 0)}, .frames = PaneFrames::BrighterOfBoth}));
     Finish();
 }
+
+// What keeps the image window's LUT bar of the channel (1 on) from showing a LUT of the colour, as the
+// screen shows it: the bar's middle column between its arrows must hold no pixel lit in another colour
+// and reach nearly the colour's full brightness at its top; empty when it shows one. Its picture is kept
+// as <name>.png among the artifacts.
+std::string LUTBarMismatch(UiDriverClient& driver, int channel, QRgb colour, const std::string& name) {
+    const QImage picture = SeenPicture(driver, "@" + std::to_string(4710 + channel), name);
+    if (picture.isNull())
+        return "no bar of channel " + std::to_string(channel);
+    const int x = picture.width() / 2;
+    int foreign = 0, brightest = 0;
+    for (int y = picture.height() / 10; y < picture.height() * 9 / 10; ++y) {
+        const QRgb pixel = picture.pixel(x, y);
+        const bool lit = qRed(pixel) > 0 || qGreen(pixel) > 0 || qBlue(pixel) > 0;
+        foreign += lit && !OfColour(pixel, colour) ? 1 : 0;
+        brightest = std::max({brightest, qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    }
+    std::ostringstream why;
+    if (foreign > 0 || brightest < 200) {
+        const QRgb top = picture.pixel(x, picture.height() / 10);
+        why << "the bar of channel " << channel << " shows " << foreign
+            << " pixels of another colour, at most " << brightest << " bright, " << qRed(top) << ","
+            << qGreen(top) << "," << qBlue(top) << " at its top; ";
+    }
+    return why.str();
+}
+
+// An image of two channels, how it is made and the colours of its channels' LUTs.
+struct STwoChannelImage {
+    const char* name;
+    bool stereoProjection;
+    std::array<QRgb, 2> colours;
+};
+
+void PrintTo(const STwoChannelImage& image, std::ostream* out) {
+    *out << image.name;
+}
+
+class QuorvelLUTBarsLaunchTest : public QuorvelAnalysisToolsLaunchTest,
+                                 public testing::WithParamInterface<STwoChannelImage> {
+protected:
+    // What keeps the image view from showing the channel (0 on) alone in its colour and the LUT bars
+    // from showing each channel's own colour; empty when they show them.
+    std::string OneChannelMismatch(size_t shown, const std::string& step) {
+        const std::array<QRgb, 2>& colours = GetParam().colours;
+        const std::string name = std::string("lut-bars-") + GetParam().name + "-" + step;
+        const QImage view = SeenPicture(m_driver, "#ImageView", name).convertToFormat(QImage::Format_RGB32);
+        if (view.isNull())
+            return "no picture of the image view";
+        std::ostringstream why;
+        for (size_t channel = 0; channel < colours.size(); ++channel) {
+            const size_t panes = PanesOfColour(view, colours[channel]).size();
+            if (panes != (channel == shown ? 1u : 0u))
+                why << panes << " panes in the colour of channel " << channel + 1 << "; ";
+        }
+        for (size_t channel = 0; channel < colours.size(); ++channel)
+            why << LUTBarMismatch(m_driver, int(channel) + 1, colours[channel],
+                                  name + "-bar-" + std::to_string(channel + 1));
+        return why.str();
+    }
+};
+
+// The image window shows one channel of a two-channel image alone once Single and then that channel's
+// button are pressed; its LUT strip keeps a bar for each channel, each in that channel's own colour, for
+// a scan as for the stereo pair of a stack (its first channel red, its second green).
+TEST_P(QuorvelLUTBarsLaunchTest, TheLUTBarsShowTheChannelsOwnColoursWhileOneChannelIsShown) {
+    constexpr const char *kSingle = "#command35038", *kChannel1 = "#command35044",
+                         *kChannel2 = "#command35045";
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(GetParam().stereoProjection ? 0 : 1));
+    if (GetParam().stereoProjection) {
+        ASSERT_NO_FATAL_FAILURE(ShowTheStereoProjectionOfAStack());
+    } else {
+        ASSERT_NO_FATAL_FAILURE(ShowTheImageWindowsStrips());
+    }
+    for (const auto& [button, shown, step] :
+         {std::tuple{kSingle, size_t(0), "single"}, std::tuple{kChannel2, size_t(1), "ch2"},
+          std::tuple{kChannel1, size_t(0), "ch1"}}) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, button));
+        std::string why;
+        EXPECT_TRUE(Eventually([&] { return (why = OneChannelMismatch(shown, step)).empty(); }, 20s)) << why;
+    }
+    Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, QuorvelLUTBarsLaunchTest,
+    testing::Values(STwoChannelImage{"Scan", false, {qRgb(0, 255, 0), qRgb(255, 0, 0)}},
+                    STwoChannelImage{"StereoProjection", true, {qRgb(255, 0, 0), qRgb(0, 255, 0)}}),
+    [](const testing::TestParamInfo<STwoChannelImage>& info) { return std::string(info.param.name); });
 
 // The share of the widget's width that its fill takes, as the screen shows it: a slider's groove left of
 // the thumb, a progress bar's done part; negative when the widget cannot be seen. Its picture is kept as

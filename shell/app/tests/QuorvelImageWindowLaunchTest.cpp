@@ -14,9 +14,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <tiffio.h>
 #include <tuple>
 #include <vector>
 
@@ -45,6 +47,16 @@ protected:
     void StartMaximized(const std::string& name) {
         ASSERT_NO_FATAL_FAILURE(StartAtTheFirstSize(name));
         ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    }
+    // File > Save As..., the path typed into its dialog as a person does; the experiment's folder of that
+    // name is made in the folder.
+    void SaveAsThroughTheDialog(const fs::path& path) {
+        fs::create_directories(path.parent_path());
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+        ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+        ASSERT_TRUE(m_driver.Type(path.string()));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
     }
     // Presses the image window's button as a person does.
     void Press(UINT command) {
@@ -78,9 +90,12 @@ protected:
         }));
         // Hist is greyed until the window's image can be counted, which a busy machine brings after Gall.
         // latches: a person waits until it is offered.
-        ASSERT_TRUE(Eventually([&] {
-            return m_driver.Enabled(kMain, kTitle, "#command" + std::to_string(kHistogram)).Field(0) == "1";
-        }, 60s));
+        ASSERT_TRUE(Eventually(
+            [&] {
+                return m_driver.Enabled(kMain, kTitle, "#command" + std::to_string(kHistogram)).Field(0) ==
+                       "1";
+            },
+            60s));
         Press(kHistogram);
     }
     // Goes to the workflow bar's page (View 0, Process 1) as a person does.
@@ -449,9 +464,41 @@ bool EndsAFrame(const std::vector<BYTE>& plane, bool forward) {
     return true;
 }
 
+// The 8-bit samples of the first page of the TIFF file, row after row; empty when it cannot be read whole.
+std::vector<BYTE> TiffPlane(const fs::path& file) {
+    TIFF* tiff = TIFFOpen(file.c_str(), "r");
+    if (!tiff)
+        return {};
+    uint32_t width = 0, height = 0;
+    uint16_t bits = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    std::vector<BYTE> plane(bits == 8 && TIFFScanlineSize(tiff) == tmsize_t(width) ? size_t(width) * height
+                                                                                   : 0);
+    for (uint32_t row = 0; row < height && !plane.empty(); ++row)
+        if (TIFFReadScanline(tiff, plane.data() + size_t(row) * width, row) != 1)
+            plane.clear();
+    TIFFClose(tiff);
+    return plane;
+}
+
+// The plane files of the saved experiment's folder, each with its channel (0 on), which its name ends
+// with ("_ch00", "_ch01"), by their names.
+std::map<fs::path, size_t> SavedPlaneFiles(const fs::path& folder) {
+    std::map<fs::path, size_t> planes;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == ".tif" && stem.size() > 5 &&
+            stem.compare(stem.size() - 5, 4, "_ch0") == 0)
+            planes.emplace(entry.path(), size_t(stem.back() - '0'));
+    }
+    return planes;
+}
+
 // A live scan stopped while a frame is being written over the one before it keeps the last whole frame,
-// in the stored samples and on the screen. The simulator scans its frames one way and back in turn, so
-// that two frames torn together show.
+// in the stored samples, on the screen and in the plane files Save As writes. The simulator scans its
+// frames one way and back in turn, so that two frames torn together show.
 TEST_F(QuorvelImagePictureLaunchTest, AStoppedLiveScanKeepsTheLastWholeFrame) {
     StartMaximized("live-stop");
     {
@@ -484,6 +531,19 @@ TEST_F(QuorvelImagePictureLaunchTest, AStoppedLiveScanKeepsTheLastWholeFrame) {
             EXPECT_TRUE(WholeFrame(LastImagePlane(channel), size_t(channel - 1))) << "channel " << channel;
         EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "live-stop-" + std::to_string(stop)));
     }
+    const fs::path saved = Root() / "home" / "scans" / "live-stop";
+    ASSERT_NO_FATAL_FAILURE(SaveAsThroughTheDialog(saved));
+    // A file of each channel of both stopped scans, once each reads whole.
+    std::map<fs::path, size_t> planes;
+    ASSERT_TRUE(Eventually([&] {
+        planes = SavedPlaneFiles(saved);
+        return planes.size() == 4 && std::all_of(planes.begin(), planes.end(), [](const auto& plane) {
+                   return TiffPlane(plane.first).size() == 512u * 512u;
+               });
+    })) << planes.size()
+        << " plane files in " << saved;
+    for (const auto& [file, channel] : planes)
+        EXPECT_TRUE(WholeFrame(TiffPlane(file), channel)) << file.filename();
     End();
 }
 
@@ -575,12 +635,7 @@ TEST_F(QuorvelImagePictureLaunchTest, AStoppedLiveScanIsSavedWithTheTimeOfTheFra
     ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }));
 
     const fs::path folder = Root() / "home" / "scans";
-    fs::create_directories(folder);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
-    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
-    ASSERT_TRUE(m_driver.Type((folder / "live").string()));
-    ASSERT_TRUE(m_driver.Key({"Return"}));
-    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    ASSERT_NO_FATAL_FAILURE(SaveAsThroughTheDialog(folder / "live"));
     const fs::path listing = folder / "live" / "live.txt";
     ASSERT_TRUE(Eventually([&] {
         return fs::exists(listing) && ListedStamps(ReadText(listing)).size() == 1;
@@ -2148,9 +2203,8 @@ TEST_F(QuorvelImageStripsLaunchTest, TheSeriesButtonsAreOfferedOnlyWhereTheImage
         SCOPED_TRACE(layout);
         if (m_driver.Checked(kMain, kTitle, ofTheOnlyWindow(layout)).Field(0) != "1")
             Press(layout);
-        ASSERT_TRUE(Eventually([&] {
-            return m_driver.Checked(kMain, kTitle, ofTheOnlyWindow(layout)).Field(0) == "1";
-        }));
+        ASSERT_TRUE(Eventually(
+            [&] { return m_driver.Checked(kMain, kTitle, ofTheOnlyWindow(layout)).Field(0) == "1"; }));
         Picture(m_driver, kMain, kTitle, "series-buttons-single-scan-" + std::to_string(layout));
         EXPECT_EQ(offered(ofTheOnlyWindow), none) << "First, Prev, Next, Last, Sel and Play of a single scan";
     }
@@ -2181,7 +2235,8 @@ TEST_F(QuorvelImageStripsLaunchTest, TheSeriesButtonsAreOfferedOnlyWhereTheImage
     EXPECT_TRUE(Eventually([&] {
         shown.insert(ShownFrame());
         return shown == std::set<LONG>{1, 2, 3};
-    })) << "frames shown: " << ::testing::PrintToString(shown);
+    })) << "frames shown: "
+        << ::testing::PrintToString(shown);
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, play));
     EXPECT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, play).Field(0) == "0"; }));
     EndDecliningToSave(m_driver, *m_program);
@@ -2759,4 +2814,3 @@ TEST_F(QuorvelImagePictureLaunchTest, ScaleOverTheGalleryKeepsHistUsableWhileIts
     EXPECT_NE(tip.find("Scalebar window"), std::string::npos) << "Hist's greyed tip: '" << tip << "'";
     End();
 }
-
