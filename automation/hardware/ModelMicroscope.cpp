@@ -59,6 +59,23 @@ std::optional<std::filesystem::path> ConfigurationFolder() {
     return path;
 }
 
+// Why the configuration program did not start and what to do: without an installation there is no
+// error code to give, which as 0 would read as none.
+std::wstring ConfigurationStartFailure(const std::optional<std::filesystem::path>& folder, int error) {
+    constexpr const char* kProgram =
+        "Brevanta, its maker's configuration program with which the stand is configured,";
+    constexpr const char* kRestarted = "\n\nThe stand is now initialized again as it was.";
+    if (!folder)
+        return platform::Utf8ToWide(
+            fmt::format("Error starting Brevanta, check installation: {} is not installed here. "
+                        "Install it, then press Configure again.{}",
+                        kProgram, kRestarted));
+    return platform::Utf8ToWide(fmt::format(
+        "Error starting Brevanta, check installation (error code: {})!\n\n{} could not be started from its "
+        "folder '{}': {}. Repair its installation, then press Configure again.{}",
+        error, kProgram, folder->string(), std::generic_category().message(error), kRestarted));
+}
+
 // Starts the file when it is a regular executable file; 0 or the errno.
 int StartProgramFile(const std::filesystem::path& file) {
     std::error_code error;
@@ -573,18 +590,16 @@ void CModelMicroscope::SelectMicroscopeStand(const CString& name) {
     RestartHardware([chosen] { ::SelectMicroscopeStand(chosen); });
 }
 
-int CModelMicroscope::StartConfigurationProgram(bool& started) {
-    started = false;
-    const std::optional<std::filesystem::path> folder = ConfigurationFolder();
-    if (!folder)
-        return 0;
+CModelMicroscope::SConfigurationStart CModelMicroscope::StartConfigurationProgram() {
+    SConfigurationStart start{ConfigurationFolder()};
+    if (!start.folder)
+        return start;
     platform::ShowMessageBox(L"Brevanta is now started for you to configure microscope.",
                              platform::ApplicationName(), MB_OK | MB_ICONINFORMATION);
-    int error = StartProgramFile(*folder / "Framework" / "Framework.exe");
-    if (error != 0)
-        error = StartProgramFile(*folder / "Framework.exe");
-    started = error == 0;
-    return error;
+    start.error = StartProgramFile(*start.folder / "Framework" / "Framework.exe");
+    if (start.error != 0)
+        start.error = StartProgramFile(*start.folder / "Framework.exe");
+    return start;
 }
 
 void CModelMicroscope::ConfigureMicroscopeStand() {
@@ -593,19 +608,13 @@ void CModelMicroscope::ConfigureMicroscopeStand() {
     if (stands.empty())
         return;
     RestartHardware([this] {
-        bool started = false;
-        const int error = StartConfigurationProgram(started);
-        if (started)
+        const SConfigurationStart start = StartConfigurationProgram();
+        if (start.Started())
             platform::ShowMessageBox(L"After configuring, close Brevanta and click on OK.\n\nThank you.",
                                      platform::ApplicationName(), MB_OK | MB_ICONINFORMATION);
         else
-            platform::ShowMessageBox(
-                platform::Utf8ToWide(
-                    fmt::format("Error starting Brevanta, check installation (error code: {})!\n\n"
-                                "The stand is configured with Brevanta, its maker's configuration program, "
-                                "which {}. The stand is now initialized again as it was.",
-                                error, error == 0 ? "is not installed here" : "could not be started")),
-                platform::ApplicationName(), MB_OK | MB_ICONWARNING);
+            platform::ShowMessageBox(ConfigurationStartFailure(start.folder, start.error),
+                                     platform::ApplicationName(), MB_OK | MB_ICONWARNING);
     });
 }
 

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CMicLensSdkDB;
@@ -203,8 +204,14 @@ private:
     void BringUpStand();
     // Runs the change with the hardware down and brings it back up with the settings it had.
     void RestartHardware(const std::function<void()>& change);
-    // Starts the configuration program; 0 or the errno of the last attempt (0 also without a folder).
-    int StartConfigurationProgram(bool& started);
+    // Where the configuration program was looked for (none without an installation) and 0 or the errno
+    // of the last attempt to start it.
+    struct SConfigurationStart {
+        std::optional<std::filesystem::path> folder;
+        int error = 0;
+        bool Started() const { return folder && error == 0; }
+    };
+    SConfigurationStart StartConfigurationProgram();
 
     CMicroscopeStand* m_pStand = nullptr;
     CLErrorPtr m_lastError;

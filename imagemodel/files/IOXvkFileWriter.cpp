@@ -256,14 +256,16 @@ bool CIOXvkFileWriter::ReadBlocks(CIODataAkkumulator& accumulator) {
 
 DWORD CIOXvkFileWriter::ReadHeader(DWORD& version) const {
     std::array<BYTE, kHeaderSize> header{};
+    // The reader's words first, then the file: the operator may have opened several.
+    const char* path = m_file->Path().c_str();
     if (m_file->Size() < kHeaderSize)
-        RAISE(L"Bad file format.");
+        RAISE(L"Bad file format. The file '%s' is shorter than an experiment file's header.", path);
     m_file->ReadAt(0, header.data(), header.size());
     if (WordAt(&header[0]) != kFirstMagic || WordAt(&header[4]) != kSecondMagic)
-        RAISE(L"Bad file format.");
+        RAISE(L"Bad file format. The file '%s' does not begin as an experiment file does.", path);
     version = WordAt(&header[8]);
     if (int32_t(version) < kOldestVersion)
-        RAISE(L"Old file version, not supported.");
+        RAISE(L"Old file version, not supported. The file '%s' is of version %x.", path, version);
     return WordAt(&header[kFirstDirectoryField]);
 }
 

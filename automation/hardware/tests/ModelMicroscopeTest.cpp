@@ -21,6 +21,7 @@
 #include "devices/logical/tests/TestWheelStage.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LSubscriber.h"
+#include "platform/Utf.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/testing/Automation.h"
 #include "platform/registry/Registry.h"
@@ -33,6 +34,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <thread>
 
 using platform::com::testing::CallByName;
@@ -485,17 +487,25 @@ protected:
     platform::MessageBoxHandler previous;
 };
 
-std::wstring StartError(int code) {
+// Without an installation the box says what is missing, with no error code that reads as none.
+const std::wstring kNotInstalled =
+    L"Error starting Brevanta, check installation: Brevanta, its maker's configuration program with which "
+    L"the stand is configured, is not installed here. Install it, then press Configure again.\n\n"
+    L"The stand is now initialized again as it was.";
+
+std::wstring StartError(int code, const std::filesystem::path& folder) {
     return L"Error starting Brevanta, check installation (error code: " + std::to_wstring(code) +
-           L")!\n\nThe stand is configured with Brevanta, its maker's configuration program, which " +
-           (code == 0 ? L"is not installed here" : L"could not be started") +
-           L". The stand is now initialized again as it was.";
+           L")!\n\nBrevanta, its maker's configuration program with which the stand is configured, could not "
+           L"be started from its folder '" +
+           folder.wstring() + L"': " + platform::Utf8ToWide(std::generic_category().message(code)) +
+           L". Repair its installation, then press Configure again.\n\n"
+           L"The stand is now initialized again as it was.";
 }
 
-TEST_F(ConfigureStandTest, WithoutTheFolderTheErrorCodeIsZeroAndTheHardwareComesBack) {
+TEST_F(ConfigureStandTest, WithoutTheFolderTheBoxSaysItIsNotInstalledAndTheHardwareComesBack) {
     StandMessages messages;
     model->ConfigureMicroscopeStand();
-    ASSERT_EQ(Texts(), std::vector<std::wstring>{StartError(0)});
+    ASSERT_EQ(Texts(), std::vector<std::wstring>{kNotInstalled});
     EXPECT_EQ(shown[0].style & MB_ICONMASK, MB_ICONWARNING);
     EXPECT_TRUE(model->IsInitialized());
     EXPECT_TRUE(StageIsBack()) << "the settings were restored";
@@ -511,12 +521,12 @@ TEST_F(ConfigureStandTest, AFolderWithoutAProgramToStartShowsTheErrnoOfTheStart)
     SetInstallFolder(folder.wstring());
     model->ConfigureMicroscopeStand();
     EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"Brevanta is now started for you to configure microscope.",
-                                                  StartError(ENOENT)}));
+                                                  StartError(ENOENT, folder)}));
 
     shown.clear();
     SetInstallFolder(L"relative/folder");
     model->ConfigureMicroscopeStand();
-    EXPECT_EQ(Texts(), std::vector<std::wstring>{StartError(0)}) << "a relative folder counts as none";
+    EXPECT_EQ(Texts(), std::vector<std::wstring>{kNotInstalled}) << "a relative folder counts as none";
     EXPECT_TRUE(StageIsBack());
 }
 

@@ -335,7 +335,9 @@ TEST_F(InfoFileWriterTest, FailuresToCreateOrToRead) {
     std::filesystem::remove(Root() / "cells.txt");
     EXPECT_NE(RaisedText([&] { writer.Create(ToCString(Container())); }).Find(L"it does not exist."), -1);
     WriteFileBytes(Container(), {0x49, 0x49, 0x49, 0x49, 0, 0, 0, 0, 0, 0, 0, 0x26, 0, 0, 0, 0});
-    EXPECT_EQ(RaisedText([&] { writer.Create(ToCString(Container())); }), L"Bad file format.");
+    EXPECT_EQ(RaisedText([&] { writer.Create(ToCString(Container())); }),
+              L"Bad file format. The file '" + ToCString(Container()) +
+                  L"' does not begin as an experiment file does.");
 }
 
 } // namespace

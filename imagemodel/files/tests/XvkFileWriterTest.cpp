@@ -3,6 +3,7 @@
 #include "platform/testing/HermeticTest.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -130,12 +131,16 @@ TEST_F(XvkFileWriterTest, DamagedContainersAreRefusedWithAClearErrorAndChangeNot
         const wchar_t* error;
     };
     const Case cases[] = {
-        {"first magic", [](auto& b) { PutWordAt(b, 0, 0x49494948); }, L"Bad file format."},
-        {"second magic", [](auto& b) { PutWordAt(b, 4, 0x016033F1); }, L"Bad file format."},
-        {"shorter than a header", [](auto& b) { b.resize(10); }, L"Bad file format."},
-        {"old version", [](auto& b) { PutWordAt(b, 8, 0x1FFFFFFF); }, L"Old file version, not supported."},
+        {"first magic", [](auto& b) { PutWordAt(b, 0, 0x49494948); },
+         L"Bad file format. The file '{file}' does not begin as an experiment file does."},
+        {"second magic", [](auto& b) { PutWordAt(b, 4, 0x016033F1); },
+         L"Bad file format. The file '{file}' does not begin as an experiment file does."},
+        {"shorter than a header", [](auto& b) { b.resize(10); },
+         L"Bad file format. The file '{file}' is shorter than an experiment file's header."},
+        {"old version", [](auto& b) { PutWordAt(b, 8, 0x1FFFFFFF); },
+         L"Old file version, not supported. The file '{file}' is of version 1fffffff."},
         {"version with the top bit", [](auto& b) { PutWordAt(b, 8, 0x80000000); },
-         L"Old file version, not supported."},
+         L"Old file version, not supported. The file '{file}' is of version 80000000."},
         {"first directory past the end", [](auto& b) { PutWordAt(b, kFirstDirectoryField, 5000); },
          L"the directory offset 5000 lies beyond its end (129 bytes)."},
         {"link past the end", [](auto& b) { PutWordAt(b, kFirstDirectoryLink, 0xFFFFFFFE); },
@@ -167,9 +172,15 @@ TEST_F(XvkFileWriterTest, DamagedContainersAreRefusedWithAClearErrorAndChangeNot
         AddSets(accumulator, {{{20, 3002, {9}}}});
         const Sets before = CopySets(accumulator);
         CIOXvkFileWriter reader;
-        ASSERT_TRUE(reader.Open(WriteContainer(bytes))) << test.name;
+        const CString path = WriteContainer(bytes);
+        ASSERT_TRUE(reader.Open(path)) << test.name;
         const CString error = RaisedText([&] { reader.ReadBlocks(accumulator); });
-        EXPECT_NE(error.Find(test.error), -1) << test.name << ": " << error.ToUtf8();
+        std::wstring expected = test.error;
+        if (const size_t file = expected.find(L"{file}"); file != std::wstring::npos)
+            expected.replace(file, 6, path.GetString());
+        EXPECT_NE(error.Find(expected.c_str()), -1) << test.name << ": " << error.ToUtf8();
+        // Each refusal names the file whole: several may be opened at once.
+        EXPECT_NE(error.Find(L"The file '" + path + L"'"), -1) << test.name << ": " << error.ToUtf8();
         EXPECT_EQ(CopySets(accumulator), before) << test.name;
     }
 }

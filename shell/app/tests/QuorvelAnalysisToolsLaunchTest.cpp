@@ -895,6 +895,27 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, APsfSuggestedFromTheScanIsMadeAndTheScanD
     Finish();
 }
 
+// The pinhole dialog that the suggestion opens, cancelled, lists the pinhole as not suggested; the next
+// Suggest Parameter opens it again, and its OK then gives the pinhole in the focus.
+TEST_F(QuorvelAnalysisToolsLaunchTest, ThePinholeDialogCancelledOpensAgainOnTheNextSuggestion) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
+    OpenTool("Deconvolution", "Generate PSF");
+    ASSERT_TRUE(ShowsSource("Image001"));
+    const char* pinhole = "Calculate Pinhole Diameter in Focus:";
+    for (const char* button : {"Cancel", "OK"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Suggest Parameter"));
+        EXPECT_EQ(AnswerMessageBox().rfind("The image does not contain all necessary information", 0), 0u);
+        ASSERT_TRUE(m_driver.Wait("QDialog", pinhole, 30s)) << m_driver.Windows();
+        ASSERT_TRUE(m_driver.Click("QDialog", pinhole, std::string("QPushButton:") + button));
+        ASSERT_TRUE(m_driver.Gone("QDialog", pinhole));
+        const bool listed = AnswerMessageBox().find("Pinhole Diameter") != std::string::npos;
+        EXPECT_EQ(listed, std::string(button) == "Cancel");
+    }
+    EXPECT_TRUE(m_driver.Text(kMain, kTitle, "QLabel:1.768").ok) << "the pinhole in the focus";
+    Finish();
+}
+
 // The PSF's preview computes for many seconds: meanwhile the form shows the run's Cancel and progress,
 // and the program answers its menus.
 TEST_F(QuorvelAnalysisToolsLaunchTest, ThePsfGeneratorsPreviewLeavesTheMenusAnsweringWhileItComputes) {

@@ -287,4 +287,31 @@ TEST_F(QuorvelOpenFilesLaunchTest, OpeningTheFileOfAnOpenExperimentAgainNamesThe
     EXPECT_EQ(TreeEntries("run1.xvk").size(), 1u) << m_driver.Text(kMain, kTitle, kTree);
 }
 
+// File > Open of a damaged experiment file, one of garbage and one cut short inside its header, is
+// refused with the reader's words and the file named whole; the open experiment stays.
+TEST_F(QuorvelOpenFilesLaunchTest, OpeningADamagedExperimentFileNamesTheFile) {
+    ASSERT_NO_FATAL_FAILURE(ScanAndSave());
+    const fs::path folder = Saved().parent_path().parent_path();
+    const struct {
+        std::string step;
+        fs::path file;
+        std::string content;
+        std::string why;
+    } kDamaged[] = {{"garbage", folder / "filled-with-garbage.xvk", std::string(4096, '#'),
+                     "does not begin as an experiment file does."},
+                    {"cut-short", folder / "cut-short.xvk", ReadText(Saved()).substr(0, 10),
+                     "is shorter than an experiment file's header."}};
+    for (const auto& damaged : kDamaged) {
+        SCOPED_TRACE(damaged.step);
+        std::ofstream(damaged.file, std::ios::binary) << damaged.content;
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+        ASSERT_NO_FATAL_FAILURE(ChooseInTheFileDialog("Open", damaged.file));
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", "Open"));
+        EXPECT_TRUE(BoxSays("QDialog", "Quorvel - Warning", "",
+                            "Bad file format. The file '" + damaged.file.string() + "' " + damaged.why,
+                            "damaged-" + damaged.step));
+    }
+    EXPECT_EQ(TreeEntries("run1.xvk").size(), 1u) << m_driver.Text(kMain, kTitle, kTree);
+}
+
 } // namespace

@@ -283,10 +283,14 @@ TEST_F(QuorvelReadingsLaunchTest, ConfigureSaysWhatItNeedsAndTheStandComesUpAgai
             said.push_back(label);
         return shown;
     };
+    // Without the configuration program the box says one thing: what is missing and what to do, with
+    // no error code that reads as none (its line ends read as blanks).
     ASSERT_TRUE(next());
-    EXPECT_NE(said.back().find("Brevanta, its maker's configuration program, which is not installed here"),
-              std::string::npos)
-        << said.back();
+    EXPECT_EQ(
+        said.back(),
+        "Error starting Brevanta, check installation: Brevanta, its maker's configuration program with "
+        "which the stand is configured, is not installed here. Install it, then press Configure again.  "
+        "The stand is now initialized again as it was.");
     Picture("QDialog", "Quorvel", "configure-error");
     // Opened over the stand's dialog, the error's OK holds the focus: Space presses it.
     ASSERT_TRUE(m_driver.Key({"Space"}));
