@@ -691,6 +691,35 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuorvelTreeHighlightLaunchTest,
                              return std::string(info.param.name);
                          });
 
+// The tree follows the window the Window menu brings in front: an image window's image, and for the
+// window of a new experiment, which shows none, that experiment's entry rather than the image of the
+// window in front before.
+TEST_F(QuorvelAnalysisToolsLaunchTest, TheTreeFollowsTheImageWindowTheWindowMenuBringsInFront) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(2));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Experiment2").empty(); }));
+    const auto highlighted = [&](const std::string& entry) {
+        return m_driver.Checked(kMain, kTitle, kTree + (":" + TreeEntry(entry))).Field(0) == "1";
+    };
+    const struct {
+        const char* window;
+        const char* entry;
+        const char* other;
+    } turns[] = {
+        {"Window/Experiment: Experiment1.xvk  (Image002)", "Image002", "Experiment2"},
+        {"Window/Experiment: Experiment2.xvk  (Empty)", "Experiment2", "Image002"},
+        {"Window/Experiment: Experiment1.xvk  (Image002)", "Image002", "Experiment2"},
+    };
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.window);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, turn.window)) << m_driver.Windows();
+        EXPECT_TRUE(Eventually([&] { return highlighted(turn.entry) && !highlighted(turn.other); }, 10s))
+            << m_driver.Text(kMain, kTitle, kTree);
+    }
+    Picture(kMain, kTitle, "window-menu-tree");
+    Finish();
+}
+
 // Use Selected Image takes the image of the window in front; the new experiment's window shows none, and
 // the button says so instead of doing nothing.
 TEST_F(QuorvelAnalysisToolsLaunchTest, UseSelectedImageSaysWhenTheWindowInFrontShowsNoImage) {
