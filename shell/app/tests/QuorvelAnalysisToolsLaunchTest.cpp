@@ -2256,7 +2256,8 @@ TEST_F(QuorvelFrapTest, RunWithEveryLaserLineAtZeroAsksAndCancelKeepsTheBleachPa
 
 // A series stopped before its recovery was scanned cannot be fitted: the result page opens on it and
 // its table says how many frames were scanned and how many a fit needs, beside the pre-bleach level,
-// with the fit's rows open, and Fitted Graph says why it draws no fit.
+// with the fit's rows open, and Fitted Graph says why it draws no fit. While the series runs, Restart is
+// greyed as the other scan commands are, and a click on it leaves the series running.
 TEST_F(QuorvelFrapTest, ASeriesStoppedBeforeTheRecoverySaysItIsTooShortToFit) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
     const std::string topic = "frap-stopped";
@@ -2265,8 +2266,14 @@ TEST_F(QuorvelFrapTest, ASeriesStoppedBeforeTheRecoverySaysItIsTooShortToFit) {
     ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
     ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
     const char* stop = "QPushButton:Stop Scan";
+    const char* restart = "#command31001";
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, stop).ok; }, 20s));
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, restart).Field(0), "Restart");
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle, restart).Field(0), "0") << "Restart is not greyed";
+    Picture(kMain, kTitle, "1-restart-greyed", topic);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, restart));
+    ASSERT_TRUE(m_driver.Text(kMain, kTitle, stop).ok) << "Restart left the running series";
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, stop));
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok; }, 60s))
         << m_driver.Windows();
