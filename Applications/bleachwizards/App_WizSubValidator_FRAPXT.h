@@ -114,6 +114,9 @@ public:
     bool OnLeave(bool forward) override;
     bool IsNextAllowed() override { return false; }
     bool IsAutoAdvance() override { return m_started && !IsWaitingForScan(); }
+    // Greyed while the series runs, as the other scan commands are: the page's Stop Scan ends it, and its
+    // end brings the evaluation.
+    bool IsBackAllowed() override { return !IsWaitingForScan(); }
 
 private:
     bool m_started = false;

@@ -266,7 +266,9 @@ bool CApp_Validator_Wizard::SwitchTo(uint32_t target) {
 }
 
 void CApp_Validator_Wizard::PublishBackButton() {
-    Write(SWizardCommonIds::eBackAllowed, !m_stepOrder.empty() && m_currentStep != FirstStep());
+    CApp_WizSubValidator* step = CurrentStep();
+    Write(SWizardCommonIds::eBackAllowed,
+          !m_stepOrder.empty() && m_currentStep != FirstStep() && (step == nullptr || step->IsBackAllowed()));
     CString text = L"Back";
     if (m_accessibleSteps.size() >= 3) {
         const uint32_t third = m_accessibleSteps[2];

@@ -126,6 +126,8 @@ public:
     virtual bool IsNextAllowed() { return true; }
     // True makes the wizard go on to the next step without a Next command.
     virtual bool IsAutoAdvance() { return false; }
+    // False greys the Back (Restart) button while this step is current.
+    virtual bool IsBackAllowed() { return true; }
 
     // A warning under a context-help key: caption and text from the context help, else "Warning" and
     // the key. AskWarning offers OK and Cancel and answers true for OK; ShowWarning informs.

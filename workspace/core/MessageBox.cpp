@@ -118,7 +118,9 @@ UINT OwnMessageBoxStyle(UINT platformStyle) {
     // A box without an icon only tells something: it takes the information's.
     const IconKind& icon = EntryWith(kIcons, &IconKind::platformIcon, platformStyle & MB_ICONMASK,
                                      IconOf(Style::kIconInformation));
-    return PlatformButtonsOf(platformStyle).bit | icon.bit;
+    // The platform's word has no highlight of its own: its boxes, errors among them, show their kind's
+    // coloured area, which the light background of an unhighlighted box would leave unseen on the box's own.
+    return PlatformButtonsOf(platformStyle).bit | icon.bit | Style::kHighlight;
 }
 
 int PlatformMessageBoxAnswer(int answer, UINT platformStyle) {

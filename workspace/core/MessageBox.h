@@ -37,7 +37,7 @@ int ShowMessageBox(const std::wstring& text, const wchar_t* caption, UINT style)
 std::wstring DefaultMessageBoxCaption(UINT icon);
 
 // A box asked for in the platform's MB_ style word shows as the program's own: the style word of its
-// buttons and icon (information for none), and the platform's answer (IDOK, IDCANCEL, IDYES, IDNO) to
-// the button id that box answers with.
+// buttons and icon (information for none), highlighted, and the platform's answer (IDOK, IDCANCEL, IDYES,
+// IDNO) to the button id that box answers with.
 UINT OwnMessageBoxStyle(UINT platformStyle);
 int PlatformMessageBoxAnswer(int answer, UINT platformStyle);

@@ -609,6 +609,10 @@ void CDocumentTreeCtrl::UpdateActiveImage() {
             if (m_activeImage) {
                 SetImageIcon(*m_activeImage, true);
                 setCurrentItem(m_activeImage);
+            } else if (experimentItem && GetExperimentItem(currentItem()) != experimentItem) {
+                // A window that shows no image, a new experiment's, has its experiment marked: the image of
+                // the window in front before would pass for its own.
+                setCurrentItem(experimentItem);
             }
         } else if (old && GetExperimentItem(old)) {
             SetImageIcon(*old, false);

@@ -137,11 +137,24 @@ TEST_F(FrapScanBleachTest, ASeriesScanThatCannotStartKeepsTheBleachPage) {
     EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{Warning(L"__FRAP_Error_ScanNotStarted")});
 }
 
+// Restart is greyed from the series' start to its end, as the other scan commands are; the evaluation
+// it brings has Restart again.
+TEST_F(FrapScanBleachTest, RestartIsGreyedWhileTheSeriesRuns) {
+    ToScanning({0.5, 0.5, 0.5, 0.5, 0.5});
+    ASSERT_EQ(Step(), 3u);
+    EXPECT_EQ(GetCommon<CString>(C::eBackText), L"Restart");
+    EXPECT_FALSE(GetCommon<bool>(C::eBackAllowed));
+    ScanEnds();
+    ASSERT_EQ(Step(), 4u);
+    EXPECT_TRUE(GetCommon<bool>(C::eBackAllowed));
+}
+
 TEST_F(FrapScanBleachTest, AJobThatHasGoneStartsNothingAndBackIsFree) {
     scanner->jobHandle = 0;
     ToScanning({1.0, 1.0, 1.0, 2.5, 2.5}, true);
     ASSERT_EQ(Step(), 3u);
     EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{Warning(L"__FRAP_Error_ScanNotStarted")});
+    EXPECT_TRUE(GetCommon<bool>(C::eBackAllowed));
     // No scan end will come: the wizard neither waits nor moves on by itself.
     ScanEnds();
     EXPECT_EQ(Step(), 3u);
@@ -151,6 +164,7 @@ TEST_F(FrapScanBleachTest, AJobThatHasGoneStartsNothingAndBackIsFree) {
     EXPECT_EQ(Step(), 1u);
 }
 
+// Back written into the wizard's command otherwise than by its greyed button still stops the series.
 TEST_F(FrapScanBleachTest, BackDuringTheScanStopsIt) {
     ToScanning({0.5, 0.5, 0.5, 0.5, 0.5});
     ASSERT_EQ(Step(), 3u);

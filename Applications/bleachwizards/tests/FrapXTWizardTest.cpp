@@ -238,9 +238,11 @@ TEST_F(FrapXTWizardTest, TheScanStepGoesOnByItselfAndTagsTheLineScan) {
     ASSERT_TRUE(IsAt(2));
     EXPECT_EQ(scanner->starts, std::vector<std::string>{"series"});
     EXPECT_FALSE(scanner->timingError);
+    EXPECT_FALSE(Common<bool>(C::eBackAllowed)) << "Back is not greyed during the series";
     scanner->scanRunning = true;
     EndScan();
     EXPECT_TRUE(IsAt(3));
+    EXPECT_TRUE(Common<bool>(C::eBackAllowed));
     ASSERT_EQ(scanner->tags.size(), 1u);
     EXPECT_EQ(scanner->tags[0].substr(0, 7), "FRAPXT ");
     EXPECT_EQ(scanner->tags[0].back(), '1');
@@ -249,7 +251,7 @@ TEST_F(FrapXTWizardTest, TheScanStepGoesOnByItselfAndTagsTheLineScan) {
     EXPECT_FALSE(Value<CString>(E::eCurrentMeasurementID).IsEmpty());
     EXPECT_TRUE(Value<bool>(E::eShowChartView));
 
-    // Back from a running scan stops it and tags nothing.
+    // Back from a running scan, written otherwise than by its greyed button, stops it and tags nothing.
     JumpTo(0);
     Forward();
     DrawRange();

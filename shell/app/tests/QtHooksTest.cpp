@@ -164,32 +164,58 @@ TEST_F(QtHooksTest, SpaceOnTheBoxAsItOpensPressesItsDefaultButton) {
     }
 }
 
+// The box as the person sees it: the colour of its message area, taken inside the area's corner, and
+// whether its icon is drawn, some pixel of the icon's square differing from the frame around it.
+struct SSeenBox {
+    QColor area;
+    bool icon;
+};
+
+SSeenBox Seen(CQuorvelMessageBox& box) {
+    const QImage seen = box.grab().toImage();
+    const QRect area = ToQRect(box.GetMessageArea());
+    const QRect icon((box.width() - CQuorvelMessageBox::kIconSize) / 2, 10, CQuorvelMessageBox::kIconSize,
+                     CQuorvelMessageBox::kIconSize);
+    const QRgb frame = seen.pixel(icon.left() - 4, icon.center().y());
+    bool drawn = false;
+    for (int y = icon.top(); y <= icon.bottom() && !drawn; ++y)
+        for (int x = icon.left(); x <= icon.right() && !drawn; ++x)
+            drawn = seen.pixel(x, y) != frame;
+    return {seen.pixelColor(area.left() + 2, area.top() + 2), drawn};
+}
+
 // A box asked for in the platform's style word, as errors and the platform layer's warnings are, shows as
-// the program's own with its caption, text, buttons, icon and owner, and answers with the platform's
-// results.
+// the program's own with its caption, text, buttons, icon, its kind's coloured area and owner, and answers
+// with the platform's results.
 TEST_F(QtHooksTest, ABoxInThePlatformsStyleIsTheProgramsOwnAndAnswersThePlatformsResults) {
     InstallQtHooks(std::nullopt);
     QWidget owner;
     owner.show();
     using Style = SMessageBoxStyle;
+    const QColor red(0xFF, 0, 0), yellow(0xFF, 0xFF, 0), white(0xFF, 0xFF, 0xFF);
     const struct {
         UINT style;
         std::function<void(CQuorvelMessageBox&)> step;
         int answer;
         UINT buttons;
         UINT icon;
+        QColor area;
     } cases[] = {
-        {MB_OK | MB_ICONERROR, Click(20), IDOK, Style::kButtonsOk, Style::kIconError},
-        {MB_OK, Press(Qt::Key_Escape), IDOK, Style::kButtonsOk, Style::kIconInformation},
-        {MB_OKCANCEL | MB_ICONWARNING, Click(21), IDCANCEL, Style::kButtonsOkCancel, Style::kIconWarning},
-        {MB_OKCANCEL | MB_ICONINFORMATION, Click(20), IDOK, Style::kButtonsOkCancel, Style::kIconInformation},
-        {MB_YESNO | MB_ICONQUESTION, Click(20), IDYES, Style::kButtonsYesNo, Style::kIconQuestion},
-        {MB_YESNO | MB_ICONQUESTION, Click(21), IDNO, Style::kButtonsYesNo, Style::kIconQuestion},
-        {MB_YESNO, Press(Qt::Key_N), IDNO, Style::kButtonsYesNo, Style::kIconInformation},
-        {MB_YESNOCANCEL | MB_ICONWARNING, Click(22), IDNO, Style::kButtonsYesNoCancel, Style::kIconWarning},
-        {MB_YESNOCANCEL, Press(Qt::Key_Escape), IDCANCEL, Style::kButtonsYesNoCancel,
-         Style::kIconInformation},
-        {MB_YESNOCANCEL, Press(Qt::Key_Y), IDYES, Style::kButtonsYesNoCancel, Style::kIconInformation},
+        {MB_OK | MB_ICONERROR, Click(20), IDOK, Style::kButtonsOk, Style::kIconError, red},
+        {MB_OK, Press(Qt::Key_Escape), IDOK, Style::kButtonsOk, Style::kIconInformation, white},
+        {MB_OKCANCEL | MB_ICONWARNING, Click(21), IDCANCEL, Style::kButtonsOkCancel, Style::kIconWarning,
+         yellow},
+        {MB_OKCANCEL | MB_ICONINFORMATION, Click(20), IDOK, Style::kButtonsOkCancel, Style::kIconInformation,
+         white},
+        {MB_YESNO | MB_ICONQUESTION, Click(20), IDYES, Style::kButtonsYesNo, Style::kIconQuestion, white},
+        {MB_YESNO | MB_ICONQUESTION, Click(21), IDNO, Style::kButtonsYesNo, Style::kIconQuestion, white},
+        {MB_YESNO, Press(Qt::Key_N), IDNO, Style::kButtonsYesNo, Style::kIconInformation, white},
+        {MB_YESNOCANCEL | MB_ICONWARNING, Click(22), IDNO, Style::kButtonsYesNoCancel, Style::kIconWarning,
+         yellow},
+        {MB_YESNOCANCEL, Press(Qt::Key_Escape), IDCANCEL, Style::kButtonsYesNoCancel, Style::kIconInformation,
+         white},
+        {MB_YESNOCANCEL, Press(Qt::Key_Y), IDYES, Style::kButtonsYesNoCancel, Style::kIconInformation, white},
+        {MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL, Click(20), IDOK, Style::kButtonsOk, Style::kIconError, red},
     };
     for (const auto& c : cases) {
         platform::MessageBoxRequest request;
@@ -206,6 +232,9 @@ TEST_F(QtHooksTest, ABoxInThePlatformsStyleIsTheProgramsOwnAndAnswersThePlatform
                           EXPECT_EQ(box.parentWidget(), &owner);
                           EXPECT_EQ(box.GetStyle().buttons, c.buttons);
                           EXPECT_EQ(box.GetStyle().icon, c.icon);
+                          const SSeenBox seen = Seen(box);
+                          EXPECT_EQ(seen.area.name(), c.area.name()) << c.style;
+                          EXPECT_TRUE(seen.icon) << c.style;
                           c.step(box);
                       });
         EXPECT_EQ(answer, c.answer) << c.style;

@@ -707,6 +707,35 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuorvelTreeHighlightLaunchTest,
                              return std::string(info.param.name);
                          });
 
+// The tree follows the window the Window menu brings in front: an image window's image, and for the
+// window of a new experiment, which shows none, that experiment's entry rather than the image of the
+// window in front before.
+TEST_F(QuorvelAnalysisToolsLaunchTest, TheTreeFollowsTheImageWindowTheWindowMenuBringsInFront) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(2));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Experiment2").empty(); }));
+    const auto highlighted = [&](const std::string& entry) {
+        return m_driver.Checked(kMain, kTitle, kTree + (":" + TreeEntry(entry))).Field(0) == "1";
+    };
+    const struct {
+        const char* window;
+        const char* entry;
+        const char* other;
+    } turns[] = {
+        {"Window/Experiment: Experiment1.xvk  (Image002)", "Image002", "Experiment2"},
+        {"Window/Experiment: Experiment2.xvk  (Empty)", "Experiment2", "Image002"},
+        {"Window/Experiment: Experiment1.xvk  (Image002)", "Image002", "Experiment2"},
+    };
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.window);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, turn.window)) << m_driver.Windows();
+        EXPECT_TRUE(Eventually([&] { return highlighted(turn.entry) && !highlighted(turn.other); }, 10s))
+            << m_driver.Text(kMain, kTitle, kTree);
+    }
+    Picture(kMain, kTitle, "window-menu-tree");
+    Finish();
+}
+
 // Use Selected Image takes the image of the window in front; the new experiment's window shows none, and
 // the button says so instead of doing nothing.
 TEST_F(QuorvelAnalysisToolsLaunchTest, UseSelectedImageSaysWhenTheWindowInFrontShowsNoImage) {
@@ -2343,7 +2372,8 @@ TEST_F(QuorvelFrapTest, RunWithEveryLaserLineAtZeroAsksAndCancelKeepsTheBleachPa
 
 // A series stopped before its recovery was scanned cannot be fitted: the result page opens on it and
 // its table says how many frames were scanned and how many a fit needs, beside the pre-bleach level,
-// with the fit's rows open, and Fitted Graph says why it draws no fit.
+// with the fit's rows open, and Fitted Graph says why it draws no fit. While the series runs, Restart is
+// greyed as the other scan commands are, and a click on it leaves the series running.
 TEST_F(QuorvelFrapTest, ASeriesStoppedBeforeTheRecoverySaysItIsTooShortToFit) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
     const std::string topic = "frap-stopped";
@@ -2352,8 +2382,14 @@ TEST_F(QuorvelFrapTest, ASeriesStoppedBeforeTheRecoverySaysItIsTooShortToFit) {
     ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
     ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
     const char* stop = "QPushButton:Stop Scan";
+    const char* restart = "#command31001";
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, stop).ok; }, 20s));
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, restart).Field(0), "Restart");
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle, restart).Field(0), "0") << "Restart is not greyed";
+    Picture(kMain, kTitle, "1-restart-greyed", topic);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, restart));
+    ASSERT_TRUE(m_driver.Text(kMain, kTitle, stop).ok) << "Restart left the running series";
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, stop));
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok; }, 60s))
         << m_driver.Windows();
