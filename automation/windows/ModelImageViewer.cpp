@@ -643,7 +643,15 @@ void CModelImageViewer::StartImage() {
     m_state.ResetForNewScan(m_choicesDuringScan.Take(CChoicesDuringScan::kQuantification));
     m_updates.Start(IsBidirectionalY());
     FollowFramesTaken();
-    UpdateGUI();
+    try {
+        UpdateGUI();
+    } catch (...) {
+        // The store cannot make what drawing the new image takes (its look-up tables), nor again what the
+        // image shown before took, whose tables went with the switch: the window shows no image rather than
+        // name one it cannot draw, and the scan hears why.
+        SelectImage(CString());
+        throw;
+    }
     PublishNew(new TM_APPLOGIC_UpdateLUTs(this));
 }
 

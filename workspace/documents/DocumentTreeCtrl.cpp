@@ -362,6 +362,13 @@ void CDocumentTreeCtrl::Rebuild() {
     for (int32_t i = 0; experiments && i < experiments->GetChildCount(); ++i)
         if (CModelExperiment* experiment = experiments->GetExperiment(i))
             AddExperiment(*experiment);
+    // The images of the experiment whose window is in front stay in sight also while the window shows none
+    // of them, as after a scan that failed took its image out again.
+    if (CModelImageViewerFace* viewer = ActiveImageViewer(); viewer && !viewer->GetImage())
+        if (QTreeWidgetItem* item =
+                FindExperimentItem(dynamic_cast<CModelExperiment*>(viewer->GetDocument()));
+            item && item->childCount() > 0)
+            item->setExpanded(true);
     setUpdatesEnabled(true);
 }
 

@@ -1918,10 +1918,12 @@ class QuorvelStoreGoneLaunchTest : public QuorvelAcquisitionLaunchTest,
 
 // After a good Single the store's own block folder becomes a plain file while the program runs: a Single,
 // a series of ten frames or Conti pressed then says that the store cannot use that folder, why ("Not a
-// directory") and what to do. OK, pressed while the folder is still a file, brings no second box and leaves
-// the tree as before the press with Single, Series and Conti usable; once the folder is back Single draws a
-// new image, and File > Save As writes the planes of the good images alone. Each scan has a program of its
-// own: the store makes an image again in the room a given-up one left.
+// directory") and what to do. The main window made smaller under the box lays the image window out anew:
+// it names no image, as it draws none, rather than the scan's new one it cannot draw. OK, pressed while the
+// folder is still a file, brings no second box and leaves the tree as before the press with Single, Series
+// and Conti usable and the window still empty; once the folder is back Single draws a new image, and File >
+// Save As writes the planes of the good images alone. Each scan has a program of its own: the store makes an
+// image again in the room a given-up one left.
 TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesNothingOfIt) {
     PrivateDisplay display("1680x1050x24");
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "scan-store-gone");
@@ -1950,6 +1952,13 @@ TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesN
         return shown;
     };
     LONG images = 0;
+    // The image window shows a scanned image, as a person sees it: the test pattern is no black.
+    const auto showsAnImage = [&](const std::string& picture) {
+        return MeanGreySeen(m_driver, "#ImageView", picture) > 20.0;
+    };
+    // The title of the image window the person sees, which names the image it shows.
+    const auto imageWindowTitle = [&] { return m_driver.Under(kMain, kTitle, "#ImageView").Field(3); };
+    constexpr const char* kEmptyWindow = "Experiment: Experiment1.xvk  (Empty)";
     // Single scans a new image, which the tree lists and the window draws: the test pattern is no black.
     const auto scanSingle = [&](const std::string& step) {
         const size_t listed = entries().size();
@@ -1959,8 +1968,7 @@ TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesN
             << "the windows: " << boxes();
         ++images;
         EXPECT_TRUE(Eventually([&] { return entries().size() == listed + 1; }, 10s)) << Joined(entries());
-        EXPECT_TRUE(Eventually(
-            [&] { return MeanGreySeen(m_driver, "#ImageView", "store-gone-" + step) > 20.0; }, 10s));
+        EXPECT_TRUE(Eventually([&] { return showsAnImage("store-gone-" + step); }, 10s));
     };
     const std::string name = GetParam().name;
     ASSERT_NO_FATAL_FAILURE(scanSingle("before-" + name));
@@ -1982,18 +1990,31 @@ TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesN
         << said;
     EXPECT_NE(said.find("Vesk Error Code:1010"), std::string::npos) << said;
     Picture("QDialog", kWarning, "store-gone-box-" + name);
+    // The main window's edges dragged in, as a person does; the title the box shares with it moves the box
+    // too, which then goes aside. The image window is laid out anew once its view has its new width.
+    const auto viewWidth = [&] {
+        const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, "#ImageView");
+        return view ? view->whole.width : 0;
+    };
+    const int widthBefore = viewWidth();
+    ASSERT_GE(display.PlaceWindowsTitled(kTitle, 0, 0, 1000, 700), 1);
+    ASSERT_GE(display.MoveWindowsTitled(kWarning, 1020, 40), 1);
+    ASSERT_TRUE(Eventually([&] { return viewWidth() != widthBefore; }, 10s)) << widthBefore;
+    EXPECT_EQ(imageWindowTitle(), kEmptyWindow);
+    EXPECT_FALSE(showsAnImage("store-gone-under-the-box-" + name));
+    Picture(kMain, kTitle, "store-gone-under-the-box-" + name);
     if (GetParam().okByReturn)
         ASSERT_TRUE(display.PressKeys("Return"));
     else
         ASSERT_TRUE(ClickWithThePointer(display, "QDialog", kWarning, "QPushButton:OK"));
     ASSERT_TRUE(m_driver.Gone("QDialog", kWarning));
-    // A moment for a second box to come, of the scan or of the windows that showed its image.
-    std::this_thread::sleep_for(3s);
+    // A second box would come of the scan's end or of the windows the removal of its image redraws: the
+    // count is back once the removal ran, and what it set off has run before the driver answers again.
+    EXPECT_TRUE(Eventually([&] { return ImageCount() == images && ScannerState() == eScanIdle; }));
+    EXPECT_TRUE(Eventually([&] { return entries() == scanned; }, 10s)) << Joined(entries());
     EXPECT_EQ(boxes(), "") << Joined(ShownTexts(m_driver, "QDialog", kWarning))
                            << Joined(ShownTexts(m_driver, "QDialog", "Quorvel"));
-    EXPECT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }));
-    EXPECT_TRUE(Eventually([&] { return entries() == scanned; }, 10s)) << Joined(entries());
-    EXPECT_EQ(ImageCount(), images);
+    EXPECT_EQ(imageWindowTitle(), kEmptyWindow);
     EXPECT_TRUE(Eventually([&] { return greyed().empty(); }, 10s)) << "greyed: " << greyed();
     Picture(kMain, kTitle, "store-gone-after-ok-" + name);
 

@@ -95,6 +95,17 @@ TEST_F(DocumentTreeOnStoreTest, TheTreeShowsTheExperimentsWithTheirSizesImagesAn
     EXPECT_TRUE(tree.grab().save(WORKSPACE_DOCUMENTS_ARTIFACT_DIR "/document-tree.png"));
 }
 
+// A rebuild, as at the end of a scan, leaves the images of the experiment whose window is in front in sight
+// while that window shows none of them, and the other experiment closed.
+TEST_F(DocumentTreeOnStoreTest, ARebuildKeepsTheImagesOfTheFrontWindowsExperimentInSight) {
+    AddImage(*second, L"Other", {{NDKind::X, 32}, {NDKind::Y, 32}});
+    Tree& tree = Open();
+    tree.FindExperimentItem(second)->setExpanded(false);
+    tree.Rebuild();
+    EXPECT_TRUE(tree.FindExperimentItem(second)->isExpanded());
+    EXPECT_FALSE(tree.FindExperimentItem(first)->isExpanded());
+}
+
 TEST_F(DocumentTreeOnStoreTest, ASynchronisationPassAddsNewImagesAndExperimentsAndDropsClosedOnes) {
     Tree& tree = Open();
     QTreeWidgetItem* const plane = tree.FindExperimentItem(first)->child(0);
