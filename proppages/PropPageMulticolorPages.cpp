@@ -201,15 +201,14 @@ void CPropPageMulticolorInput::RefreshPage() {
 bool CPropPageMulticolorInput::WindowMessage(CWindowMessageEvent& message) {
     if (message.Message() == WM_NOTIFY && message.LParam() != 0) {
         const auto& header = *reinterpret_cast<const NMHDR*>(message.LParam());
+        // Handled with the answer 0, so that a range double-clicked opens its properties dialog.
         for (int channel = 0; channel < 3; ++channel)
             if (header.idFrom == kRanges[channel]) {
                 OnIntensityChanged(channel, header.code);
-                message.SetResult(1);
                 return true;
             }
         if (header.idFrom == kFrequencyRange) {
             OnFrequencyChanged(header.code);
-            message.SetResult(1);
             return true;
         }
     }

@@ -171,6 +171,17 @@ void CFrameMirellQuantify::WidenForTheTable() {
         WideDocumentWindowPlace(sub->size(), sub->width() + missing, LeastSize() + frame, *area, *sub);
     if (wider.width() > sub->width())
         sub->setGeometry(wider);
+    EndTheTableAtAChannelsEnd(*sub, frame);
+}
+
+void CFrameMirellQuantify::EndTheTableAtAChannelsEnd(QMdiSubWindow& sub, QSize frame) {
+    const int room = sub.width() - frame.width();
+    const int shown = m_table->WidthShowingWholeGroupsWithin(room);
+    if (shown >= room || shown < kLeastWidth)
+        return;
+    const QSize narrower(shown + frame.width(), sub.height());
+    sub.setGeometry(
+        WideDocumentWindowPlace(narrower, narrower.width(), LeastSize() + frame, *sub.mdiArea(), sub));
 }
 
 int CFrameMirellQuantify::GraphCount() const {

@@ -73,6 +73,9 @@ private:
     // as far as the room beside the pictures allows, or, where that room is too narrow for the window,
     // over the pictures where it leaves the greater part of them in sight: cut numbers mislead.
     void WidenForTheTable();
+    // A table still wider than the window ends at the last channel it shows whole, narrower where need
+    // be: the channels beyond are scrolled to.
+    void EndTheTableAtAChannelsEnd(QMdiSubWindow& sub, QSize frame);
     void RefreshTitle();
     void DestroyPanes();
 

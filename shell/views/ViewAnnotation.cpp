@@ -160,12 +160,6 @@ void CViewAnnotation::mousePressEvent(QMouseEvent* event) {
         if (m_tracking)
             Repaint();
         update();
-    } else if (event->button() == Qt::RightButton) {
-        m_menuPoint = POINT{at.x(), at.y()};
-        const CDrawObject* shape = document->ChosenShapeAt(m_menuPoint);
-        const QPoint global = mapToGlobal(at);
-        OnCommand(platform::TrackPopupMenu(ContextMenu(shape), POINT{global.x(), global.y()},
-                                           platform::HandleOf(this)));
     }
 }
 
@@ -194,7 +188,19 @@ void CViewAnnotation::mouseMoveEvent(QMouseEvent* event) {
 void CViewAnnotation::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     CModelAnnotation* document = GetAnnotationDocument();
-    if (!document || event->button() != Qt::LeftButton)
+    if (!document)
+        return;
+    // The menu comes as the right button is let go, as a context menu does: a dialog an entry opens from
+    // within the press would stay on the screen after it ended.
+    if (event->button() == Qt::RightButton) {
+        m_menuPoint = POINT{at.x(), at.y()};
+        const CDrawObject* shape = document->ChosenShapeAt(m_menuPoint);
+        const QPoint global = mapToGlobal(at);
+        OnCommand(platform::TrackPopupMenu(ContextMenu(shape), POINT{global.x(), global.y()},
+                                           platform::HandleOf(this)));
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
         return;
     m_tracking = false;
     Guarded([&] { document->OnLButtonUp(MouseKeyFlags(*event), POINT{at.x(), at.y()}); });

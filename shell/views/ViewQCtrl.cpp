@@ -33,13 +33,36 @@ void CViewQCtrl::OnInitialUpdate() {
     });
 }
 
+int CViewQCtrl::WidthBesideTheColumns() const {
+    const int header = m_grid->verticalHeader()->isVisibleTo(m_grid) ? m_grid->verticalHeader()->width() : 0;
+    const int rowsBar = m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid);
+    return header + rowsBar + 2 * m_grid->frameWidth();
+}
+
 int CViewQCtrl::WidthShowingEveryColumn() const {
     int columns = 0;
     for (int column = 0; column < m_grid->columnCount(); ++column)
         columns += m_grid->columnWidth(column);
-    const int header = m_grid->verticalHeader()->isVisibleTo(m_grid) ? m_grid->verticalHeader()->width() : 0;
-    const int rowsBar = m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid);
-    return columns + header + rowsBar + 2 * m_grid->frameWidth();
+    return columns + WidthBesideTheColumns();
+}
+
+int CViewQCtrl::WidthShowingWholeGroupsWithin(int width) const {
+    int naming = 0;
+    while (naming < m_grid->rowCount() && m_grid->isRowHidden(naming))
+        ++naming;
+    const auto namesAGroup = [&](int column) {
+        const QTableWidgetItem* name = m_grid->item(naming, column);
+        return name != nullptr && !name->text().isEmpty();
+    };
+    int shown = 0, whole = WidthBesideTheColumns();
+    for (int column = 0; column < m_grid->columnCount(); ++column) {
+        if (column > 0 && namesAGroup(column))
+            shown = whole;
+        whole += m_grid->columnWidth(column);
+        if (whole > width)
+            return shown;
+    }
+    return width;
 }
 
 void CViewQCtrl::OnMessage(CLSubscriptive* message) {

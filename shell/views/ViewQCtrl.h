@@ -26,12 +26,19 @@ public:
     void SetOnFilled(std::function<void()> filled) { m_filled = std::move(filled); }
     // The width that shows every column of the grid whole beside its rows' scroll bar.
     int WidthShowingEveryColumn() const;
+    // The largest width up to the one given that shows the grid's leading groups of columns whole, each
+    // group a channel's: from a column its first row names to the next such; the width given where every
+    // column fits, none where not even the first group does.
+    int WidthShowingWholeGroupsWithin(int width) const;
     void OnMessage(CLSubscriptive* message) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The grid's width beside its columns: its rows' header and scroll bar, and its frame.
+    int WidthBesideTheColumns() const;
+
     CGXGridTable* m_grid;
     std::function<void()> m_filled;
 };

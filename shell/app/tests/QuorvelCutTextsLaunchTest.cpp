@@ -32,10 +32,11 @@ using platform::testing::PrivateDisplay;
 // a window (at its middle or at a point given as fractions of it, with a button, or twice), opens or closes
 // an entry of the overview's tree (a click on it, then + or - to open or close it, nothing more for a leaf:
 // Right and Left scroll a tree sideways where its entry is open or closed already), types into a field of a
-// panel, waits for a widget to show, or rests the mouse on a widget until its window paints the text that
-// begins so (a panel's help pane the widget's help).
+// panel, waits for a widget to show, rests the mouse on a widget until its window paints the text that
+// begins so (a panel's help pane the widget's help), brings a widget of the viewer options into sight, or
+// closes a window by its title bar.
 struct Step {
-    enum Kind { Menu, Click, Tree, Type, Await, Hover } kind;
+    enum Kind { Menu, Click, Tree, Type, Await, Hover, Options, Close } kind;
     std::string windowClass, title, target;
     double x = 0.5, y = 0.5;
     std::string key = "Right";
@@ -62,6 +63,12 @@ Step TypeInto(const std::string& title, const std::string& field, const std::str
 }
 Step Await(const std::string& widget) {
     return {Step::Await, kMain, kTitle, widget};
+}
+Step ScrollTheOptionsTo(const std::string& widget) {
+    return {Step::Options, kMain, kTitle, widget};
+}
+Step CloseByTitleBar(const std::string& windowClass, const std::string& title) {
+    return {Step::Close, windowClass, title, ""};
 }
 Step HoverOver(const std::string& windowClass, const std::string& title, const std::string& widget,
                const std::string& painted) {
@@ -170,6 +177,13 @@ protected:
             ASSERT_TRUE(m_driver.Hover(step.windowClass, step.title, step.target)) << step.target;
             ASSERT_TRUE(Eventually([&] { return Paints(step.windowClass, step.title, step.painted); }, 30s))
                 << step.painted << " not among " << m_driver.Painted(step.windowClass, step.title);
+            return;
+        case Step::Options:
+            ASSERT_TRUE(ScrollTheViewerOptionsTo(m_driver, step.target)) << step.target;
+            return;
+        case Step::Close:
+            ASSERT_TRUE(m_driver.Close(step.windowClass, step.title)) << step.title;
+            ASSERT_TRUE(m_driver.Gone(step.windowClass, step.title, 30s)) << m_driver.Windows();
             return;
         case Step::Tree: {
             const std::string item = "QTreeWidget:" + step.target;
@@ -1807,14 +1821,15 @@ TEST_F(QuorvelCutTextsLaunchTest, TheQuantifyPagesHeaderSaysItsTextInOneLineAtHa
         const QRect header(page.topLeft(), QSize(page.width(), 105));
         const std::vector<std::string> painted = m_driver.Painted(kMain, kTitle).fields;
         for (size_t at = 0; at + 4 < painted.size(); at += 5) {
-            const QRect place(std::stoi(painted[at + 1]), std::stoi(painted[at + 2]), std::stoi(painted[at + 3]),
-                              std::stoi(painted[at + 4]));
+            const QRect place(std::stoi(painted[at + 1]), std::stoi(painted[at + 2]),
+                              std::stoi(painted[at + 3]), std::stoi(painted[at + 4]));
             if (header.contains(place))
                 lines.push_back({painted[at], place});
         }
         return lines;
     };
-    for (const MainWindowSize size : {MainWindowSize{"half", 840, 1050}, MainWindowSize{"screen", 1680, 1050}}) {
+    for (const MainWindowSize size :
+         {MainWindowSize{"half", 840, 1050}, MainWindowSize{"screen", 1680, 1050}}) {
         SCOPED_TRACE(size.name);
         Resize(size.width, size.height);
         std::vector<Line> lines;
@@ -2641,18 +2656,107 @@ TEST_F(QuorvelCutTextsLaunchTest, TheRegionsAndQuantifyDialogsShowTheirTextsWhol
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The right click on the annotation sheet at a point given as fractions of it.
+Step SheetMenuAt(double x, double y) {
+    return ClickAt(kMain, kTitle, "#AnnotationView", x, y, "right");
+}
+
+// The histogram's windows of a rectangle: the data window the Window menu brings to the front, and the
+// statistics the Statistics tab's float square opens in a window of its own.
+const std::vector<Opened> kQuantificationWindows = {
+    {"quantification-data", {MenuEntry("Window/Histogram")}, kMain, kTitle},
+    {"quantification-statistics",
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kQuantifyMode, 0.5), TreeEntry("Quantify"),
+      ClickOn(kMain, kTitle, "QTreeWidget:Histogram"), ClickAt(kMain, kTitle, ":Statistics", 0.97, 0.5)},
+     "QWidget",
+     "Quantification Statistics",
+     {CloseByTitleBar("QWidget", "Quantification Statistics"), ClickOn(kMain, kTitle, ":Viewer"),
+      ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+};
+
+// The style dialogs of a line and of a rectangle, each added to the sheet from its menu and its own menu
+// opened on the corner it starts at.
+const std::vector<Opened> kSheetsStyleDialogs = {
+    {"line-styles",
+     {SheetMenuAt(0.3, 0.3), ClickOn("QMenu", "", ":Line"), SheetMenuAt(0.3, 0.3),
+      ClickOn("QMenu", "", ":Style")},
+     "QDialog",
+     "Styles",
+     {ClickOn("QDialog", "Styles", "QPushButton:Cancel")}},
+    {"rectangle-styles",
+     {SheetMenuAt(0.3, 0.7), ClickOn("QMenu", "", ":Rectangle"), SheetMenuAt(0.3, 0.7),
+      ClickOn("QMenu", "", ":Style")},
+     "QDialog",
+     "Styles",
+     {ClickOn("QDialog", "Styles", "QPushButton:Cancel")}},
+};
+
+// The histogram's windows of a rectangle drawn in the image window once Hist is on, then the annotation
+// sheet Annot. opens and its style dialogs.
+TEST_F(QuorvelCutTextsLaunchTest,
+       TheQuantificationWindowsAndTheSheetsStyleDialogsShowTheirTextsWholeAtBothSizes) {
+    Start("cut-quantification-and-sheet");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35060"));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.5));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.32, 0.1, 0.45, 0.4));
+    ExpectWholeInEach(kQuantificationWindows);
+    Resize(kSizes[0].width, kSizes[0].height);
+    ASSERT_TRUE(Eventually([&] { return m_driver.Click(kMain, kTitle, "#command35066").ok; }, 20s));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s));
+    ExpectWholeInEach(kSheetsStyleDialogs);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// A stack's movie export from its entry's menu in the experiment tree, a name ending in .avi typed into
+// the file dialog, asks for the frame rate; a range of the Multicolor set's Input page, double-clicked,
+// opens its properties.
+TEST_F(QuorvelCutTextsLaunchTest,
+       TheMovieExportsFrameRateAndAnImagesRangePropertiesShowTheirTextsWholeAtBothSizes) {
+    Start("cut-movie-and-range");
+    ASSERT_NO_FATAL_FAILURE(ScanStack());
+    for (const std::string widget : {"QCheckBox:Show all", "QListWidget:Multicolor", "QTabBar:Input"}) {
+        ASSERT_TRUE(ScrollTheViewerOptionsTo(m_driver, widget)) << widget;
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, widget)) << widget;
+    }
+    const std::vector<std::string> entries = m_driver.Text(kMain, kTitle, "#ExperimentTree").fields;
+    const auto series = std::find_if(entries.begin(), entries.end(), [](const std::string& entry) {
+        return entry.rfind("Series001", 0) == 0;
+    });
+    ASSERT_NE(series, entries.end()) << ::testing::PrintToString(entries);
+    const std::string movie = (Root() / "home" / "movie.avi").string();
+    ExpectWholeInEach({
+        {"range-properties",
+         {ScrollTheOptionsTo("@1136"), ClickAt(kMain, kTitle, "@1136", 0.5, 0.5, "double")},
+         "QDialog",
+         "Range Properties",
+         {ClickOn("QDialog", "Range Properties", "QPushButton:Cancel")}},
+        {"avi-frame-rate",
+         {ClickAt(kMain, kTitle, "QTreeWidget:" + *series, 0.5, 0.5, "right"),
+          ClickOn("QMenu", "", ":Export"),
+          {Step::Type, "QFileDialog", "Save As", "#fileNameEdit", 0.5, 0.5, "Return", movie}},
+         "QDialog",
+         "AVI movie frame rate",
+         {ClickOn("QDialog", "AVI movie frame rate", "QPushButton:Cancel")}},
+    });
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // A bleach wizard a person takes through its later steps on a single scan: its entry, a widget of its first
-// page, its steps, what he does on its first page, whether he runs its series, and the window its evaluation
-// opens beside the page (none: nothing).
+// page, its steps, what he does on its first page, the regions he draws on its bleach page before he runs
+// its series, the window its evaluation opens beside the page (none: nothing) and the dialog of that
+// window's Calculate (none: nothing).
 struct BleachWizardWalk {
     const char* name;
     const char* entry;
     const char* ownWidget;
     int steps;
     std::vector<Step> setUp;
-    // The bleach region drawn with the wizard's own Rect and the series run.
-    bool runs;
+    // The buttons of the image window each region is drawn with (none: the series is not run).
+    std::vector<const char*> shapes;
     const char* graph = nullptr;
+    const char* calculation = nullptr;
 };
 
 // Typed into a field of the application's page, then Tab.
@@ -2664,6 +2768,9 @@ void PrintTo(const BleachWizardWalk& walk, std::ostream* out) {
     *out << walk.name;
 }
 
+// The image window's Rect.
+constexpr const char* kRect = "#command35062";
+
 const BleachWizardWalk kBleachWizards[] = {
     // One frame before the bleach, one bleaching, and enough after it for the scanning step to be seen at
     // both sizes.
@@ -2672,8 +2779,9 @@ const BleachWizardWalk kBleachWizards[] = {
      "QLabel:Prebleach",
      4,
      {TypeIntoThePage("@1291", "1"), TypeIntoThePage("@1292", "1"), TypeIntoThePage("@1296", "20")},
-     true,
-     "Graph"},
+     {kRect},
+     "Graph",
+     "Calculation"},
     // The donor on the first detector, stored by choosing the acceptor, which then takes the second.
     {"FretByAcceptorBleaching",
      "FRET by Acceptor Bleaching",
@@ -2682,17 +2790,19 @@ const BleachWizardWalk kBleachWizards[] = {
      {MenuEntry("Acquire/Instrument panel"), ClickOn(kPanel, "Setting", "QCheckBox:Active[2]"),
       ClickOn(kMain, kTitle, "QRadioButton:Acceptor"), ClickOn(kPanel, "Setting", "QCheckBox:Active[2]"),
       ClickOn(kPanel, "Setting", "QCheckBox:Active[1]"), ClickOn(kPanel, "Setting", "@35302")},
-     true},
-    // Its bleach page has no drawing buttons of its own: its two regions are drawn with the image window's.
-    {"Flip", "FLIP", "QLabel:t / frame [s]", 3, {}, false},
+     {kRect}},
+    // Taken to its bleach page only: the two regions it asks for, drawn there with the image window's Rect
+    // and Ellipse, do not reach it, and Run stays on that page.
+    {"Flip", "FLIP", "QLabel:t / frame [s]", 3, {}, {}},
 };
 
 class QuorvelBleachWizardStepsLaunchTest : public QuorvelCutTextsLaunchTest,
                                            public testing::WithParamInterface<BleachWizardWalk> {};
 
-// The wizard's later steps as a person takes them: Next to the bleach page, a region drawn there with
-// the wizard's Rect in the image window beside it, the bleach light raised, and Run to the next steps,
-// the last once the series is scanned; each step at both sizes.
+// The wizard's later steps as a person takes them: Next to the bleach page, its regions drawn there with
+// the buttons of the image window beside it, the bleach light raised, and Run to the next steps, the last
+// once the series is scanned; each step at both sizes, the evaluation's window and its Calculate's dialog
+// too.
 TEST_P(QuorvelBleachWizardStepsLaunchTest, TheWizardsLaterStepsShowTheirTextsWholeAtBothSizes) {
     constexpr const char* kNextStep = "#command31002";
     const BleachWizardWalk& wizard = GetParam();
@@ -2715,18 +2825,21 @@ TEST_P(QuorvelBleachWizardStepsLaunchTest, TheWizardsLaterStepsShowTheirTextsWho
     ASSERT_TRUE(Eventually([&] { return step(2); }, 20s))
         << m_driver.Text(kMain, kTitle, "#WizardPage") << m_driver.Text("QDialog", "Warning");
     ASSERT_NO_FATAL_FAILURE(ExpectTheStepWholeAtEachSize(name + "-bleach-step"));
-    if (!wizard.runs) {
+    if (wizard.shapes.empty()) {
         EndDecliningToSave(m_driver, *m_program);
         return;
     }
     // A click on the image window's title and into its image makes it the active one, for which the
-    // wizard's Rect comes on.
+    // region buttons come on; each region after a click beside the image, so that the press draws anew.
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.1, 0.02));
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.1));
-    ASSERT_TRUE(
-        Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command35062").Field(0) == "1"; }, 20s));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
-    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.12, 0.4, 0.25, 0.55));
+    double top = 0.4;
+    for (const char* shape : wizard.shapes) {
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.1));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, shape).Field(0) == "1"; }, 20s));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, shape));
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.12, top, 0.25, top + 0.15));
+        top -= 0.25;
+    }
     // The bleach light: the instrument panel's 488 nm slider raised one page by a click above its thumb.
     const char* instrument = "Instrument Parameter Setting";
     ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
@@ -2746,6 +2859,18 @@ TEST_P(QuorvelBleachWizardStepsLaunchTest, TheWizardsLaterStepsShowTheirTextsWho
     if (wizard.graph != nullptr) {
         ASSERT_TRUE(m_driver.Wait("QWidget", wizard.graph));
         ExpectWhole("QWidget", wizard.graph, name + "-graph");
+    }
+    if (wizard.calculation != nullptr) {
+        for (const MainWindowSize& size : kSizes) {
+            SCOPED_TRACE(size.name);
+            Resize(size.width, size.height);
+            ExpectWholeIn({"calculation",
+                           {ClickOn("QWidget", wizard.graph, ":Calculate")},
+                           "QDialog",
+                           wizard.calculation,
+                           {ClickOn("QDialog", wizard.calculation, "QPushButton:Cancel")}},
+                          name + "-" + size.name);
+        }
     }
     EndDecliningToSave(m_driver, *m_program);
 }
