@@ -56,12 +56,11 @@ void CHiddenImageRegions::Show(CModelROISets& sets, uint32_t image) {
     m_kept.erase(found);
 }
 
-void CHiddenImageRegions::KeepCopies(CModelROISets& sets, uint32_t image, int32_t kind) {
-    CModelROIs* regions = RegionsModel(sets, EROISet(kind));
-    if (!regions)
-        return;
-    if (std::vector<std::unique_ptr<CROI>> copies = regions->CopyAll(); !copies.empty())
-        m_kept[image][kind] = std::move(copies);
+void CHiddenImageRegions::KeepCopies(CModelROISets& sets, uint32_t image) {
+    for (const EROISet kind : kImageSets)
+        if (CModelROIs* regions = RegionsModel(sets, kind))
+            if (std::vector<std::unique_ptr<CROI>> copies = regions->CopyAll(); !copies.empty())
+                m_kept[image][kind] = std::move(copies);
 }
 
 void CHiddenImageRegions::Forget(uint32_t image) {

@@ -22,8 +22,8 @@ public:
     void Hide(CModelROISets& sets, uint32_t image);
     // The regions kept for the image join the sets again.
     void Show(CModelROISets& sets, uint32_t image);
-    // Copies of the set's regions are kept for the image, the regions staying in the set.
-    void KeepCopies(CModelROISets& sets, uint32_t image, int32_t kind);
+    // Copies of the image's regions are kept for it, the regions staying in the sets.
+    void KeepCopies(CModelROISets& sets, uint32_t image);
     // The regions kept for an image that is gone are deleted.
     void Forget(uint32_t image);
 

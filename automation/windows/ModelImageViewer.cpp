@@ -634,9 +634,10 @@ void CModelImageViewer::StartImage() {
         strategy->ClearCache();
     const CNDAImage* before = GetImage();
     m_selector.SelectLast();
-    // The scale bars go on with the scan into its new image; the image they were drawn on keeps its own.
+    // The regions and scale bars go on with the scan into its new image; the image they were drawn on
+    // keeps its own.
     if (before && GetImage() != before)
-        m_hiddenRegions.KeepCopies(*m_roiSets, before->GetID(), e_ROISET_SCALEBAR);
+        m_hiddenRegions.KeepCopies(*m_roiSets, before->GetID());
     m_context.Reset();
     m_context.RenewRotationIndicator();
     ResetChannelLUTs();

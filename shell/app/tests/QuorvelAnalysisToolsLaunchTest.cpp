@@ -6,6 +6,7 @@
 #include "imagemodel/NDTimeStamp.h"
 #include "platform/testing/PrivateDisplay.h"
 #include "shell/app/tests/ExperimentContainer.h"
+#include "shell/app/tests/QuorvelAnalysisToolsTest.h"
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
@@ -35,75 +36,6 @@ namespace {
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
-constexpr LONG kZ = 3;
-// The image window's buttons for the sections of a series, its slice selector and its 3-D view.
-constexpr const char *kFirst = "#command35089", *kNext = "#command35051", *kLast = "#command35088",
-                     *kSelect = "#command35050", *kThreeD = "#command35058";
-constexpr int kProcessMode = 1, kApplicationsMode = 3;
-// The scan format of the tests that compute a PSF, which takes the scan's size: the smallest the panel
-// offers, so that the PSF is computed in seconds.
-constexpr const char* kSmallestFormat = "128 * 128";
-constexpr const char* kEventMonitor = "Event Monitor";
-
-// The rows of the first block of the [Data] section of a quantification's text export: the abscissa,
-// then each column's value.
-std::vector<std::vector<double>> ExportedRows(const fs::path& file) {
-    std::istringstream text(ReadText(file));
-    std::string line;
-    while (std::getline(text, line) && line.rfind("[Data]", 0) != 0) {
-    }
-    // The block's title, its heading, its units and its rule come before its rows.
-    int skipped = 0;
-    while (skipped < 4 && std::getline(text, line))
-        if (line.find_first_not_of(" \r") != std::string::npos)
-            ++skipped;
-    std::vector<std::vector<double>> rows;
-    while (std::getline(text, line) && line.find_first_not_of(" \r") != std::string::npos) {
-        std::istringstream fields(line);
-        std::string field;
-        std::vector<double> row;
-        // The sample's number first.
-        std::getline(fields, field, '\t');
-        while (std::getline(fields, field, '\t'))
-            if (field.find_first_not_of(" \r") != std::string::npos)
-                row.push_back(std::stod(field));
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-// Whether the pixel is of a colour, neither white nor grey nor black.
-bool Coloured(QRgb pixel) {
-    const int low = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
-    const int high = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
-    return high - low > 100;
-}
-
-// The points the chart's upper pane marks on its curve: each is a square of the curve's colour three
-// pixels high, where the curve between the points is one pixel high.
-int MarkedPoints(const QImage& chart) {
-    int points = 0;
-    bool inPoint = false;
-    for (int x = 0; x < chart.width(); ++x) {
-        bool marked = false;
-        for (int y = 1; y + 1 < chart.height() / 2 && !marked; ++y)
-            marked = Coloured(chart.pixel(x, y - 1)) && Coloured(chart.pixel(x, y)) &&
-                     Coloured(chart.pixel(x, y + 1));
-        points += marked && !inPoint;
-        inPoint = marked;
-    }
-    return points;
-}
-
-// The points the chart window marks, from its picture taken into the file; -1 while none can be taken.
-int ChartPointsSeen(UiDriverClient& driver, const char* chart, const fs::path& picture) {
-    QImage taken;
-    return driver.Screenshot("QWidget", chart, picture.string()) &&
-                   taken.load(QString::fromStdString(picture.string()))
-               ? MarkedPoints(taken)
-               : -1;
-}
-
 // How many of the frames, by their times, came by a time the event monitor lists, rounded to hundredths.
 int FramesBy(const std::vector<double>& times, double listed) {
     return int(
@@ -119,467 +51,6 @@ void ExpectSpacedAfter(const std::vector<double>& times, double listed, double i
         EXPECT_GE(times[frame] - times[frame - 1], interval - 0.1)
             << "frame " << frame + 1 << " at " << times[frame] << " s, after an event at " << listed << " s";
 }
-
-class QuorvelAnalysisToolsLaunchTest : public QuorvelDesktopTest {
-protected:
-    void Picture(const std::string& windowClass, const std::string& title, const std::string& step,
-                 const std::string& topic = "tools") {
-        quorvel_testing::Picture(m_driver, windowClass, title, topic + "-" + step);
-    }
-    // Starts the program on a display of the screen size and scans the experiment it opens the given
-    // number of times; maximised, its main window is laid over the whole screen first, as a window
-    // manager's maximise does.
-    void StartAndScan(int scans, const std::string& screen = "1280x1024x24", bool maximised = false) {
-        InstallStore();
-        m_display = std::make_unique<PrivateDisplay>(screen);
-        ASSERT_FALSE(m_display->Name().empty()) << m_display->Problem();
-        setenv("DISPLAY", m_display->Name().c_str(), 1);
-        fs::create_directories(Current());
-        m_program = std::make_unique<Program>(
-            "tools", Root(), std::vector<std::string>{},
-            Surroundings{.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &m_driver});
-        // The scans go into the experiment the start opens.
-        ASSERT_TRUE(PassFirstStart(m_driver));
-        if (maximised) {
-            ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, std::stoi(screen)));
-        }
-        for (int scan = 1; scan <= scans; ++scan)
-            ASSERT_NO_FATAL_FAILURE(ScanSingle(scan));
-    }
-    // A single scan from the Acquire menu, the experiment's image with the number.
-    void ScanSingle(int number) {
-        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-        const std::string name = "Image00" + std::to_string(number);
-        ASSERT_TRUE(Eventually([&] { return !TreeEntry(name).empty(); }, 60s)) << name;
-    }
-    void TearDown() override {
-        // The program ends before its display and its folders go.
-        m_program.reset();
-        m_display.reset();
-        QuorvelDesktopTest::TearDown();
-    }
-    void Finish() {
-        EXPECT_EQ(CloseActiveExperiment(), S_OK);
-        m_program->Terminate();
-        EXPECT_EQ(m_program->ExitCode(), 0);
-        EXPECT_TRUE(fs::is_empty(Current()));
-    }
-    // The experiment tree's first entry that starts with the text, empty when there is none.
-    std::string TreeEntry(const std::string& start) {
-        for (const std::string& entry : m_driver.Text(kMain, kTitle, kTree).fields)
-            if (entry.rfind(start, 0) == 0)
-                return entry;
-        return {};
-    }
-    // Chooses the workflow bar's mode and opens the operation down the path of its overview branch.
-    void OpenOperation(int mode, const std::vector<std::string>& path) {
-        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / 4, 0.5));
-        ASSERT_NO_FATAL_FAILURE(OpenTreePath(path));
-    }
-    // Clicks the entries of the overview's branch down the path, each group opened on the way.
-    void OpenTreePath(const std::vector<std::string>& path) {
-        for (size_t step = 0; step < path.size(); ++step) {
-            const std::string item = kTree + (":" + path[step]);
-            // An entry below the overview's lower edge is scrolled into sight first.
-            ASSERT_TRUE(Eventually([&] {
-                const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, item);
-                return (place && place->MiddleInSight()) ||
-                       !m_driver.Wheel(kMain, kTitle, "#ApplicationTree", 0.5, 0.5, -1);
-            })) << path[step];
-            // The pointer rests where the person clicks, away from the page's controls, whose help the
-            // page's header would show in place of its source image.
-            ASSERT_TRUE(m_driver.Hover(kMain, kTitle, item));
-            ASSERT_TRUE(m_driver.Click(kMain, kTitle, item));
-            if (step + 1 < path.size()) {
-                ASSERT_TRUE(m_driver.Key({"Right"}));
-            }
-        }
-    }
-    // Opens the tool from the overview's branch of tools, through its group.
-    void OpenTool(const std::string& group, const std::string& tool) {
-        OpenOperation(kProcessMode, {"Process", group, tool});
-    }
-    // Scans once on a display of the screen size and opens the physiology application.
-    // The image window moved right of the workflow bar, a rectangle drawn on it with Rect, and the
-    // page's Start.
-    void StartARunOnARectangleBesideTheWorkflowBar() {
-        ASSERT_TRUE(MoveTheImageWindowRight(m_driver));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
-        ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#1", 0.3, 0.4, 0.7, 0.6));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
-    }
-    void OpenPhysiology(const std::string& screen = "1920x1200x24", bool maximised = false) {
-        ASSERT_NO_FATAL_FAILURE(StartAndScan(1, screen, maximised));
-        ASSERT_NO_FATAL_FAILURE(OpenThePhysiologyPage());
-    }
-    // The physiology application from the overview, once its form is there.
-    void OpenThePhysiologyPage() {
-        ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
-        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
-    }
-    // The frames the physiology form counted; -1 while it shows none.
-    int PhysiologyFrames() {
-        const std::string text = m_driver.Text(kMain, kTitle, "@2298").Field(0);
-        return text.empty() ? -1 : std::stoi(text);
-    }
-    // The physiology form's clock, "hh:mm:ss:cc", in seconds; -1 while it shows none.
-    double PhysiologyClock() {
-        int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
-        const std::string text = m_driver.Text(kMain, kTitle, "@2296").Field(0);
-        return std::sscanf(text.c_str(), "%d:%d:%d:%d", &hours, &minutes, &seconds, &hundredths) == 4
-                   ? hours * 3600.0 + minutes * 60.0 + seconds + hundredths / 100.0
-                   : -1.0;
-    }
-    // Opens the physiology form's event monitor with its Events switch.
-    void OpenTheEventMonitor() {
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Events"));
-        ASSERT_TRUE(m_driver.Wait("QDialog", kEventMonitor));
-    }
-    // The events of the kind ("Change", "End of Pause") that the open event monitor lists.
-    long EventsLogged(const std::string& kind) {
-        const std::vector<std::string> events =
-            m_driver.Text("QDialog", kEventMonitor, "QTableWidget").fields;
-        return long(std::count(events.begin(), events.end(), kind));
-    }
-    // The time on the run's clock that the open event monitor lists for the latest event of the kind; -1
-    // while it lists none.
-    double EventTime(const std::string& kind) {
-        const std::vector<std::string> events =
-            m_driver.Text("QDialog", kEventMonitor, "QTableWidget").fields;
-        // Each row holds the event's name, its time and its type.
-        const auto name = std::find(events.rbegin(), events.rend(), kind).base();
-        return name != events.begin() && name != events.end() ? std::stod(*name) : -1.0;
-    }
-    // The times on the run's clock of the physiology run's frames, at least that many: as the region's
-    // chart, which Start opens, exports them from the stamps the scan gave each frame. The form's clock
-    // at a new count tells when the form showed it, which may be late.
-    void ChartedFrameTimes(int frames, const std::string& topic, std::vector<double>& times) {
-        const char* chart = "Intensity Time Graph";
-        ASSERT_TRUE(m_driver.Wait("QWidget", chart));
-        const fs::path picture = fs::path(QUORVEL_ARTIFACT_DIR) / (topic + "-chart.png");
-        ASSERT_TRUE(Eventually([&] { return ChartPointsSeen(m_driver, chart, picture) >= frames; }, 30s))
-            << ChartPointsSeen(m_driver, chart, picture) << " of " << frames << " frames charted";
-        std::vector<std::vector<double>> rows;
-        ASSERT_NO_FATAL_FAILURE(ExportTheChart(chart, Root() / (topic + ".txt"), rows));
-        ASSERT_GE(rows.size(), size_t(frames));
-        times.clear();
-        for (const std::vector<double>& row : rows)
-            times.push_back(row.at(0));
-    }
-    // Whether a click on the form's push button reaches it.
-    testing::AssertionResult Reaches(const std::string& button) {
-        const DriverAnswer under = m_driver.Under(kMain, kTitle, "QPushButton:" + button);
-        return under.fields == std::vector<std::string>{"QPushButton", "", button, ""}
-                   ? testing::AssertionSuccess()
-                   : testing::AssertionFailure() << "a click on " << button << " reaches " << under;
-    }
-    // Moves the image window beside the form, draws a rectangle on its picture with the form's Rect and
-    // asks for a frame every second.
-    void DrawAPhysiologyRegionAtAFrameASecond() {
-        ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
-        ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#1", 0.3, 0.4, 0.7, 0.6));
-        TypeInto(kMain, kTitle, "@2276", "1");
-    }
-    // The same, then the form's Start.
-    void StartPhysiologyOnARegion() {
-        ASSERT_NO_FATAL_FAILURE(DrawAPhysiologyRegionAtAFrameASecond());
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
-    }
-    // The text of the program's information box, which its OK closes, its picture kept for the topic;
-    // empty, the test failed, when none comes.
-    std::string InformationTold(const std::string& step, const std::string& topic) {
-        const char* box = "Quorvel - Information";
-        if (!m_driver.Wait("QDialog", box, 20s)) {
-            ADD_FAILURE() << "nothing said: " << m_driver.Windows();
-            return {};
-        }
-        Picture("QDialog", box, step, topic);
-        const std::string told = m_driver.Text("QDialog", box).Field(1);
-        EXPECT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
-        EXPECT_TRUE(m_driver.Gone("QDialog", box));
-        return told;
-    }
-    // Stops the physiology measurement with the form's Stop and waits until its Start is offered again.
-    void StopPhysiology() {
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Stop"));
-        ASSERT_TRUE(Eventually(
-            [&] { return m_driver.Enabled(kMain, kTitle, "QPushButton:Start").Field(0) == "1"; }, 60s));
-    }
-    // The places of the image windows, in an order that does not change as they are brought in front.
-    std::vector<std::array<int, 4>> WindowPlaces() {
-        std::vector<std::array<int, 4>> places;
-        for (const char* window : {"QMdiSubWindow[1]", "QMdiSubWindow[2]"})
-            if (const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, window))
-                places.push_back({place->whole.x, place->whole.y, place->whole.width, place->whole.height});
-        std::sort(places.begin(), places.end());
-        return places;
-    }
-    // The title of the image window that a press on the middle of the window's title bar reaches.
-    std::string TitleReached(const char* window) {
-        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, window);
-        if (!place || place->whole.height < 2)
-            return "(no place)";
-        return m_driver.Under(kMain, kTitle, window, std::pair{0.5, 8.0 / (place->whole.height - 1)})
-            .Field(3);
-    }
-    // The experiment tree's entries that start with the text.
-    std::vector<std::string> TreeEntries(const std::string& start) {
-        std::vector<std::string> entries;
-        for (const std::string& entry : m_driver.Text(kMain, kTitle, kTree).fields)
-            if (entry.rfind(start, 0) == 0)
-                entries.push_back(entry);
-        return entries;
-    }
-    // The tool's header names its source image.
-    bool ShowsSource(const std::string& image) {
-        return Eventually([&] { return m_driver.Text(kMain, kTitle, ":Source Image: " + image).ok; }, 20s);
-    }
-    // Presses the tool's Apply where it shows: the forms' column runs below a small main window, so
-    // only the button's upper edge is in sight.
-    void Apply() { ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QPushButton:Apply", 0.5, 0.1)); }
-    // Types the text into the field of the window as a person does: selects what it holds first.
-    void TypeInto(const std::string& windowClass, const std::string& title, const std::string& field,
-                  const std::string& text, const std::string& leave = "Tab") {
-        ASSERT_TRUE(m_driver.Click(windowClass, title, field)) << field;
-        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
-        ASSERT_TRUE(m_driver.Type(text));
-        ASSERT_TRUE(m_driver.Key({leave}));
-    }
-    // The text of the message box that is open, after which its OK closes it. A box asked for without a
-    // caption takes that of its kind; the text follows the caption.
-    std::string AnswerMessageBox(const std::string& title = "Quorvel - Information") {
-        EXPECT_TRUE(m_driver.Wait("QDialog", title));
-        const DriverAnswer box = m_driver.Text("QDialog", title);
-        EXPECT_TRUE(m_driver.Click("QDialog", title, "QPushButton:OK"));
-        EXPECT_TRUE(m_driver.Gone("QDialog", title));
-        return box.Field(1);
-    }
-
-    // Scans a stack of the given number of sections from 2 um below the focus to 2 um above it, set in
-    // the series scan panel, as Series001; the step between the sections as the sections' dialog shows
-    // it.
-    std::string ScanStack(int sections) {
-        const char* series = "Series Scan Overview";
-        EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
-        EXPECT_TRUE(m_driver.Wait(kPanel, series));
-        // The panel takes a field's value with Return.
-        TypeInto(kPanel, series, "@3463", "-2", "Return");
-        TypeInto(kPanel, series, "@3464", "2", "Return");
-        const char* dialog = "Z-Configuration";
-        EXPECT_TRUE(m_driver.Click(kPanel, series, "@3473"));
-        EXPECT_TRUE(m_driver.Wait("QDialog", dialog));
-        TypeInto("QDialog", dialog, "@1290", std::to_string(sections));
-        const std::string step = m_driver.Text("QDialog", dialog, "@1233").Field(0);
-        EXPECT_TRUE(m_driver.Click("QDialog", dialog, "QPushButton:OK"));
-        EXPECT_TRUE(m_driver.Gone("QDialog", dialog));
-        Picture(kPanel, series, "stack-series-panel-" + std::to_string(sections));
-        EXPECT_TRUE(m_driver.Click(kPanel, series, "@35219"));
-        EXPECT_TRUE(m_driver.Gone(kPanel, series));
-        EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
-        EXPECT_TRUE(
-            Eventually([&] { return !TreeEntry("Series001").empty() && ScannerState() == eScanIdle; }, 60s))
-            << m_driver.Text(kMain, kTitle, kTree);
-        return step;
-    }
-    // Chooses the path in the file dialog with the title as a person does: types it and presses Return;
-    // a picture of the dialog with the path typed when the step is named.
-    void ChooseFile(const std::string& title, const fs::path& path, const std::string& step = "") {
-        ASSERT_TRUE(m_driver.Wait("QFileDialog", title)) << title;
-        ASSERT_TRUE(m_driver.Type(path.string()));
-        if (!step.empty())
-            Picture("QFileDialog", title, step);
-        ASSERT_TRUE(m_driver.Key({"Return"}));
-        ASSERT_TRUE(m_driver.Gone("QFileDialog", title));
-    }
-    // A quantification chart's curves as its Export, chosen from the chart's right-click menu, writes them
-    // into the file.
-    void ExportTheChart(const std::string& window, const fs::path& file,
-                        std::vector<std::vector<double>>& rows) {
-        ASSERT_TRUE(m_driver.ClickAt("QWidget", window, "QSplitter", 0.5, 0.3, "right"));
-        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
-        ASSERT_TRUE(m_driver.Click("QMenu", "", ":Export"));
-        ASSERT_NO_FATAL_FAILURE(ChooseFile("Export Quantifications as Text File", file));
-        ASSERT_TRUE(Eventually([&] { return fs::exists(file) && fs::file_size(file) > 0; }));
-        rows = ExportedRows(file);
-    }
-    // Exports the image as TIFF from its entry's menu in the tree, the path typed into the file dialog.
-    void ExportAsTiff(const std::string& image, const fs::path& exported) {
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry(image)), "right"));
-        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
-        ASSERT_TRUE(m_driver.Click("QMenu", "", ":Export"));
-        ASSERT_NO_FATAL_FAILURE(ChooseFile("Save As", exported, "stack-export-dialog"));
-        ASSERT_TRUE(Eventually([&] { return fs::exists(exported) && fs::file_size(exported) > 0; }, 30s));
-    }
-
-    // A first scan, the PSF generator's parameters suggested from it and its Preview pressed: the run
-    // shows its Cancel while it computes.
-    void PreviewAPsfSuggestedFromAScan(const std::string& step) {
-        ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
-        ASSERT_NO_FATAL_FAILURE(ChooseScanFormat(kSmallestFormat));
-        ASSERT_NO_FATAL_FAILURE(ScanSingle(1));
-        ASSERT_NO_FATAL_FAILURE(SuggestPsfParametersFrom("Image001", step));
-        ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QPushButton:Preview", 0.5, 0.5));
-        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Cancel").ok; }, 10s));
-    }
-    // Opens the PSF generator on the scanned image and takes the parameters it suggests from it.
-    void SuggestPsfParametersFrom(const std::string& image, const std::string& step) {
-        OpenTool("Deconvolution", "Generate PSF");
-        ASSERT_TRUE(ShowsSource(image));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Suggest Parameter"));
-        // The scan stored its pinhole and its objective's name, but the instrument has no beam expander:
-        // the message names what the dialog fills in (its line ends read as blanks), and the dialog offers
-        // the default factor.
-        EXPECT_EQ(AnswerMessageBox(),
-                  "The image does not contain all necessary information to suggest the parameters.  "
-                  "Not stored with the image: "
-                  "Objective Magnification (10 is read from the objective's name) "
-                  "Beam Expander factor (the default 6 is offered)");
-        const char* pinhole = "Calculate Pinhole Diameter in Focus:";
-        ASSERT_TRUE(m_driver.Wait("QDialog", pinhole));
-        EXPECT_EQ(m_driver.Text("QDialog", pinhole, "@1448").Field(0), "106.08");
-        EXPECT_EQ(m_driver.Text("QDialog", pinhole, "@1446").Field(0), "10");
-        EXPECT_EQ(m_driver.Text("QDialog", pinhole, "@1444").Field(0), "6");
-        Picture("QDialog", pinhole, step + "-pinhole-dialog");
-        ASSERT_TRUE(m_driver.Click("QDialog", pinhole, "QPushButton:OK"));
-        ASSERT_TRUE(m_driver.Gone("QDialog", pinhole));
-        // The pinhole and the detection band came from the scan; the scan's 10x objective has an aperture
-        // the PSF model does not describe, which the message says rather than suggest it; the refractive
-        // index is not stored with the scan, and the simulated scan lights no laser line.
-        const std::string missing = AnswerMessageBox();
-        EXPECT_EQ(missing.rfind("Can't suggest", 0), 0u) << missing;
-        EXPECT_NE(missing.find("Refraction Index"), std::string::npos) << missing;
-        // The range stays on one line of the box: its parts are joined by the space no line breaks at.
-        EXPECT_NE(missing.find("Numerical Aperture: the objective's 0.30 cannot be modelled, only "
-                               "0.9\u00a0<=\u00a0NA\u00a0<=\u00a01.9"),
-                  std::string::npos)
-            << missing;
-        for (const char* found : {"Pinhole", "Det. Wavelength"})
-            EXPECT_EQ(missing.find(found), std::string::npos) << missing;
-        EXPECT_TRUE(m_driver.Text(kMain, kTitle, "QLabel:1.768").ok) << "the pinhole in the focus";
-        EXPECT_EQ(m_driver.Text(kMain, kTitle, "@1810").Field(0), "1.35") << "an aperture the model takes";
-        // The dye's light is detected above the light that excites it.
-        const int excitation = std::stoi(m_driver.Text(kMain, kTitle, "@1818").Field(0));
-        const int detection = std::stoi(m_driver.Text(kMain, kTitle, "@1816").Field(0));
-        EXPECT_GT(detection, excitation);
-        Picture(kMain, kTitle, step + "-psf-suggested");
-    }
-    // Makes a PSF from the parameters suggested from the scanned image, as the generator offers them.
-    void MakePsfSuggestedFrom(const std::string& image, const std::string& step) {
-        ASSERT_NO_FATAL_FAILURE(SuggestPsfParametersFrom(image, step));
-        // The generator takes the suggestion as it stands.
-        ASSERT_NO_FATAL_FAILURE(Apply());
-        ASSERT_TRUE(Eventually([&] { return !TreeEntry("Generate_PSF_00").empty(); }, 120s));
-        Picture(kMain, kTitle, step + "-psf-made");
-    }
-    // Whether the picture's right half, where a tool shows its result, holds a dark field with a lit spot
-    // in its middle, as a PSF's section through the focus looks.
-    static bool ShowsAPsf(const fs::path& picturePath) {
-        const QImage picture(QString::fromStdString(picturePath.string()));
-        constexpr int kShortestEdge = 24;
-        std::vector<int> blackInColumn(size_t(picture.width())), blackInRow(size_t(picture.height()));
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = picture.width() / 2; x < picture.width(); ++x)
-                if ((picture.pixel(x, y) & 0xFFFFFF) == 0) {
-                    ++blackInColumn[size_t(x)];
-                    ++blackInRow[size_t(y)];
-                }
-        const auto widest = [](const std::vector<int>& counts) {
-            std::vector<bool> dark(counts.size());
-            std::transform(counts.begin(), counts.end(), dark.begin(),
-                           [](int n) { return n >= kShortestEdge; });
-            std::pair<int, int> best{0, 0};
-            for (const auto& run : Runs(dark))
-                best = run.second > best.second ? run : best;
-            return best;
-        };
-        const auto [left, width] = widest(blackInColumn);
-        const auto [top, height] = widest(blackInRow);
-        for (int y = top + height / 3; y < top + 2 * height / 3; ++y)
-            for (int x = left + width / 3; x < left + 2 * width / 3; ++x)
-                if (OfColour(picture.pixel(x, y), qRgb(0, 255, 0)))
-                    return true;
-        return false;
-    }
-    // Deconvolves the scanned image with the PSF made before it by the Wiener filter.
-    void DeconvolveWithThePsf(const std::string& image, const std::string& step) {
-        // The Wiener filter on the scan with that PSF: the PSF is taken as the selected image, the scan
-        // clicked in the tree.
-        OpenTool("Deconvolution", "Wiener Filter");
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Generate_PSF_00"))));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Use Selected Image"));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry(image))));
-        ASSERT_TRUE(ShowsSource(image));
-        EXPECT_TRUE(m_driver.Text(kMain, kTitle, "QComboBox:Experiment1.xvk/Generate_PSF_00").ok);
-        Picture(kMain, kTitle, step + "-wiener-set-up");
-        ASSERT_NO_FATAL_FAILURE(Apply());
-        ASSERT_TRUE(Eventually([&] { return !TreeEntry("Wiener").empty(); }, 120s))
-            << m_driver.Text(kMain, kTitle, kTree) << m_driver.Windows();
-        Picture(kMain, kTitle, step + "-wiener-done");
-    }
-
-    // A double click on its title makes the image window fill the document area, its strips of buttons
-    // in sight.
-    void ShowTheImageWindowsStrips() {
-        ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
-        ASSERT_TRUE(Eventually([&] {
-            const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, kLast);
-            return place && place->WhollyInSight();
-        }));
-    }
-    // A stack of three sections, its stereo pair made by Extended Focus > Maximum Projection, and the
-    // pair shown on the view page in the image window that fills the document area.
-    void ShowTheStereoProjectionOfAStack() {
-        ScanStack(3);
-        ASSERT_FALSE(HasFailure());
-        OpenOperation(kProcessMode, {"Process", "Extended Focus", "Maximum Projection"});
-        ASSERT_TRUE(ShowsSource("Series001"));
-        Picture(kMain, kTitle, "stereo-opened");
-        // The page is taller than the column: the wheel brings its Apply into view.
-        ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QPushButton:Preview", 0.5, 0.5, -5));
-        ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QPushButton:Apply", 0.5, 0.5));
-        ASSERT_TRUE(Eventually([&] { return !TreeEntry("Maximum").empty(); }, 60s))
-            << m_driver.Text(kMain, kTitle, kTree);
-        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
-        ASSERT_NO_FATAL_FAILURE(ShowTheImageWindowsStrips());
-    }
-    // A first scan, then a stack of the sections scanned into the image window that fills the document
-    // area, shown at its first section once the button and Last are available.
-    void ShowAScannedStackAtItsFirstSection(int sections, const char* button) {
-        ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
-        ScanStack(sections);
-        ASSERT_FALSE(HasFailure());
-        ASSERT_NO_FATAL_FAILURE(ShowTheImageWindowsStrips());
-        ASSERT_TRUE(Eventually([&] { return Enabled(button) && Enabled(kLast); }, 20s));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kFirst));
-        ASSERT_TRUE(Eventually([&] { return Greyed(kFirst); }, 10s));
-    }
-    // Whether the button can be pressed, or is there greyed: a button missing is neither.
-    bool Enabled(const char* button) { return Usable(button) == "1"; }
-    bool Greyed(const char* button) { return Usable(button) == "0"; }
-    std::string Usable(const char* button) { return m_driver.Enabled(kMain, kTitle, button).Field(0); }
-    // The main window as the person sees it once it holds still and differs from the picture before.
-    QImage ChangedFrom(const QImage& before) {
-        const fs::path file = Root() / "shown.png";
-        QImage last;
-        const bool settled = Eventually(
-            [&] {
-                fs::remove(file);
-                QImage now;
-                if (!m_driver.Screenshot(kMain, kTitle, file.string()) ||
-                    !now.load(QString::fromStdString(file.string())))
-                    return false;
-                const bool still = now != before && now == last;
-                last = std::move(now);
-                return still;
-            },
-            60s);
-        return settled ? last : QImage();
-    }
-
-    std::unique_ptr<PrivateDisplay> m_display;
-    std::unique_ptr<Program> m_program;
-};
 
 // The image window's automation object, whose frames count from 1.
 LONG SelectedFrame() {
@@ -956,10 +427,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, ThePsfGeneratorsPreviewLeavesTheMenusAnsw
     EXPECT_TRUE(m_driver.Text(kMain, kTitle, "QPushButton:Cancel").ok) << "the run still lasts";
     ASSERT_TRUE(m_driver.Key({"Escape"}));
     ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
-    // Its end brings Preview back and shows the PSF: a bright spot in the middle of a dark field.
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Preview").ok; }, 120s));
-    Picture(kMain, kTitle, "answering-previewed");
-    EXPECT_TRUE(ShowsAPsf(fs::path(QUORVEL_ARTIFACT_DIR) / "tools-answering-previewed.png"));
+    ASSERT_NO_FATAL_FAILURE(ExpectThePsfPreviewed("answering"));
     Finish();
 }
 
@@ -1144,7 +612,7 @@ class QuorvelStackStepLaunchTest : public QuorvelAnalysisToolsLaunchTest,
 TEST_P(QuorvelStackStepLaunchTest, TheExportedStacksSpacingIsTheStepBetweenItsSections) {
     const int sections = GetParam();
     ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
-    const std::string step = ScanStack(sections);
+    const std::string step = ScanStack(sections).step;
     ASSERT_FALSE(HasFailure());
     const fs::path exported = Root() / "stack.tif";
     ASSERT_NO_FATAL_FAILURE(ExportAsTiff("Series001", exported));
@@ -1567,10 +1035,9 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheHeaderSaysWhyApplyGreyedUnderTheRestin
 // eye's view red, the right eye's green, each the brighter sample of the first channel's sections.
 TEST_F(QuorvelAnalysisToolsLaunchTest, TheExtendedFocusMaximumProjectionIsAStereoPairOfTheFirstChannel) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
-    ASSERT_NO_FATAL_FAILURE(ShowTheStereoProjectionOfAStack());
-    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "tools-stereo-colours",
-                             PatternLook{.channelColours = {qRgb(255, 0, 0), qRgb(0, 255, 0)},
-                                         .frames = PaneFrames::BrighterOfBoth}));
+    ScanStack(3);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(ExpectAStereoPairProjectedWithExtendedFocus("Series001", "stereo"));
     // Single shows the first channel alone, the left eye's view, in its red.
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35038"));
     EXPECT_TRUE(
@@ -1648,7 +1115,9 @@ TEST_P(QuorvelLUTBarsLaunchTest, TheLUTBarsShowTheChannelsOwnColoursWhileOneChan
                          *kChannel2 = "#command35045";
     ASSERT_NO_FATAL_FAILURE(StartAndScan(GetParam().stereoProjection ? 0 : 1));
     if (GetParam().stereoProjection) {
-        ASSERT_NO_FATAL_FAILURE(ShowTheStereoProjectionOfAStack());
+        ScanStack(3);
+        ASSERT_FALSE(HasFailure());
+        ASSERT_NO_FATAL_FAILURE(ExpectAStereoPairProjectedWithExtendedFocus("Series001", "lut-bars-stereo"));
     } else {
         ASSERT_NO_FATAL_FAILURE(ShowTheImageWindowsStrips());
     }
@@ -1936,6 +1405,9 @@ bool OutlineAddedAbout(const QImage& before, const QImage& after, const QRect& p
     return rows >= 2 && columns >= 2;
 }
 
+// The bleaching wizard on the simulated instrument, from its set-up through the bleach and the series to
+// its evaluation page.
+
 // The region's outline drawn about the place: the rectangle of the outline's pure green there, each side
 // a line at least nine tenths as long as the place's side; none when the place shows no such outline.
 std::optional<QRect> OutlineAbout(const QImage& picture, const QRect& place) {
@@ -1965,8 +1437,6 @@ std::optional<QRect> OutlineAbout(const QImage& picture, const QRect& place) {
     return QRect(QPoint(columns.front(), rows.front()), QPoint(columns.back(), rows.back()));
 }
 
-// The bleaching wizard on the simulated instrument, from its set-up through the bleach and the series to
-// its evaluation page.
 class QuorvelFrapTest : public QuorvelAnalysisToolsLaunchTest {
 protected:
     // The button that takes the wizard to its next step, "Run" on the bleach page.
@@ -4186,25 +3656,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, QuorvelPhysiologyPageLaunchTest,
 // each frame the form counts.
 TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyMaximisedChartsAPointForEachFrameItCounts) {
     ASSERT_NO_FATAL_FAILURE(OpenPhysiology("1680x1050x24", true));
-    const std::string topic = "physiology-run-maximised";
-    ASSERT_TRUE(
-        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
-    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#1", 0.3, 0.4, 0.7, 0.6));
-    TypeInto(kMain, kTitle, "@2276", "1");
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Chart View"));
-    const char* chart = "Intensity Time Graph";
-    ASSERT_TRUE(m_driver.Wait("QWidget", chart));
-    const fs::path chartPicture = fs::path(QUORVEL_ARTIFACT_DIR) / (topic + "-chart.png");
-    const auto chartPoints = [&] { return ChartPointsSeen(m_driver, chart, chartPicture); };
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
-    EXPECT_TRUE(Eventually([&] { return PhysiologyFrames() >= 3 && chartPoints() >= 3; }, 60s))
-        << PhysiologyFrames() << " frames counted, " << chartPoints() << " points charted; "
-        << m_driver.Windows();
-    Picture(kMain, kTitle, "running", topic);
-    ASSERT_NO_FATAL_FAILURE(StopPhysiology());
-    EXPECT_TRUE(Eventually([&] { return chartPoints() == PhysiologyFrames(); }, 20s))
-        << chartPoints() << " of " << PhysiologyFrames();
+    ASSERT_NO_FATAL_FAILURE(ExpectAPhysiologyChartPointForEachFrame("physiology-run-maximised"));
     EXPECT_EQ(CloseActiveExperiment(), S_OK);
     Finish();
 }

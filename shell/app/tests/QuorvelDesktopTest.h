@@ -566,6 +566,29 @@ inline void EndDecliningToSave(UiDriverClient& driver, Program& program) {
     EXPECT_EQ(program.ExitCode(0ms), 0);
 }
 
+// Leaves the program through File > Exit of the main window, answering No to each question whether to
+// keep a changed experiment or sheet; the names of the files asked about, in the order asked.
+inline std::vector<std::string> ExitDecliningEachQuestion(UiDriverClient& driver) {
+    constexpr const char* kQuestion = "Quorvel - Question";
+    std::vector<std::string> asked;
+    if (!driver.Menu(kMain, kTitle, "File/Exit"))
+        return asked;
+    while (driver.Wait("QDialog", kQuestion, 10s)) {
+        const std::string message = driver.Text("QDialog", kQuestion).Field(1);
+        asked.push_back(message.substr(0, message.find_first_of(" \n")));
+        if (!driver.Click("QDialog", kQuestion, "QPushButton:No"))
+            break;
+    }
+    return asked;
+}
+
+// The length that an Image Properties report gives in its table of dimensions on the row that starts so
+// ("Z 3 Pixel ": the name, the sections and their unit); NaN without the row.
+inline double DimensionLength(const std::string& report, const std::string& row) {
+    const size_t at = report.find(row);
+    return at == std::string::npos ? std::nan("") : std::strtod(report.c_str() + at + row.size(), nullptr);
+}
+
 // Lets the stand initialise its stage, as a person does at every start (the simulated stand is a manual
 // one, which it warns of).
 inline bool PassStageQuestions(UiDriverClient& driver) {
@@ -812,6 +835,25 @@ protected:
         EXPECT_TRUE(m_driver.Key({"Escape"}));
         EXPECT_TRUE(m_driver.Gone("QMenu", ""));
         return titles;
+    }
+    // The Image Properties report of the experiment tree's last entry that starts with the name, from the
+    // entry's menu, the dialog closed again; its picture kept as <topic>-<name>-properties.png. Empty when
+    // the report cannot be had.
+    std::string PropertiesOf(const std::string& name, const std::string& topic) {
+        const char* properties = "Image Properties";
+        std::string entry;
+        for (const std::string& shown : m_driver.Text(kMain, kTitle, kTree).fields)
+            if (shown.rfind(name, 0) == 0)
+                entry = shown;
+        if (entry.empty() || !m_driver.Click(kMain, kTitle, kTree + (":" + entry), "right") ||
+            !m_driver.Wait("QMenu", "", 10s) || !m_driver.Click("QMenu", "", ":Properties") ||
+            !m_driver.Wait("QDialog", properties))
+            return {};
+        const std::string report = m_driver.Text("QDialog", properties, "QTextBrowser").Field(0);
+        Picture(m_driver, "QDialog", properties, topic + "-" + name + "-properties");
+        m_driver.Click("QDialog", properties, "QPushButton:Close");
+        m_driver.Gone("QDialog", properties, 10s);
+        return report;
     }
     // A click at the widget's middle with the display's pointer, which then stays there: the window
     // system's input, which reaches the program also while a run holds its GUI thread.

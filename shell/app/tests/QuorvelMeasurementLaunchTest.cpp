@@ -965,25 +965,9 @@ TEST_F(QuorvelMeasurementLaunchTest, AStackMarkedFromTheTopDownIsAsDeepAsItsMark
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
     ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
 
-    std::string entry;
-    for (const std::string& shown : m_driver.Text(kMain, kTitle, kTree).fields)
-        if (shown.rfind("Series001", 0) == 0)
-            entry = shown;
-    ASSERT_FALSE(entry.empty()) << m_driver.Text(kMain, kTitle, kTree);
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + entry), "right"));
-    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
-    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Properties"));
-    const char* properties = "Image Properties";
-    ASSERT_TRUE(m_driver.Wait("QDialog", properties));
-    const std::string report = m_driver.Text("QDialog", properties, "QTextBrowser").Field(0);
-    Picture("QDialog", properties, "downward-properties");
+    const std::string report = PropertiesOf("Series001", "measure-downward");
     // The row of the z dimension: its name, its sections, its length and its origin.
-    const std::string row = "Z 3 Pixel ";
-    const size_t at = report.find(row);
-    ASSERT_NE(at, std::string::npos) << report;
-    EXPECT_NEAR(std::stod(report.substr(at + row.size())), 10.0, 0.1) << report.substr(at, 60);
-    ASSERT_TRUE(m_driver.Click("QDialog", properties, "QPushButton:Close"));
-    ASSERT_TRUE(m_driver.Gone("QDialog", properties, 10s));
+    EXPECT_NEAR(DimensionLength(report, "Z 3 Pixel "), 10.0, 0.1) << report;
     End(*program);
 }
 
@@ -1045,7 +1029,8 @@ QRect NewGreenLinesBox(const QImage& before, const QImage& after, const QRect& w
 // Sel. in the histogram's viewer: a drag on a rectangle's outline moves it, and a drag on its corner
 // handle then resizes it, the opposite corner staying where it is, also on an image chosen after the
 // regions were drawn on another.
-TEST_F(QuorvelMeasurementLaunchTest, SelInTheHistogramsViewerMovesARectangleByItsOutlineAndResizesItByItsCorner) {
+TEST_F(QuorvelMeasurementLaunchTest,
+       SelInTheHistogramsViewerMovesARectangleByItsOutlineAndResizesItByItsCorner) {
     PrivateDisplay display("1680x1050x24");
     const std::unique_ptr<Program> program = StartMaximizedWithAnExperimentOn(display, "sel", 1680);
     ASSERT_TRUE(program);

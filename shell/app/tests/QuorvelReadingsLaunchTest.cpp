@@ -27,7 +27,6 @@ protected:
     void Picture(const std::string& windowClass, const std::string& title, const std::string& step) {
         quorvel_testing::Picture(m_driver, windowClass, title, "readings-" + step);
     }
-    // The Image Properties report of the experiment tree's entry whose text begins with the name.
     // The experiment tree's entry that starts with the name (its label adds the size); empty for none.
     std::string TreeEntry(const std::string& name) {
         std::string entry;
@@ -35,18 +34,6 @@ protected:
             if (shown.rfind(name, 0) == 0)
                 entry = shown;
         return entry;
-    }
-    std::string PropertiesOf(const std::string& name) {
-        const std::string entry = TreeEntry(name);
-        if (entry.empty() || !m_driver.Click(kMain, kTitle, kTree + (":" + entry), "right") ||
-            !m_driver.Wait("QMenu", "", 10s) || !m_driver.Click("QMenu", "", ":Properties") ||
-            !m_driver.Wait("QDialog", kProperties))
-            return {};
-        const std::string report = m_driver.Text("QDialog", kProperties, "QTextBrowser").Field(0);
-        Picture("QDialog", kProperties, name + "-properties");
-        m_driver.Click("QDialog", kProperties, "QPushButton:Close");
-        m_driver.Gone("QDialog", kProperties, 10s);
-        return report;
     }
     PrivateDisplay m_display{"1680x1050x24"};
 };
@@ -64,7 +51,7 @@ TEST_F(QuorvelReadingsLaunchTest, ARotationNeverSetReadsZeroInThePanelAndTheImag
     ASSERT_TRUE(m_driver.Gone("QDialog", rotation));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
-    const std::string report = PropertiesOf("Image001");
+    const std::string report = PropertiesOf("Image001", "readings");
     EXPECT_NE(report.find("Scan Field Rotation 0.00 \xC2\xB0"), std::string::npos) << report;
     EndDecliningToSave(m_driver, *program);
 }
@@ -191,7 +178,7 @@ TEST_F(QuorvelReadingsLaunchTest, TheImagePropertiesNameEachValueOnceInItsOwnUni
     ASSERT_TRUE(program);
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
-    const std::string report = PropertiesOf("Image001");
+    const std::string report = PropertiesOf("Image001", "readings");
     const auto shows = [&report](const std::string& text) { return report.find(text) != std::string::npos; };
     EXPECT_TRUE(shows(" Scan Mode xy ")) << report;
     EXPECT_FALSE(shows("ScanMode")) << report;
@@ -231,12 +218,12 @@ TEST_F(QuorvelReadingsLaunchTest, ASingleScanAfterAZStackHasNoSectionsOrDepth) {
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyz"));
     ASSERT_NO_FATAL_FAILURE(StartAStackFromTheSeriesPanel(m_driver));
     ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
-    const std::string stack = PropertiesOf("Series001");
+    const std::string stack = PropertiesOf("Series001", "readings");
     ASSERT_NE(stack.find("Section Z 3"), std::string::npos) << stack;
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanIdle; }, 120s));
-    const std::string single = PropertiesOf("Image002");
+    const std::string single = PropertiesOf("Image002", "readings");
     const auto shows = [&single](const std::string& text) { return single.find(text) != std::string::npos; };
     EXPECT_TRUE(shows("Section Z 1")) << single;
     EXPECT_TRUE(shows("StepSize 0.00 \xC2\xB5m")) << single;

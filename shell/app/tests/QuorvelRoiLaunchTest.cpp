@@ -6,6 +6,7 @@
 #include "automation/core/ScannerInterface.h"
 #include "platform/testing/ColourContrast.h"
 #include "platform/testing/PrivateDisplay.h"
+#include "shell/app/tests/QuorvelAnalysisToolsTest.h"
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
@@ -129,7 +130,8 @@ std::pair<size_t, size_t> YellowPixels(const fs::path& picture) {
     return count;
 }
 
-class QuorvelRoiLaunchTest : public QuorvelDesktopTest {
+// The desktop fixture is a virtual base: the long run of analysis steps shares it with the image tools'.
+class QuorvelRoiLaunchTest : public virtual QuorvelDesktopTest {
 protected:
     // The image window fills the document area, so that its strips are in reach: a double click on the
     // part of its caption in sight.
@@ -242,6 +244,21 @@ protected:
     bool Released(UINT command) { return Latch(command) == "0"; }
     std::string Latch(UINT command) {
         return m_driver.Checked(kMain, kTitle, "#command" + std::to_string(command)).Field(0);
+    }
+    // The image of the experiment tree's entry shown in the window by a click on the entry: the window
+    // shows the regions drawn on that image, as many as given, and their outlines only with them.
+    void ExpectRegionsShownWith(const std::string& image, LONG regions, const std::string& name) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:" + TreeEntry(image)));
+        ASSERT_TRUE(m_driver.Wait(kMain, "(" + image + ")", 20s)) << m_driver.Windows();
+        EXPECT_TRUE(Eventually([&] { return RegionCount(kHistogramSet) == regions; }, 20s))
+            << RegionCount(kHistogramSet);
+        EXPECT_TRUE(Eventually(
+            [&] {
+                const long seen = OutlinePixelsSeen(name);
+                return seen >= 0 && (seen > 100) == (regions > 0);
+            },
+            20s))
+            << OutlinePixelsSeen(name) << " pixels of the outline in sight";
     }
     void End(Program& program) {
         ASSERT_EQ(CloseActiveExperiment(), S_OK);
@@ -732,26 +749,10 @@ TEST_F(QuorvelRoiLaunchTest, ARegionStaysWithItsImageWhenTheWindowShowsAnotherOn
         << RegionCount(kHistogramSet);
     Press(kRectangle);
 
-    const auto outline = [&](const std::string& name) { return OutlinePixelsSeen("own-image-" + name); };
-    EXPECT_TRUE(Eventually([&] { return outline("1-drawn-on-image002") > 100; }, 20s));
-    const struct {
-        const char* image;
-        LONG regions;
-    } shown[] = {{"Image001", 0}, {"Image002", 1}};
-    for (const auto& c : shown) {
-        SCOPED_TRACE(c.image);
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string("QTreeWidget:") + TreeEntry(c.image)));
-        ASSERT_TRUE(m_driver.Wait(kMain, std::string("(") + c.image + ")", 20s)) << m_driver.Windows();
-        EXPECT_TRUE(Eventually([&] { return RegionCount(kHistogramSet) == c.regions; }, 20s))
-            << RegionCount(kHistogramSet);
-        const std::string name = std::string("2-shows-") + c.image;
-        EXPECT_TRUE(Eventually(
-            [&] {
-                const long seen = outline(name);
-                return seen >= 0 && (seen > 100) == (c.regions == 1);
-            },
-            20s))
-            << outline(name) << " pixels of the outline in sight";
+    EXPECT_TRUE(Eventually([&] { return OutlinePixelsSeen("own-image-1-drawn-on-image002") > 100; }, 20s));
+    for (const auto& [image, regions] : {std::pair{"Image001", 0L}, std::pair{"Image002", 1L}}) {
+        SCOPED_TRACE(image);
+        ExpectRegionsShownWith(image, regions, std::string("own-image-2-shows-") + image);
     }
     End(*program);
 }
@@ -1328,9 +1329,7 @@ TEST_F(QuorvelRoiLaunchTest, ClosingTheInstrumentPanelTakesZoomInsFieldOffAndThe
         const auto [left, right] = YellowPixels(file);
         return left + right;
     };
-    const auto openZoomIn = [&] {
-        ASSERT_NO_FATAL_FAILURE(PressZoomInOnTheInstrumentPanel());
-    };
+    const auto openZoomIn = [&] { ASSERT_NO_FATAL_FAILURE(PressZoomInOnTheInstrumentPanel()); };
     const auto closeThePanel = [&] {
         ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35302"));
         ASSERT_TRUE(m_driver.Gone(kPanel, kInstrumentPanel));
@@ -2275,15 +2274,53 @@ TEST_F(QuorvelRoiLaunchTest, TheWindowMenuRestoresAMinimisedImageWindow) {
     End(*program);
 }
 
+// The image window's steps and the image tools' and applications' steps in one program, one driver and one
+// display, both fixtures' helpers at hand.
+class QuorvelLongRunTest : public QuorvelRoiMoveTest, public QuorvelAnalysisToolsLaunchTest {
+protected:
+    using QuorvelAnalysisToolsLaunchTest::Enabled;
+    using QuorvelAnalysisToolsLaunchTest::Picture;
+    using QuorvelAnalysisToolsLaunchTest::TreeEntry;
+    using QuorvelRoiLaunchTest::Enabled;
+    using QuorvelRoiLaunchTest::Picture;
+
+    // The name of the experiment's latest image whose name starts so ("Series"), as its tree entry
+    // gives it before its size; the experiment numbers all its scans in one count.
+    std::string Latest(const std::string& kind) {
+        const std::vector<std::string> entries = TreeEntries(kind);
+        return entries.empty() ? std::string() : entries.back().substr(0, entries.back().find(" ("));
+    }
+    // A single scan from the Acquire menu, once it has ended; its image's name, empty when none came.
+    std::string ScanTheNextSingleImage() {
+        const size_t scanned = TreeEntries("Image").size();
+        const bool ended =
+            m_driver.Menu(kMain, kTitle, "Acquire/Single scan") &&
+            Eventually([&] { return TreeEntries("Image").size() > scanned && ScannerState() == eScanIdle; },
+                       60s);
+        return ended ? Latest("Image") : std::string();
+    }
+    // The image shown in the window from its tree entry and measured by Hist, which takes the regions
+    // drawn on it, as many as given: its outlines show only with them.
+    void ExpectRegionsMeasuredWith(const std::string& image, LONG regions, const std::string& name) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:" + TreeEntry(image)));
+        ASSERT_TRUE(m_driver.Wait(kMain, "(" + image + ")", 20s)) << m_driver.Windows();
+        if (Released(35060))
+            Press(35060);
+        ASSERT_TRUE(Eventually([&] { return Latched(35060); }, 20s));
+        ExpectRegionsShownWith(image, regions, name);
+    }
+};
+
 // The analysis steps a person takes in turn in one run of the program: a scale bar made and the tool
 // window closed, a second scan shown tiled with its histogram, a rectangle and an ellipse drawn and one
-// moved with Sel., the histogram window, the scale-bar window again, an annotation sheet with a snapshot
-// of the image, File > Exit. The image window's buttons and the tool window stay live at every step, and
-// the sheet, which holds the person's work, asks to be kept before the program ends.
-TEST_F(QuorvelRoiMoveTest, TheImageWindowsButtonsAndToolWindowsStayLiveThroughARunOfAnalysisSteps) {
-    PrivateDisplay display("1920x1200x24");
-    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
-    ASSERT_TRUE(program);
+// moved with Sel., the histogram window; a stack projected with Extended Focus; the scale-bar window
+// again, an annotation sheet with a snapshot of the image; a physiology measurement, a PSF previewed and
+// made, a stack marked from the top down, the cards of the projections; File > Exit last. The windows'
+// buttons and the tool windows stay live at every step, each step shows what it shows in a program of its
+// own, and the changed experiments and the sheet, which hold the person's work, ask to be kept before the
+// program ends.
+TEST_F(QuorvelLongRunTest, TheImageWindowsButtonsAndToolWindowsStayLiveThroughARunOfAnalysisSteps) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0, "1680x1050x24", true));
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
     const auto shot = [&](const std::string& name) {
@@ -2326,6 +2363,14 @@ TEST_F(QuorvelRoiMoveTest, TheImageWindowsButtonsAndToolWindowsStayLiveThroughAR
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Histogram"));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, image));
 
+    // A stack, scanned into the window and projected with Extended Focus; the regions stay with the
+    // second scan.
+    const size_t stacks = TreeEntries("Series").size();
+    ScanStack(3);
+    ASSERT_GT(TreeEntries("Series").size(), stacks) << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_NO_FATAL_FAILURE(ExpectAStereoPairProjectedWithExtendedFocus(Latest("Series"), "long-run-stereo"));
+    ASSERT_NO_FATAL_FAILURE(ExpectRegionsMeasuredWith("Image002", 2, "long-run-regions-back"));
+
     // The tool window shows the bar it made and New adds another one above it.
     ASSERT_NO_FATAL_FAILURE(OpenTheScaleBarWindow());
     EXPECT_TRUE(Eventually([&] { return field(2398) == "200.000"; }, 20s)) << field(2398);
@@ -2354,20 +2399,48 @@ TEST_F(QuorvelRoiMoveTest, TheImageWindowsButtonsAndToolWindowsStayLiveThroughAR
         },
         20s));
 
-    // File > Exit from the image window asks for the changed experiment and for the sheet; each
-    // answered No.
+    // A physiology measurement on the image window's image.
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, image));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
-    constexpr const char* kQuestion = "Quorvel - Question";
-    std::vector<std::string> asked;
-    while (m_driver.Wait("QDialog", kQuestion, 10s)) {
-        const std::string message = m_driver.Text("QDialog", kQuestion).Field(1);
-        asked.push_back(message.substr(0, message.find_first_of(" \n")));
-        if (!m_driver.Click("QDialog", kQuestion, "QPushButton:No"))
-            break;
+    ASSERT_NO_FATAL_FAILURE(OpenThePhysiologyPage());
+    ASSERT_NO_FATAL_FAILURE(ExpectAPhysiologyChartPointForEachFrame("long-run-physiology"));
+
+    // A PSF suggested from a small scan, previewed and then made.
+    ASSERT_NO_FATAL_FAILURE(ChooseScanFormat(kSmallestFormat));
+    const std::string small = ScanTheNextSingleImage();
+    ASSERT_FALSE(small.empty()) << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_NO_FATAL_FAILURE(PreviewAPsfSuggestedFrom(small, "long-run"));
+    ASSERT_NO_FATAL_FAILURE(ExpectThePsfPreviewed("long-run"));
+    ASSERT_NO_FATAL_FAILURE(ApplyThePsf("long-run"));
+
+    // A stack marked from 5 µm down to -5 µm reaches 10 µm, which the sections' dialog and the image's
+    // properties give as a length, without a sign; it is scanned in the full format again into the first
+    // experiment's window.
+    ASSERT_TRUE(ChooseMode(m_driver, 0));
+    ASSERT_NO_FATAL_FAILURE(ChooseScanFormat("512 * 512"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, image));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyz"));
+    const size_t scannedStacks = TreeEntries("Series").size();
+    const StackShown downward = ScanStack(3, "5", "-5");
+    ASSERT_GT(TreeEntries("Series").size(), scannedStacks) << m_driver.Text(kMain, kTitle, kTree);
+    EXPECT_NEAR(std::strtod(downward.depth.c_str(), nullptr), 10.0, 0.1) << downward.depth;
+    const std::string report = PropertiesOf(Latest("Series"), "long-run");
+    EXPECT_NEAR(DimensionLength(report, "Z 3 Pixel "), 10.0, 0.1) << report;
+
+    // The cards of Extended Focus and of the projections show their texts whole.
+    for (const std::vector<std::string>& cards :
+         {std::vector<std::string>{"Process", "Extended Focus"}, {"Visualisation", "Projections"}}) {
+        SCOPED_TRACE(cards.back());
+        ASSERT_NO_FATAL_FAILURE(OpenOperation(kProcessMode, cards));
+        const DriverAnswer cut = m_driver.Cut(kMain, kTitle);
+        ASSERT_TRUE(cut) << cut;
+        EXPECT_TRUE(cut.fields.empty()) << Joined(cut.fields);
+        Picture(kMain, kTitle, cards.back() + "-cards", "long-run");
     }
-    EXPECT_EQ(asked, (std::vector<std::string>{"Experiment1.xvk", "Annotation1.ano"}));
-    EXPECT_EQ(program->ExitCode(60s), 0);
+
+    // File > Exit asks for each changed experiment and for the sheet; each answered No.
+    EXPECT_EQ(ExitDecliningEachQuestion(m_driver),
+              (std::vector<std::string>{"Experiment1.xvk", "Experiment2.xvk", "Annotation1.ano"}));
+    EXPECT_EQ(m_program->ExitCode(60s), 0);
 }
 
 // The pixels the region drawn between the two pictures changed: where a channel differs by more than a

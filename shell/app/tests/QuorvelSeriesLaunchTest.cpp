@@ -50,23 +50,6 @@ protected:
             return {};
         return named.replace(joint, unbreakable.size(), " ");
     }
-    // The Image Properties report of the experiment tree's entry that starts with the name.
-    std::string PropertiesOf(const std::string& name) {
-        const char* properties = "Image Properties";
-        std::string entry;
-        for (const std::string& shown : m_driver.Text(kMain, kTitle, kTree).fields)
-            if (shown.rfind(name, 0) == 0)
-                entry = shown;
-        if (entry.empty() || !m_driver.Click(kMain, kTitle, kTree + (":" + entry), "right") ||
-            !m_driver.Wait("QMenu", "", 10s) || !m_driver.Click("QMenu", "", ":Properties") ||
-            !m_driver.Wait("QDialog", properties))
-            return {};
-        const std::string report = m_driver.Text("QDialog", properties, "QTextBrowser").Field(0);
-        Picture(m_driver, "QDialog", properties, "series-" + name + "-properties");
-        m_driver.Click("QDialog", properties, "QPushButton:Close");
-        m_driver.Gone("QDialog", properties, 10s);
-        return report;
-    }
 };
 
 // Marks 0 and 8 µm lie an odd number of the z galvo's steps apart, so that the middle one of five
@@ -92,7 +75,7 @@ TEST_F(QuorvelSeriesLaunchTest, ThePanelNamesTheMiddleSectionWhereTheStackLeaves
     Picture(m_driver, kPanel, kSeries, "series-middle-after");
     ASSERT_TRUE(m_driver.Click(kPanel, kSeries, "@35219"));
     ASSERT_TRUE(m_driver.Gone(kPanel, kSeries));
-    const std::string report = PropertiesOf("Series001");
+    const std::string report = PropertiesOf("Series001", "series");
     EXPECT_NE(report.find("Z Position " + named), std::string::npos) << named << " in " << report;
     EndDecliningToSave(m_driver, *program);
 }
