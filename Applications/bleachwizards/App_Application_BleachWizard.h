@@ -128,8 +128,7 @@ protected:
     template <class Form> Form* PlaceForm(CApp_PageWnd& page, Form* form) {
         GetOwnChangeManager().AddObserver(form);
         form->Create(RECT{0, 0, form->width(), form->height()}, &page, m_nextFormId++);
-        // A form laid out wider than the page keeps its width, so that none of its controls is cut off.
-        page.Place(form, std::max(GetFormWidth(), form->width()), form->height(), false, false);
+        page.Place(form, PlacedFormWidth(*form), form->height(), false, false);
         form->show();
         return form;
     }

@@ -145,7 +145,7 @@ void CApp_Application_FRET::AddLaserView(CApp_PageWnd& page, const wchar_t* help
 template <class Form> Form* CApp_Application_FRET::PlaceForm(CApp_PageWnd& page, Form* form) {
     GetOwnChangeManager().AddObserver(form);
     form->Create(RECT{0, 0, form->width(), form->height()}, &page, m_nextFormId++);
-    page.Place(form, GetFormWidth(), form->height(), false, false);
+    page.Place(form, PlacedFormWidth(*form), form->height(), false, false);
     form->show();
     return form;
 }

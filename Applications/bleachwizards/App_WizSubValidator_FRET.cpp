@@ -136,8 +136,16 @@ void CApp_WizSubValidator_FRETSetDonor::Check() {
     int32_t dye = Read<int32_t>(E::eCurDyeScanMode);
     if (dye != eDonor && dye != eAcceptor)
         dye = eDonor;
-    if (dye != m_record.currentDye)
-        SwitchDyeScanMode(dye);
+    if (dye != m_record.currentDye) {
+        // Choosing the acceptor stores the donor's setting as the instrument shows it: one that no
+        // measurement can use is refused before it is stored, and the choice shows the donor again.
+        if (dye == eAcceptor && m_record.CountDyeChannels(m_scanner.get(), true) != 1) {
+            Write(E::eCurDyeScanMode, m_record.currentDye);
+            Refuse(L"__Wizard_Error_ToMuchDonorChannels");
+        } else {
+            SwitchDyeScanMode(dye);
+        }
+    }
     if (Read<int32_t>(E::eDoLoadSaveConfig) == 1)
         Write(E::eDoLoadSaveConfig, int32_t(0));
     Write(E::eEnableConfigDialog, !(m_scanner && m_scanner->IsScanRunning()));

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTabBar>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,9 @@ public:
     CApp_Wiz_UI_DescriptionMap& GetDescriptions() { return m_descriptions; }
     CApp_PageLayout& GetPageLayout() { return *m_pageLayout; }
     int32_t GetFormWidth() const { return m_formWidth; }
+    // The width a form takes in the column: a form laid out wider than the column keeps its width, so
+    // that none of its controls or frames is cut off.
+    int32_t PlacedFormWidth(const QWidget& form) const { return std::max(m_formWidth, form.width()); }
     // A window of the subclass whose bottom follows the client area.
     void SetSideWindow(QWidget* window) { m_sideWindow = window; }
 

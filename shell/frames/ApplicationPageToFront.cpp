@@ -26,8 +26,11 @@ bool CApplicationPageToFront::eventFilter(QObject* watched, QEvent* event) {
         const auto* widget = qobject_cast<const QWidget*>(watched);
         if (widget == nullptr || m_background == nullptr)
             break;
-        if (widget == m_background || m_background->isAncestorOf(widget))
+        if (widget == m_background || m_background->isAncestorOf(widget)) {
+            if (m_pressed)
+                m_pressed();
             BringInFront();
+        }
         else if (m_raised && IsDocumentWindow(widget))
             PutBehind();
         break;

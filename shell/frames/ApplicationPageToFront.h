@@ -32,6 +32,8 @@ public:
 
     // The page comes in front of the document windows, as at a press on it.
     void BringInFront();
+    // Called at each press on the page, before it comes in front.
+    void SetPressHandler(std::function<void()> pressed) { m_pressed = std::move(pressed); }
     // The document windows come in front of the page again, as for a window chosen from a menu.
     void PutBehind();
     bool IsInFront() const { return m_raised; }
@@ -58,6 +60,7 @@ private:
     QPointer<CWndBackground> m_background;
     PageParts m_pageParts;
     PageParts m_pageHints;
+    std::function<void()> m_pressed;
     // The hosted window whose page is in front; null while the document windows are.
     QPointer<QWidget> m_page;
     // The windows that hold the page's parts, whose moves the page follows.

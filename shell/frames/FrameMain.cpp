@@ -9,6 +9,7 @@
 #include "Applications/core/FontFactory.h"
 #include "automation/ModelApplication.h"
 #include "automation/core/AppEnvironment.h"
+#include "automation/core/AnnotationViewerFace.h"
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/documents/ModelDocument.h"
@@ -533,6 +534,13 @@ bool CFrameMain::Create() {
     m_pageToFront = std::make_unique<CApplicationPageToFront>(
         *m_background, [this] { return PagePiecesOf(m_applicationManager.get()); },
         [this] { return PagePiecesOf(m_applicationManager.get(), &CApp_Application::GetPageHints); });
+    // A page works on image windows: pressed while an annotation sheet is the active window, it works on
+    // the image window last in front again, as a scan started then does, and the sheet stays where it is.
+    m_pageToFront->SetPressHandler([] {
+        CMirellApplicationFace* application = CMirellApplicationFace::Get();
+        if (application && dynamic_cast<CAnnotationViewerFace*>(application->GetActiveView()))
+            application->ActivateScanTarget();
+    });
     // Panel and viewer windows are shown as the running application asks.
     m_arrangement = std::make_unique<CApplicationManagerArrangement>(*m_applicationManager);
     m_windowManager = std::make_unique<CWindowManager>(*m_arrangement);

@@ -852,6 +852,38 @@ TEST_P(QuorvelWizardPageLaunchTest, TheWindowMenuBringsTheWizardsPageInFront) {
     EndDecliningToSave(m_driver, *program);
 }
 
+// With both detectors active the donor setting cannot be kept. Next before any acceptor setting asks for
+// one; Acceptor, which the person then chooses, is refused for the donor's channels, and after OK the choice
+// shows Donor again, the setting still in force, rather than an Acceptor that Next refuses once more.
+TEST_F(QuorvelWizardPageTest, AnAcceptorChoiceRefusedForTheDonorsChannelsLeavesDonorChosen) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "fret-refused-choice");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizard(display, "FRET by Acceptor Bleaching"));
+    ASSERT_TRUE(MoveTheImageWindowRight(m_driver));
+    const char *donor = "QRadioButton:Donor", *acceptor = "QRadioButton:Acceptor";
+    ASSERT_EQ(m_driver.Checked(kMain, kTitle, donor).Field(0), "1") << m_driver.Checked(kMain, kTitle, donor);
+    // The warning's words after OK on it.
+    const auto warned = [&] {
+        std::string words;
+        if (!m_driver.Wait("QDialog", "Warning", 20s))
+            return words;
+        for (const std::string& text : m_driver.Text("QDialog", "Warning").fields)
+            words += text + " ";
+        EXPECT_TRUE(m_driver.Click("QDialog", "Warning", "QPushButton:OK"));
+        EXPECT_TRUE(m_driver.Gone("QDialog", "Warning"));
+        return words;
+    };
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command31002"));
+    EXPECT_NE(warned().find("The acceptor setting is not stored yet."), std::string::npos);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, acceptor));
+    EXPECT_NE(warned().find("The donor setting uses too many channels"), std::string::npos);
+    EXPECT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, donor).Field(0) == "1"; }, 10s));
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, acceptor).Field(0), "0");
+    Picture(kMain, kTitle, "fret-refused-choice");
+    EndDecliningToSave(m_driver, *program);
+}
+
 // The Scan Format panel opened over the acceptor-bleaching page makes the main window wait: the tool
 // bar's navigation beside the wizard, Forward as well as its neighbours, then looks greyed, none of it
 // drawn as dark as a usable button's caption. Forward is usable before: the page is come back to from

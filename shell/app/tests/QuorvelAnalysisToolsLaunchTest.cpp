@@ -1782,6 +1782,41 @@ TEST_F(QuorvelFrapTest, TheImageWindowShowsTheSeriesWhileTheWizardScansItAndAfte
     Finish();
 }
 
+// An annotation sheet opened from the image window with the bleach region drawn becomes the active
+// window; a press on the wizard's page, as to reach its sliders, makes the image window beside it the one
+// the page works on again: the page's region buttons are live and Run scans the series into that window.
+TEST_F(QuorvelFrapTest, APressOnThePageAfterAnAnnotationSheetOpenedKeepsTheImageWindowForTheSeries) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-after-sheet";
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"1", "1", "2"}));
+    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
+    const char* annotate = "#command35066";
+    ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, annotate).Field(0) == "1"; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, annotate));
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }, 20s));
+    // Whether the page's own Rect, not the image window's, is live.
+    const auto pagesRectLive = [&] {
+        const std::optional<WidgetPlace> page = m_driver.Place(kMain, kTitle, "#WizardPage");
+        for (const char* ordinal : {"[1]", "[2]", "[3]"}) {
+            const std::string rect = std::string("#command35062") + ordinal;
+            const std::optional<WidgetPlace> button = m_driver.Place(kMain, kTitle, rect);
+            if (page && button && button->whole.x >= page->whole.x &&
+                button->whole.x + button->whole.width <= page->whole.x + page->whole.width &&
+                button->whole.y >= page->whole.y &&
+                button->whole.y + button->whole.height <= page->whole.y + page->whole.height)
+                return m_driver.Enabled(kMain, kTitle, rect).Field(0) == "1";
+        }
+        return false;
+    };
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WizardPage", 0.02, 0.98));
+    EXPECT_TRUE(Eventually(pagesRectLive, 20s)) << "the page's region buttons stay grey";
+    Picture(kMain, kTitle, "3-page-pressed", topic);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    Finish();
+}
+
 // After a series of two channels the result page shows where a person looks the start of both
 // channels' results, with no scrolling: their headings and their first row.
 TEST_F(QuorvelFrapTest, TheResultPageShowsTheFirstRowsOfBothChannels) {

@@ -2433,6 +2433,27 @@ TEST_F(QuorvelCutTextsLaunchTest,
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The FRET page's frames about its configuration buttons and its donor and acceptor choice stand whole in
+// the page's column at both sizes, as the FRAP page's frame about the same buttons does: the frames are
+// wider than the column's usual width.
+TEST_F(QuorvelCutTextsLaunchTest, TheFretPagesConfigurationFramesStandWholeInItsColumnAtBothSizes) {
+    Start("fret-frames");
+    bool movedAside = false;
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        const char* choice = "QGroupBox:Active Configuration";
+        ASSERT_NO_FATAL_FAILURE(OpenTheWizardPage(m_driver, "FRET by Acceptor Bleaching", choice));
+        if (!movedAside) {
+            ASSERT_TRUE(movedAside = MoveTheImageWindowBesideTheApplication(m_driver));
+        }
+        Picture(m_driver, kMain, kTitle, std::string("fret-frames-") + size.name);
+        const std::optional<WidgetPlace> frame = m_driver.Place(kMain, kTitle, choice);
+        EXPECT_TRUE(frame && frame->WhollyInSight()) << m_driver.Geometry(kMain, kTitle, choice);
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // A physiology run asked for a frame every second, where the scan needs longer: the form's note of the
 // frames' pace reads whole at both sizes, each of its lines in sight.
 TEST_F(QuorvelCutTextsLaunchTest, ThePhysiologyFormsPaceNoteShowsWholeAtBothSizes) {
