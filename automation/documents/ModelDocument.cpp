@@ -140,13 +140,13 @@ void CModelDocument::SetPathName(const CString& path, bool /*addToRecentList*/) 
         SetName(CString(title));
 }
 
-bool CModelDocument::MayClose() {
-    CMirellApplicationFace* application = Application();
-    return !(application && application->IsBusy());
+bool CModelDocument::MayClose() const {
+    const CMirellApplicationFace* application = Application();
+    return !(application && application->IsBusyWith(*this));
 }
 
 void CModelDocument::CloseModel() {
-    // A running scan or job writes into the documents: nothing closes under it.
+    // A running scan or job writes into its document: that one does not close under it.
     if (!MayClose())
         return;
     CModel* parent = GetParent();
