@@ -77,6 +77,7 @@ bool CModelDocument::Save() {
     const ProgressEnder ender(*this);
     RefuseWhenNothingToSave(109);
     const bool written = DoSave();
+    m_stored = m_stored || written;
     UpdateGUI();
     return written;
 }
@@ -88,6 +89,7 @@ bool CModelDocument::SaveAs(const CString& path, const SFileFormat& format) {
     MarkAllModified(true);
     if (!DoSaveAs(path, format))
         return false;
+    m_stored = true;
     if (CMirellApplicationFace* application = Application()) {
         if (CLastRecent* recent = application->GetRecentList())
             recent->AddFile(path);
