@@ -12,13 +12,11 @@
 #include "shell/frames/FrameMirellViewer.h"
 #include "shell/views/ViewViewerLUT.h"
 #include "workspace/core/DescriptorSurface.h"
-#include "workspace/core/MessageBox.h"
 
 namespace {
 
 // The class library's title of an open dialog.
 constexpr const wchar_t* kOpenTitle = L"Open";
-constexpr UINT kInformationStyle = 0x840;
 
 CModelImageViewer* ActiveViewer() {
     return dynamic_cast<CModelImageViewer*>(TheApplication().GetImageViewer());
@@ -35,18 +33,6 @@ CViewViewerLUT* ActiveLUTStrip() {
 int32_t FirstShownChannel(CModelImageViewer& viewer) {
     const int32_t number = viewer.GetEnabledChannelNumber(0);
     return number > 0 && number <= viewer.GetChannelCount() ? number - 1 : 0;
-}
-
-// A document saved before whose file has left its place is saved through Save As: the person is told why
-// he is asked where.
-void SayWhenTheFileIsGone(CModelDocument& document) {
-    if (!document.HasLostItsFile())
-        return;
-    CString text;
-    text.Format(L"%s is no longer at\n%s\nIts file or folder was moved, renamed or deleted: choose where to "
-                L"save it.",
-                document.GetName().GetString(), document.PathName().GetString());
-    ShowMessageBox(text.Str(), nullptr, kInformationStyle);
 }
 
 } // namespace
