@@ -241,10 +241,10 @@ void CROIInteractor::PassClickOn(POINT point) {
         return;
     const QPointF local = target->mapFromGlobal(QPointF(global));
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-        QCoreApplication::postEvent(target, new QMouseEvent(type, local, QPointF(global), Qt::LeftButton,
-                                                            type == QEvent::MouseButtonPress ? Qt::LeftButton
-                                                                                             : Qt::NoButton,
-                                                            Qt::NoModifier));
+        QCoreApplication::postEvent(
+            target, new QMouseEvent(type, local, QPointF(global), Qt::LeftButton,
+                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                    Qt::NoModifier));
 }
 
 bool CROIInteractor::IsInsideImage(SROIPoint point) {

@@ -888,7 +888,8 @@ TEST_F(QuorvelAcquisitionLaunchTest, AScanButtonPressedWhileTheTimeSeriesWaitsFo
 // While a time series scans into the first experiment, File > Close of the second, brought in front from
 // the Window menu and answered No to its save question, closes it and the series goes on; File > Close of
 // the experiment the series scans into says why it stays, before any save question.
-TEST_F(QuorvelAcquisitionLaunchTest, FileCloseDuringASeriesClosesAnotherExperimentAndSaysWhyTheScannedOneStays) {
+TEST_F(QuorvelAcquisitionLaunchTest,
+       FileCloseDuringASeriesClosesAnotherExperimentAndSaysWhyTheScannedOneStays) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "close-during-series");
     ASSERT_TRUE(program);

@@ -112,7 +112,8 @@ TEST_F(QuorvelReadingsLaunchTest, CtrlSAfterTheExperimentsFolderWasRenamedSaysWh
     ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
     // Saved once the window bears the new name.
     ASSERT_TRUE(Eventually([&] {
-        return fs::exists(saved) && WindowTitles() == std::vector<std::string>{"Experiment: moving.xvk  (Image001)"};
+        return fs::exists(saved) &&
+               WindowTitles() == std::vector<std::string>{"Experiment: moving.xvk  (Image001)"};
     }));
 
     // Renamed as a file manager renames it; another scan changes the experiment.
