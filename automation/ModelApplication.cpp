@@ -416,6 +416,14 @@ bool CModelApplication::IsBusy() const {
     return (m_pScanner && m_pScanner->IsScanRunning()) || (m_pJobs && m_pJobs->IsBusy());
 }
 
+bool CModelApplication::IsBusyWith(const CModel& document) const {
+    if (!IsBusy())
+        return false;
+    // Scans and jobs run from the job list, for the experiment that was active at their start.
+    const CMirellExperiment* target = m_pJobs ? m_pJobs->GetTargetExperiment() : nullptr;
+    return target == nullptr || target == dynamic_cast<const CMirellExperiment*>(&document);
+}
+
 bool CModelApplication::IsHardwareBusy() const {
     return !(m_pScanner && m_pScanner->IsVirtualMode()) && IsBusy();
 }

@@ -87,6 +87,7 @@ public:
     void SetActiveDocument(CModel* document) override;
     // While the scanner model reports a running scan or bleach, or a job runs.
     bool IsBusy() const override;
+    bool IsBusyWith(const CModel& document) const override;
     // Whether the start-up's check found the microscope stand usable.
     bool IsMicroscopeUsable() const { return m_bMicroscopeUsable; }
     void SetMicroscopeUsable(bool usable) { m_bMicroscopeUsable = usable; }

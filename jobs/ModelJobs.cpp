@@ -130,6 +130,7 @@ bool CModelJobs::DeleteAllJobs() {
 }
 
 void CModelJobs::SetTargetExperiment(CMirellExperiment* experiment) {
+    m_target = experiment;
     for (const auto& job : m_jobs)
         job->SetExperiment(experiment);
 }

@@ -32,6 +32,8 @@ public:
     // Refused while a job runs.
     bool DeleteAllJobs();
     void SetTargetExperiment(CMirellExperiment* experiment);
+    // The experiment the last start gave the jobs: the one a running scan or job writes into.
+    const CMirellExperiment* GetTargetExperiment() const { return m_target; }
     CMirellJob* GetCurrentJob() const { return m_current; }
     // The job that the job thread runs now; null between runs. The current job may change meanwhile.
     CMirellJob* GetRunningJob() const { return m_running; }
@@ -111,6 +113,7 @@ private:
     std::atomic<CMirellJob*> m_current{nullptr};
     // Set by the job thread for the length of a run.
     std::atomic<CMirellJob*> m_running{nullptr};
+    const CMirellExperiment* m_target = nullptr;
     std::unique_ptr<CModelJobThreadDispatcher> m_dispatcher;
     CJobStartEvent m_startEvent;
     platform::ManualResetEvent m_finishedEvent;

@@ -16,6 +16,9 @@ public:
     virtual void UpdateGUI() = 0;
     // While a scan, a bleach or a job runs.
     virtual bool IsBusy() const { return false; }
+    // While a scan, a bleach or a job may write into the document: the one it runs for, any when that is
+    // not known.
+    virtual bool IsBusyWith(const CModel& /*document*/) const { return IsBusy(); }
     virtual CModel* GetActiveDocument() const { return nullptr; }
     virtual void SetActiveDocument(CModel*) {}
     virtual CModel* GetActiveView() const { return nullptr; }

@@ -77,6 +77,7 @@ bool CModelDocument::Save() {
     const ProgressEnder ender(*this);
     RefuseWhenNothingToSave(109);
     const bool written = DoSave();
+    m_stored = m_stored || written;
     UpdateGUI();
     return written;
 }
@@ -88,6 +89,7 @@ bool CModelDocument::SaveAs(const CString& path, const SFileFormat& format) {
     MarkAllModified(true);
     if (!DoSaveAs(path, format))
         return false;
+    m_stored = true;
     if (CMirellApplicationFace* application = Application()) {
         if (CLastRecent* recent = application->GetRecentList())
             recent->AddFile(path);
@@ -140,13 +142,13 @@ void CModelDocument::SetPathName(const CString& path, bool /*addToRecentList*/) 
         SetName(CString(title));
 }
 
-bool CModelDocument::MayClose() {
-    CMirellApplicationFace* application = Application();
-    return !(application && application->IsBusy());
+bool CModelDocument::MayClose() const {
+    const CMirellApplicationFace* application = Application();
+    return !(application && application->IsBusyWith(*this));
 }
 
 void CModelDocument::CloseModel() {
-    // A running scan or job writes into the documents: nothing closes under it.
+    // A running scan or job writes into its document: that one does not close under it.
     if (!MayClose())
         return;
     CModel* parent = GetParent();

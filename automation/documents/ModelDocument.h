@@ -64,11 +64,15 @@ public:
 
     CString GetName() const { return m_name; }
     const CString& PathName() const { return m_pathName; }
+    // Whether the file the document was read from or saved to has left its path since: moved, renamed or
+    // deleted, its folder too.
+    bool HasLostItsFile() { return m_stored && !FileExists(); }
     // Detaches the document from its collection, activates another and releases the collection's hold;
-    // does nothing while the application is busy (MayClose).
+    // does nothing while a scan or job works on the document (MayClose).
     void CloseModel() override;
-    // False while a scan, bleach or job runs; what the user and the automation caller are told then.
-    static bool MayClose();
+    // False while a scan, bleach or job runs for this document; what the user and the automation caller
+    // are told then.
+    bool MayClose() const;
     static constexpr const wchar_t* kScanRunningText = L"Can't close the document during a running scan !";
 
     // The folder part of a path: up to its last "/", the whole path when it has none after its first
@@ -96,9 +100,12 @@ protected:
 
     // The text, or E_POINTER.
     static HRESULT ReturnText(BSTR* out, const CString& text);
+    // Its path held its file: the document was read from there.
+    void MarkStored() { m_stored = true; }
 
 private:
     CString m_name;
     CString m_pathName;
     bool m_modified = false;
+    bool m_stored = false;
 };

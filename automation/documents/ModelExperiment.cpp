@@ -405,6 +405,7 @@ bool CModelExperiment::Load(const CString& path) {
                     GetPathName().GetString(), UnreadImageLines(unread).GetString());
         ShowMessageBox(text.Str(), nullptr, SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconWarning);
     }
+    MarkStored();
     return true;
 }
 

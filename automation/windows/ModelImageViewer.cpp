@@ -213,11 +213,9 @@ bool CModelImageViewer::CanSelectSlice() const {
 }
 
 void CModelImageViewer::CloseModel() {
-    if (IsApplicationBusy())
-        return;
     auto* views = dynamic_cast<CModelViews*>(GetParent());
     auto* document = dynamic_cast<CModelDocument*>(GetDocument());
-    if (!views || !document)
+    if (!views || !document || !document->MayClose())
         return;
     StopMovie();
     Unsubscribe();

@@ -71,8 +71,11 @@ bool CGUIActionSave::IsEnabled(const NMHDR*) {
 
 bool CGUIActionSave::FillCommands(CCommands* commands, UINT, const NMHDR*) {
     CModelDocument* document = ActiveDocumentModel();
-    if (!document || !document->CanSaveToOwnPath())
+    if (!document || !document->CanSaveToOwnPath()) {
+        if (document)
+            SayWhenTheFileIsGone(*document);
         return FillSaveAsCommands(commands);
+    }
     ShowProgressView(kProgressSaving);
     commands->Add(new CCmdSaveFile());
     TheApplication().UpdateGUI();

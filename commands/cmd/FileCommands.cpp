@@ -69,14 +69,14 @@ CCmdFileClose::CCmdFileClose(bool asked) : m_bAsked(asked) {
 }
 
 void CCmdFileClose::Execute(bool) {
-    if (!CModelDocument::MayClose()) {
+    CModelDocument* document = ActiveDocumentModel();
+    if (!document)
+        return;
+    if (!document->MayClose()) {
         ShowMessageBox(CModelDocument::kScanRunningText, nullptr, kScanRunningStyle);
         SetRecordMacro(false);
         return;
     }
-    CModelDocument* document = ActiveDocumentModel();
-    if (!document)
-        return;
     if (!m_bAsked && document->IsModified() && !OfferToSaveBeforeClosing(*document)) {
         SetRecordMacro(false);
         return;

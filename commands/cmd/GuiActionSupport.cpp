@@ -23,6 +23,7 @@ constexpr const wchar_t* kExperimentExtension = L".xvk";
 constexpr const wchar_t* kSaveAsTitle = L"Save As";
 constexpr UINT kQuestionStyle = 0x884;
 constexpr UINT kLimitStyle = 0x840;
+constexpr UINT kInformationStyle = 0x840;
 // The dot and the three letters of the extension, and the separator before the file name.
 constexpr int kExtensionAndSeparatorLength = 1 + 4;
 
@@ -180,6 +181,16 @@ bool CGUIActionSupport::AskSaveFileName() {
     m_sFileName = PreparedPath(choice.path, extension, m_madeFolders);
     m_nSelectedFormat = choice.filterIndex - 1;
     return true;
+}
+
+void CGUIActionSupport::SayWhenTheFileIsGone(CModelDocument& document) {
+    if (!document.HasLostItsFile())
+        return;
+    CString text;
+    text.Format(L"%s is no longer at\n%s\nIts file or folder was moved, renamed or deleted: choose where to "
+                L"save it.",
+                document.GetName().GetString(), document.PathName().GetString());
+    ShowMessageBox(text.Str(), nullptr, kInformationStyle);
 }
 
 bool CGUIActionSupport::SaveDocumentAs(CModelDocument* document) {

@@ -32,6 +32,9 @@ public:
     // The save dialog for the document, which is saved at once through the command logic when the
     // operator confirms. False for null and for a cancelled dialog.
     bool SaveDocumentAs(CModelDocument* document);
+    // Where a save of the document falls back to the save dialog because the file it was read from or
+    // saved to has left its place, the operator is told why he is asked where.
+    static void SayWhenTheFileIsGone(CModelDocument& document);
     // Opens the progress view and appends the save-as command of the last dialog's choice (for the
     // active document); true.
     bool AddSaveAsCommand(CCommands* commands);

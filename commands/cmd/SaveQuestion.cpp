@@ -55,10 +55,13 @@ bool OfferToSaveBeforeClosing(CModelDocument& document) {
     try {
         switch (answer) {
         case kMessageBoxFirstButton:
-            if (document.CanSaveToOwnPath())
+            if (document.CanSaveToOwnPath()) {
                 document.CModelDocument::Save();
-            else if (!CGUIActionSupport().SaveDocumentAs(&document))
-                return false;
+            } else {
+                CGUIActionSupport::SayWhenTheFileIsGone(document);
+                if (!CGUIActionSupport().SaveDocumentAs(&document))
+                    return false;
+            }
             // A save that wrote nothing leaves the changes: the document stays.
             return !document.IsModified();
         case kMessageBoxThirdButton:

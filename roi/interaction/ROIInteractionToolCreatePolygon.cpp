@@ -80,6 +80,14 @@ void CROIInteractionToolCreatePolygon::Start(CROIInteractor& interactor, SROIPoi
 }
 
 void CROIInteractionToolCreatePolygon::OnLButtonDown(CROIInteractor& interactor, UINT flags, POINT point) {
+    // While it is drawn the window holds the mouse: a click elsewhere in the program, on a page's tab or a
+    // tool button, finishes it as a double-click does and then goes where it was aimed.
+    if (ActiveContour(interactor) && !interactor.IsInsideWindow(point)) {
+        FinishOrDrop(interactor);
+        interactor.Invalidate(nullptr);
+        interactor.PassClickOn(point);
+        return;
+    }
     CROIInteractionTool::OnLButtonDown(interactor, flags, point);
     SROIPoint p{double(point.x), double(point.y)};
     interactor.WindowToImage(p);
@@ -89,13 +97,7 @@ void CROIInteractionToolCreatePolygon::OnLButtonDown(CROIInteractor& interactor,
     if (!contour) {
         Start(interactor, p);
     } else if (p == VertexOf(*contour, 0)) {
-        Finish(interactor);
-        CPSRepContour* finished = ActiveContour(interactor);
-        if (finished && finished->GetVertexCount() == 2) {
-            interactor.DeleteSelected();
-            interactor.ResetShapeMode();
-        }
-        m_activeROI = nullptr;
+        FinishOrDrop(interactor);
     } else if (!contour->IsClosed()) {
         AppendVertex(interactor, p);
     }
@@ -133,6 +135,16 @@ void CROIInteractionToolCreatePolygon::OnMouseMove(CROIInteractor& interactor, U
 void CROIInteractionToolCreatePolygon::OnLButtonDblClk(CROIInteractor& interactor, UINT, POINT) {
     if (ActiveContour(interactor))
         Finish(interactor);
+    m_activeROI = nullptr;
+}
+
+void CROIInteractionToolCreatePolygon::FinishOrDrop(CROIInteractor& interactor) {
+    Finish(interactor);
+    CPSRepContour* finished = ActiveContour(interactor);
+    if (finished && finished->GetVertexCount() == 2) {
+        interactor.DeleteSelected();
+        interactor.ResetShapeMode();
+    }
     m_activeROI = nullptr;
 }
 

@@ -24,6 +24,8 @@ protected:
     void FollowPointer(CROIInteractor& interactor, UINT flags, SROIPoint point);
     // Restores the handles, centres the rotation, updates the real-world values and commits.
     void Complete(CROIInteractor& interactor);
+    // Finishes the shape; one of a single point is deleted.
+    void FinishOrDrop(CROIInteractor& interactor);
 
     int m_savedHandleMode = 0;
 

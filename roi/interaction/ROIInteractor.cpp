@@ -9,6 +9,8 @@
 #include "roi/interaction/ROIInteractionTranslator.h"
 #include "roi/interaction/ROIViewWindow.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QWidget>
 #include <cmath>
 
@@ -222,6 +224,27 @@ void CROIInteractor::ClampToImage(SROIPoint& point) {
 void CROIInteractor::ClampRectToImage(SROIRect& rect) {
     if (GetTranslator())
         rect = GetContext().KeepRectInBounds(rect);
+}
+
+bool CROIInteractor::IsInsideWindow(POINT point) {
+    const QWidget* window = platform::WidgetOf<QWidget>(GetWindow());
+    return window && window->rect().contains(point.x, point.y);
+}
+
+void CROIInteractor::PassClickOn(POINT point) {
+    const QWidget* window = platform::WidgetOf<QWidget>(GetWindow());
+    if (!window)
+        return;
+    const QPoint global = window->mapToGlobal(QPoint(point.x, point.y));
+    QWidget* target = QApplication::widgetAt(global);
+    if (!target || target == window)
+        return;
+    const QPointF local = target->mapFromGlobal(QPointF(global));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            target, new QMouseEvent(type, local, QPointF(global), Qt::LeftButton,
+                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                    Qt::NoModifier));
 }
 
 bool CROIInteractor::IsInsideImage(SROIPoint point) {

@@ -67,6 +67,10 @@ public:
     void ClampToImage(SROIPoint& point);
     void ClampRectToImage(SROIRect& rect);
     bool IsInsideImage(SROIPoint point);
+    // The point in window pixels: whether it lies in the window, and a click there handed to the widget
+    // of the program that lies under it (a click the window took while it held the mouse).
+    bool IsInsideWindow(POINT point);
+    void PassClickOn(POINT point);
     // Seven window pixels along x in image units.
     double GetCloseDistance();
     // A handle of a selected ROI first, then the topmost visible ROI near the point.

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr UINT kNoticeStyle = 0x800;
+constexpr UINT kScanRunningStyle = 0x821;
 
 bool MacroRunsModally() {
     const CMyAppClass* app = CMyAppClass::GetApp();
@@ -47,6 +48,16 @@ CModelDocument* DocumentToOffer(CModel* window) {
 
 bool IsAnswered(const AnsweredDocuments& answered, const CModelDocument* document) {
     return std::find(answered.begin(), answered.end(), document) != answered.end();
+}
+
+// Refused before the save question, whose answer could not be followed.
+bool RefuseWhileScanWritesInto(CModel* window) {
+    const auto* view = dynamic_cast<CModelView*>(window);
+    const auto* document = view ? dynamic_cast<CModelDocument*>(view->GetDocument()) : nullptr;
+    if (!document || document->MayClose())
+        return false;
+    ShowMessageBox(CModelDocument::kScanRunningText, nullptr, kScanRunningStyle);
+    return true;
 }
 
 } // namespace
@@ -109,7 +120,7 @@ bool CMirellFrameWnd::RefuseWhileMacroRuns() {
 }
 
 bool CMirellFrameWnd::CloseDocumentWindow(bool immediately, const AnsweredDocuments& answered) {
-    if (RefuseWhileMacroRuns())
+    if (RefuseWhileMacroRuns() || RefuseWhileScanWritesInto(GetModel()))
         return false;
     if (!OfferToSave(DocumentToOffer(GetModel()), answered))
         return false;

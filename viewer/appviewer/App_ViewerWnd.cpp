@@ -330,6 +330,10 @@ void CApp_ViewerWnd::OnDestroy() {
 }
 
 void CApp_ViewerWnd::PickInteractorAt(POINT point) {
+    // While a shape being drawn holds the mouse, the pointer beside the window stays with the shape's
+    // interactor: a press there ends the shape.
+    if (QWidget::mouseGrabber() == this && !rect().contains(point.x, point.y))
+        return;
     CApp_ViewerLayouter* layouter = ValidLayouter();
     CApp_ViewerInteractor* interactor = layouter ? layouter->GetInteractorAt(point) : nullptr;
     m_interactor = CLValidObject<0>::IsValid(interactor) ? interactor : nullptr;

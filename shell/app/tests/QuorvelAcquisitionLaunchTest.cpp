@@ -885,6 +885,47 @@ TEST_F(QuorvelAcquisitionLaunchTest, AScanButtonPressedWhileTheTimeSeriesWaitsFo
     EndDecliningToSave(m_driver, *program);
 }
 
+// While a time series scans into the first experiment, File > Close of the second, brought in front from
+// the Window menu and answered No to its save question, closes it and the series goes on; File > Close of
+// the experiment the series scans into says why it stays, before any save question.
+TEST_F(QuorvelAcquisitionLaunchTest,
+       FileCloseDuringASeriesClosesAnotherExperimentAndSaysWhyTheScannedOneStays) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "close-during-series");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanThroughMenu("Single scan", 1));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return ExperimentCount() == 2; }));
+    ASSERT_NO_FATAL_FAILURE(ScanThroughMenu("Single scan", 1));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    // Eight frames, 30 s apart: the series runs through what follows.
+    OpenTheTimeSeriesPanelInXyt();
+    ASSERT_NO_FATAL_FAILURE(FillTheTimeSeriesPanel(
+        {{"@2000", "0"}, {"@2001", "0"}, {"@2002", "30"}, {"@2003", "0"}, {"@2004", "8"}}));
+    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
+    ClosePanel(kTimeSeriesPanel, "@35225");
+    const char* series = "#command36401";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, series));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanSeries; }, 60s));
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment2.xvk  (Image001)"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    const std::string asked = AnswerOwnBox("Quorvel - Question", "No");
+    EXPECT_NE(asked.find("Experiment2.xvk"), std::string::npos) << asked;
+    ASSERT_TRUE(Eventually([&] { return ExperimentCount() == 1; }, 10s)) << "the second experiment stays";
+    EXPECT_EQ(ScannerState(), eScanSeries) << "the series ended";
+    Picture(kMain, kTitle, "closed-during-series");
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    EXPECT_EQ(AnswerOwnBox("Quorvel - Warning", "OK"), "Can't close the document during a running scan !");
+    EXPECT_FALSE(m_driver.Wait("QDialog", "Quorvel - Question", 0ms)) << m_driver.Windows();
+    EXPECT_EQ(ExperimentCount(), 1);
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, series));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }, 20s));
+    EndDecliningToSave(m_driver, *program);
+}
+
 // A time-lapse put on the tool bar through Customize, of two lapses that lead to each other, the first
 // pausing 30 s after its scan, each scanning the time series set in the panel. Series shows
 // latched while it runs, in a lapse's scan and in the pause between lapses, and a press there stops the

@@ -656,6 +656,35 @@ TEST_F(QuorvelMeasurementLaunchTest, TheQuantifyTablesAreasOfATinyAndALargeRegio
     End(*program);
 }
 
+// With a polygon being drawn in Stack Profile's viewer, the window that draws it holds the mouse: the
+// Statistics tab clicked with the display's pointer finishes the polygon and opens, offering it beside the
+// rectangle drawn before.
+TEST_F(QuorvelMeasurementLaunchTest, TheStackProfilesStatisticsTabOpensOnAClickWhileAPolygonIsDrawn) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "stack-profile-polygon");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(StartAStackFromTheSeriesPanel(m_driver));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_NO_FATAL_FAILURE(OpenTheQuantifyTool("Stack Profile"));
+    const char* viewer = "#QuantificationViewer";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Rect"));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, viewer, 0.35, 0.3, 0.45, 0.45));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Poly"));
+    for (const auto& [x, y] : {std::pair{0.55, 0.5}, {0.62, 0.55}, {0.58, 0.68}})
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, viewer, x, y)) << x << ", " << y;
+    Picture(kMain, kTitle, "stack-profile-polygon-open");
+
+    ASSERT_TRUE(ClickWithThePointer(display, kMain, kTitle, ":Statistics"));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, ":Table Settings").ok; }, 20s))
+        << "the Statistics tab did not open";
+    const auto offered = [&](const char* entry) {
+        return m_driver.Text(kMain, kTitle, std::string(":") + entry).ok;
+    };
+    EXPECT_TRUE(Eventually([&] { return offered("ROI 1") && offered("ROI 2"); }, 20s));
+    Picture(kMain, kTitle, "stack-profile-polygon-statistics");
+    End(*program);
+}
+
 // The histogram's regions belong to the image of the experiment they were drawn on: once that experiment
 // is closed its statistics name none of them, and a new experiment's scanned image shows none.
 TEST_F(QuorvelMeasurementLaunchTest, TheHistogramNeitherListsNorDrawsTheRegionsOfAClosedExperiment) {

@@ -81,6 +81,64 @@ TEST_F(QuorvelReadingsLaunchTest, CtrlSSavesOnlyWhenTheSaveEntryDoes) {
     EndDecliningToSave(m_driver, *program);
 }
 
+// An experiment whose folder was renamed on disk while it is open has no file to save into: Ctrl+S, and Yes
+// to File > Close's save question, say so, naming the place the file was at, before their Save As asks
+// where; cancelled, nothing is written and the experiment stays open.
+TEST_F(QuorvelReadingsLaunchTest, CtrlSAfterTheExperimentsFolderWasRenamedSaysWhyItAsksWhere) {
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "renamed-folder");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    const fs::path scans = Root() / "home" / "Scans", saved = scans / "moving" / "moving.xvk";
+    const fs::path moved = scans / "moved";
+    fs::create_directories(scans);
+    ASSERT_TRUE(m_driver.Key({"Ctrl+S"}));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+    ASSERT_TRUE(m_driver.Type(saved.parent_path().string()));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    // Saved once the window bears the new name.
+    ASSERT_TRUE(Eventually([&] {
+        return fs::exists(saved) &&
+               WindowTitles() == std::vector<std::string>{"Experiment: moving.xvk  (Image001)"};
+    }));
+
+    // Renamed as a file manager renames it; another scan changes the experiment.
+    fs::rename(saved.parent_path(), moved);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanIdle; }, 120s));
+    const struct {
+        const char* way;
+        bool byClosing;
+    } kSaves[] = {{"ctrl-s", false}, {"close-yes", true}};
+    for (const auto& save : kSaves) {
+        SCOPED_TRACE(save.way);
+        if (save.byClosing) {
+            const char* question = "Quorvel - Question";
+            ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+            ASSERT_TRUE(m_driver.Wait("QDialog", question, 20s)) << m_driver.Windows();
+            ASSERT_TRUE(m_driver.Click("QDialog", question, "QPushButton:Yes"));
+        } else {
+            ASSERT_TRUE(m_driver.Key({"Ctrl+S"}));
+        }
+        const char* box = "Quorvel - Information";
+        ASSERT_TRUE(m_driver.Wait("QDialog", box, 20s)) << m_driver.Windows();
+        Picture("QDialog", box, std::string("renamed-folder-") + save.way);
+        const std::string told = m_driver.Text("QDialog", box).Field(1);
+        EXPECT_NE(told.find("moving.xvk is no longer at " + saved.string() + " "), std::string::npos) << told;
+        EXPECT_NE(told.find("moved, renamed or deleted"), std::string::npos) << told;
+        EXPECT_FALSE(m_driver.Text("QFileDialog", "Save As")) << "asked where before saying why";
+        ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
+        ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+        ASSERT_TRUE(m_driver.Key({"Escape"}));
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+        EXPECT_FALSE(fs::exists(saved.parent_path()));
+        EXPECT_TRUE(fs::exists(moved / "moving.xvk"));
+        EXPECT_EQ(WindowTitles().size(), 1u) << "the experiment closed";
+    }
+    EndDecliningToSave(m_driver, *program);
+}
+
 // Save and Save As save only an experiment that has changed: one opened and unchanged since is on disk as
 // it stands. Their greyed entries say so where the mouse rests on them, and offer themselves again once
 // the experiment changes.
