@@ -1505,6 +1505,31 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AProjectionsHeaderSaysThereIsNoImageOnceT
     EXPECT_EQ(m_program->ExitCode(), 0);
 }
 
+// Extended Focus > Maximum Projection of a stack gives one plane, and its Image Properties say so as a
+// single scan's do: one section, no step between sections and no voxel depth.
+TEST_F(QuorvelAnalysisToolsLaunchTest, AMaximumProjectionsPropertiesDescribeOnePlane) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0, "1680x1050x24"));
+    ScanStack(3);
+    ASSERT_FALSE(HasFailure());
+    OpenOperation(kProcessMode, {"Process", "Extended Focus", "Maximum Projection"});
+    ASSERT_TRUE(ShowsSource("Series001"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Apply"));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Maximum").empty(); }, 60s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Maximum")), "right"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Properties"));
+    const char* properties = "Image Properties";
+    ASSERT_TRUE(m_driver.Wait("QDialog", properties));
+    const std::string report = m_driver.Text("QDialog", properties, "QTextBrowser").Field(0);
+    Picture("QDialog", properties, "maximum-projection-properties");
+    for (const char* shown : {"Section Z 1 ", "StepSize 0.00 \xC2\xB5m", "Voxel-Depth 0.00 \xC2\xB5m"})
+        EXPECT_NE(report.find(shown), std::string::npos) << shown << " in " << report;
+    ASSERT_TRUE(m_driver.Click("QDialog", properties, "QPushButton:Close"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", properties, 10s));
+    Finish();
+}
+
 // Apply pressed with the pointer resting on it: the projection becomes the chosen image, which is no stack,
 // and the form greys; the header at once says why instead of what the greyed Apply would do.
 TEST_F(QuorvelAnalysisToolsLaunchTest, TheHeaderSaysWhyApplyGreyedUnderTheRestingPointer) {
