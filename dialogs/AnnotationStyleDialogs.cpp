@@ -43,7 +43,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {48, 16}; }
 };
 
-// The sample lines of the six pen styles, one at the middle of each radio button's row.
+// The sample lines of the six pen styles, one at the middle of each radio button's row. The last style
+// draws no line at all, so its row names it instead.
 void DrawPenSamples(QWidget& dialog, int from, int to, int width) {
     CDC dc(static_cast<QPaintDevice&>(dialog));
     for (size_t i = 0; i < CPenStyleRadios::kIds.size(); ++i) {
@@ -51,6 +52,12 @@ void DrawPenSamples(QWidget& dialog, int from, int to, int width) {
         if (!radio)
             continue;
         const int y = radio->geometry().center().y();
+        if (i == CPenStyleRadios::kNoLine) {
+            dc.Painter().setPen(Qt::black);
+            dc.Painter().drawText(QRect(from, radio->geometry().top(), to - from, radio->height()),
+                                  Qt::AlignCenter, QStringLiteral("None"));
+            continue;
+        }
         const LogPen old = dc.SelectPen({int(i), width, RGB(0, 0, 0)});
         dc.MoveTo(from, y);
         dc.LineTo(to, y);

@@ -29,6 +29,8 @@ protected:
 class CPenStyleRadios {
 public:
     static constexpr std::array<UINT, 6> kIds{1192, 1036, 1037, 1038, 1039, 1197};
+    // The pen style that draws no line.
+    static constexpr size_t kNoLine = 5;
     CPenStyleRadios(QWidget& dialog, QRect firstButton, int spacing, bool labelled);
     // -1 checks none.
     void SetIndex(int32_t index);

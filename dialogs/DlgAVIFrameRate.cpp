@@ -33,10 +33,16 @@ CDialog_AVIFrameRate::CDialog_AVIFrameRate(QWidget* parent) : CLDialogEx(kId, pa
     AddItem<CLUpDownCtrl>(*this, *grid, kItemUpDown, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Frames per second"), this), 0, 2);
     AddItem<QSlider>(*this, *grid, kItemSlider, 1, 0)->setOrientation(Qt::Horizontal);
-    auto* ok = AddItem<QPushButton>(*this, *grid, IDOK, 2, 1);
+    // The rate is the movie file's own, not the playing speed of the image window's Movie tab, whose
+    // differing rate would otherwise look ignored.
+    auto* note = new QLabel(QStringLiteral("The movie file's own rate, kept for the next export.\n"
+                                           "The Movie tab's rate sets only how the image window plays."),
+                            this);
+    grid->addWidget(note, 2, 0, 1, 3);
+    auto* ok = AddItem<QPushButton>(*this, *grid, IDOK, 3, 1);
     ok->setText(QStringLiteral("OK"));
     ok->setDefault(true);
-    auto* cancel = AddItem<QPushButton>(*this, *grid, IDCANCEL, 2, 2);
+    auto* cancel = AddItem<QPushButton>(*this, *grid, IDCANCEL, 3, 2);
     cancel->setText(QStringLiteral("Cancel"));
     connect(ok, &QPushButton::clicked, this, [this] { accept(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });

@@ -1,6 +1,7 @@
 #pragma once
 // Asks for the frame rate of an AVI export. The rate is one value for the whole program, 5 frames per
-// second at start; a typed rate takes effect at once, so Cancel keeps it too.
+// second at start, apart from the image windows' playing rates; a typed rate takes effect at once, so
+// Cancel keeps it too.
 
 #include "controls/exchange/ExchangeWindows.h"
 #include "platform/UiHooks.h"

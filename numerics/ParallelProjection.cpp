@@ -83,6 +83,21 @@ void ResizeKeepingSpacing(CNDDimensionSingle& dimension, uint32_t m) {
 
 namespace {
 
+// A projection is one plane: the records of the stack it was made from that its properties show as the
+// plane's own say one section, no step and no depth, as those of a single scan do.
+void DescribeOnePlane(CScannerSetting& setting) {
+    const std::lock_guard lock(setting.GetLock());
+    const auto rewrite = [&setting](const wchar_t* identifier, const CLVariant& value) {
+        const auto [from, to] = setting.equal_range(identifier);
+        for (auto record = from; record != to; ++record)
+            record->second.m_Variant = value;
+    };
+    rewrite(L"nSections", CLVariant(LONG(1)));
+    rewrite(L"dblStepSize", CLVariant(COleVariant(0.0)));
+    rewrite(L"dblVoxelZ", CLVariant(COleVariant(0.0)));
+    rewrite(L"dblSizeZ", CLVariant(COleVariant(0.0)));
+}
+
 template <typename T> std::unique_ptr<CSetImageAlgo> MakeFill(uint32_t bits) {
     return std::make_unique<CSetImageTemplate<T>>(bits);
 }
@@ -232,6 +247,8 @@ std::unique_ptr<CNDImageDescription> CParallelProjector::BuildTargetDescription(
         if (!target->AddDimension(angle, 0))
             return nullptr;
     }
+    if (CScannerSetting* setting = target->GetScannerSetting())
+        DescribeOnePlane(*setting);
     return target;
 }
 

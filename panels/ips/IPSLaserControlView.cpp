@@ -32,6 +32,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+#include <QTabBar>
 #include <algorithm>
 
 IMPLEMENT_DYNCREATE(CIPSLaserControlView, CObject)
@@ -86,6 +89,26 @@ CModelAotf* AotfModel(LONG kind) {
 LONG LineCount(CModelAotf* model) {
     return model != nullptr ? model->GetLaserLineCount() : 0;
 }
+
+// A path's tab, drawn as a tab of a tab bar: the checked one, whose page is shown, is the raised,
+// selected tab; a plain checkable button would draw it pressed in and the hidden ones raised.
+class CPathTab : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionTab option;
+        option.initFrom(this);
+        option.text = text();
+        option.shape = QTabBar::RoundedNorth;
+        option.position = QStyleOptionTab::OnlyOneTab;
+        if (isChecked())
+            option.state |= QStyle::State_Selected;
+        painter.drawControl(QStyle::CE_TabBarTab, option);
+    }
+};
 
 bool IsTabPage(UINT id) {
     return std::any_of(std::begin(kTabPaths), std::end(kTabPaths),
@@ -278,7 +301,7 @@ void CIPSLaserControlView::PutInFilterMode(CWndAOTFFilterSettings& page, EPath p
 }
 
 QPushButton* CIPSLaserControlView::CreateTab(EPath path, const CString& caption, const RECT& rect) {
-    auto* tab = new QPushButton(QString::fromStdWString(caption.Str()), this);
+    auto* tab = new CPathTab(QString::fromStdWString(caption.Str()), this);
     SetDlgCtrlID(*tab, kPathIds[path].pageId);
     tab->setCheckable(true);
     tab->setFont(ToQFont(SmallBoldFont()));

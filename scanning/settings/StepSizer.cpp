@@ -137,7 +137,9 @@ void CStepSizer::OnMessage(CLSubscriptive* message) {
     }
     if (dynamic_cast<TM_HW_Objective*>(message) || dynamic_cast<TM_SCN_ScanMode*>(message)) {
         Recompute();
-        if (m_activated)
+        // With one mark there is no span to fit: the sections the person sees stay, also when a
+        // wizard switches the scan mode and back.
+        if (m_activated && BothMarked())
             Apply();
     }
 }

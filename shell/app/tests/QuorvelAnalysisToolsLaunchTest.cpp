@@ -1002,6 +1002,69 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AProjectionsHeaderSaysThereIsNoImageOnceT
     EXPECT_EQ(m_program->ExitCode(), 0);
 }
 
+// A stack whose begin alone stays marked in the series panel: the FRAP wizard, opened and left for View,
+// switches the scan mode and back, and the panel's section count stays the one the person saw.
+TEST_F(QuorvelAnalysisToolsLaunchTest, AWizardOpenedAndLeftKeepsTheSectionsOfAStackMarkedAtOneEnd) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0, "1680x1050x24"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyz"));
+    const char* series = "Series Scan Overview";
+    const char *sectionsButton = "@3473", *endBox = "@3460";
+    const auto openThePanel = [&] {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+        ASSERT_TRUE(m_driver.Wait("QWidget", series));
+    };
+    const auto closeThePanel = [&] {
+        ASSERT_TRUE(m_driver.Click("QWidget", series, "@35219"));
+        ASSERT_TRUE(m_driver.Gone("QWidget", series));
+    };
+    ASSERT_NO_FATAL_FAILURE(openThePanel());
+    for (const auto& [field, value] : {std::pair{"@3463", "-20"}, std::pair{"@3464", "20"}})
+        TypeInto("QWidget", series, field, value, "Return");
+    ASSERT_TRUE(m_driver.Click("QWidget", series, endBox));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Checked("QWidget", series, endBox).Field(0) == "0"; }));
+    const std::string before = m_driver.Text("QWidget", series, sectionsButton).Field(0);
+    ASSERT_EQ(before.rfind("Sections: ", 0), 0u) << before;
+    ASSERT_NO_FATAL_FAILURE(closeThePanel());
+
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "FRAP"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+    ASSERT_TRUE(ChooseMode(m_driver, 0));
+    ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+
+    ASSERT_NO_FATAL_FAILURE(openThePanel());
+    EXPECT_TRUE(Eventually(
+        [&] { return m_driver.Text("QWidget", series, sectionsButton).Field(0) == before; }, 10s))
+        << m_driver.Text("QWidget", series, sectionsButton) << " instead of " << before;
+    Picture("QWidget", series, "sections-after-a-wizard");
+    ASSERT_NO_FATAL_FAILURE(closeThePanel());
+    Finish();
+}
+
+// Extended Focus > Maximum Projection of a stack gives one plane, and its Image Properties say so as a
+// single scan's do: one section, no step between sections and no voxel depth.
+TEST_F(QuorvelAnalysisToolsLaunchTest, AMaximumProjectionsPropertiesDescribeOnePlane) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0, "1680x1050x24"));
+    ScanStack(3);
+    ASSERT_FALSE(HasFailure());
+    OpenOperation(kProcessMode, {"Process", "Extended Focus", "Maximum Projection"});
+    ASSERT_TRUE(ShowsSource("Series001"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Apply"));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Maximum").empty(); }, 60s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Maximum")), "right"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Properties"));
+    const char* properties = "Image Properties";
+    ASSERT_TRUE(m_driver.Wait("QDialog", properties));
+    const std::string report = m_driver.Text("QDialog", properties, "QTextBrowser").Field(0);
+    Picture("QDialog", properties, "maximum-projection-properties");
+    for (const char* shown : {"Section Z 1 ", "StepSize 0.00 \xC2\xB5m", "Voxel-Depth 0.00 \xC2\xB5m"})
+        EXPECT_NE(report.find(shown), std::string::npos) << shown << " in " << report;
+    ASSERT_TRUE(m_driver.Click("QDialog", properties, "QPushButton:Close"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", properties, 10s));
+    Finish();
+}
+
 // Apply pressed with the pointer resting on it: the projection becomes the chosen image, which is no stack,
 // and the form greys; the header at once says why instead of what the greyed Apply would do.
 TEST_F(QuorvelAnalysisToolsLaunchTest, TheHeaderSaysWhyApplyGreyedUnderTheRestingPointer) {

@@ -1204,6 +1204,41 @@ TEST_F(QuorvelAnnotationSheetTest, ARectangleOrLineFromTheSheetsMenuIsDrawnWhere
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
+// A rectangle's Style dialog, opened from the rectangle's own menu, shows beside every Line Style radio
+// what that style draws: a sample line, and for the last style, which draws no line, its name.
+TEST_F(QuorvelAnnotationSheetTest, TheRectanglesStyleDialogShowsWhatEveryLineStyleDraws) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
+    ASSERT_TRUE(view);
+    const QPoint click = AddFromThePagesMenuAt("Rectangle", 0.5, 0.4);
+    const auto [x, y] = PageFraction(Rect(view->whole), click + QPoint(10, 10));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, x, y, "right"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Style")) << m_driver.Text("QMenu", "");
+    ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+    const char* dialog = "Styles";
+    const std::string group = "QGroupBox:Line Style";
+    ASSERT_TRUE(m_driver.Wait("QDialog", dialog, 10s));
+    const std::optional<WidgetPlace> box = m_driver.Place("QDialog", dialog, group);
+    ASSERT_TRUE(box);
+    const QImage seen = SeenPicture(m_driver, group, "rectangle-line-styles", "QDialog", dialog);
+    ASSERT_FALSE(seen.isNull());
+    for (const char* radio : {"@1192", "@1036", "@1037", "@1038", "@1039", "@1197"}) {
+        SCOPED_TRACE(radio);
+        const std::optional<WidgetPlace> button = m_driver.Place("QDialog", dialog, radio);
+        ASSERT_TRUE(button);
+        // The room of the radio's row left of it, in the group's picture.
+        const QRect row = Rect(button->whole).translated(-box->whole.x, -box->whole.y);
+        EXPECT_GT(DarkPixels(seen, QRect(4, row.top(), row.left() - 8, row.height())), 3u);
+    }
+    // Closed by its title bar: run from the sheet's right-click, the dialog takes no driven clicks on its
+    // buttons.
+    ASSERT_TRUE(m_driver.Close("QDialog", dialog));
+    ASSERT_TRUE(m_driver.Gone("QDialog", dialog, 10s));
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
 // A Rectangle or Line from the sheet's menu is the selected shape at once: a drag from it moves it with no
 // click to select it first, and it shows its handles until a click on empty room lets it go.
 TEST_F(QuorvelAnnotationSheetTest, ARectangleOrLineFromTheSheetsMenuIsSelectedAndADragMovesItAtOnce) {

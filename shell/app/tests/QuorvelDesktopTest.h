@@ -79,12 +79,13 @@ inline std::string Describe(const QRect& box) {
 
 // The main window's widget as the screen shows it, kept as <name>.png among the build's artifacts; a null
 // picture when none came.
-inline QImage SeenPicture(UiDriverClient& driver, const std::string& widget, const std::string& name) {
+inline QImage SeenPicture(UiDriverClient& driver, const std::string& widget, const std::string& name,
+                          const std::string& windowClass = kMain, const std::string& title = kTitle) {
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
     fs::create_directories(folder);
     const fs::path file = folder / (name + ".png");
     QImage picture;
-    return driver.Seen(kMain, kTitle, widget, file.string()) &&
+    return driver.Seen(windowClass, title, widget, file.string()) &&
                    picture.load(QString::fromStdString(file.string()))
                ? picture
                : QImage();
@@ -118,8 +119,9 @@ inline double ColouredShare(const QImage& picture) {
 
 // The mean grey of the widget as the screen shows it, its picture kept among the artifacts; -1 without
 // a picture.
-inline double MeanGreySeen(UiDriverClient& driver, const std::string& widget, const std::string& name) {
-    const QImage picture = SeenPicture(driver, widget, name);
+inline double MeanGreySeen(UiDriverClient& driver, const std::string& widget, const std::string& name,
+                           const std::string& windowClass = kMain, const std::string& title = kTitle) {
+    const QImage picture = SeenPicture(driver, widget, name, windowClass, title);
     if (picture.isNull())
         return -1.0;
     double sum = 0.0;

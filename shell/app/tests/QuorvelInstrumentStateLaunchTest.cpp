@@ -234,6 +234,38 @@ TEST_F(QuorvelInstrumentStateLaunchTest, TheLegendShowsTheSpeedAndEveryDetectors
     EndDecliningToSave(m_driver, *program);
 }
 
+// The instrument panel's UV and MP tabs share one place for their pages: the tab whose page is shown is
+// the raised, lighter one, as a selected tab of a tab bar; the other lies behind it, darker.
+TEST_F(QuorvelInstrumentStateLaunchTest, TheLaserTabWhosePageIsShownLooksSelected) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "laser-tabs");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrument));
+    // The tabs by their captions: each shares its control id with its page.
+    const std::string uv = "QPushButton:UV", mp = "QPushButton:MP";
+    const struct {
+        std::string pressed, shown, hidden;
+    } kSteps[] = {{"", uv, mp}, {mp, mp, uv}, {uv, uv, mp}};
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE("pressed " + step.pressed);
+        if (!step.pressed.empty()) {
+            ASSERT_TRUE(m_driver.Click(kPanel, kInstrument, step.pressed));
+        }
+        ASSERT_TRUE(
+            Eventually([&] { return m_driver.Checked(kPanel, kInstrument, step.shown).Field(0) == "1"; }))
+            << m_driver.Checked(kPanel, kInstrument, step.shown);
+        const double shown = MeanGreySeen(m_driver, step.shown, "laser-tab-shown-" + step.shown.substr(12),
+                                          kPanel, kInstrument);
+        const double hidden = MeanGreySeen(m_driver, step.hidden, "laser-tab-hidden-" + step.hidden.substr(12),
+                                           kPanel, kInstrument);
+        ASSERT_GE(hidden, 0.0);
+        EXPECT_GT(shown, hidden + 4.0) << "shown " << shown << ", hidden " << hidden;
+    }
+    Picture(m_driver, kPanel, kInstrument, "laser-tabs");
+    EndDecliningToSave(m_driver, *program);
+}
+
 TEST_F(QuorvelInstrumentStateLaunchTest,
        AfterAZStackTheFocusStandsAtTheStacksMiddleSectionAndThePanelSaysSo) {
     PrivateDisplay display;

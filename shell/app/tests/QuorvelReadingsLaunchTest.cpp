@@ -289,6 +289,38 @@ TEST_F(QuorvelReadingsLaunchTest, ASingleScanAfterAZStackHasNoSectionsOrDepth) {
     EndDecliningToSave(m_driver, *program);
 }
 
+// A stack exported from its entry's menu in the tree as an AVI movie: the frame-rate dialog proposes the
+// program's own movie rate and says that it is not the image window's Movie rate; Cancel writes nothing.
+TEST_F(QuorvelReadingsLaunchTest, TheAviFrameRateDialogSaysItsRateIsTheMovieFilesOwn) {
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "avi-rate");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyz"));
+    ASSERT_NO_FATAL_FAILURE(StartAStackFromTheSeriesPanel(m_driver));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    const fs::path movie = Root() / "home" / "movie.avi";
+    fs::create_directories(movie.parent_path());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Series001")), "right"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Export"));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+    ASSERT_TRUE(m_driver.Type(movie.string()));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    const char* rate = "AVI movie frame rate";
+    ASSERT_TRUE(m_driver.Wait("QDialog", rate));
+    EXPECT_EQ(m_driver.Text("QDialog", rate, "QLineEdit").Field(0), "5");
+    std::string texts;
+    for (const std::string& text : m_driver.Texts("QDialog", rate).fields)
+        texts += text + " ";
+    for (const char* said : {"The movie file's own rate, kept for the next export.",
+                             "The Movie tab's rate sets only how the image window plays."})
+        EXPECT_NE(texts.find(said), std::string::npos) << said << " in " << texts;
+    Picture("QDialog", rate, "avi-frame-rate");
+    ASSERT_TRUE(m_driver.Click("QDialog", rate, "QPushButton:Cancel"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", rate));
+    EXPECT_FALSE(fs::exists(movie));
+    EndDecliningToSave(m_driver, *program);
+}
+
 // File > Close closes the experiment the operator picked in the tree, not the one opened last.
 TEST_F(QuorvelReadingsLaunchTest, FileCloseClosesTheExperimentPickedInTheTree) {
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "close-picked");
