@@ -5,10 +5,10 @@
 // lines, and builds the bleach scan region and the laser switching on leaving; the scan step runs the
 // series and tags the image; the evaluation step shows the range region again.
 
+#include "Applications/bleachwizards/App_BleachEvaluation.h"
 #include "Applications/bleachwizards/App_PersistentInformation_Wizards.h"
 #include "Applications/bleachwizards/App_WizSubValidator_Bleach.h"
 #include "Applications/bleachwizards/App_WizSubValidator_FRAP.h"
-#include "Applications/bleachwizards/App_BleachEvaluation.h"
 #include "Applications/quantification/App_QuantiCalculation_FRAPXT.h"
 
 // The FRAP-XT parameter-id table: the FRAP table's indices where the names agree, and its own two.

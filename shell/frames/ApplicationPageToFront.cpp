@@ -30,8 +30,7 @@ bool CApplicationPageToFront::eventFilter(QObject* watched, QEvent* event) {
             if (m_pressed)
                 m_pressed();
             BringInFront();
-        }
-        else if (m_raised && IsDocumentWindow(widget))
+        } else if (m_raised && IsDocumentWindow(widget))
             PutBehind();
         break;
     }

@@ -110,7 +110,8 @@ void CViewAnnotation::Draw(CDC& dc) {
     }
     list.Draw(dc, mapping);
     // The caret stands where the keys go: in another window's hands the box shows none.
-    if (const auto* text = dynamic_cast<const CTextObject*>(list.GetGrabbed()); text && m_caretShown && TakesTheKeys())
+    if (const auto* text = dynamic_cast<const CTextObject*>(list.GetGrabbed());
+        text && m_caretShown && TakesTheKeys())
         dc.FillSolidRect(text->GetCaretRect(), RGB(0, 0, 0));
 }
 
@@ -388,5 +389,6 @@ void CViewAnnotation::BringSelectionIntoSight(const CDrawList& page) {
     RECT bounds{};
     grabbed->GetBoundRect(bounds);
     const RECT shown = page.ScreenMapping().ToDevice(bounds);
-    ScrollIntoSight(*this, QRect(QPoint(shown.left, shown.top), QPoint(shown.right, shown.bottom)).normalized());
+    ScrollIntoSight(*this,
+                    QRect(QPoint(shown.left, shown.top), QPoint(shown.right, shown.bottom)).normalized());
 }

@@ -1032,8 +1032,8 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AWizardOpenedAndLeftKeepsTheSectionsOfASt
     ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
 
     ASSERT_NO_FATAL_FAILURE(openThePanel());
-    EXPECT_TRUE(Eventually(
-        [&] { return m_driver.Text("QWidget", series, sectionsButton).Field(0) == before; }, 10s))
+    EXPECT_TRUE(
+        Eventually([&] { return m_driver.Text("QWidget", series, sectionsButton).Field(0) == before; }, 10s))
         << m_driver.Text("QWidget", series, sectionsButton) << " instead of " << before;
     Picture("QWidget", series, "sections-after-a-wizard");
     ASSERT_NO_FATAL_FAILURE(closeThePanel());
@@ -1051,17 +1051,10 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AMaximumProjectionsPropertiesDescribeOneP
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Apply"));
     ASSERT_TRUE(Eventually([&] { return !TreeEntry("Maximum").empty(); }, 60s))
         << m_driver.Text(kMain, kTitle, kTree);
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Maximum")), "right"));
-    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
-    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Properties"));
-    const char* properties = "Image Properties";
-    ASSERT_TRUE(m_driver.Wait("QDialog", properties));
-    const std::string report = m_driver.Text("QDialog", properties, "QTextBrowser").Field(0);
-    Picture("QDialog", properties, "maximum-projection-properties");
+    const std::string report = PropertiesOf("Maximum", "projection");
+    ASSERT_FALSE(report.empty());
     for (const char* shown : {"Section Z 1 ", "StepSize 0.00 \xC2\xB5m", "Voxel-Depth 0.00 \xC2\xB5m"})
         EXPECT_NE(report.find(shown), std::string::npos) << shown << " in " << report;
-    ASSERT_TRUE(m_driver.Click("QDialog", properties, "QPushButton:Close"));
-    ASSERT_TRUE(m_driver.Gone("QDialog", properties, 10s));
     Finish();
 }
 

@@ -145,6 +145,15 @@ protected:
         ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, width, height), 1);
         ASSERT_TRUE(MainWindowIs(width));
     }
+    // A single scan and a rectangle drawn on it with the image window's Rect once Hist is on, after a click
+    // beside the image.
+    void ScanARectangleWithHistOn() {
+        ASSERT_NO_FATAL_FAILURE(ScanSingle());
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35060"));
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.5));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.32, 0.1, 0.45, 0.4));
+    }
     void Do(const Step& step) {
         switch (step.kind) {
         case Step::Menu: {
@@ -2667,12 +2676,7 @@ const std::vector<Opened> kRegionsAndQuantifyDialogs = {
 
 TEST_F(QuorvelCutTextsLaunchTest, TheRegionsAndQuantifyDialogsShowTheirTextsWholeAtBothSizes) {
     Start("cut-region-dialogs");
-    ASSERT_NO_FATAL_FAILURE(ScanSingle());
-    // A rectangle drawn with the image window's Rect once Hist is on, after a click beside the image.
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35060"));
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.5));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
-    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.32, 0.1, 0.45, 0.4));
+    ASSERT_NO_FATAL_FAILURE(ScanARectangleWithHistOn());
     ExpectWholeInEach(kRegionsAndQuantifyDialogs);
     EndDecliningToSave(m_driver, *m_program);
 }
@@ -2717,11 +2721,7 @@ const std::vector<Opened> kSheetsStyleDialogs = {
 TEST_F(QuorvelCutTextsLaunchTest,
        TheQuantificationWindowsAndTheSheetsStyleDialogsShowTheirTextsWholeAtBothSizes) {
     Start("cut-quantification-and-sheet");
-    ASSERT_NO_FATAL_FAILURE(ScanSingle());
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35060"));
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.5));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
-    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.32, 0.1, 0.45, 0.4));
+    ASSERT_NO_FATAL_FAILURE(ScanARectangleWithHistOn());
     ExpectWholeInEach(kQuantificationWindows);
     Resize(kSizes[0].width, kSizes[0].height);
     ASSERT_TRUE(Eventually([&] { return m_driver.Click(kMain, kTitle, "#command35066").ok; }, 20s));

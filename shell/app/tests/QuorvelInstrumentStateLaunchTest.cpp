@@ -252,13 +252,13 @@ TEST_F(QuorvelInstrumentStateLaunchTest, TheLaserTabWhosePageIsShownLooksSelecte
         if (!step.pressed.empty()) {
             ASSERT_TRUE(m_driver.Click(kPanel, kInstrument, step.pressed));
         }
-        ASSERT_TRUE(
-            Eventually([&] { return m_driver.Checked(kPanel, kInstrument, step.shown).Field(0) == "1"; }))
-            << m_driver.Checked(kPanel, kInstrument, step.shown);
+        ASSERT_TRUE(Eventually([&] {
+            return m_driver.Checked(kPanel, kInstrument, step.shown).Field(0) == "1";
+        })) << m_driver.Checked(kPanel, kInstrument, step.shown);
         const double shown = MeanGreySeen(m_driver, step.shown, "laser-tab-shown-" + step.shown.substr(12),
                                           kPanel, kInstrument);
-        const double hidden = MeanGreySeen(m_driver, step.hidden, "laser-tab-hidden-" + step.hidden.substr(12),
-                                           kPanel, kInstrument);
+        const double hidden = MeanGreySeen(m_driver, step.hidden,
+                                           "laser-tab-hidden-" + step.hidden.substr(12), kPanel, kInstrument);
         ASSERT_GE(hidden, 0.0);
         EXPECT_GT(shown, hidden + 4.0) << "shown " << shown << ", hidden " << hidden;
     }
