@@ -258,6 +258,23 @@ void CApp_WizSubValidator_FLIP_SetBleachParams::Check() {
     }
 }
 
+void CApp_WizSubValidator_FLIP_SetBleachParams::TakeTheDrawnRegions() {
+    if (!m_scanner)
+        return;
+    CROIContainer& container = m_roiSet->GetROIContainer();
+    container.DeleteAllROIs();
+    CROIs drawn;
+    m_scanner->CopyBleachRegions(drawn);
+    const LONG selected = m_scanner->GetSelectedBleachRegion();
+    LONG index = 0;
+    for (CROI* region : drawn) {
+        container.AddROI(region);
+        if (index++ == selected)
+            container.GetSelection()->SelectROI(region, false);
+    }
+    drawn.RemoveAll();
+}
+
 bool CApp_WizSubValidator_FLIP_SetBleachParams::AcceptSelection() {
     CROIContainer& container = m_roiSet->GetROIContainer();
     if (container.GetROICount() != int(kRegionCount))
@@ -309,6 +326,7 @@ bool CApp_WizSubValidator_FLIP_SetBleachParams::TestBleachConditions(bool strict
 }
 
 bool CApp_WizSubValidator_FLIP_SetBleachParams::CanLeaveForward() {
+    TakeTheDrawnRegions();
     if (!TestBleachConditions(!AcceptSelection()))
         return false;
     if (m_scanner) {

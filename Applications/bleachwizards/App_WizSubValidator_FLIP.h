@@ -90,7 +90,8 @@ public:
     bool CanLeaveForward() override;
     bool OnLeave(bool forward) override;
 
-    // The regions the operator draws: the bleach region and the observed one.
+    // The regions the operator drew on the image window, as Next took them: the bleach region and the
+    // observed one.
     CApp_ROISet& GetRoiSet() { return *m_roiSet; }
     size_t GetSelectedRegion() const { return m_selectedRegion; }
     size_t GetImagingRegion() const { return m_imagingRegion; }
@@ -104,6 +105,8 @@ protected:
     void Check() override;
 
 private:
+    // The own set takes copies of the regions drawn in the image window's bleach set, its selection too.
+    void TakeTheDrawnRegions();
     // True when the operator's regions are two with the bleach region known, by the selection or by the
     // drawing an earlier pass left; then the names are set.
     bool AcceptSelection();

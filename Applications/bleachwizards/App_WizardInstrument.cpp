@@ -226,6 +226,19 @@ public:
         if (CROIContainer* container = BleachContainer())
             container->ClearSelection();
     }
+    LONG GetSelectedBleachRegion() const override {
+        CROIContainer* container = BleachContainer();
+        const CROISelection* selection = container ? container->GetSelection() : nullptr;
+        if (selection == nullptr)
+            return -1;
+        LONG index = 0;
+        for (CROI* region : *container->GetROIs()) {
+            if (selection->Contains(region))
+                return index;
+            ++index;
+        }
+        return -1;
+    }
     LONG GetFreeBleachRegionNumber() const override {
         CROIContainer* container = BleachContainer();
         return container ? container->GetROIs()->GetFreeNumber() : 1;

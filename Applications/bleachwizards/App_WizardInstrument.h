@@ -123,6 +123,8 @@ public:
     virtual void ClearBleachRegions() = 0;
     // No region of the bleach set selected; nothing without it.
     virtual void ClearBleachSelection() = 0;
+    // The index of the bleach set's first selected region in its list; -1 without a selection or the set.
+    virtual LONG GetSelectedBleachRegion() const = 0;
     // Its lowest free region number, 1 without it.
     virtual LONG GetFreeBleachRegionNumber() const = 0;
     // The set takes the region; without it the region is deleted.

@@ -18,17 +18,16 @@ using C = SWizardCommonIds;
 class FlipWizardTest : public BleachWizardTest<CApp_Validator_FLIP> {
 protected:
     CROIContainer& Regions() { return wizard->GetSetBleachParams()->GetRoiSet().GetROIContainer(); }
-    // Regions drawn on the bleach page; the one of the index selected unless it is -1.
+    // Regions drawn on the image window's bleach set; the one of the index selected unless it is -1.
     void Draw(int count, int selected, bool transparent = false) {
-        Regions().DeleteAllROIs();
-        Regions().GetSelection()->RemoveAll();
+        scanner->bleachSet.clear();
+        scanner->addedRegions.clear();
+        scanner->selectedBleachRegion = selected;
         for (int i = 0; i < count; ++i) {
-            auto* region = new CROI();
+            auto region = std::make_unique<CROI>();
             region->SetPointSet(std::make_unique<CPointSet>(MakeRepresentation<CPSRepSquare>()));
             region->m_opaqueBackground = !transparent;
-            Regions().AddROI(region);
-            if (i == selected)
-                Regions().GetSelection()->SelectROI(region, false);
+            scanner->bleachSet.push_back(std::move(region));
         }
     }
     void EnterBleachPage() {
@@ -164,7 +163,7 @@ TEST_F(FlipWizardTest, TheSelectedRegionIsBleachedAndTheOtherWatchedThroughTheSc
     EXPECT_FALSE(scanner->roiScan);
 
     // Back on the page without a selection, the regions still say which one is bleached.
-    Regions().GetSelection()->RemoveAll();
+    scanner->selectedBleachRegion = -1;
     EXPECT_TRUE(step->CanLeaveForward());
     EXPECT_EQ(step->GetSelectedRegion(), 1u);
 }

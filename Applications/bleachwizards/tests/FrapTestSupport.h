@@ -132,8 +132,10 @@ public:
         shownRegions.clear();
         addedRegions.clear();
         bleachSet.clear();
+        selectedBleachRegion = -1;
     }
     void ClearBleachSelection() override { ++selectionClears; }
+    LONG GetSelectedBleachRegion() const override { return selectedBleachRegion; }
     LONG GetFreeBleachRegionNumber() const override { return LONG(shownRegions.size()) + 1; }
     // Keeps the number of the region.
     void AddBleachRegion(std::unique_ptr<CROI> region) override;
@@ -243,6 +245,8 @@ public:
     std::vector<std::unique_ptr<CROI>> addedRegions;
     // What the viewer's bleach set hands out as copies, besides the regions added to it.
     std::vector<std::unique_ptr<CROI>> bleachSet;
+    // The index of the region selected in the viewer's bleach set; -1 for none.
+    LONG selectedBleachRegion = -1;
     int laserAttachments = 0;
     int mirrors = 0;
     std::vector<int32_t> setsCopiedTo;

@@ -2778,6 +2778,8 @@ struct BleachWizardWalk {
     std::vector<const char*> shapes;
     const char* graph = nullptr;
     const char* calculation = nullptr;
+    // The first region drawn is then selected with the image window's Sel., as the one to bleach.
+    bool selectsTheFirstRegion = false;
 };
 
 // Typed into a field of the application's page, then Tab.
@@ -2789,8 +2791,9 @@ void PrintTo(const BleachWizardWalk& walk, std::ostream* out) {
     *out << walk.name;
 }
 
-// The image window's Rect.
+// The image window's Rect and Ellipse.
 constexpr const char* kRect = "#command35062";
+constexpr const char* kEllipse = "#command35063";
 
 const BleachWizardWalk kBleachWizards[] = {
     // One frame before the bleach, one bleaching, and enough after it for the scanning step to be seen at
@@ -2812,9 +2815,8 @@ const BleachWizardWalk kBleachWizards[] = {
       ClickOn(kMain, kTitle, "QRadioButton:Acceptor"), ClickOn(kPanel, "Setting", "QCheckBox:Active[2]"),
       ClickOn(kPanel, "Setting", "QCheckBox:Active[1]"), ClickOn(kPanel, "Setting", "@35302")},
      {kRect}},
-    // Taken to its bleach page only: the two regions it asks for, drawn there with the image window's Rect
-    // and Ellipse, do not reach it, and Run stays on that page.
-    {"Flip", "FLIP", "QLabel:t / frame [s]", 3, {}, {}},
+    // The region to bleach and the one observed, the first selected as the one to bleach.
+    {"Flip", "FLIP", "QLabel:t / frame [s]", 3, {}, {kRect, kEllipse}, nullptr, nullptr, true},
 };
 
 class QuorvelBleachWizardStepsLaunchTest : public QuorvelCutTextsLaunchTest,
@@ -2860,6 +2862,11 @@ TEST_P(QuorvelBleachWizardStepsLaunchTest, TheWizardsLaterStepsShowTheirTextsWho
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, shape));
         ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.12, top, 0.25, top + 0.15));
         top -= 0.25;
+    }
+    // A band dragged around the first region selects it.
+    if (wizard.selectsTheFirstRegion) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35095"));
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.08, 0.36, 0.29, 0.59));
     }
     // The bleach light: the instrument panel's 488 nm slider raised one page by a click above its thumb.
     const char* instrument = "Instrument Parameter Setting";
