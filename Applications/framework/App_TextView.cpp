@@ -12,6 +12,7 @@
 #include "workspace/core/BaseDlgControl.h"
 #include "workspace/core/ColorFactory.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTabBar>
@@ -85,7 +86,12 @@ bool CApp_TextView::Create(QWidget* parent, const RECT& rect, UINT id) {
 }
 
 void CApp_TextView::OnUpdate(const std::vector<uint32_t>& changedIds) {
+    const std::vector<QRect> hintsBefore = HintBubbles();
     Refresh(changedIds);
+    // A window shaped to the page's hints, such as the page brought in front of the document windows,
+    // takes the hints of a new step: a layout request tells it, which no painting brings.
+    if (HintBubbles() != hintsBefore)
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
     repaint();
 }
 

@@ -53,6 +53,8 @@ bool CApplicationPageToFront::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Hide:
+    // A part of the page that changed what it shows, a step's hints.
+    case QEvent::LayoutRequest:
         if (m_raised && (IsPartOfThePage(watched) || IsAreaWindow(watched)))
             FollowLater();
         break;

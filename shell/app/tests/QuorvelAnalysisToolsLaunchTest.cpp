@@ -1763,6 +1763,18 @@ protected:
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
         ASSERT_TRUE(Eventually([&] { return TreeEntry("Image001").empty(); }));
     }
+    // The longest run of light pixels along a row of the picture: over the scanned pattern, which is dark
+    // or in a channel's colour, what the wizard's page lays over the image.
+    static int LongestLightRun(const QImage& picture) {
+        int longest = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0, run = 0; x < picture.width(); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                run = qRed(pixel) > 180 && qGreen(pixel) > 180 && qBlue(pixel) > 180 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        return longest;
+    }
     // A fit value as the evaluation page shows it in the field beside its label.
     std::string FitValue(const char* label) {
         const std::vector<std::string> widgets = m_driver.Widgets(kMain, kTitle).fields;
@@ -1869,6 +1881,45 @@ TEST_F(QuorvelFrapTest, APressOnThePageAfterAnAnnotationSheetOpenedKeepsTheImage
     EXPECT_TRUE(Eventually(pagesRectLive, 20s)) << "the page's region buttons stay grey";
     Picture(kMain, kTitle, "3-page-pressed", topic);
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    Finish();
+}
+
+// The image window dragged over the bleach page's right part, where the page's laser hint lies, and the
+// page pressed to set the light: the page in front shows the hint over the image. Run takes the hint
+// away, and the image shows whole through the series step, with no band of the page left where the hint
+// was.
+TEST_F(QuorvelFrapTest, TheSeriesStepShowsTheImageWhereTheBleachPagesHintLayOverIt) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-hint-gone";
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"2", "1", "6"}));
+    const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, "QMdiSubWindow"),
+                                     area = m_driver.Place(kMain, kTitle, "QMdiArea");
+    ASSERT_TRUE(window && area);
+    WidgetPlace::Box place = window->whole;
+    ASSERT_NO_FATAL_FAILURE(DragDocumentWindow(place, int(0.3 * area->whole.width), 4));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.5, 0.02));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.7, 0.1));
+    ASSERT_TRUE(Eventually(
+        [&] { return m_driver.Enabled(kMain, kTitle, "#command35062").Field(0) == "1"; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.62, 0.15, 0.72, 0.3));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WizardPage", 0.02, 0.98));
+    constexpr int kBand = 150;
+    ASSERT_TRUE(Eventually([&] { return LongestLightRun(SeenImageView(topic, "2-hint-over-image")) >= kBand; },
+                           10s))
+        << "the page's hint does not lie over the image";
+    Picture(kMain, kTitle, "2-page-in-front", topic);
+    const char* stop = "QPushButton:Stop Scan";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, stop).ok; }, 20s));
+    int light = 0;
+    EXPECT_TRUE(Eventually(
+        [&] { return (light = LongestLightRun(SeenImageView(topic, "3-during-the-series"))) < kBand; }, 10s))
+        << "a band of " << light << " px over the image where the hint was";
+    EXPECT_TRUE(m_driver.Text(kMain, kTitle, stop).ok) << "the series ended before its picture was seen";
+    Picture(kMain, kTitle, "3-series", topic);
     ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
     Finish();
 }
