@@ -707,13 +707,45 @@ inline std::vector<std::string> DocumentAreaScrollBars(UiDriverClient& driver) {
     return bars;
 }
 
+// How far from its left edge the image window's title bar takes a grab for a move: past the window's menu
+// icon, a square as high as the title bar at its left end, whose press opens the window's menu instead. The
+// title bar's height, the same on every image window, is measured on the one in front, down the middle of
+// its part in sight, as far as a press still reaches the window itself and not what it holds.
+inline std::optional<int> CaptionGrip(UiDriverClient& driver) {
+    std::string front;
+    for (int ordinal = 1; front.empty(); ++ordinal) {
+        const std::string window = "QMdiSubWindow[" + std::to_string(ordinal) + "]";
+        if (!driver.Place(kMain, kTitle, window))
+            return std::nullopt;
+        if (driver.Front(kMain, kTitle, window).Field(0) == "1")
+            front = window;
+    }
+    const std::optional<WidgetPlace> window = driver.Place(kMain, kTitle, front);
+    if (!window || window->whole.width < 2 || window->whole.height < 2 || window->shown.Empty())
+        return std::nullopt;
+    const int width = window->whole.width, height = window->whole.height;
+    const double column = double(window->shown.x - window->whole.x + window->shown.width / 2) / (width - 1);
+    int caption = 0;
+    while (caption < height / 2 &&
+           driver.Under(kMain, kTitle, front, std::pair{column, double(caption) / (height - 1)}).Field(0) ==
+               "QMdiSubWindow")
+        ++caption;
+    // A maximised window has no title bar of its own, nor its menu icon.
+    return caption > 0 ? 2 * caption : width / 20;
+}
+
 // Moves the image window right by its title bar, so that an application's column shows beside it. The
 // window may be wider than the document area and lie partly left of it: a point of its title in sight
 // takes it to the area's right edge, then its title's left end further.
 inline bool MoveTheImageWindowRight(UiDriverClient& driver) {
     const char *main = kMain, *title = kTitle;
-    return driver.DragTo(main, title, "QMdiSubWindow", 0.4, 0.02, main, title, "QMdiArea", 1.0, 0.03) &&
-           driver.DragTo(main, title, "QMdiSubWindow", 0.05, 0.02, main, title, "QMdiArea", 0.73, 0.03);
+    if (!driver.DragTo(main, title, "QMdiSubWindow", 0.4, 0.02, main, title, "QMdiArea", 1.0, 0.03))
+        return false;
+    const std::optional<int> grip = CaptionGrip(driver);
+    const std::optional<WidgetPlace> window = driver.Place(main, title, "QMdiSubWindow");
+    return grip && window &&
+           driver.DragTo(main, title, "QMdiSubWindow", double(*grip) / (window->whole.width - 1), 0.02, main,
+                         title, "QMdiArea", 0.73, 0.03);
 }
 
 // Drags the image window by its title until its right edge meets the document area's, so that its image is
@@ -724,9 +756,12 @@ inline bool DragTheImageWindowIntoSight(UiDriverClient& driver) {
                                      area = driver.Place(main, title, "QMdiArea");
     if (!window || !area)
         return false;
+    const std::optional<int> grip = CaptionGrip(driver);
+    if (!grip)
+        return false;
     const int width = window->whole.width, areaWidth = area->whole.width;
-    return driver.DragTo(main, title, "QMdiSubWindow", 0.05, 0.02, main, title, "QMdiArea",
-                         (areaWidth - width - 2 + 0.05 * (width - 1)) / (areaWidth - 1), 0.03) &&
+    return driver.DragTo(main, title, "QMdiSubWindow", double(*grip) / (width - 1), 0.02, main, title,
+                         "QMdiArea", double(areaWidth - width - 2 + *grip) / (areaWidth - 1), 0.03) &&
            Eventually([&] {
                const std::optional<WidgetPlace> view = driver.Place(main, title, "#ImageView");
                return view && view->WhollyInSight();
