@@ -234,10 +234,11 @@ void CBaseDlgControl::TrackHelpHover(POINT screenPoint) {
 }
 
 void CBaseDlgControl::ShowHelpText(const CString& text) {
-    if (!m_helpPane)
-        return;
+    // A panel whose pane is not drawn yet (just shown, its first paint still to come) keeps the text for
+    // that paint: the help of the control the pointer already rests on is not asked for again.
     m_helpText = text;
-    m_helpPane->SetBodyTextAndRedraw(*this, text.Str());
+    if (m_helpPane)
+        m_helpPane->SetBodyTextAndRedraw(*this, text.Str());
 }
 
 void CBaseDlgControl::SetHelpTracking(bool on) {

@@ -362,6 +362,9 @@ void CDocumentTreeCtrl::Rebuild() {
     for (int32_t i = 0; experiments && i < experiments->GetChildCount(); ++i)
         if (CModelExperiment* experiment = experiments->GetExperiment(i))
             AddExperiment(*experiment);
+    // The tree is now as the experiments are: a change undone later (a failed scan's image taken out
+    // again) is a change to it, not a return to the state of the last pass.
+    m_experimentStamp = experiments ? experiments->GetStateStamp() : 0;
     // The images of the experiment whose window is in front stay in sight also while the window shows none
     // of them, as after a scan that failed took its image out again.
     if (CModelImageViewerFace* viewer = ActiveImageViewer(); viewer && !viewer->GetImage())

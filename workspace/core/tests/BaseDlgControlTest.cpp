@@ -106,9 +106,14 @@ protected:
         WidgetsTest::TearDown();
     }
     std::unique_ptr<SamplePanel> Opened(int width, const wchar_t* name = L"Dialog_Signal") {
+        auto panel = Shown(width, name);
+        QApplication::processEvents();
+        return panel;
+    }
+    // Shown, its first paint still to come.
+    std::unique_ptr<SamplePanel> Shown(int width, const wchar_t* name = L"Dialog_Signal") {
         auto panel = std::make_unique<SamplePanel>(name);
         EXPECT_TRUE(panel->Create(RECT{0, 0, width, 300}, nullptr, 100));
-        QApplication::processEvents();
         // The window under a point: the panel's direct child there, else the panel.
         SamplePanel* raw = panel.get();
         m_under = [raw](POINT point) -> QWidget* {
@@ -205,6 +210,19 @@ TEST_F(BaseDlgControlTest, MovingOverRegionsShowsEachTextOnceAndLeavingClearsItO
                                                 L""};
     EXPECT_EQ(panel->bodyPaints, expected);
     EXPECT_TRUE(panel->GetCurrentHelpId().IsEmpty());
+}
+
+// The pointer already rests on a control when its panel comes up: the help found before the panel's first
+// paint shows with it.
+TEST_F(BaseDlgControlTest, TheHelpFoundBeforeThePanelsFirstPaintShowsInIt) {
+    auto panel = Shown(400);
+    ASSERT_EQ(panel->GetHelpPane(), nullptr);
+    const QPoint centre = panel->slider->mapToGlobal(panel->slider->rect().center());
+    m_cursor = POINT{centre.x(), centre.y()};
+    panel->OnTimer(CBaseDlgControl::kHelpTimerId);
+    QApplication::processEvents();
+    ASSERT_NE(panel->GetHelpPane(), nullptr);
+    EXPECT_EQ(panel->GetHelpPane()->GetBodyText(), L"Sets the detector gain.");
 }
 
 TEST_F(BaseDlgControlTest, AGrandchildUnderThePointClearsTheText) {

@@ -8,6 +8,7 @@
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/QtTestApp.h"
+#include "scanning/engine/ScanEngineMessages.h"
 
 #include "platform/com/testing/Automation.h"
 
@@ -187,6 +188,24 @@ TEST_F(DocumentTreeOnStoreTest, AModelMessageSynchronisesOnlyWhenTheExperimentsC
     tree.OnMessage(&update);
     EXPECT_EQ(Children(tree.FindExperimentItem(second)), (Items{{L"Late (0.25 KB)", Tree::kIconPlane}}));
     EXPECT_EQ(Children(tree.FindExperimentItem(first)).size(), 2u);
+}
+
+// A rebuilt tree is as the experiments were then: an image that came and went again since the last pass,
+// as a failed scan's, goes at the next update after the rebuild that listed it.
+TEST_F(DocumentTreeOnStoreTest, AnImageARebuildListedGoesAtTheUpdateAfterItsRemoval) {
+    Tree& tree = Open();
+    // Changed already, as an experiment scanned into before is: the removal leaves it as it was.
+    second->SetModified(true);
+    TM_APPLOGIC_UpdateGUI update;
+    update.AddModel(second);
+    tree.OnMessage(&update);
+    CNDMultiDimImage& late = AddImage(*second, L"Late", {{NDKind::X, 16}, {NDKind::Y, 16}});
+    TM_SCN_IMAGESIZE_REDUCED reduced(&late);
+    tree.OnMessage(&reduced);
+    ASSERT_EQ(Children(tree.FindExperimentItem(second)), (Items{{L"Late (0.25 KB)", Tree::kIconPlane}}));
+    ASSERT_TRUE(second->RemoveImage(&late, true));
+    tree.OnMessage(&update);
+    EXPECT_TRUE(Children(tree.FindExperimentItem(second)).empty());
 }
 
 TEST_F(DocumentTreeOnStoreTest, APassWaitingLongerThanASecondForTheLockIsSkipped) {
