@@ -40,7 +40,6 @@ constexpr SIZE kButtonSize{48, 48};
 constexpr UINT kLaserViewId = 40;
 constexpr int kGraphFrameId = 0;
 
-
 // A name that stays one entry inside its folder.
 bool IsPlainName(const CString& name) {
     const std::wstring text = name.GetString();
@@ -190,6 +189,15 @@ CApp_PageWnd* CApp_Application_BleachWizard::AddPage(uint32_t stepId) {
     return page;
 }
 
+std::span<const CApp_Application_BleachWizard::SBarButton> CApp_Application_BleachWizard::RegionButtons() {
+    static constexpr SBarButton kRegionButtons[] = {{35062, L"_BUTTON_Rect", L"Rect"},
+                                                    {35063, L"_BUTTON_Ellipse", L"Ellipse"},
+                                                    {35064, L"_BUTTON_Polygon", L"Polygon"},
+                                                    {35065, L"_BUTTON_Clear", L"Clear"},
+                                                    {35095, L"_BUTTON_ROISelect", L"Select"}};
+    return kRegionButtons;
+}
+
 void CApp_Application_BleachWizard::AddBarButton(CApp_Button_Container_List& bar, const SBarButton& button) {
     const auto mode =
         button.newRow ? CApp_Button_Container_List::eNewRowWithGap : CApp_Button_Container_List::eSameRow;
@@ -197,9 +205,8 @@ void CApp_Application_BleachWizard::AddBarButton(CApp_Button_Container_List& bar
         int32_t width = 0;
         int32_t height = 0;
         CLButton::GetDefaultSize(0, width, height);
-        auto own =
-            CApp_Button_Container::MakeStandardButton(button.commandId, SIZE{width, height}, button.caption,
-                                                      kOwnButtonPicture, true);
+        auto own = CApp_Button_Container::MakeStandardButton(button.commandId, SIZE{width, height},
+                                                             button.caption, kOwnButtonPicture, true);
         bar.AddItem(std::move(own), button.helpKey, mode);
         return;
     }
@@ -215,18 +222,20 @@ void CApp_Application_BleachWizard::AddBarButton(CApp_Button_Container_List& bar
 }
 
 CApp_Button_Container_List*
-CApp_Application_BleachWizard::CreateButtonBar(CApp_PageWnd& page, std::span<const SBarButton> buttons) {
+CApp_Application_BleachWizard::CreateButtonBar(CApp_PageWnd& page, std::span<const SBarButton> buttons,
+                                               std::span<const SBarButton> further) {
     auto* bar = new CApp_Button_Container_List(this, &GetHelpTipMap());
     bar->SetStatusId(GetCommonIds()[SWizardCommonIds::eGlobalButtonStatus]);
     GetOwnChangeManager().AddObserver(bar);
     bar->Create(&page, RECT{0, 0, GetFormWidth(), 100});
     CApp_Wiz_UI_DescriptionMap::SDescription& description = GetDescriptions()[uint32_t(page.GetPageId())];
-    for (const SBarButton& button : buttons) {
-        if (button.commandId == 0)
-            AddButtonHint(*bar, description, button.helpKey);
-        else
-            AddBarButton(*bar, button);
-    }
+    for (const std::span<const SBarButton> part : {buttons, further})
+        for (const SBarButton& button : part) {
+            if (button.commandId == 0)
+                AddButtonHint(*bar, description, button.helpKey);
+            else
+                AddBarButton(*bar, button);
+        }
     // The bar is as tall as its lowest button: an own button is taller than the command buttons beside it.
     int bottom = 0;
     for (const auto& [item, name] : bar->GetButtons())

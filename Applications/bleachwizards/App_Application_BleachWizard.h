@@ -91,6 +91,9 @@ public:
         bool own = false;
     };
     static constexpr UINT kOwnButtonPicture = 678;
+    // The image window's region buttons: what they draw goes into its bleach set, which the bleach step
+    // takes at Run.
+    static std::span<const SBarButton> RegionButtons();
     // Adds the button to the bar: the pool's button for a command the pool knows, else one made here.
     static void AddBarButton(CApp_Button_Container_List& bar, const SBarButton& button);
 
@@ -121,7 +124,9 @@ public:
 
 protected:
     CApp_PageWnd* AddPage(uint32_t stepId);
-    CApp_Button_Container_List* CreateButtonBar(CApp_PageWnd& page, std::span<const SBarButton> buttons);
+    // The bar of the buttons, those of further after them.
+    CApp_Button_Container_List* CreateButtonBar(CApp_PageWnd& page, std::span<const SBarButton> buttons,
+                                                std::span<const SBarButton> further = {});
     CApp_FormViewCheckBox* AddCheckBox(CApp_PageWnd& page, uint32_t valueId, uint32_t enableId,
                                        const CString& labelKey);
     // Registers the form with the wizard's change manager and stacks its window on the page.

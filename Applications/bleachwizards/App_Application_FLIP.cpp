@@ -70,8 +70,7 @@ bool CApp_Application_FLIP::CreatePages() {
     CApp_PageWnd* regions = AddPage(pageIds[1]);
     AddLaserView(*regions, pageIds[1], L"__FLIP_Bleach_Laser");
     PlaceForm(*regions, new CApp_FormView_FLIP_Bleach(&GetHelpTipMap()));
-    AddRoiButtons(*regions, new CApp_ROI_Buttons(true, &GetHelpTipMap()));
-    CreateButtonBar(*regions, {});
+    CreateButtonBar(*regions, RegionButtons());
 
     AddPage(pageIds[2]);
 

@@ -45,12 +45,8 @@ constexpr SBarButton kSetUpButtons[] = {{35001, L"_BUTTON_Single", L"Single"},
                                         {0, L"__FRAP_BaseConfig_Group_Conti", nullptr},
                                         {35007, L"_BUTTON_IPS", L"IPS"},
                                         {0, L"__FRAP_BaseConfig_Group_IPS", nullptr}};
+// After the image window's region buttons.
 constexpr SBarButton kBleachButtons[] = {
-    {35062, L"_BUTTON_Rect", L"Rect"},
-    {35063, L"_BUTTON_Ellipse", L"Ellipse"},
-    {35064, L"_BUTTON_Polygon", L"Polygon"},
-    {35065, L"_BUTTON_Clear", L"Clear"},
-    {35095, L"_BUTTON_ROISelect", L"Select"},
     {0, L"__FRAP_ROIConfig_ROI", nullptr},
     {CApp_Application_FRAP::kConfigButtonId, L"_BUTTON_Config", L"Config"},
     {0, L"__FRAP_ROIConfig_Laser", nullptr}};
@@ -100,7 +96,7 @@ CApp_Button_Container_List* CApp_Application_FRAP::CreateButtonBar(CApp_PageWnd&
     if (kind == eSetUpBar)
         return CreateButtonBar(page, kSetUpButtons);
     if (kind == eBleachBar)
-        return CreateButtonBar(page, kBleachButtons);
+        return CreateButtonBar(page, RegionButtons(), kBleachButtons);
     return CreateButtonBar(page, std::span<const SBarButton>());
 }
 

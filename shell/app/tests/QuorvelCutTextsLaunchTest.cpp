@@ -2791,9 +2791,40 @@ void PrintTo(const BleachWizardWalk& walk, std::ostream* out) {
     *out << walk.name;
 }
 
-// The image window's Rect and Ellipse.
+// The image window's Rect.
 constexpr const char* kRect = "#command35062";
-constexpr const char* kEllipse = "#command35063";
+// The bleach page's own Rect and Ellipse: the image window's commands, told from its bar's by lying on the
+// page outside the image window, which lies over the page's area beside the application.
+constexpr const char* kPageRect = "#command35062 on the page";
+constexpr const char* kPageEllipse = "#command35063 on the page";
+
+// The selector of the button a walk's shape names: of the image window's command named before " on the page"
+// the one that lies on the wizard page outside the image window, empty when none does.
+std::string ShapeButton(UiDriverClient& driver, const std::string& shape) {
+    const size_t onThePage = shape.find(" on the page");
+    if (onThePage == std::string::npos)
+        return shape;
+    const auto corners = [](const DriverAnswer& at) {
+        return std::array{std::stoi(at.Field(0)), std::stoi(at.Field(1)),
+                          std::stoi(at.Field(0)) + std::stoi(at.Field(2)),
+                          std::stoi(at.Field(1)) + std::stoi(at.Field(3))};
+    };
+    const auto within = [&](const std::array<int, 4>& inner, const char* outer) {
+        const DriverAnswer area = driver.Geometry(kMain, kTitle, outer);
+        if (!area)
+            return false;
+        const auto [left, top, right, bottom] = corners(area);
+        return inner[0] >= left && inner[1] >= top && inner[2] <= right && inner[3] <= bottom;
+    };
+    for (int ordinal = 1;; ++ordinal) {
+        const std::string selector = shape.substr(0, onThePage) + "[" + std::to_string(ordinal) + "]";
+        const DriverAnswer button = driver.Geometry(kMain, kTitle, selector);
+        if (!button)
+            return {};
+        if (within(corners(button), "#WizardPage") && !within(corners(button), "QMdiSubWindow"))
+            return selector;
+    }
+}
 
 const BleachWizardWalk kBleachWizards[] = {
     // One frame before the bleach, one bleaching, and enough after it for the scanning step to be seen at
@@ -2815,8 +2846,9 @@ const BleachWizardWalk kBleachWizards[] = {
       ClickOn(kMain, kTitle, "QRadioButton:Acceptor"), ClickOn(kPanel, "Setting", "QCheckBox:Active[2]"),
       ClickOn(kPanel, "Setting", "QCheckBox:Active[1]"), ClickOn(kPanel, "Setting", "@35302")},
      {kRect}},
-    // The region to bleach and the one observed, the first selected as the one to bleach.
-    {"Flip", "FLIP", "QLabel:t / frame [s]", 3, {}, {kRect, kEllipse}, nullptr, nullptr, true},
+    // The region to bleach and the one observed, drawn with the page's own buttons, the first selected as
+    // the one to bleach.
+    {"Flip", "FLIP", "QLabel:t / frame [s]", 3, {}, {kPageRect, kPageEllipse}, nullptr, nullptr, true},
 };
 
 class QuorvelBleachWizardStepsLaunchTest : public QuorvelCutTextsLaunchTest,
@@ -2856,7 +2888,9 @@ TEST_P(QuorvelBleachWizardStepsLaunchTest, TheWizardsLaterStepsShowTheirTextsWho
     // region buttons come on; each region after a click beside the image, so that the press draws anew.
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.1, 0.02));
     double top = 0.4;
-    for (const char* shape : wizard.shapes) {
+    for (const char* shapeName : wizard.shapes) {
+        const std::string shape = ShapeButton(m_driver, shapeName);
+        ASSERT_FALSE(shape.empty()) << shapeName;
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.1));
         ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, shape).Field(0) == "1"; }, 20s));
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, shape));
