@@ -64,6 +64,7 @@ Step TypeInto(const std::string& title, const std::string& field, const std::str
 Step Await(const std::string& widget) {
     return {Step::Await, kMain, kTitle, widget};
 }
+
 Step ScrollTheOptionsTo(const std::string& widget) {
     return {Step::Options, kMain, kTitle, widget};
 }
@@ -1393,42 +1394,43 @@ TEST_F(QuorvelCutTextsLaunchTest,
 
 constexpr double kApplicationsMode = 3.5 / 4;
 
+// The Applications mode of the workflow bar, the application's entry in its list and a widget of the page
+// that shows it opened.
+std::vector<Step> OpenApplication(const std::string& entry, const std::string& shown) {
+    return {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
+            ClickOn(kMain, kTitle, "QTreeWidget:" + entry), Await(shown)};
+}
+
 // The applications' pages: the first steps of the acceptor-bleaching, FRAP and FLIP wizards, the pages of
 // FRAP on a line, sensitised emission and physiology, with their bars of buttons.
 const std::vector<Opened> kApplicationPages = {
     {"fret-wizard",
-     {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
-      ClickOn(kMain, kTitle, "QTreeWidget:FRET by Acceptor Bleaching"), Await("QRadioButton:Acceptor")},
+     OpenApplication("FRET by Acceptor Bleaching", "QRadioButton:Acceptor"),
      kMain,
      kTitle,
      {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
     {"frap-wizard",
-     {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
-      ClickOn(kMain, kTitle, "QTreeWidget:FRAP"), Await("QLabel:Prebleach")},
+     OpenApplication("FRAP", "QLabel:Prebleach"),
      kMain,
      kTitle,
      {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
     {"flip-wizard",
-     {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
-      ClickOn(kMain, kTitle, "QTreeWidget:FLIP"), Await("QLabel:t / frame [s]")},
+     OpenApplication("FLIP", "QLabel:t / frame [s]"),
      kMain,
      kTitle,
      {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
     {"frap-line-page",
-     {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
-      ClickOn(kMain, kTitle, "QTreeWidget:FRAP on a Line"), Await("#command35105")},
+     OpenApplication("FRAP on a Line", "#command35105"),
      kMain,
      kTitle,
      {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
     {"fret-emission-page",
-     {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
-      ClickOn(kMain, kTitle, "QTreeWidget:FRET by Sensitised Emission"), Await("#command35004")},
+     OpenApplication("FRET by Sensitised Emission", "#command35004"),
      kMain,
      kTitle,
      {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
     {"physiology-page",
-     {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
-      ClickOn(kMain, kTitle, "QTreeWidget:Physiology"), Await("QCheckBox:Chart View")},
+     OpenApplication("Physiology", "QCheckBox:Chart View"),
      kMain,
      kTitle,
      {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
@@ -2349,9 +2351,7 @@ TEST_F(QuorvelCutTextsLaunchTest, TheBrowserBarsNavigationShowsWholeInANarrowMai
 // each button whole at both sizes: those the row leaves no room for stand on the next one.
 TEST_F(QuorvelCutTextsLaunchTest, ThePhysiologyPagesBarShowsEachButtonWholeAtBothSizes) {
     Start("cut-physiology-bar");
-    for (const Step& step :
-         {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
-          ClickOn(kMain, kTitle, "QTreeWidget:Physiology"), Await("QCheckBox:Chart View")})
+    for (const Step& step : OpenApplication("Physiology", "QCheckBox:Chart View"))
         ASSERT_NO_FATAL_FAILURE(Do(step));
     for (const MainWindowSize& size : kSizes) {
         SCOPED_TRACE(size.name);
@@ -2468,9 +2468,7 @@ TEST_F(QuorvelCutTextsLaunchTest, TheFretPagesConfigurationFramesStandWholeInIts
 TEST_F(QuorvelCutTextsLaunchTest, ThePhysiologyFormsPaceNoteShowsWholeAtBothSizes) {
     Start("cut-physiology-pace");
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
-    for (const Step& step :
-         {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
-          ClickOn(kMain, kTitle, "QTreeWidget:Physiology"), Await("QCheckBox:Chart View")})
+    for (const Step& step : OpenApplication("Physiology", "QCheckBox:Chart View"))
         ASSERT_NO_FATAL_FAILURE(Do(step));
     ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
     // The run's region, drawn with the page's Rect button on the viewer.
@@ -2864,9 +2862,7 @@ TEST_P(QuorvelBleachWizardStepsLaunchTest, TheWizardsLaterStepsShowTheirTextsWho
     const std::string name = wizard.name;
     Start("cut-wizard-steps");
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
-    for (const Step& step :
-         {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
-          ClickOn(kMain, kTitle, std::string("QTreeWidget:") + wizard.entry), Await(wizard.ownWidget)})
+    for (const Step& step : OpenApplication(wizard.entry, wizard.ownWidget))
         ASSERT_NO_FATAL_FAILURE(Do(step));
     ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
     for (const Step& step : wizard.setUp)
