@@ -145,6 +145,18 @@ protected:
         ASSERT_TRUE(m_driver.Click("QDialog", kQuestion, "QPushButton:" + answer));
         ASSERT_TRUE(m_driver.Gone("QDialog", kQuestion, 20s));
     }
+    // The File menu's entry opens the Save As dialog, in which the experiment is saved under the name in
+    // the home folder: its file is written there, in a folder of that name.
+    void SaveTheExperimentThrough(const std::string& entry, const std::string& name) {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/" + entry));
+        constexpr const char* kSaveAs = "Save As";
+        ASSERT_TRUE(m_driver.Wait("QFileDialog", kSaveAs, 20s)) << m_driver.Windows();
+        const fs::path home = Root() / "home";
+        ASSERT_TRUE(m_driver.Type((home / name).string()));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", kSaveAs, 20s));
+        EXPECT_TRUE(Eventually([&] { return fs::is_regular_file(home / name / (name + ".xvk")); }, 20s));
+    }
     // Text from the page's menu at the fractions of the page view; the point in the main window.
     QPoint AddATextBoxAt(double x, double y) { return AddFromThePagesMenuAt("Text", x, y); }
     // The entry of the menu a right-click at the fractions of the page view opens; the point in the main
@@ -316,8 +328,9 @@ protected:
     }
     // Closes the experiment from its image window, which shows the image named, and ends the program,
     // declining to keep the sheet.
-    void EndWithTheSheet(const std::string& shown = "Image001") {
-        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (" + shown + ")"));
+    void EndWithTheSheet(const std::string& shown = "Image001",
+                         const std::string& experiment = "Experiment1.xvk") {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: " + experiment + "  (" + shown + ")"));
         ASSERT_EQ(CloseActiveExperiment(), S_OK);
         EndDecliningToSave(m_driver, *m_program);
         EXPECT_TRUE(fs::is_empty(Current()));
@@ -1403,17 +1416,57 @@ TEST_F(QuorvelAnnotationSheetTest, ASnappedPictureShowsAllItsCornerHandlesOnTheP
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
-// The tool bar's Save follows the sheet's changes at once, as File > Save does: grey on the new sheet,
-// usable as soon as a text box takes the letters typed, with no menu opened between.
+// The tool bar's Save follows the sheet's changes at once, as File > Save does: grey on the new sheet in
+// front of a saved experiment, usable as soon as a text box takes the letters typed, with no menu opened
+// between.
 TEST_F(QuorvelAnnotationSheetTest, TheToolBarsSaveComesOnAsSoonAsTheSheetIsChanged) {
     ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(SaveTheExperimentThrough("Save As...", "kept"));
     ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
     EXPECT_TRUE(Eventually([&] { return Greyed(kSave); }, 20s));
     AddATextBoxAt(0.3, 0.4);
     ASSERT_TRUE(m_driver.Type("note"));
     EXPECT_TRUE(Eventually([&] { return Enabled(kSave); }, 10s));
     Shot("save-comes-on");
-    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet("Image001", "kept.xvk"));
+}
+
+// A new sheet in front of the image window of a changed experiment leaves the overview's display
+// settings on that window, usable as before Annot.; and File > Save, with nothing on the sheet to save,
+// saves the experiment: the Save As dialog that its first save asks for writes the experiment's file.
+TEST_F(QuorvelAnnotationSheetTest, ANewSheetLeavesTheDisplaySettingsAndSaveToTheImageWindowBehind) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheImageWindowAtItsOwnSize("1680x1050x24"));
+    const std::vector<std::string> settings{"QCheckBox:Scale", "QCheckBox:Grid", "QCheckBox:Coordinates"};
+    // Each setting as the person sees it: usable and ticked, "11", or greyed, "0" first.
+    const auto seen = [&] {
+        std::vector<std::string> shown;
+        for (const std::string& setting : settings)
+            shown.push_back(m_driver.Enabled(kMain, kTitle, setting).Field(0) +
+                            m_driver.Checked(kMain, kTitle, setting).Field(0));
+        return shown;
+    };
+    std::vector<std::string> before;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            before = seen();
+            return std::all_of(before.begin(), before.end(),
+                               [](const std::string& s) { return s[0] == '1'; });
+        },
+        20s))
+        << Joined(before);
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    Shot("save-behind-1-opened");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QMenuBar:File"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    EXPECT_EQ(m_driver.Enabled("QMenu", "", ":Save").Field(0), "1");
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+    EXPECT_EQ(seen(), before);
+    ASSERT_NO_FATAL_FAILURE(SaveTheExperimentThrough("Save", "kept"));
+    Shot("save-behind-2-saved");
+    EXPECT_TRUE(m_driver.Text(kMain, kTitle, kView).ok);
+    EXPECT_EQ(seen(), before);
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet("Image001", "kept.xvk"));
 }
 
 // The caret blinks in the text box being typed into while the sheet takes the keys; once the person
