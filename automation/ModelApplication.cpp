@@ -234,6 +234,19 @@ CModelImageViewerFace* CModelApplication::GetLastImageViewer() const {
                : nullptr;
 }
 
+CModelImageViewerFace* CModelApplication::GetShownImageViewer() const {
+    return dynamic_cast<CModelAnnotationViewer*>(m_pActiveView) ? GetLastImageViewer() : GetImageViewer();
+}
+
+CModelDocument* CModelApplication::GetDocumentToSave() const {
+    auto* active = dynamic_cast<CModelDocument*>(m_pActiveDocument);
+    if (!dynamic_cast<CModelAnnotation*>(active) || active->NeedsSaving())
+        return active;
+    CModelImageViewerFace* behind = GetShownImageViewer();
+    auto* experiment = behind ? dynamic_cast<CModelDocument*>(behind->GetDocument()) : nullptr;
+    return experiment ? experiment : active;
+}
+
 CModelAnnotation* CModelApplication::GetCurrentAnnotations() const {
     return m_pAnnotations ? m_pAnnotations->GetAnnotation(0) : nullptr;
 }

@@ -22,6 +22,7 @@ class CDBLookUpTables;
 class CLastRecent;
 class CNDAImage;
 class CModelAnnotation;
+class CModelDocument;
 class CModelExperiment;
 class CModelAnnotations;
 class CModelExperiments;
@@ -107,6 +108,12 @@ public:
     // The active view's image window, else the one last active while it is still open: the window a scan
     // goes to while another kind of window, an annotation sheet, is in front.
     CModelImageViewerFace* GetLastImageViewer() const;
+    // The image window whose settings the panels show and edit: the active view's, or while a sheet is in
+    // front the one behind it, which its scans and Snap go to.
+    CModelImageViewerFace* GetShownImageViewer() const;
+    // The document Save and Save As act on: the active one, except that a sheet in front with nothing to
+    // save leaves them to the experiment of the image window behind it.
+    CModelDocument* GetDocumentToSave() const;
     CModelImageViewerFace* ActivateScanTarget() override;
     CModelAnnotations* GetAnnotations() const { return m_pAnnotations; }
     // The first annotation document, which snapshots and prints go to; null while there is none.

@@ -71,7 +71,7 @@ void CPropPageBase::OnTimer(UINT id) {
 }
 
 CModelImageViewerFace* CPropPageBase::GetActiveImageViewer() {
-    return CModelApplication::GetInstance()->GetImageViewer(nullptr);
+    return CModelApplication::GetInstance()->GetShownImageViewer();
 }
 
 void CPropPageBase::SetControlText(UINT id, const std::wstring& text) {

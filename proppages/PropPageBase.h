@@ -34,7 +34,8 @@ public:
     UINT GetApplyTimerId() const { return m_timerId; }
     bool IsApplyPending() const { return m_timer.isActive(); }
 
-    // The active image viewer, or null; pages ask each time they need it.
+    // The image window the pages show, the one behind a sheet in front too, or null; pages ask each time
+    // they need it.
     static CModelImageViewerFace* GetActiveImageViewer();
     // Nothing happens when the page has no such item.
     void SetControlText(UINT id, const std::wstring& text);

@@ -221,7 +221,7 @@ bool CPropSheetViewerOptions::IsSetIdVisible(int32_t id, bool showAll) {
     const bool busy = IsApplicationBusy();
     if (showAll && !busy)
         return true;
-    auto* viewer = dynamic_cast<CModelImageViewer*>(CModelApplication::GetInstance()->GetImageViewer());
+    auto* viewer = dynamic_cast<CModelImageViewer*>(CPropPageBase::GetActiveImageViewer());
     if (!viewer)
         return false;
     const CMIVState& state = viewer->GetState();

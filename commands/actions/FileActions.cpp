@@ -65,19 +65,19 @@ bool CGUIActionLoad::FillCommands(CCommands* commands, UINT, const NMHDR*) {
 }
 
 bool CGUIActionSave::IsEnabled(const NMHDR*) {
-    CModelDocument* document = ActiveDocumentModel();
+    CModelDocument* document = DocumentToSave();
     return document && document->NeedsSaving();
 }
 
 bool CGUIActionSave::FillCommands(CCommands* commands, UINT, const NMHDR*) {
-    CModelDocument* document = ActiveDocumentModel();
+    CModelDocument* document = DocumentToSave();
     if (!document || !document->CanSaveToOwnPath()) {
         if (document)
             SayWhenTheFileIsGone(*document);
         return FillSaveAsCommands(commands);
     }
     ShowProgressView(kProgressSaving);
-    commands->Add(new CCmdSaveFile());
+    commands->Add(new CCmdSaveFile(document));
     TheApplication().UpdateGUI();
     return true;
 }

@@ -19,7 +19,7 @@ public:
 class CGUIActionSave : public CGUIAAction, public CGUIActionSupport {
 public:
     bool IsChecked(const NMHDR*) override { return false; }
-    // The active document needs saving.
+    // The document Save acts on needs saving.
     bool IsEnabled(const NMHDR* context) override;
     // A document with a file of its own is saved there; any other asks for a name as Save As does.
     bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;

@@ -12,3 +12,8 @@ inline CModelApplication& TheApplication() {
 inline CModelDocument* ActiveDocumentModel() {
     return dynamic_cast<CModelDocument*>(TheApplication().GetActiveDocument());
 }
+
+// The document Save and Save As act on; null when there is none.
+inline CModelDocument* DocumentToSave() {
+    return TheApplication().GetDocumentToSave();
+}

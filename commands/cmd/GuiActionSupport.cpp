@@ -161,7 +161,7 @@ CString CGUIActionSupport::PreparedPath(const CString& chosen, const CString& ex
 
 bool CGUIActionSupport::AskSaveFileName() {
     m_formats.clear();
-    CModelDocument* document = ActiveDocumentModel();
+    CModelDocument* document = DocumentToSave();
     if (!document) {
         TheApplication().UpdateGUI();
         return false;
@@ -218,12 +218,12 @@ bool CGUIActionSupport::SaveDocumentAs(CModelDocument* document) {
 
 bool CGUIActionSupport::AddSaveAsCommand(CCommands* commands) {
     ShowProgressView(m_nProgressKind);
-    commands->Add(new CCmdSaveFileAs(m_sFileName, GetSelectedFormat(), nullptr, m_madeFolders));
+    commands->Add(new CCmdSaveFileAs(m_sFileName, GetSelectedFormat(), DocumentToSave(), m_madeFolders));
     return true;
 }
 
 SFileFormat CGUIActionSupport::GetSelectedFormat() {
-    CModelDocument* document = ActiveDocumentModel();
+    CModelDocument* document = DocumentToSave();
     if (!document)
         return SFileFormat();
     m_formats.clear();

@@ -26,7 +26,7 @@ public:
     // The folder that holds the newest recent file (for an experiment, the folder that holds the
     // experiment's own folder); the home folder without a recent file.
     static CString GetInitialDirectory();
-    // The save dialog for the active document with the limits checked; true with the chosen path in
+    // The save dialog for the document Save acts on, with the limits checked; true with the chosen path in
     // the file name and the chosen format's index.
     bool AskSaveFileName();
     // The save dialog for the document, which is saved at once through the command logic when the
@@ -36,10 +36,10 @@ public:
     // saved to has left its place, the operator is told why he is asked where.
     static void SayWhenTheFileIsGone(CModelDocument& document);
     // Opens the progress view and appends the save-as command of the last dialog's choice (for the
-    // active document); true.
+    // document Save acts on); true.
     bool AddSaveAsCommand(CCommands* commands);
-    // The format at the selected index, from the active document's formats asked again; four empty
-    // strings without an active document. An index outside the list raises CInvalidArgException.
+    // The format at the selected index, from the formats of the document Save acts on, asked again; four
+    // empty strings without one. An index outside the list raises CInvalidArgException.
     SFileFormat GetSelectedFormat();
 
     // "A (*.a)|*.a|B (*.b)|*.b||" for the formats in their order.

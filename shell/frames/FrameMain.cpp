@@ -385,8 +385,9 @@ bool ScanButtonState(UINT id, bool* checked, bool* enabled) {
 // Why Save and Save As are greyed: they save only an experiment that has changed, an unchanged one being
 // on disk as it stands.
 QString WhySavingIsGreyed() {
-    const CMirellApplicationFace* application = CMirellApplicationFace::Get();
-    auto* document = dynamic_cast<CModelDocument*>(application ? application->GetActiveDocument() : nullptr);
+    // Asked of the running application only: the question makes none.
+    auto* application = dynamic_cast<CModelApplication*>(CMirellApplicationFace::Get());
+    CModelDocument* document = application ? application->GetDocumentToSave() : nullptr;
     if (document == nullptr)
         return QStringLiteral("No document is open.");
     if (application->IsBusy())

@@ -307,7 +307,8 @@ void CViewAnnotation::OnCommand(UINT id) {
         document->AddLine(m_menuPoint);
         break;
     case kAddRect:
-        document->AddRect(m_menuPoint);
+        // Drawn by the next drag, as the Rect button's: the person gives it its place and size.
+        document->BeginNewRect();
         break;
     case kAddText:
         document->AddText(m_menuPoint);

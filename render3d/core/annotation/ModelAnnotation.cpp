@@ -36,7 +36,7 @@ constexpr int32_t kGrid = 12;
 constexpr UINT kLeftButton = 1;
 constexpr int32_t kHeadLength = 120;
 constexpr int32_t kHeadWidth = 60;
-// A line's or a rectangle's extent as the page's menu adds it, in page units.
+// A line's or a rectangle's extent as it is added at a point, in page units.
 constexpr SIZE kNewShapeSize{300, 300};
 
 [[noreturn]] void Fail(DWORD code, int32_t line) {
@@ -240,6 +240,12 @@ void CModelAnnotation::ToggleNewText() {
     TogglePending(std::make_unique<CTextObject>());
 }
 
+void CModelAnnotation::BeginNewRect() {
+    m_pending = std::make_unique<CRectObject>();
+    SetModified(true);
+    UpdateGUI();
+}
+
 CDrawObject& CModelAnnotation::AddNow(std::unique_ptr<CDrawObject> object) {
     CDrawObject& added = m_drawList.AddObject(std::move(object));
     SetModified(true);
@@ -342,9 +348,11 @@ CDrawObject* CModelAnnotation::ChosenShapeAt(POINT devicePoint) const {
 
 void CModelAnnotation::OnLButtonDown(UINT, POINT devicePoint) {
     const POINT point = PreparePoint(devicePoint);
-    m_drawList.OnLButtonDown(point, m_drawList.ScreenMapping());
+    // A shape waiting to be drawn takes the press, also on the selection or its handles.
     if (m_pending)
         m_pending->BeginCreate(point);
+    else
+        m_drawList.OnLButtonDown(point, m_drawList.ScreenMapping());
     m_startPoint = point;
 }
 
@@ -375,16 +383,18 @@ int CModelAnnotation::CursorOfHandle(int handle) {
 void CModelAnnotation::OnMouseMove(UINT flags, POINT devicePoint, CDC* band) {
     m_cursorId = 0;
     if ((flags & kLeftButton) == 0) {
-        if (const CDrawObject* grabbed = m_drawList.GetGrabbed())
+        if (m_pending)
+            m_cursorId = IDC_CROSS;
+        else if (const CDrawObject* grabbed = m_drawList.GetGrabbed())
             m_cursorId =
                 CursorOfHandle(grabbed->HitTestHandle(PreparePoint(devicePoint), m_drawList.ScreenMapping()));
         return;
     }
-    if (m_drawList.HasSelection() && m_drawList.DragsSelection()) {
-        m_drawList.OnMouseMove(band, PreparePoint(devicePoint), m_drawList.ScreenMapping());
-        SetModified(true);
-    } else if (m_pending) {
+    if (m_pending) {
         m_pending->TrackCreate(band, PreparePoint(devicePoint), m_drawList.ScreenMapping());
+        SetModified(true);
+    } else if (m_drawList.HasSelection() && m_drawList.DragsSelection()) {
+        m_drawList.OnMouseMove(band, PreparePoint(devicePoint), m_drawList.ScreenMapping());
         SetModified(true);
     }
 }

@@ -53,9 +53,12 @@ public:
     void ToggleNewLine();
     void ToggleNewRect();
     void ToggleNewText();
-    // A new line or rectangle whose top left corner lies at the device point, where the person asked
-    // for it, moved back onto the page where it would run past an edge: the selected shape, so that a
-    // drag moves it and Delete removes it at once.
+    // The next drag on the page draws a new rectangle, as with the Rect button pressed, whatever shape was
+    // pending before; the windows are told, so that the button shows pressed.
+    void BeginNewRect();
+    // A new line or filled rectangle whose top left corner lies at the device point, moved back onto the
+    // page where it would run past an edge: the selected shape, so that a drag moves it and Delete
+    // removes it at once.
     void AddLine(POINT devicePoint);
     void AddRect(POINT devicePoint);
     // A new text box placed and selected the same way, its caret after its text, so that typing goes on
@@ -88,8 +91,8 @@ public:
     // The one selected shape where the device point hits it; null elsewhere, where a right-click gives
     // the page's own menu.
     CDrawObject* ChosenShapeAt(POINT devicePoint) const;
-    // The cursor the last move without a button asked for over the selected shape's handles (an IDC_
-    // number), 0 for leaving it as it is.
+    // The cursor the last move without a button asked for: the cross while a new shape waits to be drawn,
+    // else over the selected shape's handles theirs (an IDC_ number); 0 for leaving it as it is.
     int GetCursorId() const { return m_cursorId; }
     // Sizing cursors for the corner and side handles, the four-way cursor for the middle, the cross for
     // a line's ends; 0 for no handle.

@@ -145,6 +145,18 @@ protected:
         ASSERT_TRUE(m_driver.Click("QDialog", kQuestion, "QPushButton:" + answer));
         ASSERT_TRUE(m_driver.Gone("QDialog", kQuestion, 20s));
     }
+    // The File menu's entry opens the Save As dialog, in which the experiment is saved under the name in
+    // the home folder: its file is written there, in a folder of that name.
+    void SaveTheExperimentThrough(const std::string& entry, const std::string& name) {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/" + entry));
+        constexpr const char* kSaveAs = "Save As";
+        ASSERT_TRUE(m_driver.Wait("QFileDialog", kSaveAs, 20s)) << m_driver.Windows();
+        const fs::path home = Root() / "home";
+        ASSERT_TRUE(m_driver.Type((home / name).string()));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", kSaveAs, 20s));
+        EXPECT_TRUE(Eventually([&] { return fs::is_regular_file(home / name / (name + ".xvk")); }, 20s));
+    }
     // Text from the page's menu at the fractions of the page view; the point in the main window.
     QPoint AddATextBoxAt(double x, double y) { return AddFromThePagesMenuAt("Text", x, y); }
     // The entry of the menu a right-click at the fractions of the page view opens; the point in the main
@@ -316,8 +328,9 @@ protected:
     }
     // Closes the experiment from its image window, which shows the image named, and ends the program,
     // declining to keep the sheet.
-    void EndWithTheSheet(const std::string& shown = "Image001") {
-        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (" + shown + ")"));
+    void EndWithTheSheet(const std::string& shown = "Image001",
+                         const std::string& experiment = "Experiment1.xvk") {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: " + experiment + "  (" + shown + ")"));
         ASSERT_EQ(CloseActiveExperiment(), S_OK);
         EndDecliningToSave(m_driver, *m_program);
         EXPECT_TRUE(fs::is_empty(Current()));
@@ -1175,20 +1188,16 @@ TEST_F(QuorvelAnnotationSheetTest, ARightClickOrADragOnEmptyRoomActsOnThatPlaceN
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
-// Rectangle and Line from the sheet's menu are drawn where the right-click was, each at its own place, in
-// room that was empty before.
-TEST_F(QuorvelAnnotationSheetTest, ARectangleOrLineFromTheSheetsMenuIsDrawnWhereTheRightClickWas) {
+// Line from the sheet's menu is drawn where the right-click was, each time at its own place, in room that
+// was empty before.
+TEST_F(QuorvelAnnotationSheetTest, ALineFromTheSheetsMenuIsDrawnWhereTheRightClickWas) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
-    struct Case {
-        const char* entry;
-        double x, y;
-    };
-    for (const Case& c : {Case{"Rectangle", 0.5, 0.4}, Case{"Line", 0.3, 0.6}}) {
-        SCOPED_TRACE(c.entry);
-        const std::string name = std::string("menu-shape-") + c.entry;
+    for (const auto& [x, y] : {std::pair{0.5, 0.4}, std::pair{0.3, 0.6}}) {
+        const std::string name = "menu-line-" + std::to_string(int(x * 10)) + std::to_string(int(y * 10));
+        SCOPED_TRACE(name);
         const QImage before(QString::fromStdString(Shot(name + "-a").string()));
-        const QPoint click = AddFromThePagesMenuAt(c.entry, c.x, c.y);
+        const QPoint click = AddFromThePagesMenuAt("Line", x, y);
         // Just below and right of the click, where the new shape's top left corner lies.
         const QRect room(click + QPoint(3, 3), QSize(40, 40));
         EXPECT_LT(DarkPixels(before, room), 5u) << "the room was not empty";
@@ -1204,15 +1213,54 @@ TEST_F(QuorvelAnnotationSheetTest, ARectangleOrLineFromTheSheetsMenuIsDrawnWhere
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
+// Rectangle from the sheet's menu draws the rectangle that the next drag spans, as the Rect button does: a
+// frame in the pen's black from where the drag starts to where it ends, the page white inside it.
+TEST_F(QuorvelAnnotationSheetTest, RectangleFromTheSheetsMenuDrawsTheRectangleTheNextDragSpans) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
+    ASSERT_TRUE(view);
+    const QPoint from = AddFromThePagesMenuAt("Rectangle", 0.25, 0.45);
+    const QPoint to = from + QPoint(150, 100);
+    const auto [toX, toY] = PageFraction(Rect(view->whole), to);
+    ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, kView, 0.25, 0.45, kMain, kTitle, kView, toX, toY));
+    // In the picture of the page's part in sight.
+    const QPoint origin(view->shown.x, view->shown.y);
+    const QRect dragged(from - origin, to - origin);
+    const QRect around = dragged.adjusted(-30, -30, 30, 30);
+    QRect drawn;
+    size_t inside = 0;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const QImage seen = SeenPicture(m_driver, kView, "sheet-menu-rectangle-drawn");
+            drawn = QRect();
+            for (int y = around.top(); y <= around.bottom(); ++y)
+                for (int x = around.left(); x <= around.right(); ++x)
+                    if (Dark(seen, x, y))
+                        drawn |= QRect(x, y, 1, 1);
+            inside = DarkPixels(seen, dragged.adjusted(4, 4, -4, -4));
+            return !drawn.isEmpty() && (drawn.topLeft() - dragged.topLeft()).manhattanLength() <= 4 &&
+                   (drawn.bottomRight() - dragged.bottomRight()).manhattanLength() <= 4 && inside < 10;
+        },
+        10s))
+        << "black seen at " << Text(drawn) << " around the drag over " << Text(dragged) << ", " << inside
+        << " dark pixels inside it";
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
 // A rectangle's Style dialog, opened from the rectangle's own menu, shows beside every Line Style radio
-// what that style draws: a sample line, and for the last style, which draws no line, its name.
+// what that style draws: a sample line, and for the last style, which draws no line, its name. The
+// rectangle is drawn by a drag after Rectangle from the sheet's menu and chosen by a click into it.
 TEST_F(QuorvelAnnotationSheetTest, TheRectanglesStyleDialogShowsWhatEveryLineStyleDraws) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
     const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
     ASSERT_TRUE(view);
     const QPoint click = AddFromThePagesMenuAt("Rectangle", 0.5, 0.4);
+    const auto [toX, toY] = PageFraction(Rect(view->whole), click + QPoint(60, 60));
+    ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, kView, 0.5, 0.4, kMain, kTitle, kView, toX, toY));
     const auto [x, y] = PageFraction(Rect(view->whole), click + QPoint(10, 10));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, x, y));
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, x, y, "right"));
     ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
     ASSERT_TRUE(m_driver.Click("QMenu", "", ":Style")) << m_driver.Text("QMenu", "");
@@ -1239,9 +1287,9 @@ TEST_F(QuorvelAnnotationSheetTest, TheRectanglesStyleDialogShowsWhatEveryLineSty
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
-// A Rectangle or Line from the sheet's menu is the selected shape at once: a drag from it moves it with no
-// click to select it first, and it shows its handles until a click on empty room lets it go.
-TEST_F(QuorvelAnnotationSheetTest, ARectangleOrLineFromTheSheetsMenuIsSelectedAndADragMovesItAtOnce) {
+// A Line from the sheet's menu is the selected shape at once: a drag from it moves it with no click to
+// select it first, and it shows its handles until a click on empty room lets it go.
+TEST_F(QuorvelAnnotationSheetTest, ALineFromTheSheetsMenuIsSelectedAndADragMovesItAtOnce) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
     const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
@@ -1254,17 +1302,18 @@ TEST_F(QuorvelAnnotationSheetTest, ARectangleOrLineFromTheSheetsMenuIsSelectedAn
     const QPoint offset(100, 60);
     // Just below and right of the shape's top left corner.
     const auto room = [](const QPoint& corner) { return QRect(corner + QPoint(3, 3), QSize(40, 40)); };
+    // High on the page and low on it.
     struct Case {
-        const char* entry;
+        const char* name;
         double x, y;
     };
-    for (const Case& c : {Case{"Rectangle", 0.3, 0.25}, Case{"Line", 0.3, 0.6}}) {
-        SCOPED_TRACE(c.entry);
+    for (const Case& c : {Case{"high", 0.3, 0.25}, Case{"low", 0.3, 0.6}}) {
+        SCOPED_TRACE(c.name);
         const auto shot = [&](const std::string& step) {
             return QImage(
-                QString::fromStdString(Shot("selected-shape-" + std::string(c.entry) + step).string()));
+                QString::fromStdString(Shot("selected-line-" + std::string(c.name) + step).string()));
         };
-        const QPoint click = AddFromThePagesMenuAt(c.entry, c.x, c.y);
+        const QPoint click = AddFromThePagesMenuAt("Line", c.x, c.y);
         size_t drawn = 0;
         ASSERT_TRUE(Eventually(
             [&] {
@@ -1403,17 +1452,57 @@ TEST_F(QuorvelAnnotationSheetTest, ASnappedPictureShowsAllItsCornerHandlesOnTheP
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
-// The tool bar's Save follows the sheet's changes at once, as File > Save does: grey on the new sheet,
-// usable as soon as a text box takes the letters typed, with no menu opened between.
+// The tool bar's Save follows the sheet's changes at once, as File > Save does: grey on the new sheet in
+// front of a saved experiment, usable as soon as a text box takes the letters typed, with no menu opened
+// between.
 TEST_F(QuorvelAnnotationSheetTest, TheToolBarsSaveComesOnAsSoonAsTheSheetIsChanged) {
     ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(SaveTheExperimentThrough("Save As...", "kept"));
     ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
     EXPECT_TRUE(Eventually([&] { return Greyed(kSave); }, 20s));
     AddATextBoxAt(0.3, 0.4);
     ASSERT_TRUE(m_driver.Type("note"));
     EXPECT_TRUE(Eventually([&] { return Enabled(kSave); }, 10s));
     Shot("save-comes-on");
-    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet("Image001", "kept.xvk"));
+}
+
+// A new sheet in front of the image window of a changed experiment leaves the overview's display
+// settings on that window, usable as before Annot.; and File > Save, with nothing on the sheet to save,
+// saves the experiment: the Save As dialog that its first save asks for writes the experiment's file.
+TEST_F(QuorvelAnnotationSheetTest, ANewSheetLeavesTheDisplaySettingsAndSaveToTheImageWindowBehind) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheImageWindowAtItsOwnSize("1680x1050x24"));
+    const std::vector<std::string> settings{"QCheckBox:Scale", "QCheckBox:Grid", "QCheckBox:Coordinates"};
+    // Each setting as the person sees it: usable and ticked, "11", or greyed, "0" first.
+    const auto seen = [&] {
+        std::vector<std::string> shown;
+        for (const std::string& setting : settings)
+            shown.push_back(m_driver.Enabled(kMain, kTitle, setting).Field(0) +
+                            m_driver.Checked(kMain, kTitle, setting).Field(0));
+        return shown;
+    };
+    std::vector<std::string> before;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            before = seen();
+            return std::all_of(before.begin(), before.end(),
+                               [](const std::string& s) { return s[0] == '1'; });
+        },
+        20s))
+        << Joined(before);
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    Shot("save-behind-1-opened");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QMenuBar:File"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    EXPECT_EQ(m_driver.Enabled("QMenu", "", ":Save").Field(0), "1");
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+    EXPECT_EQ(seen(), before);
+    ASSERT_NO_FATAL_FAILURE(SaveTheExperimentThrough("Save", "kept"));
+    Shot("save-behind-2-saved");
+    EXPECT_TRUE(m_driver.Text(kMain, kTitle, kView).ok);
+    EXPECT_EQ(seen(), before);
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet("Image001", "kept.xvk"));
 }
 
 // The caret blinks in the text box being typed into while the sheet takes the keys; once the person

@@ -29,20 +29,23 @@ using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
 // What a person does on the way to a window: chooses a menu entry of the main window, clicks a widget of
-// a window (at its middle or at a point given as fractions of it, with a button, or twice), opens or closes
+// a window (at its middle or at a point given as fractions of it, with a button, or twice), drags across a
+// widget from one such point to another, opens or closes
 // an entry of the overview's tree (a click on it, then + or - to open or close it, nothing more for a leaf:
 // Right and Left scroll a tree sideways where its entry is open or closed already), types into a field of a
 // panel, waits for a widget to show, rests the mouse on a widget until its window paints the text that
 // begins so (a panel's help pane the widget's help), brings a widget of the viewer options into sight, or
 // closes a window by its title bar.
 struct Step {
-    enum Kind { Menu, Click, Tree, Type, Await, Hover, Options, Close } kind;
+    enum Kind { Menu, Click, Drag, Tree, Type, Await, Hover, Options, Close } kind;
     std::string windowClass, title, target;
     double x = 0.5, y = 0.5;
     std::string key = "Right";
     std::string typed{};
     std::string painted{};
     std::string button = "left";
+    // Where a drag ends.
+    double toX = 0.5, toY = 0.5;
 };
 Step MenuEntry(const std::string& path) {
     return {Step::Menu, kMain, kTitle, path};
@@ -53,6 +56,10 @@ Step ClickOn(const std::string& windowClass, const std::string& title, const std
 Step ClickAt(const std::string& windowClass, const std::string& title, const std::string& widget, double x,
              double y, const std::string& button = "left") {
     return {Step::Click, windowClass, title, widget, x, y, "", "", "", button};
+}
+Step DragAcross(const std::string& windowClass, const std::string& title, const std::string& widget,
+                double x0, double y0, double x1, double y1) {
+    return {Step::Drag, windowClass, title, widget, x0, y0, "", "", "", "left", x1, y1};
 }
 Step TreeEntry(const std::string& entry, const std::string& key = "+") {
     return {Step::Tree, kMain, kTitle, entry, 0.5, 0.5, key};
@@ -171,6 +178,11 @@ protected:
                 },
                 30s))
                 << step.title << " " << step.target << ": " << m_driver.Windows();
+            return;
+        case Step::Drag:
+            ASSERT_TRUE(
+                m_driver.Drag(step.windowClass, step.title, step.target, step.x, step.y, step.toX, step.toY))
+                << step.target;
             return;
         case Step::Type:
             ASSERT_TRUE(m_driver.Click(step.windowClass, step.title, step.target)) << step.target;
@@ -2697,8 +2709,8 @@ const std::vector<Opened> kQuantificationWindows = {
       ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
 };
 
-// The style dialogs of a line and of a rectangle, each added to the sheet from its menu and its own menu
-// opened on the corner it starts at.
+// The style dialogs of a line and of a rectangle, each added to the sheet from its menu, the rectangle
+// then drawn by a drag and chosen by a click into it, and its own menu opened on the corner it starts at.
 const std::vector<Opened> kSheetsStyleDialogs = {
     {"line-styles",
      {SheetMenuAt(0.3, 0.3), ClickOn("QMenu", "", ":Line"), SheetMenuAt(0.3, 0.3),
@@ -2707,7 +2719,9 @@ const std::vector<Opened> kSheetsStyleDialogs = {
      "Styles",
      {ClickOn("QDialog", "Styles", "QPushButton:Cancel")}},
     {"rectangle-styles",
-     {SheetMenuAt(0.3, 0.7), ClickOn("QMenu", "", ":Rectangle"), SheetMenuAt(0.3, 0.7),
+     {SheetMenuAt(0.3, 0.7), ClickOn("QMenu", "", ":Rectangle"),
+      DragAcross(kMain, kTitle, "#AnnotationView", 0.3, 0.7, 0.45, 0.8),
+      ClickAt(kMain, kTitle, "#AnnotationView", 0.32, 0.72), SheetMenuAt(0.32, 0.72),
       ClickOn("QMenu", "", ":Style")},
      "QDialog",
      "Styles",

@@ -399,10 +399,9 @@ const SAccelerator kAccelerators[] = {
     {"Ctrl+E", 37168, kNoneActsOnIt},
     {"Alt+F9", 37097, "'Run Macro'"},
     {"Ctrl+O", 37126, "'Open'"},
-    // The new annotation sheet is the active document: it has nothing to save, so that File > Save is
-    // greyed and the key does nothing either.
-    {"Ctrl+S", 37131, "greyed: the active document, a new annotation sheet, has nothing to save",
-     "File/Save"},
+    // The new annotation sheet in front has nothing to save: the key saves the scanned experiment behind
+    // it, as File > Save does, which asks where for its first save.
+    {"Ctrl+S", 37131, "'Save As'", "File/Save"},
     // What the File menu's Print Preview shows: without a printer, the program says there is none.
     {"Ctrl+P", 37027, "'Quorvel - Warning'"},
     // The help on the macro interface, in the help window.

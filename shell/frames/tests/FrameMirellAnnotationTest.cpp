@@ -99,8 +99,11 @@ protected:
         view.Draw(dc);
         return image;
     }
+    POINT Device(POINT logical) const {
+        return m_annotation->GetDrawList().ScreenMapping().ToDevice(logical);
+    }
     QPoint OnScreen(POINT logical) const {
-        const POINT device = m_annotation->GetDrawList().ScreenMapping().ToDevice(logical);
+        const POINT device = Device(logical);
         return QPoint(device.x, device.y);
     }
 
@@ -153,23 +156,62 @@ TEST_F(FrameMirellAnnotationTest, ASnapshotPastedIntoThePageIsShownToTheOperator
     EXPECT_EQ(picture.GetRect().bottom, 2970);
 }
 
-TEST_F(FrameMirellAnnotationTest, TheContextMenuAddsShapesAndZoomsThePage) {
+// The page's Rectangle draws nothing yet: as with the Rect button pressed, the cross shows over the page
+// and the next drag draws a hollow rectangle in the pen's black over the span it covers, also where it
+// starts on a handle of the selected shape, which stays as it was.
+TEST_F(FrameMirellAnnotationTest, TheContextMenusRectangleIsDrawnByTheNextDragAsTheRectButtonsIs) {
+    CFrameMirellAnnotation& frame = Frame();
+    CViewAnnotation& view = *frame.GetView();
+    CDrawList& list = m_annotation->GetDrawList();
+    m_annotation->AddRect(Device(POINT{100, 100}));
+    const auto& selected = dynamic_cast<const CRectObject&>(list.GetObject(1));
+    const RECT before = selected.GetRect();
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerCommand(CViewAnnotation::kAddRect);
+    QTest::mouseClick(&view, Qt::RightButton, {}, OnScreen(POINT{800, 800}));
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(list.GetCount(), 2u);
+    Mouse(view, QEvent::MouseMove, OnScreen(POINT{900, 900}), {});
+    EXPECT_EQ(view.cursor().shape(), Qt::CrossCursor);
+
+    const RECT square = CRectTracker(NormalizedRect(list.ScreenMapping().ToDevice(before)),
+                                     CRectTracker::resizeOutside | CRectTracker::dottedLine)
+                            .GetHandleRect(CRectTracker::hitBottomRight);
+    const QPoint from((square.left + square.right) / 2, (square.top + square.bottom) / 2);
+    const QPoint to = OnScreen(POINT{1000, 700});
+    Drag(view, from, to);
+    EXPECT_EQ(m_annotation->GetPendingObject(), nullptr);
+    ASSERT_EQ(list.GetCount(), 3u);
+    const auto& drawn = dynamic_cast<const CRectObject&>(list.GetObject(2));
+    const CPageMapping mapping = list.ScreenMapping();
+    EXPECT_EQ(drawn.GetRect().left, mapping.XToLogical(from.x()));
+    EXPECT_EQ(drawn.GetRect().top, mapping.YToLogical(from.y()));
+    EXPECT_EQ(drawn.GetRect().right, mapping.XToLogical(to.x()));
+    EXPECT_EQ(drawn.GetRect().bottom, mapping.YToLogical(to.y()));
+    EXPECT_EQ(drawn.GetShapeFlags(), 0) << "a hollow frame, as the button draws it";
+    EXPECT_EQ(drawn.GetColor(), RGB(0, 0, 0));
+    EXPECT_FALSE(list.IsTracking());
+    const auto corners = [](const RECT& rect) {
+        return std::vector<int32_t>{rect.left, rect.top, rect.right, rect.bottom};
+    };
+    EXPECT_EQ(corners(selected.GetRect()), corners(before)) << "the selected rectangle was sized";
+}
+
+TEST_F(FrameMirellAnnotationTest, TheContextMenuZoomsThePageAndActsOnTheSelectedShape) {
     CFrameMirellAnnotation& frame = Frame();
     CViewAnnotation& view = *frame.GetView();
     platform::testing::DialogRecorder dialogs;
-    dialogs.AnswerCommand(CViewAnnotation::kAddRect);
+    dialogs.AnswerCommand(CViewAnnotation::kZoom100);
     QTest::mouseClick(&view, Qt::RightButton, {}, OnScreen(POINT{100, 100}));
     ASSERT_EQ(dialogs.Asked().size(), 1u);
     EXPECT_EQ(dialogs.Asked().front().menu.size(), 6u);
-    EXPECT_EQ(m_annotation->GetDrawList().GetCount(), 2u);
-
-    view.OnCommand(CViewAnnotation::kZoom100);
     EXPECT_EQ(view.GetScrollSize().cx, 694);
     EXPECT_EQ(view.GetScrollSize().cy, 989);
     EXPECT_EQ(m_annotation->GetDrawList().GetZoom(), 590);
 
-    // The new rectangle (100, 100, 400, 400) is the selected shape at once: its menu inside it offers its
-    // pen, the order and Delete, which removes it.
+    // A rectangle (100, 100, 400, 400) added there is the selected shape at once: its menu inside it
+    // offers its pen, the order and Delete, which removes it.
+    m_annotation->AddRect(Device(POINT{100, 100}));
     ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &m_annotation->GetDrawList().GetObject(1));
     const CPageMapping mapping = m_annotation->GetDrawList().ScreenMapping();
     const QPoint inside(mapping.XToDevice(200), mapping.YToDevice(200));
@@ -254,9 +296,8 @@ TEST_F(FrameMirellAnnotationTest, AShiftClickedGroupMovesItsFrameUntilTheRelease
     CFrameMirellAnnotation& frame = Frame();
     FixStampTime();
     CViewAnnotation& view = *frame.GetView();
+    m_annotation->AddRect(Device(POINT{100, 100}));
     platform::testing::DialogRecorder dialogs;
-    dialogs.AnswerCommand(CViewAnnotation::kAddRect);
-    QTest::mouseClick(&view, Qt::RightButton, {}, OnScreen(POINT{100, 100}));
     dialogs.AnswerCommand(CViewAnnotation::kAddLine);
     QTest::mouseClick(&view, Qt::RightButton, {}, OnScreen(POINT{100, 100}));
     CDrawList& list = m_annotation->GetDrawList();
@@ -331,9 +372,8 @@ TEST_F(FrameMirellAnnotationTest, RectanglesAndTextBoxesAreSizedByTheirHandlesWi
     CFrameMirellAnnotation& frame = Frame();
     FixStampTime();
     CViewAnnotation& view = *frame.GetView();
+    m_annotation->AddRect(Device(POINT{100, 100}));
     platform::testing::DialogRecorder dialogs;
-    dialogs.AnswerCommand(CViewAnnotation::kAddRect);
-    QTest::mouseClick(&view, Qt::RightButton, {}, OnScreen(POINT{100, 100}));
     // The text box starts where the menu was opened.
     dialogs.AnswerCommand(CViewAnnotation::kAddText);
     QTest::mouseClick(&view, Qt::RightButton, {}, OnScreen(POINT{200, 200}));
@@ -405,9 +445,7 @@ TEST_F(FrameMirellAnnotationTest, RectanglesAndTextBoxesAreSizedByTheirHandlesWi
 TEST_F(FrameMirellAnnotationTest, TheSelectedRectangleShowsItsHandlesAndOverThemTheCursorTellsHowItSizes) {
     CFrameMirellAnnotation& frame = Frame();
     CViewAnnotation& view = *frame.GetView();
-    platform::testing::DialogRecorder dialogs;
-    dialogs.AnswerCommand(CViewAnnotation::kAddRect);
-    QTest::mouseClick(&view, Qt::RightButton, {}, OnScreen(POINT{100, 100}));
+    m_annotation->AddRect(Device(POINT{100, 100}));
     CDrawList& list = m_annotation->GetDrawList();
     ASSERT_EQ(list.GetCount(), 2u);
     const RECT shape = dynamic_cast<const CRectObject&>(list.GetObject(1)).GetRect();
@@ -550,7 +588,7 @@ using StyleDriver = platform::testing::DialogDriver;
 TEST_F(FrameMirellAnnotationTest, TheStyleOfARectangleIsEditedInItsDialogAndTakenBackOnOK) {
     CFrameMirellAnnotation& frame = Frame();
     CViewAnnotation& view = *frame.GetView();
-    view.OnCommand(CViewAnnotation::kAddRect);
+    m_annotation->AddRect(POINT{0, 0});
     auto& rect = dynamic_cast<CRectObject&>(m_annotation->GetDrawList().GetObject(1));
     ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &rect);
     StyleDriver dialogs;
@@ -620,7 +658,7 @@ platform::DialogAnswer ChosenColor(COLORREF color) {
 TEST_F(FrameMirellAnnotationTest, TheColorEntryRecolorsTheSelectedRectangleOnOKOnly) {
     CFrameMirellAnnotation& frame = Frame();
     CViewAnnotation& view = *frame.GetView();
-    view.OnCommand(CViewAnnotation::kAddRect);
+    m_annotation->AddRect(POINT{0, 0});
     auto& rect = dynamic_cast<CRectObject&>(m_annotation->GetDrawList().GetObject(1));
     rect.SetColor(RGB(0, 0, 0));
     const QPoint inside = OnScreen(POINT{200, 200});
