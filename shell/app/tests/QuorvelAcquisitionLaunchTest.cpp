@@ -596,19 +596,13 @@ TEST_F(QuorvelAcquisitionLaunchTest, EveryWindowOfTheExperimentFollowsTheScanAnd
     ScanThroughMenu("Single scan", 1);
     ASSERT_NO_FATAL_FAILURE(StartAStackFromTheSeriesPanel(m_driver));
     ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanIdle; }, 120s));
-    const auto entry = [&](const std::string& start) {
-        for (const std::string& shown : m_driver.Text(kMain, kTitle, kTree).fields)
-            if (shown.rfind(start, 0) == 0)
-                return shown;
-        return std::string();
-    };
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + entry("Image001"))));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Image001"))));
     ASSERT_TRUE(Eventually([&] {
         return WindowTitles() == std::vector<std::string>{"Experiment: Experiment1.xvk  (Image001)"};
     })) << Joined(WindowTitles());
 
     // The stack in a second window, from its entry in the tree; the first one now bears its number too.
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + entry("Series002")), "right"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Series002")), "right"));
     ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
     ASSERT_TRUE(m_driver.Click("QMenu", "", ":New Window"));
     const auto both = [](const std::string& first, const std::string& second) {
@@ -631,7 +625,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, EveryWindowOfTheExperimentFollowsTheScanAnd
     Picture(kMain, kTitle, "two-windows-follow-the-scan");
 
     // The stack is where it was in the tree; a click on it shows it in the active window again.
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + entry("Series002"))));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Series002"))));
     EXPECT_TRUE(Eventually([&] { return WindowTitles() == both("Image004", "Series002"); }))
         << Joined(WindowTitles());
     Picture(kMain, kTitle, "two-windows-stack-again");
