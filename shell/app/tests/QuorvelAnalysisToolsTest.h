@@ -139,13 +139,6 @@ protected:
         EXPECT_EQ(m_program->ExitCode(), 0);
         EXPECT_TRUE(fs::is_empty(Current()));
     }
-    // The experiment tree's first entry that starts with the text, empty when there is none.
-    std::string TreeEntry(const std::string& start) {
-        for (const std::string& entry : m_driver.Text(kMain, kTitle, kTree).fields)
-            if (entry.rfind(start, 0) == 0)
-                return entry;
-        return {};
-    }
     // Chooses the workflow bar's mode and opens the operation down the path of its overview branch.
     void OpenOperation(int mode, const std::vector<std::string>& path) {
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / 4, 0.5));

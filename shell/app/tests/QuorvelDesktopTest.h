@@ -913,6 +913,13 @@ protected:
         ASSERT_TRUE(m_driver.Click(kPanel, panel, "@35263"));
         ASSERT_TRUE(m_driver.Gone(kPanel, panel));
     }
+    // The experiment tree's first entry that starts with the text, empty when there is none.
+    std::string TreeEntry(const std::string& start) {
+        for (const std::string& entry : m_driver.Text(kMain, kTitle, kTree).fields)
+            if (entry.rfind(start, 0) == 0)
+                return entry;
+        return {};
+    }
     static std::string Joined(const std::vector<std::string>& texts) {
         std::string joined;
         for (const std::string& text : texts)
