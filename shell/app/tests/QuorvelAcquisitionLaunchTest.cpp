@@ -1963,8 +1963,9 @@ class QuorvelStoreGoneLaunchTest : public QuorvelAcquisitionLaunchTest,
 // window out anew: it names no image, as it draws none, rather than the scan's new one it cannot draw. OK,
 // pressed while the folder is still a file, brings no second box and leaves the tree as before the press with
 // Single, Series and Conti usable and the window still empty; once the folder is back Single draws a new
-// image, and File > Save As writes the planes of the good images alone. Each scan has a program of its own:
-// the store makes an image again in the room a given-up one left.
+// image, named with the number the failed scan gave back, and File > Save As writes the planes of the good
+// images alone. Each scan has a program of its own: the store makes an image again in the room a given-up one
+// left.
 TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesNothingOfIt) {
     PrivateDisplay display("1680x1050x24");
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "scan-store-gone");
@@ -2067,6 +2068,13 @@ TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesN
     fs::remove(folder);
     fs::rename(aside, folder);
     ASSERT_NO_FATAL_FAILURE(scanSingle("after-" + name));
+    // The failed scan gave its number back with its image: the new one takes it.
+    EXPECT_TRUE(Eventually([&] { return imageWindowTitle().find("(Image002)") != std::string::npos; }, 10s))
+        << imageWindowTitle();
+    const std::vector<std::string> listedAfter = entries();
+    EXPECT_TRUE(std::any_of(listedAfter.begin(), listedAfter.end(), [](const std::string& entry) {
+        return entry.rfind("Image002", 0) == 0;
+    })) << Joined(listedAfter);
 
     // The experiment saved holds the planes of the images in the tree alone, two channels each.
     const fs::path saved = Root() / "home" / "store-gone";
