@@ -47,15 +47,25 @@ bool Holds(CNDImageCollection& images, const CNDMultiDimImage* image) {
     return false;
 }
 
+// A failed scan's images leave the experiment and give back the numbers their names took, the last taken
+// first, so that the next scan is named as the first of them was. An image the user removed meanwhile has
+// gone already.
+void RemoveFailedImages(CMirellExperiment& experiment, const std::vector<CNDMultiDimImage*>& images) {
+    for (auto image = images.rbegin(); image != images.rend(); ++image) {
+        if (!Holds(*experiment.GetImageCollection(), *image))
+            continue;
+        const CString name = (*image)->GetName();
+        if (experiment.RemoveImage(*image, true))
+            experiment.GiveBackImageNumber(name);
+    }
+}
+
 // The images that a scan gave up after its start leave the experiment on the GUI thread, where the windows
 // showing them let them go, as at a removal by the user; the engine's thread only posts them there, for
-// the experiment, which drops the post when it is closed first. An image the user removed meanwhile has
-// gone already.
+// the experiment, which drops the post when it is closed first.
 void RemoveGivenUpImages(CMirellExperiment* experiment, const std::vector<CNDMultiDimImage*>& images) {
     const auto remove = [experiment, images] {
-        for (CNDMultiDimImage* image : images)
-            if (Holds(*experiment->GetImageCollection(), image))
-                experiment->RemoveImage(image, true);
+        RemoveFailedImages(*experiment, images);
         experiment->UpdateParentGUI();
     };
     if (const std::shared_ptr<platform::GuiQueue> queue = platform::GuiQueue::Main())
@@ -146,8 +156,7 @@ bool CMirellJobScan::DoScan(platform::ManualResetEvent* completion) {
     } catch (...) {
         // A scan that failed leaves no image of its own in the experiment, the images not added go with
         // the list; the next scan must not wait for a slot never given.
-        for (CNDMultiDimImage* target : targets)
-            experiment.RemoveImage(target, true);
+        RemoveFailedImages(experiment, targets);
         engine.SignalScanReady();
         throw;
     }

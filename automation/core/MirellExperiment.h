@@ -25,6 +25,9 @@ public:
     virtual DWORD GetModifiedDataSize() = 0;
     virtual LONG GetImageCounter() = 0;
     virtual LONG NextImageCounter() = 0;
+    // The number an image of that name took goes back to the next image, once the image has left after a
+    // failed scan: only while no later image took one and no other image holds the name.
+    virtual void GiveBackImageNumber(const CString& name) = 0;
     virtual bool IsImageNameFree(const CString& name) = 0;
     virtual CString MakeUniqueImageName(const CString& base) = 0;
     virtual CNDImageCollection* GetImageCollection() = 0;

@@ -578,6 +578,13 @@ std::vector<CString> CModelExperiment::ImageNames() const {
     return names;
 }
 
+void CModelExperiment::GiveBackImageNumber(const CString& name) {
+    // Each image added moves the counter on past the number it took.
+    const LONG number = ScanNumberOf(name);
+    if (number > 0 && number + 1 == m_imageCounter && IsImageNameFree(name))
+        m_imageCounter = number;
+}
+
 bool CModelExperiment::IsImageNameFree(const CString& name) {
     const std::vector<CString> names = ImageNames();
     return std::find(names.begin(), names.end(), name) == names.end();

@@ -98,6 +98,7 @@ public:
     DWORD GetModifiedDataSize() override;
     LONG GetImageCounter() override { return m_imageCounter; }
     LONG NextImageCounter() override { return ++m_imageCounter; }
+    void GiveBackImageNumber(const CString& name) override;
     bool IsImageNameFree(const CString& name) override;
     CString MakeUniqueImageName(const CString& base) override;
     CNDImageCollection* GetImageCollection() override { return &m_images; }

@@ -31,6 +31,7 @@ public:
     DWORD GetModifiedDataSize() override { return 0; }
     LONG GetImageCounter() override { return counter; }
     LONG NextImageCounter() override { return ++counter; }
+    void GiveBackImageNumber(const CString& given) override { givenBack.push_back(given.GetString()); }
     bool IsImageNameFree(const CString& name) override;
     CString MakeUniqueImageName(const CString& base) override { return base; }
     CNDImageCollection* GetImageCollection() override { return &m_images; }
@@ -43,6 +44,8 @@ public:
     std::vector<std::wstring> Names() const;
 
     LONG counter = 0;
+    // The names whose numbers were given back, in turn.
+    std::vector<std::wstring> givenBack;
     CString name;
     CString description;
 

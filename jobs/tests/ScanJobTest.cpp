@@ -212,6 +212,9 @@ TEST_F(ScanJobTest, AScanThatFailsToStartGivesTheScanBackAndLeavesNoImageOfItsOw
     EXPECT_THROW(job.DoScan(nullptr), std::runtime_error);
     EXPECT_TRUE(engine.scanReady);
     EXPECT_EQ(experiment.Names(), std::vector<std::wstring>{L"Kept"});
+    // Their numbers go back, the last taken first.
+    EXPECT_EQ(experiment.givenBack,
+              (std::vector<std::wstring>{L"Pos003_S001", L"Pos002_S001", L"Pos001_S001"}));
     CNDMultiDimImage* image = new CNDMultiDimImage;
     experiment.AddImage(image, 0);
     EXPECT_THROW(job.ScanIntoImage(image, nullptr, 1, 2), std::runtime_error);
@@ -241,6 +244,7 @@ TEST_F(ScanJobTest, TheImagesAScanGaveUpAfterItsStartLeaveTheExperimentOnTheGuiT
     queue->Drain();
     platform::GuiQueue::SetMain(nullptr);
     EXPECT_EQ(experiment.Names(), (std::vector<std::wstring>{L"Kept", L"Pos002_S001"}));
+    EXPECT_EQ(experiment.givenBack, (std::vector<std::wstring>{L"Pos003_S001", L"Pos001_S001"}));
 
     // The image scanned into is the caller's whatever becomes of the scan.
     CNDMultiDimImage* image = new CNDMultiDimImage;

@@ -327,9 +327,15 @@ void CScanND::ReportException(std::exception_ptr error) {
     } catch (const CLErrorPtr& message) {
         message.GetMessage()->Show();
     } catch (const KetraVessamo::CVeskException& exception) {
-        ShowMessageBox(L"Unexpected imaging problems. \r\n" + exception.GetDescription().ToWide(), nullptr,
-                       MB_OK | MB_ICONERROR);
+        ShowStoreFailure(L"Unexpected imaging problems. \r\n" + exception.GetDescription().ToWide());
     } catch (...) {
         CLMessageManager::GetInstance()->AddErrorGeneral(0x20000014, L"ScanND", 669)->Show();
     }
+}
+
+void CScanND::ShowStoreFailure(const std::wstring& text) {
+    // The program's own style word, in which the platform's MB_ICONERROR is no icon bit at all.
+    ShowMessageBox(text, nullptr,
+                   SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconError |
+                       SMessageBoxStyle::kHighlight);
 }

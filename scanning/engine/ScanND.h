@@ -260,6 +260,8 @@ private:
     bool ReadSpectrum();
     // Shows what escaped a scan on the scanner thread.
     static void ReportException(std::exception_ptr error);
+    // The box of a scan the experiment store failed: an error's, with its icon and red area.
+    static void ShowStoreFailure(const std::wstring& text);
 
     std::unique_ptr<CScanSettingsResponder> m_responder;
     std::unique_ptr<CScanProperties> m_properties;

@@ -363,8 +363,7 @@ bool CScanND::AcquireFramePass(STarget& target, LONG group) {
         error.GetMessage()->Show();
     } catch (const KetraVessamo::CVeskException& exception) {
         m_lowLevel->CloseAll();
-        ShowMessageBox(exception.GetDescription().ToWide() + L"\r\nThe current scan will be stopped.",
-                       nullptr, MB_OK | MB_ICONERROR);
+        ShowStoreFailure(exception.GetDescription().ToWide() + L"\r\nThe current scan will be stopped.");
     }
     return false;
 }

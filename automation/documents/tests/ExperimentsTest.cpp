@@ -221,4 +221,37 @@ TEST_F(ExperimentsTest, TheStateStampMovesWithEveryChangeOfTheOpenExperimentsAnd
     EXPECT_TRUE(changed.IsModified());
 }
 
+// A failed scan's image, gone again, gives its number back to the next scan; a number a later image took
+// stays taken, as does a name another image holds, and a name without a number of its own gives none.
+TEST_F(ExperimentsTest, AnImageGoneAfterAFailedScanGivesBackItsNumberOnlyWhileNoOtherTookOneOrHoldsItsName) {
+    const std::vector<SDimension> plane{{NDKind::X, 8}, {NDKind::Y, 8}};
+    const struct {
+        const char* why;
+        std::vector<const wchar_t*> added;
+        const wchar_t* removed; // none: the name stays held
+        const wchar_t* givenBack;
+        LONG next;
+    } cases[] = {
+        {"the latest number", {L"Image001", L"Image002"}, L"Image002", L"Image002", 2},
+        {"a later image took one", {L"Image001", L"Image002", L"Image003"}, L"Image002", L"Image002", 4},
+        {"its name still held", {L"Image001", L"Image002"}, nullptr, L"Image002", 3},
+        {"no number of its own", {L"Image001", L"Pos001_S001"}, L"Pos001_S001", L"Pos001_S001", 3},
+    };
+    for (const auto& c : cases) {
+        CModelExperiment& experiment = AddExperiment();
+        CNDMultiDimImage* removed = nullptr;
+        for (const wchar_t* name : c.added) {
+            CNDMultiDimImage& image = AddImage(experiment, name, plane);
+            if (c.removed && std::wstring(name) == c.removed)
+                removed = &image;
+        }
+        if (removed) {
+            ASSERT_TRUE(experiment.RemoveImage(removed, true)) << c.why;
+        }
+        experiment.GiveBackImageNumber(c.givenBack);
+        EXPECT_EQ(experiment.GetImageCounter(), c.next) << c.why;
+        experiment.CloseModel();
+    }
+}
+
 } // namespace

@@ -1965,13 +1965,14 @@ class QuorvelStoreGoneLaunchTest : public QuorvelAcquisitionLaunchTest,
                                    public testing::WithParamInterface<SScanPressed> {};
 
 // After a good Single the store's own block folder becomes a plain file while the program runs: a Single,
-// a series of ten frames or Conti pressed then says that the store cannot use that folder, why ("Not a
-// directory") and what to do. The main window made smaller under the box lays the image window out anew:
-// it names no image, as it draws none, rather than the scan's new one it cannot draw. OK, pressed while the
-// folder is still a file, brings no second box and leaves the tree as before the press with Single, Series
-// and Conti usable and the window still empty; once the folder is back Single draws a new image, and File >
-// Save As writes the planes of the good images alone. Each scan has a program of its own: the store makes an
-// image again in the room a given-up one left.
+// a series of ten frames or Conti pressed then says in an error's box that the store cannot use that
+// folder, why ("Not a directory") and what to do. The main window made smaller under the box lays the image
+// window out anew: it names no image, as it draws none, rather than the scan's new one it cannot draw. OK,
+// pressed while the folder is still a file, brings no second box and leaves the tree as before the press with
+// Single, Series and Conti usable and the window still empty; once the folder is back Single draws a new
+// image, named with the number the failed scan gave back, and File > Save As writes the planes of the good
+// images alone. Each scan has a program of its own: the store makes an image again in the room a given-up one
+// left.
 TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesNothingOfIt) {
     PrivateDisplay display("1680x1050x24");
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "scan-store-gone");
@@ -2028,16 +2029,21 @@ TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesN
     std::ofstream(folder) << "not a folder";
 
     ASSERT_TRUE(ClickWithThePointer(display, kMain, kTitle, GetParam().button));
-    constexpr const char* kWarning = "Quorvel - Warning";
-    ASSERT_TRUE(m_driver.Wait("QDialog", kWarning, 60s)) << "the windows: " << boxes();
-    const std::string said = Joined(ShownTexts(m_driver, "QDialog", kWarning));
+    constexpr const char* kError = "Quorvel - Error";
+    ASSERT_TRUE(m_driver.Wait("QDialog", kError, 60s)) << "the windows: " << boxes();
+    const std::string said = Joined(ShownTexts(m_driver, "QDialog", kError));
     EXPECT_NE(said.find("Unexpected imaging problems."), std::string::npos) << said;
     EXPECT_NE(said.find("The experiment store cannot use its folder " + folder.string() +
                         " (Not a directory). Check that the folder exists and can be written."),
               std::string::npos)
         << said;
     EXPECT_NE(said.find("Vesk Error Code:1010"), std::string::npos) << said;
-    Picture("QDialog", kWarning, "store-gone-box-" + name);
+    Picture("QDialog", kError, "store-gone-box-" + name);
+    // The store's failure is an error: its box shows the error's mark and red area, as every error's does.
+    const SErrorBoxSeen seen = ErrorBoxSeen(m_driver, kError, "store-gone-box-" + name);
+    EXPECT_FALSE(seen.redIcon.isEmpty()) << "the box shows no error's icon";
+    EXPECT_GT(seen.redArea.width(), seen.width / 2)
+        << "the box shows no red area: " << seen.redArea.width() << " of " << seen.width << " px";
     // The main window's edges dragged in, as a person does; the title the box shares with it moves the box
     // too, which then goes aside. The image window is laid out anew once its view has its new width.
     const auto viewWidth = [&] {
@@ -2046,7 +2052,7 @@ TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesN
     };
     const int widthBefore = viewWidth();
     ASSERT_GE(display.PlaceWindowsTitled(kTitle, 0, 0, 1000, 700), 1);
-    ASSERT_GE(display.MoveWindowsTitled(kWarning, 1020, 40), 1);
+    ASSERT_GE(display.MoveWindowsTitled(kError, 1020, 40), 1);
     ASSERT_TRUE(Eventually([&] { return viewWidth() != widthBefore; }, 10s)) << widthBefore;
     EXPECT_EQ(imageWindowTitle(), kEmptyWindow);
     EXPECT_FALSE(showsAnImage("store-gone-under-the-box-" + name));
@@ -2054,13 +2060,13 @@ TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesN
     if (GetParam().okByReturn)
         ASSERT_TRUE(display.PressKeys("Return"));
     else
-        ASSERT_TRUE(ClickWithThePointer(display, "QDialog", kWarning, "QPushButton:OK"));
-    ASSERT_TRUE(m_driver.Gone("QDialog", kWarning));
+        ASSERT_TRUE(ClickWithThePointer(display, "QDialog", kError, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", kError));
     // A second box would come of the scan's end or of the windows the removal of its image redraws: the
     // count is back once the removal ran, and what it set off has run before the driver answers again.
     EXPECT_TRUE(Eventually([&] { return ImageCount() == images && ScannerState() == eScanIdle; }));
     EXPECT_TRUE(Eventually([&] { return entries() == scanned; }, 10s)) << Joined(entries());
-    EXPECT_EQ(boxes(), "") << Joined(ShownTexts(m_driver, "QDialog", kWarning))
+    EXPECT_EQ(boxes(), "") << Joined(ShownTexts(m_driver, "QDialog", kError))
                            << Joined(ShownTexts(m_driver, "QDialog", "Quorvel"));
     EXPECT_EQ(imageWindowTitle(), kEmptyWindow);
     EXPECT_TRUE(Eventually([&] { return greyed().empty(); }, 10s)) << "greyed: " << greyed();
@@ -2069,6 +2075,13 @@ TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesN
     fs::remove(folder);
     fs::rename(aside, folder);
     ASSERT_NO_FATAL_FAILURE(scanSingle("after-" + name));
+    // The failed scan gave its number back with its image: the new one takes it.
+    EXPECT_TRUE(Eventually([&] { return imageWindowTitle().find("(Image002)") != std::string::npos; }, 10s))
+        << imageWindowTitle();
+    const std::vector<std::string> listedAfter = entries();
+    EXPECT_TRUE(std::any_of(listedAfter.begin(), listedAfter.end(), [](const std::string& entry) {
+        return entry.rfind("Image002", 0) == 0;
+    })) << Joined(listedAfter);
 
     // The experiment saved holds the planes of the images in the tree alone, two channels each.
     const fs::path saved = Root() / "home" / "store-gone";

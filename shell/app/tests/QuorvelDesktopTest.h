@@ -7,6 +7,7 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelProgram.h"
 #include "shell/app/tests/UiDriverClient.h"
+#include "workspace/core/QuorvelMessageBox.h"
 
 #include <QColor>
 #include <QImage>
@@ -147,6 +148,27 @@ inline QRect PrimaryColourBox(const fs::path& picture, const QRect& within, Qt::
                 box |= QRect(x, y, 1, 1);
         }
     return box;
+}
+
+// An error's box as the screen shows it, its picture kept among the artifacts as "<name>-seen.png": the
+// boxes of its pixels lit red alone in its icon's square, which the error's mark lights and a warning's
+// amber sign does not, and in the whole box, which its red message area spans; empty boxes without a
+// picture.
+struct SErrorBoxSeen {
+    QRect redIcon;
+    QRect redArea;
+    int width = 0;
+};
+
+inline SErrorBoxSeen ErrorBoxSeen(UiDriverClient& driver, const std::string& title, const std::string& name) {
+    const fs::path seen = fs::path(QUORVEL_ARTIFACT_DIR) / (name + "-seen.png");
+    if (!driver.Seen("QDialog", title, "QDialog", seen.string()))
+        return {};
+    const QImage box(QString::fromStdString(seen.string()));
+    // The box paints its icon centred 10 pixels below its top.
+    constexpr int kIconSize = CQuorvelMessageBox::kIconSize;
+    const QRect icon((box.width() - kIconSize) / 2, 10, kIconSize, kIconSize);
+    return {PrimaryColourBox(seen, icon, Qt::red), PrimaryColourBox(seen, box.rect(), Qt::red), box.width()};
 }
 
 // The box that the test picture's first channel lights green: its pane in a snapshot.

@@ -787,13 +787,11 @@ TEST_F(QuorvelGuiLaunchTest, AFailedSaveAsKeepsTheExperimentsNameAndSaysThatNoth
     const char* box = "Quorvel";
     ASSERT_TRUE(m_driver.Wait("QDialog", box, 60s)) << m_driver.Windows();
     Picture("QDialog", box, "failed-save-as");
-    // An error's box, asked for in the platform's style, shows the error's red area around its text.
-    const fs::path seen = fs::path(QUORVEL_ARTIFACT_DIR) / "failed-save-as-seen.png";
-    ASSERT_TRUE(m_driver.Seen("QDialog", box, "QDialog", seen.string()));
-    const QImage seenBox(QString::fromStdString(seen.string()));
-    const QRect red = PrimaryColourBox(seen, seenBox.rect(), Qt::red);
-    EXPECT_GT(red.width(), seenBox.width() / 2)
-        << "the box shows no red area: " << red.width() << " of " << seenBox.width() << " px";
+    // An error's box, asked for in the platform's style, shows the error's mark and red area around its text.
+    const SErrorBoxSeen seen = ErrorBoxSeen(m_driver, box, "failed-save-as");
+    EXPECT_FALSE(seen.redIcon.isEmpty()) << "the box shows no error's icon";
+    EXPECT_GT(seen.redArea.width(), seen.width / 2)
+        << "the box shows no red area: " << seen.redArea.width() << " of " << seen.width << " px";
     const std::string said = m_driver.Text("QDialog", box).Field(1);
     EXPECT_NE(said.find("was not saved as \"" + saved.string() + "\" and keeps its name."), std::string::npos)
         << said;

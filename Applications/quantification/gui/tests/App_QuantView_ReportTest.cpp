@@ -44,6 +44,7 @@ public:
     DWORD GetModifiedDataSize() override { return 0; }
     LONG GetImageCounter() override { return 0; }
     LONG NextImageCounter() override { return 0; }
+    void GiveBackImageNumber(const CString&) override {}
     bool IsImageNameFree(const CString&) override { return true; }
     CString MakeUniqueImageName(const CString& base) override { return base; }
     CNDImageCollection* GetImageCollection() override { return nullptr; }
