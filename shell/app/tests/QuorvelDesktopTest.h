@@ -729,19 +729,27 @@ inline std::vector<std::string> DocumentAreaScrollBars(UiDriverClient& driver) {
     return bars;
 }
 
+// The first of the widgets the selector names that lies in the document window in front, as "selector[n]":
+// with several image windows open, the first one a click reaches may lie in a window behind. Empty when
+// none lies in front.
+inline std::string InTheFrontWindow(UiDriverClient& driver, const std::string& selector) {
+    for (int ordinal = 1;; ++ordinal) {
+        const std::string widget = selector + "[" + std::to_string(ordinal) + "]";
+        if (!driver.Place(kMain, kTitle, widget))
+            return {};
+        if (driver.Front(kMain, kTitle, widget).Field(0) == "1")
+            return widget;
+    }
+}
+
 // How far from its left edge the image window's title bar takes a grab for a move: past the window's menu
 // icon, a square as high as the title bar at its left end, whose press opens the window's menu instead. The
 // title bar's height, the same on every image window, is measured on the one in front, down the middle of
 // its part in sight, as far as a press still reaches the window itself and not what it holds.
 inline std::optional<int> CaptionGrip(UiDriverClient& driver) {
-    std::string front;
-    for (int ordinal = 1; front.empty(); ++ordinal) {
-        const std::string window = "QMdiSubWindow[" + std::to_string(ordinal) + "]";
-        if (!driver.Place(kMain, kTitle, window))
-            return std::nullopt;
-        if (driver.Front(kMain, kTitle, window).Field(0) == "1")
-            front = window;
-    }
+    const std::string front = InTheFrontWindow(driver, "QMdiSubWindow");
+    if (front.empty())
+        return std::nullopt;
     const std::optional<WidgetPlace> window = driver.Place(kMain, kTitle, front);
     if (!window || window->whole.width < 2 || window->whole.height < 2 || window->shown.Empty())
         return std::nullopt;

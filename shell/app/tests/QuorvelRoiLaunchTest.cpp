@@ -260,6 +260,34 @@ protected:
             20s))
             << OutlinePixelsSeen(name) << " pixels of the outline in sight";
     }
+    // The part in sight of the picture of the image window in front; empty while none is in front.
+    WidgetPlace::Box FrontPictureShown() {
+        const std::string view = InTheFrontWindow(m_driver, kImage);
+        const std::optional<WidgetPlace> place =
+            view.empty() ? std::nullopt : m_driver.Place(kMain, kTitle, view);
+        return place ? place->shown : WidgetPlace::Box{};
+    }
+    // The image window that the Window menu's entry names, brought in front by it, minimised from its own
+    // menu on its caption and brought back by the entry: its picture shows where it was, as large.
+    void MinimiseAndRestoreFromTheWindowMenu(const std::string& entry) {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, entry));
+        const std::string window = InTheFrontWindow(m_driver, "QMdiSubWindow");
+        ASSERT_FALSE(window.empty()) << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow");
+        const WidgetPlace::Box before = FrontPictureShown();
+        ASSERT_GT(before.width, 100);
+        ASSERT_GT(before.height, 100);
+        const auto same = [](const WidgetPlace::Box& a, const WidgetPlace::Box& b) {
+            return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+        };
+        ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, window, 0.5, 0.02, "right"));
+        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+        ASSERT_TRUE(m_driver.Click("QMenu", "", ":Minimize")) << m_driver.Text("QMenu", "");
+        ASSERT_TRUE(Eventually([&] { return !same(FrontPictureShown(), before); }, 10s));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, entry));
+        EXPECT_TRUE(Eventually([&] { return same(FrontPictureShown(), before); }, 10s))
+            << FrontPictureShown().width << " x " << FrontPictureShown().height
+            << " of the picture in front in sight instead of " << before.width << " x " << before.height;
+    }
     void End(Program& program) {
         ASSERT_EQ(CloseActiveExperiment(), S_OK);
         program.Terminate();
@@ -2248,28 +2276,8 @@ TEST_F(QuorvelRoiLaunchTest, TheWindowMenuRestoresAMinimisedImageWindow) {
     // The window takes its place for the image once the scan has ended.
     ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
     ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
-    const auto shown = [&] {
-        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, kImage);
-        return place ? place->shown : WidgetPlace::Box{};
-    };
-    const WidgetPlace::Box before = shown();
-    ASSERT_GT(before.width, 100);
-    ASSERT_GT(before.height, 100);
-    // The window's own menu, from its caption.
-    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "right"));
-    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
-    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Minimize")) << m_driver.Text("QMenu", "");
-    ASSERT_TRUE(Eventually([&] { return shown().Empty(); }, 10s));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
-    EXPECT_TRUE(Eventually(
-        [&] {
-            const WidgetPlace::Box after = shown();
-            return after.x == before.x && after.y == before.y && after.width == before.width &&
-                   after.height == before.height;
-        },
-        10s))
-        << shown().width << " x " << shown().height << " of the view in sight instead of " << before.width
-        << " x " << before.height;
+    ASSERT_NO_FATAL_FAILURE(
+        MinimiseAndRestoreFromTheWindowMenu("Window/Experiment: Experiment1.xvk  (Image001)"));
     Picture("restored");
     End(*program);
 }
@@ -2315,10 +2323,10 @@ protected:
 // window closed, a second scan shown tiled with its histogram, a rectangle and an ellipse drawn and one
 // moved with Sel., the histogram window; a stack projected with Extended Focus; the scale-bar window
 // again, an annotation sheet with a snapshot of the image; a physiology measurement, a PSF previewed and
-// made, a stack marked from the top down, the cards of the projections; File > Exit last. The windows'
-// buttons and the tool windows stay live at every step, each step shows what it shows in a program of its
-// own, and the changed experiments and the sheet, which hold the person's work, ask to be kept before the
-// program ends.
+// made, a stack marked from the top down, the cards of the projections, an image window minimised and
+// restored from the Window menu; File > Exit last. The windows' buttons and the tool windows stay live at
+// every step, each step shows what it shows in a program of its own, and the changed experiments and the
+// sheet, which hold the person's work, ask to be kept before the program ends.
 TEST_F(QuorvelLongRunTest, TheImageWindowsButtonsAndToolWindowsStayLiveThroughARunOfAnalysisSteps) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(0, "1680x1050x24", true));
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
@@ -2436,6 +2444,11 @@ TEST_F(QuorvelLongRunTest, TheImageWindowsButtonsAndToolWindowsStayLiveThroughAR
         EXPECT_TRUE(cut.fields.empty()) << Joined(cut.fields);
         Picture(kMain, kTitle, cards.back() + "-cards", "long-run");
     }
+
+    // The first experiment's window, showing the stack marked downward, minimised and brought back from the
+    // Window menu.
+    ASSERT_NO_FATAL_FAILURE(MinimiseAndRestoreFromTheWindowMenu("Window/Experiment: Experiment1.xvk  (" +
+                                                                Latest("Series") + ")"));
 
     // File > Exit asks for each changed experiment and for the sheet; each answered No.
     EXPECT_EQ(ExitDecliningEachQuestion(m_driver),
