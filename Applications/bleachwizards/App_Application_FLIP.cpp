@@ -28,6 +28,8 @@ constexpr const wchar_t* kPageKeys[] = {L"__FLIP_BaseConfig", L"__FLIP_ROIConfig
 constexpr SBarButton kSetUpButtons[] = {{35001, L"_BUTTON_Single", L"Single"},
                                         {35003, L"_BUTTON_Conti", L"Conti"},
                                         {35007, L"_BUTTON_IPS", L"IPS"}};
+// Beside the image window's region buttons.
+constexpr SBarButton kRegionsHint[] = {{0, L"__FLIP_ROIConfig_ROI", nullptr}};
 
 } // namespace
 
@@ -70,7 +72,7 @@ bool CApp_Application_FLIP::CreatePages() {
     CApp_PageWnd* regions = AddPage(pageIds[1]);
     AddLaserView(*regions, pageIds[1], L"__FLIP_Bleach_Laser");
     PlaceForm(*regions, new CApp_FormView_FLIP_Bleach(&GetHelpTipMap()));
-    CreateButtonBar(*regions, RegionButtons());
+    CreateButtonBar(*regions, RegionButtons(), kRegionsHint);
 
     AddPage(pageIds[2]);
 

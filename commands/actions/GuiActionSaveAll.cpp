@@ -50,7 +50,7 @@ bool CGUIActionSaveAll::FillCommands(CCommands*, UINT, const NMHDR*) {
             saved = true;
         } else {
             SetProgressKind(kProgressSaving);
-            saved = SaveDocumentAs(document);
+            saved = SaveDocumentElsewhere(*document);
         }
         CModelApplication::GetInstance()->UpdateGUI();
     }

@@ -216,6 +216,11 @@ bool CGUIActionSupport::SaveDocumentAs(CModelDocument* document) {
     return true;
 }
 
+bool CGUIActionSupport::SaveDocumentElsewhere(CModelDocument& document) {
+    SayWhenTheFileIsGone(document);
+    return SaveDocumentAs(&document);
+}
+
 bool CGUIActionSupport::AddSaveAsCommand(CCommands* commands) {
     ShowProgressView(m_nProgressKind);
     commands->Add(new CCmdSaveFileAs(m_sFileName, GetSelectedFormat(), DocumentToSave(), m_madeFolders));

@@ -35,6 +35,9 @@ public:
     // Where a save of the document falls back to the save dialog because the file it was read from or
     // saved to has left its place, the operator is told why he is asked where.
     static void SayWhenTheFileIsGone(CModelDocument& document);
+    // The save dialog for a document that cannot be saved to its own path, told why first when its file
+    // has left its place; as SaveDocumentAs.
+    bool SaveDocumentElsewhere(CModelDocument& document);
     // Opens the progress view and appends the save-as command of the last dialog's choice (for the
     // document Save acts on); true.
     bool AddSaveAsCommand(CCommands* commands);

@@ -55,13 +55,10 @@ bool OfferToSaveBeforeClosing(CModelDocument& document) {
     try {
         switch (answer) {
         case kMessageBoxFirstButton:
-            if (document.CanSaveToOwnPath()) {
+            if (document.CanSaveToOwnPath())
                 document.CModelDocument::Save();
-            } else {
-                CGUIActionSupport::SayWhenTheFileIsGone(document);
-                if (!CGUIActionSupport().SaveDocumentAs(&document))
-                    return false;
-            }
+            else if (!CGUIActionSupport().SaveDocumentElsewhere(document))
+                return false;
             // A save that wrote nothing leaves the changes: the document stays.
             return !document.IsModified();
         case kMessageBoxThirdButton:

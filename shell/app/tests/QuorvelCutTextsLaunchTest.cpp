@@ -2952,6 +2952,64 @@ INSTANTIATE_TEST_SUITE_P(Wizards, QuorvelBleachWizardStepsLaunchTest, testing::V
                              return info.param.name;
                          });
 
+// A bleach wizard's regions page, with a widget that shows its first page open, and the hint beside the row
+// of the image window's region buttons it carries: a later hint in the same row takes the room of theirs.
+struct RegionsPage {
+    std::string name, entry, ownWidget, hint;
+};
+void PrintTo(const RegionsPage& page, std::ostream* out) {
+    *out << page.name;
+}
+const RegionsPage kRegionsPages[] = {
+    {"Frap", "FRAP", "QLabel:Prebleach", "Opens the laser settings used for bleaching."},
+    {"Flip", "FLIP", "QLabel:t / frame [s]",
+     "Draw, select or clear the region to bleach and the region observed"},
+};
+
+class QuorvelRegionButtonsHintLaunchTest : public QuorvelCutTextsLaunchTest,
+                                           public testing::WithParamInterface<RegionsPage> {};
+
+// The page's region buttons have a hint beside their row, as every row of a wizard page's buttons has, over
+// the whole screen, where the page shows them with its header.
+TEST_P(QuorvelRegionButtonsHintLaunchTest, TheRegionButtonsRowHasItsHintBeside) {
+    const RegionsPage& page = GetParam();
+    Start("region-buttons-hint");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    for (const Step& step : OpenApplication(page.entry, page.ownWidget))
+        ASSERT_NO_FATAL_FAILURE(Do(step));
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    Resize(kSizes[1].width, kSizes[1].height);
+    const char* next = "#command31002";
+    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, page.ownWidget, 0.5, 0.5, -5));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, next));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, next).Field(0) == "Run"; }, 20s));
+    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, next, 0.5, 0.5, 5));
+    const std::string rect = ShapeButton(m_driver, kPageRect);
+    ASSERT_FALSE(rect.empty());
+    const DriverAnswer row = m_driver.Geometry(kMain, kTitle, rect);
+    ASSERT_TRUE(row) << row;
+    const int top = std::stoi(row.Field(1)), bottom = top + std::stoi(row.Field(3));
+    // The painted texts and the heights they are painted at, right of the row.
+    std::vector<std::pair<std::string, int>> beside;
+    const auto hinted = [&] {
+        beside.clear();
+        const std::vector<std::string> painted = m_driver.Painted(kMain, kTitle).fields;
+        for (size_t at = 0; at + 4 < painted.size(); at += 5) {
+            const int y = std::stoi(painted[at + 2]);
+            if (y >= top && y < bottom && std::stoi(painted[at + 1]) > std::stoi(row.Field(0)))
+                beside.emplace_back(painted[at], y);
+        }
+        return std::any_of(beside.begin(), beside.end(),
+                           [&](const auto& text) { return text.first.rfind(page.hint, 0) == 0; });
+    };
+    EXPECT_TRUE(Eventually(hinted, 10s)) << ::testing::PrintToString(beside);
+    Picture(m_driver, kMain, kTitle, "region-buttons-hint-" + page.name);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wizards, QuorvelRegionButtonsHintLaunchTest, testing::ValuesIn(kRegionsPages),
+                         [](const testing::TestParamInfo<RegionsPage>& info) { return info.param.name; });
+
 // The physiology page's event monitor, from its Events switch.
 const std::vector<Opened> kEventMonitor = {
     {"event-monitor",

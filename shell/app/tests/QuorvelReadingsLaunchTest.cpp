@@ -35,6 +35,47 @@ protected:
                 entry = shown;
         return entry;
     }
+    // A single scan from the Acquire menu into the active experiment, which then holds the images.
+    void ScanOnce(LONG images) {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+        ASSERT_TRUE(Eventually([&] { return ImageCount() == images && ScannerState() == eScanIdle; }, 120s));
+    }
+    // Ctrl+S on the active experiment, never saved: its Save As is given the folder the file is made in.
+    void SaveTheNewExperimentAs(const fs::path& file) {
+        ASSERT_TRUE(m_driver.Key({"Ctrl+S"}));
+        ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+        ASSERT_TRUE(m_driver.Type(file.parent_path().string()));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+        // Saved once its window bears the new name.
+        ASSERT_TRUE(Eventually([&] { return fs::exists(file) && !WindowTitled(file).empty(); }));
+    }
+    // The title of the image window of the experiment saved in the file, as the Window menu lists it; empty
+    // for none.
+    std::string WindowTitled(const fs::path& file) {
+        const std::string start = "Experiment: " + file.filename().string() + " ";
+        for (const std::string& title : WindowTitles())
+            if (title.rfind(start, 0) == 0)
+                return title;
+        return {};
+    }
+    // The box that says the experiment's file is no longer where it was saved, shown before any Save As
+    // asks where; its OK opens the Save As, which is cancelled.
+    void ExpectToldTheFileIsGoneThenCancel(const fs::path& file, const std::string& picture) {
+        const char* box = "Quorvel - Information";
+        ASSERT_TRUE(m_driver.Wait("QDialog", box, 20s)) << m_driver.Windows();
+        Picture("QDialog", box, picture);
+        const std::string told = m_driver.Text("QDialog", box).Field(1);
+        EXPECT_NE(told.find(file.filename().string() + " is no longer at " + file.string() + " "),
+                  std::string::npos)
+            << told;
+        EXPECT_NE(told.find("moved, renamed or deleted"), std::string::npos) << told;
+        EXPECT_FALSE(m_driver.Text("QFileDialog", "Save As")) << "asked where before saying why";
+        ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
+        ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+        ASSERT_TRUE(m_driver.Key({"Escape"}));
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    }
     PrivateDisplay m_display{"1680x1050x24"};
 };
 
@@ -87,26 +128,15 @@ TEST_F(QuorvelReadingsLaunchTest, CtrlSSavesOnlyWhenTheSaveEntryDoes) {
 TEST_F(QuorvelReadingsLaunchTest, CtrlSAfterTheExperimentsFolderWasRenamedSaysWhyItAsksWhere) {
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "renamed-folder");
     ASSERT_TRUE(program);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_NO_FATAL_FAILURE(ScanOnce(1));
     const fs::path scans = Root() / "home" / "Scans", saved = scans / "moving" / "moving.xvk";
     const fs::path moved = scans / "moved";
     fs::create_directories(scans);
-    ASSERT_TRUE(m_driver.Key({"Ctrl+S"}));
-    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
-    ASSERT_TRUE(m_driver.Type(saved.parent_path().string()));
-    ASSERT_TRUE(m_driver.Key({"Return"}));
-    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
-    // Saved once the window bears the new name.
-    ASSERT_TRUE(Eventually([&] {
-        return fs::exists(saved) &&
-               WindowTitles() == std::vector<std::string>{"Experiment: moving.xvk  (Image001)"};
-    }));
+    ASSERT_NO_FATAL_FAILURE(SaveTheNewExperimentAs(saved));
 
     // Renamed as a file manager renames it; another scan changes the experiment.
     fs::rename(saved.parent_path(), moved);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_NO_FATAL_FAILURE(ScanOnce(2));
     const struct {
         const char* way;
         bool byClosing;
@@ -121,21 +151,48 @@ TEST_F(QuorvelReadingsLaunchTest, CtrlSAfterTheExperimentsFolderWasRenamedSaysWh
         } else {
             ASSERT_TRUE(m_driver.Key({"Ctrl+S"}));
         }
-        const char* box = "Quorvel - Information";
-        ASSERT_TRUE(m_driver.Wait("QDialog", box, 20s)) << m_driver.Windows();
-        Picture("QDialog", box, std::string("renamed-folder-") + save.way);
-        const std::string told = m_driver.Text("QDialog", box).Field(1);
-        EXPECT_NE(told.find("moving.xvk is no longer at " + saved.string() + " "), std::string::npos) << told;
-        EXPECT_NE(told.find("moved, renamed or deleted"), std::string::npos) << told;
-        EXPECT_FALSE(m_driver.Text("QFileDialog", "Save As")) << "asked where before saying why";
-        ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
-        ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
-        ASSERT_TRUE(m_driver.Key({"Escape"}));
-        ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectToldTheFileIsGoneThenCancel(saved, std::string("renamed-folder-") + save.way));
         EXPECT_FALSE(fs::exists(saved.parent_path()));
         EXPECT_TRUE(fs::exists(moved / "moving.xvk"));
         EXPECT_EQ(WindowTitles().size(), 1u) << "the experiment closed";
     }
+    EndDecliningToSave(m_driver, *program);
+}
+
+// File > Save All with two changed experiments, the folder of one renamed on disk while it is open: the other
+// is saved where it is, and the moved one says so, naming the place its file was at, before its Save As asks
+// where; cancelled, nothing is written for it.
+TEST_F(QuorvelReadingsLaunchTest, SaveAllSaysWhyItAsksWhereForTheExperimentWhoseFolderWasRenamed) {
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "save-all-renamed");
+    ASSERT_TRUE(program);
+    const fs::path scans = Root() / "home" / "Scans", moved = scans / "moved";
+    const fs::path staying = scans / "staying" / "staying.xvk", moving = scans / "moving" / "moving.xvk";
+    fs::create_directories(scans);
+    ASSERT_NO_FATAL_FAILURE(ScanOnce(1));
+    ASSERT_NO_FATAL_FAILURE(SaveTheNewExperimentAs(staying));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return WindowTitles().size() == 2; }));
+    ASSERT_NO_FATAL_FAILURE(ScanOnce(1));
+    ASSERT_NO_FATAL_FAILURE(SaveTheNewExperimentAs(moving));
+
+    // Renamed as a file manager renames it; a scan into each experiment changes both.
+    fs::rename(moving.parent_path(), moved);
+    ASSERT_NO_FATAL_FAILURE(ScanOnce(2));
+    const std::string stayingWindow = WindowTitled(staying);
+    ASSERT_FALSE(stayingWindow.empty()) << ::testing::PrintToString(WindowTitles());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + stayingWindow));
+    ASSERT_NO_FATAL_FAILURE(ScanOnce(2));
+    const fs::file_time_type stayingWritten = fs::last_write_time(staying);
+    const fs::file_time_type movedWritten = fs::last_write_time(moved / "moving.xvk");
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save All"));
+    ASSERT_NO_FATAL_FAILURE(ExpectToldTheFileIsGoneThenCancel(moving, "save-all-renamed-folder"));
+    EXPECT_TRUE(Eventually([&] { return fs::last_write_time(staying) != stayingWritten; }))
+        << "the experiment in its place was not saved";
+    EXPECT_FALSE(fs::exists(moving.parent_path()));
+    EXPECT_EQ(fs::last_write_time(moved / "moving.xvk"), movedWritten);
+    EXPECT_EQ(WindowTitles().size(), 2u);
     EndDecliningToSave(m_driver, *program);
 }
 
