@@ -151,6 +151,7 @@ public:
     const QString& GetCaption() const { return m_caption; }
     QSize GetSize() const { return m_size; }
     void SetCloseNotice(CloseNotice notice) { m_closeNotice = std::move(notice); }
+    const CloseNotice& GetCloseNotice() const { return m_closeNotice; }
     // The frame with the view in it where the user last left a panel of its kind (kept across starts),
     // else at the corner given (screen coordinates for a frame of its own), else where it covers least of
     // what a person watches in the parent's main window; false when it cannot be made.
