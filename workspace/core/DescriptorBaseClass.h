@@ -146,6 +146,8 @@ public:
     // Every panel descriptor alive, also those that the commands keeping their panels made before the
     // workspace existed: the workspace takes them into its list as it is made.
     static const std::vector<CDescriptorPanelView*>& GetAll();
+    // Whether a panel of the kind has its windows: open, also while a page keeps it out of sight.
+    static bool IsOpen(const std::string& kind);
 
     const std::string& GetWindowsKind() const { return m_kind; }
     const QString& GetCaption() const { return m_caption; }

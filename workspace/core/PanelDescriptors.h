@@ -61,9 +61,10 @@ public:
 
 class CDescriptorSeriesScan : public CDescriptorPanelView {
 public:
+    static constexpr const char* kKind = "CDescriptorSeriesScan";
+
     CDescriptorSeriesScan()
-        : CDescriptorPanelView(QStringLiteral("Series Scan Overview"), QSize(580, 450),
-                               "CDescriptorSeriesScan") {}
+        : CDescriptorPanelView(QStringLiteral("Series Scan Overview"), QSize(580, 450), kKind) {}
 };
 
 class CDescriptorZPosView : public CDescriptorPanelView {
