@@ -504,6 +504,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
             ShowInSavedState(*m_mainFrame);
             startPicture.reset();
             OpenStartExperiments();
+            m_mainFrame->ReopenThePanelsOpenAtTheLastExit();
             waiting.reset();
             if (m_bOpenFileRequested)
                 OpenFile(m_fileToOpen);

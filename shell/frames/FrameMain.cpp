@@ -67,9 +67,11 @@
 #include "workspace/core/DualMonitorPositioning.h"
 #include "workspace/core/HWTreeWindowFace.h"
 #include "workspace/core/MessageBox.h"
+#include "workspace/core/PanelDescriptors.h"
 #include "workspace/core/PanelModes.h"
 #include "workspace/core/StatusBars.h"
 #include "workspace/core/SurfaceData.h"
+#include "workspace/core/WindowPlaces.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -96,6 +98,11 @@ namespace {
 constexpr int kUnblockDelayMs = 300;
 constexpr UINT kMacroRunningStyle = 0x800;
 constexpr UINT kScanRunningStyle = 0x821;
+
+// The panels that a start opens again where the last exit left them open, each with the command that
+// opens it: the series panel, whose marks a person prepares for the next stack.
+constexpr std::pair<const char*, UINT> kPanelsOpenAcrossStarts[] = {
+    {CDescriptorSeriesScan::kKind, CFrameMain::kGuiActionOfSeriesPanel}};
 
 // A document window that gave way to a smaller document area keeps the place it was given beside the one
 // it took, so that it takes the given one back as far as the area allows once the area grows again. A
@@ -1778,7 +1785,17 @@ RECT CFrameMain::GetClientRectangle() const {
     return ToRect(rect());
 }
 
+void CFrameMain::ReopenThePanelsOpenAtTheLastExit() {
+    for (const auto& [kind, command] : kPanelsOpenAcrossStarts)
+        if (window_places::WasPanelOpen(kind) && !CDescriptorPanelView::IsOpen(kind))
+            OnCommand(command);
+}
+
 void CFrameMain::SerializeLayout(CArchive& archive, const RECT&) {
+    // The workspace's record has no field for it: the next start opens them again as they are now.
+    if (archive.IsStoring() && m_surface)
+        for (const auto& panel : kPanelsOpenAcrossStarts)
+            window_places::KeepPanelOpen(panel.first, CDescriptorPanelView::IsOpen(panel.first));
     // A profile is also written by a frame whose window was never made: a workspace without windows.
     std::unique_ptr<CDescriptorSurface> scratch;
     CDescriptorSurface* surface = m_surface.get();

@@ -173,6 +173,9 @@ public:
     CPanelBoxBar* GetPanelBoxBar() const { return m_panelBoxBar; }
     QToolBar* GetMacroToolBar() const { return m_macroToolBar; }
     void SetStartProfile(const CString& profile) { m_startProfile = profile; }
+    // The panels kept open across starts that the last exit left open open again, each as its menu entry
+    // opens it.
+    void ReopenThePanelsOpenAtTheLastExit();
 
     bool ExecuteGuiAction(UINT id, const NMHDR* header);
     // A button or menu entry: the frame's own commands run here, every other id goes to the dispatcher.

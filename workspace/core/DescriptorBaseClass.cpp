@@ -174,6 +174,13 @@ const std::vector<CDescriptorPanelView*>& CDescriptorPanelView::GetAll() {
     return AllPanelViews();
 }
 
+bool CDescriptorPanelView::IsOpen(const std::string& kind) {
+    return std::any_of(AllPanelViews().begin(), AllPanelViews().end(),
+                       [&kind](const CDescriptorPanelView* panel) {
+                           return panel->GetWindowsKind() == kind && panel->GetFrame() != nullptr;
+                       });
+}
+
 CDescriptorPanelView::WindowsCreator CDescriptorPanelView::SetWindowsCreator(const std::string& kind,
                                                                              WindowsCreator creator) {
     WindowsCreator previous = std::move(WindowsCreators()[kind]);

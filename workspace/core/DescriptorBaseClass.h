@@ -146,11 +146,14 @@ public:
     // Every panel descriptor alive, also those that the commands keeping their panels made before the
     // workspace existed: the workspace takes them into its list as it is made.
     static const std::vector<CDescriptorPanelView*>& GetAll();
+    // Whether a panel of the kind has its windows: open, also while a page keeps it out of sight.
+    static bool IsOpen(const std::string& kind);
 
     const std::string& GetWindowsKind() const { return m_kind; }
     const QString& GetCaption() const { return m_caption; }
     QSize GetSize() const { return m_size; }
     void SetCloseNotice(CloseNotice notice) { m_closeNotice = std::move(notice); }
+    const CloseNotice& GetCloseNotice() const { return m_closeNotice; }
     // The frame with the view in it where the user last left a panel of its kind (kept across starts),
     // else at the corner given (screen coordinates for a frame of its own), else where it covers least of
     // what a person watches in the parent's main window; false when it cannot be made.

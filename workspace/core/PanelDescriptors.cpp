@@ -8,7 +8,45 @@
 #include "workspace/core/PanelModes.h"
 #include "workspace/core/PoolButtonsFace.h"
 
+#include <QKeyEvent>
+#include <QTimer>
 #include <memory>
+
+namespace {
+
+// The panel's frame takes the keyboard as a dialog does: when it shows, and Escape that reaches it, which
+// none of the panel's fields took, runs the close notice, as the panel's Close does.
+class CDialogKeys : public QObject {
+public:
+    CDialogKeys(CDescriptorPanelView::CloseNotice notice, QWidget& frame)
+        : QObject(&frame), m_notice(std::move(notice)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* frame = qobject_cast<QWidget*>(watched);
+        if (frame == nullptr || watched != parent())
+            return false;
+        if (event->type() == QEvent::Show) {
+            // Once the show has run its course: the main window kept the keyboard until then.
+            QTimer::singleShot(0, frame, [frame] {
+                if (frame->isVisible())
+                    frame->activateWindow();
+            });
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape ||
+            !m_notice)
+            return false;
+        // Once the key is delivered: the notice destroys the frame.
+        QMetaObject::invokeMethod(this, m_notice, Qt::QueuedConnection);
+        return true;
+    }
+
+private:
+    CDescriptorPanelView::CloseNotice m_notice;
+};
+
+} // namespace
 
 void CDescriptorModalPanelView::OnWindowsCreated() {
     // The main window waits for the panel; the panel itself stays usable.
@@ -20,6 +58,7 @@ void CDescriptorModalPanelView::OnWindowsCreated() {
     frame->setEnabled(true);
     if (QWidget* view = GetView())
         view->setEnabled(true);
+    frame->installEventFilter(new CDialogKeys(GetCloseNotice(), *frame));
     // Tied to the frame rather than to the descriptor, so that no way of closing the panel keeps the
     // main window locked.
     QObject::connect(frame, &QObject::destroyed, parent, [parent] { parent->setEnabled(true); });

@@ -13,8 +13,9 @@
 
 class CModel;
 
-// A panel whose main window takes no input while it is open. The main window takes input again when the
-// panel's frame goes, whoever destroys it.
+// A panel whose main window takes no input while it is open, a dialog to the person: it takes the
+// keyboard as it shows, and Escape that none of its fields takes closes it as its Close does. The main
+// window takes input again when the panel's frame goes, whoever destroys it.
 class CDescriptorModalPanelView : public CDescriptorPanelView {
 public:
     using CDescriptorPanelView::CDescriptorPanelView;
@@ -60,9 +61,10 @@ public:
 
 class CDescriptorSeriesScan : public CDescriptorPanelView {
 public:
+    static constexpr const char* kKind = "CDescriptorSeriesScan";
+
     CDescriptorSeriesScan()
-        : CDescriptorPanelView(QStringLiteral("Series Scan Overview"), QSize(580, 450),
-                               "CDescriptorSeriesScan") {}
+        : CDescriptorPanelView(QStringLiteral("Series Scan Overview"), QSize(580, 450), kKind) {}
 };
 
 class CDescriptorZPosView : public CDescriptorPanelView {

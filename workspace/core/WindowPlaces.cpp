@@ -50,6 +50,15 @@ void KeepPanelCorner(const std::string& kind, POINT corner) {
     Write(ValueName(kind, L"Top"), DWORD(corner.y));
 }
 
+bool WasPanelOpen(const std::string& kind) {
+    return !kind.empty() && Read(ValueName(kind, L"Open")).value_or(0) != 0;
+}
+
+void KeepPanelOpen(const std::string& kind, bool open) {
+    if (!kind.empty())
+        Write(ValueName(kind, L"Open"), open ? 1 : 0);
+}
+
 bool WasLegendShown() {
     return Read(kLegendShown).value_or(0) != 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Where the user last left the floating panels and whether the hardware legend was shown, kept in the
-// user's settings, so that a later start opens them as he left them. The workspace's own record keeps
-// neither: its format has no field for them.
+// Where the user last left the floating panels, whether he left them open and whether the hardware
+// legend was shown, kept in the user's settings, so that a later start opens them as he left them. The
+// workspace's own record keeps none of them: its format has no field for them.
 
 #include "platform/wintypes.h"
 
@@ -14,6 +14,10 @@ namespace window_places {
 // kept.
 std::optional<POINT> FindPanelCorner(const std::string& kind);
 void KeepPanelCorner(const std::string& kind, POINT corner);
+
+// Whether the panel of the kind was open when the workspace was last kept; false while it never was.
+bool WasPanelOpen(const std::string& kind);
+void KeepPanelOpen(const std::string& kind, bool open);
 
 // Whether the hardware legend was shown when the workspace was last kept; false while it never was.
 bool WasLegendShown();

@@ -740,6 +740,46 @@ TEST_F(QuorvelAcquisitionLaunchTest,
     EndDecliningToSave(m_driver, *program);
 }
 
+// Escape closes the Scan Format and the Scan Speed panel, for which the main window waits, as their Close
+// does: pressed on the display's keyboard as the panel opens, and after a value typed into its field and
+// not yet taken. The main window takes input again, and the panel opened again shows what it showed.
+TEST_F(QuorvelAcquisitionLaunchTest, EscapeClosesThePanelsTheMainWindowWaitsForAndLeavesTheirValues) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "escape-panels");
+    ASSERT_TRUE(program);
+    const struct {
+        const char* entry;
+        const char* title;
+        const char* field;
+        const char* close;
+    } panels[] = {{"Scan format...", "Scan Format", "@112", "@35263"},
+                  {"Scan speed...", "Scan Speed", "@111", "@35265"}};
+    for (const auto& panel : panels) {
+        for (const bool typed : {false, true}) {
+            SCOPED_TRACE(std::string(panel.title) + (typed ? ", a value typed" : ", as it opens"));
+            OpenPanel(panel.entry, panel.title);
+            const std::string shown = m_driver.Text(kPanel, panel.title, panel.field).Field(0);
+            ASSERT_FALSE(shown.empty());
+            if (typed) {
+                ASSERT_TRUE(m_driver.Click(kPanel, panel.title, panel.field));
+                ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+                ASSERT_TRUE(m_driver.Type("64"));
+                ASSERT_TRUE(m_driver.Key({"Escape"}));
+            } else {
+                ASSERT_TRUE(Eventually([&] { return display.FocusedWindowTitle() == panel.title; }, 10s))
+                    << "the keyboard is on '" << display.FocusedWindowTitle() << "'";
+                ASSERT_TRUE(display.PressKeys("Escape")) << "xdotool presses the keys";
+            }
+            EXPECT_TRUE(m_driver.Gone(kPanel, panel.title, 10s)) << m_driver.Windows();
+            EXPECT_EQ(m_driver.Enabled(kMain, kTitle).fields, std::vector<std::string>{"1"});
+            OpenPanel(panel.entry, panel.title);
+            EXPECT_EQ(m_driver.Text(kPanel, panel.title, panel.field).Field(0), shown);
+            ClosePanel(panel.title, panel.close);
+        }
+    }
+    EndDecliningToSave(m_driver, *program);
+}
+
 // While the live scan runs, the tool bar's Conti is a checked tool button in the platform style's look:
 // plainly darker than the raised button it is at rest, and latched as the driver reads it.
 TEST_F(QuorvelAcquisitionLaunchTest, ContiLooksPressedWhileTheLiveScanRuns) {

@@ -541,6 +541,45 @@ TEST_F(QuorvelInstrumentStateLaunchTest, TheKeptPanelsPlacesAreKeptAcrossARestar
     Exit(second, *later);
 }
 
+// The series panel open at File > Exit, where the person moved it, is open there at the next start, before
+// he asks for it; closed at the exit after that, it stays closed at the start after.
+TEST_F(QuorvelInstrumentStateLaunchTest, TheSeriesPanelOpenAtTheExitIsOpenAgainAtTheNextStart) {
+    PrivateDisplay display;
+    const char* series = "Series Scan Overview";
+    std::vector<int> placed;
+    {
+        const std::unique_ptr<Program> first = StartWithAnExperimentOn(display, "series-open-first");
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+        std::vector<int> opened;
+        ASSERT_TRUE(Eventually([&] { return (opened = display.PlaceOfWindowTitled(series)).size() == 4; }));
+        ASSERT_EQ(display.MoveWindowsTitled(series, 80, 140), 1);
+        ASSERT_TRUE(Eventually([&] {
+            placed = display.PlaceOfWindowTitled(series);
+            return placed.size() == 4 && placed != opened;
+        }));
+        Exit(m_driver, *first);
+    }
+    {
+        UiDriverClient second;
+        const std::unique_ptr<Program> later = StartAgain("series-open-second", second);
+        EXPECT_TRUE(Eventually([&] { return display.PlaceOfWindowTitled(series) == placed; }))
+            << ::testing::PrintToString(display.PlaceOfWindowTitled(series)) << " instead of "
+            << ::testing::PrintToString(placed) << " " << second.Windows();
+        Picture(second, kMain, kTitle, "series-open-after-restart");
+        ASSERT_TRUE(second.Click(kPanel, series, "@35219"));
+        ASSERT_TRUE(second.Gone(kPanel, series));
+        Exit(second, *later);
+    }
+    UiDriverClient third;
+    const std::unique_ptr<Program> last = StartAgain("series-open-third", third);
+    // The start is over once a panel asked for opens.
+    ASSERT_TRUE(third.Key({"Ctrl+B"}));
+    ASSERT_TRUE(third.Wait(kPanel, "Instrument Parameter Setting"));
+    EXPECT_TRUE(display.PlaceOfWindowTitled(series).empty()) << third.Windows();
+    Exit(third, *last);
+}
+
 TEST_F(QuorvelInstrumentStateLaunchTest,
        TheMainWindowTheOverviewsWidthAndTheFloatingLegendAreKeptAcrossARestart) {
     PrivateDisplay display;
