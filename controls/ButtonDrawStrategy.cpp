@@ -133,8 +133,9 @@ UINT CLButtonDrawStrategy::GetTextAlign() const {
     }
 }
 
-std::vector<std::wstring> CLButtonDrawStrategy::WordLines(CDC& dc, const std::wstring& text) const {
-    const LONG room = m_rect.right - m_rect.left;
+std::vector<std::wstring> CLButtonDrawStrategy::WordLines(CDC& dc, POINT at, const std::wstring& text) const {
+    // The room a line has from its anchor to the face's far edge: what fits there is written whole.
+    const LONG room = (GetTextAlign() & TA_RIGHT) == TA_RIGHT ? at.x - m_rect.left : m_rect.right - at.x;
     std::vector<std::wstring> lines;
     for (size_t start = 0; start <= text.size();) {
         const size_t space = std::min(text.find(L' ', start), text.size());
@@ -195,7 +196,7 @@ void CLButtonDrawStrategy::WriteText(CDC& dc, const std::wstring& text, COLORREF
         // within the button beside its picture; else it is written smaller until it fits, so that it is
         // always whole.
         if (tooWide()) {
-            std::vector<TextLine> wrapped = LaidOut(dc, at, WordLines(dc, text));
+            std::vector<TextLine> wrapped = LaidOut(dc, at, WordLines(dc, at, text));
             if (wrapped.size() > 1 && StandsClear(wrapped, picture))
                 lines = std::move(wrapped);
         }

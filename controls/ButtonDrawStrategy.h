@@ -135,9 +135,9 @@ private:
         POINT at;
         QRect place;
     };
-    // The text's words on as few lines as keep each within the button's width in the font selected, a word
-    // too wide for it on a line of its own.
-    std::vector<std::wstring> WordLines(CDC& dc, const std::wstring& text) const;
+    // The text's words on as few lines as keep each within the button, written from the anchor point in the
+    // font selected, a word too wide for it on a line of its own.
+    std::vector<std::wstring> WordLines(CDC& dc, POINT at, const std::wstring& text) const;
     // The lines stacked from the anchor point, in the font selected, top to bottom.
     std::vector<TextLine> LaidOut(CDC& dc, POINT at, const std::vector<std::wstring>& lines) const;
     // Whether each line lies within the button and off its picture.

@@ -236,6 +236,7 @@ CApp_Application_BleachWizard::CreateButtonBar(CApp_PageWnd& page, std::span<con
             else
                 AddBarButton(*bar, button);
         }
+    bar->LineUpColumns();
     // The bar is as tall as its lowest button: an own button is taller than the command buttons beside it.
     int bottom = 0;
     for (const auto& [item, name] : bar->GetButtons())

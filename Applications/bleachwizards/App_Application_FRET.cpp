@@ -125,6 +125,7 @@ void CApp_Application_FRET::AddButtonBar(CApp_PageWnd& page, EBar kind) {
             CApp_Application_BleachWizard::AddBarButton(*bar, button);
         AddButtonHint(*bar, description, L"__FRET_AcceptorBleachConfig_Group_ROI");
     }
+    bar->LineUpColumns();
     int top = 0;
     int bottom = 0;
     const int height = bar->GetRowExtent(top, bottom) ? bottom + 5 : 5;

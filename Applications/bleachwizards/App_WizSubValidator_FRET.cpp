@@ -138,10 +138,11 @@ void CApp_WizSubValidator_FRETSetDonor::Check() {
         dye = eDonor;
     if (dye != m_record.currentDye) {
         // Choosing the acceptor stores the donor's setting as the instrument shows it: one that no
-        // measurement can use is refused before it is stored, and the choice shows the donor again.
+        // measurement can use is refused before it is stored, and the choice shows the donor again. The
+        // warning speaks of the choice the person made, which the instrument's channels keep from them.
         if (dye == eAcceptor && m_record.CountDyeChannels(m_scanner.get(), true) != 1) {
             Write(E::eCurDyeScanMode, m_record.currentDye);
-            Refuse(L"__Wizard_Error_ToMuchDonorChannels");
+            Refuse(L"__FRET_Error_AcceptorChosenBeforeOneDonorChannel");
         } else {
             SwitchDyeScanMode(dye);
         }

@@ -214,6 +214,9 @@ bool CApp_Quantification::GetElementName(int channel, int roi, CString& name) co
     if (!element)
         return false;
     element->GetName(name);
+    // Only a two-point measurement names its element; any other is known by its region, as its curve is.
+    if (name.IsEmpty())
+        name = GetROIName(uint32_t(roi));
     return true;
 }
 

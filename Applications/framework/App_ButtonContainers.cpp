@@ -14,6 +14,8 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -97,6 +99,35 @@ bool CApp_Button_Container_List::GetRowExtent(int& top, int& bottom) const {
     top = buttons[m_rowStarts.back()].first->GetRect().top;
     bottom = buttons.back().first->GetRect().bottom;
     return true;
+}
+
+void CApp_Button_Container_List::LineUpColumns() {
+    // The rows as laid out, each from its rightmost button leftwards.
+    std::map<LONG, std::vector<CDescriptorControl*>> rows;
+    for (const auto& [button, name] : GetButtons())
+        rows[button->GetRect().top].push_back(button.get());
+    std::vector<LONG> widths;
+    for (auto& [top, row] : rows) {
+        std::sort(row.begin(), row.end(), [](const CDescriptorControl* a, const CDescriptorControl* b) {
+            return a->GetRect().right > b->GetRect().right;
+        });
+        widths.resize(std::max(widths.size(), row.size()), 0);
+        for (size_t column = 0; column < row.size(); ++column)
+            widths[column] =
+                std::max(widths[column], row[column]->GetRect().right - row[column]->GetRect().left);
+    }
+    for (const auto& [top, row] : rows) {
+        LONG right = row.front()->GetRect().right;
+        for (size_t column = 0; column < row.size(); ++column) {
+            RECT rect = row[column]->GetRect();
+            rect.right = right;
+            rect.left = right - widths[column];
+            row[column]->SetRect(rect);
+            if (QWidget* window = row[column]->GetWindow())
+                window->setGeometry(ToQRect(rect));
+            right = rect.left - kGap;
+        }
+    }
 }
 
 bool CApp_Button_Container_List::OnNotify(const NMHDR& header) {

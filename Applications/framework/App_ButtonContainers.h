@@ -25,6 +25,9 @@ public:
     void AddCommandButton(UINT commandId, const CString& helpKey, EItemMode mode);
     // The top of the last row's first button and the bottom of the last button; false without buttons.
     bool GetRowExtent(int& top, int& bottom) const;
+    // Once every button is in: the rows' buttons stand in columns from the right edge, each as wide as
+    // the widest of its column, where a button widened for its words would stagger the rows.
+    void LineUpColumns();
 
     bool OnNotify(const NMHDR& header) override;
 

@@ -301,7 +301,7 @@ void CViewViewer::ShowSendToMenu(POINT point) {
                         {0, L"&Annotation", 0, {{kSnapSelection, L"&Selection"}, {kSnapAll, L"&All"}}});
                 MenuItem experiment{0, L"&Experiment"};
                 if ((pane.displayFlag & kCytofluorogramPanes) == 0)
-                    experiment.subMenu.push_back({kRememberRaw, L"Selection (&raw )"});
+                    experiment.subMenu.push_back({kRememberRaw, L"Selection (&raw image)"});
                 experiment.subMenu.push_back({kRememberPaneSnapshot, L"Selection (s&napshot)"});
                 experiment.subMenu.push_back({kRememberViewerSnapshot, L"All (&snapshot)"});
                 sendTo.subMenu.push_back(std::move(experiment));

@@ -260,6 +260,21 @@ TEST_F(FretValidatorTest, TheDyeModeStoresTheLeftDyeAndAnOutOfRangeModeActsAsThe
     EXPECT_FALSE(Value<bool>(E::eEnableConfigDialog)) << "while a scan runs";
 }
 
+// Acceptor chosen while the instrument shows other than one channel would store a donor setting no
+// measurement can use: the choice is refused in its own words, nothing is stored and Donor stays chosen.
+TEST_F(FretValidatorTest, AcceptorChosenWithOtherThanOneChannelIsRefusedAndStoresNothing) {
+    for (const LONG channels : {0, 2}) {
+        SCOPED_TRACE(channels);
+        scanner->confocalChannels = channels;
+        Put(E::eCurDyeScanMode, int32_t(1));
+        EXPECT_EQ(TakeBoxes(),
+                  std::vector<std::wstring>{Warning(L"__FRET_Error_AcceptorChosenBeforeOneDonorChannel")});
+        EXPECT_EQ(Value<int32_t>(E::eCurDyeScanMode), 0);
+        EXPECT_EQ(Fret().currentDye, 0);
+        EXPECT_FALSE(Fret().donorStored);
+    }
+}
+
 TEST_F(FretValidatorTest, LeavingTheDyeStepFromDonorModeMakesBothSettingsTheSequentialMethods) {
     Put(E::eCurDyeScanMode, int32_t(1));
     Put(E::eCurDyeScanMode, int32_t(0));

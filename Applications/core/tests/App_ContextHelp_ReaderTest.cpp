@@ -119,7 +119,7 @@ TEST_F(AppContextHelpReaderTest, TheShippedFileWordsTheWizardsWarningsAndLabels)
         L"__FRAP_Error_Speed_To_Low_For_FastAsCan_Mode", L"__FLIP_Error_NoXYT_Mode",
         L"__FRET_Error_NoBleachROI", L"__FRET_Error_NoImage", L"__FRET_Error_NoValidImage",
         L"__FRET_Error_NoValidImageData", L"__FRET_Error_Unknowen", L"__FRET_Error_NoXYZ_Mode",
-        L"__FRETSem_Cannot_Calculate",
+        L"__FRET_Error_AcceptorChosenBeforeOneDonorChannel", L"__FRETSem_Cannot_Calculate",
         // Page descriptions.
         L"__FRAP_BaseConfig", L"__FRAP_BleachConfig", L"__FRAP_Scanning", L"__FRAPXT_Scanning",
         L"__FRAP_Evaluation", L"__FLIP_BaseConfig", L"__FLIP_ROIConfig", L"__FLIP_Scanning",

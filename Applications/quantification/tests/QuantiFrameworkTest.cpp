@@ -20,8 +20,9 @@ class CRecordingCalculation : public CApp_QuantiCalculation {
 public:
     CString GetName() const override { return L"Recording"; }
     bool Calculate(uint32_t element, uint32_t channel, SImageHandleList&, CNDLUTDescription&, CLSubject&,
-                   SQuantCalcSettings&, bool inPlace) override {
+                   SQuantCalcSettings& settings, bool inPlace) override {
         calls.emplace_back(channel, element, inPlace);
+        settings.text = annotation;
         return true;
     }
     void SetCounts(uint32_t channels, uint32_t elements) {
@@ -32,6 +33,8 @@ public:
     void Advance() { AdvanceChangeCount(); }
 
     std::vector<std::tuple<uint32_t, uint32_t, bool>> calls;
+    // What a two-point measurement writes as its element's name.
+    CString annotation;
 };
 
 // Reads the listed elements; its result is one image per computation.
@@ -148,6 +151,22 @@ TEST_F(QuantiFrameworkTest, AROIIndexBeyondTenThousandKeepsItsOwnElement) {
     EXPECT_NE(m_quantification.FindElementInfo(0, 10000), 0u);
     EXPECT_NE(m_quantification.FindElementInfo(1, 0), 0u);
     EXPECT_NE(m_quantification.FindElementInfo(1, 0), m_quantification.FindElementInfo(0, 10000));
+}
+
+// The result table heads each element by its name: the annotation of a two-point measurement, else the
+// name of the element's region.
+TEST_F(QuantiFrameworkTest, AnElementIsNamedByItsAnnotationElseByItsRegion) {
+    m_calculation->SetCounts(2, 1);
+    m_quantification.UpdateAll();
+    CString name;
+    ASSERT_TRUE(m_quantification.GetElementName(1, 0, name));
+    EXPECT_EQ(name, CString(L"E"));
+    m_calculation->annotation = L"d = 2 um";
+    m_calculation->Advance();
+    m_quantification.UpdateAll();
+    ASSERT_TRUE(m_quantification.GetElementName(1, 0, name));
+    EXPECT_EQ(name, CString(L"d = 2 um"));
+    EXPECT_FALSE(m_quantification.GetElementName(0, 1, name)) << "no such element";
 }
 
 TEST_F(QuantiFrameworkTest, SettingsAloneRecomputeInPlaceAndAReshapedROIInFull) {

@@ -179,8 +179,8 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsWarningNamesTheButtonsThatSto
     EXPECT_TRUE(fs::is_empty(Current()));
 }
 
-// A donor setting of more than one channel is refused, and the warning says where the person switches the one
-// too many off: the Active box under its detector in the instrument panel.
+// A donor setting of more than one channel is refused, and the warning says what the donor needs and where
+// the person switches the one too many off: the Active box under its detector in the instrument panel.
 TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsWarningOfTooManyDonorChannelsSaysWhereToSwitchThemOff) {
     PrivateDisplay display("1920x1200x24");
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "fret-donor-channels");
@@ -209,7 +209,7 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsWarningOfTooManyDonorChannels
     for (const std::string& text : m_driver.Text("QDialog", "Warning").fields)
         said += text + "\n";
     Picture("QDialog", "Warning", "fret-donor-channels-warning");
-    EXPECT_NE(said.find("too many channels"), std::string::npos) << said;
+    EXPECT_NE(said.find("the donor needs exactly one active channel"), std::string::npos) << said;
     EXPECT_NE(said.find("Acquire > Instrument panel"), std::string::npos) << said;
     EXPECT_NE(said.find("Active"), std::string::npos) << said;
     EXPECT_TRUE(m_driver.Click("QDialog", "Warning", "QPushButton:OK"));
@@ -853,8 +853,9 @@ TEST_P(QuorvelWizardPageLaunchTest, TheWindowMenuBringsTheWizardsPageInFront) {
 }
 
 // With both detectors active the donor setting cannot be kept. Next before any acceptor setting asks for
-// one; Acceptor, which the person then chooses, is refused for the donor's channels, and after OK the choice
-// shows Donor again, the setting still in force, rather than an Acceptor that Next refuses once more.
+// one; Acceptor, which the person then chooses, is refused for the donor's channels in words about that
+// choice, and after OK the choice shows Donor again, the setting still in force, rather than an Acceptor
+// that Next refuses once more.
 TEST_F(QuorvelWizardPageTest, AnAcceptorChoiceRefusedForTheDonorsChannelsLeavesDonorChosen) {
     PrivateDisplay display("1680x1050x24");
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "fret-refused-choice");
@@ -877,7 +878,11 @@ TEST_F(QuorvelWizardPageTest, AnAcceptorChoiceRefusedForTheDonorsChannelsLeavesD
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command31002"));
     EXPECT_NE(warned().find("The acceptor setting is not stored yet."), std::string::npos);
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, acceptor));
-    EXPECT_NE(warned().find("The donor setting uses too many channels"), std::string::npos);
+    const std::string refused = warned();
+    EXPECT_NE(refused.find("Acceptor cannot be chosen yet: choosing it keeps the channels the instrument now "
+                           "uses as the donor setting, and the donor needs exactly one active channel"),
+              std::string::npos)
+        << refused;
     EXPECT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, donor).Field(0) == "1"; }, 10s));
     EXPECT_EQ(m_driver.Checked(kMain, kTitle, acceptor).Field(0), "0");
     Picture(kMain, kTitle, "fret-refused-choice");

@@ -1900,15 +1900,15 @@ TEST_F(QuorvelFrapTest, TheSeriesStepShowsTheImageWhereTheBleachPagesHintLayOver
     ASSERT_NO_FATAL_FAILURE(DragDocumentWindow(place, int(0.3 * area->whole.width), 4));
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.5, 0.02));
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.7, 0.1));
-    ASSERT_TRUE(Eventually(
-        [&] { return m_driver.Enabled(kMain, kTitle, "#command35062").Field(0) == "1"; }, 20s));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command35062").Field(0) == "1"; }, 20s));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.62, 0.15, 0.72, 0.3));
     ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WizardPage", 0.02, 0.98));
     constexpr int kBand = 150;
-    ASSERT_TRUE(Eventually([&] { return LongestLightRun(SeenImageView(topic, "2-hint-over-image")) >= kBand; },
-                           10s))
+    ASSERT_TRUE(
+        Eventually([&] { return LongestLightRun(SeenImageView(topic, "2-hint-over-image")) >= kBand; }, 10s))
         << "the page's hint does not lie over the image";
     Picture(kMain, kTitle, "2-page-in-front", topic);
     const char* stop = "QPushButton:Stop Scan";
@@ -1925,7 +1925,8 @@ TEST_F(QuorvelFrapTest, TheSeriesStepShowsTheImageWhereTheBleachPagesHintLayOver
 }
 
 // After a series of two channels the result page shows where a person looks the start of both
-// channels' results, with no scrolling: their headings and their first row.
+// channels' results, with no scrolling: their headings and their first row. Below each channel's heading
+// the region its results measure is named, as the graph names it, rather than an empty row.
 TEST_F(QuorvelFrapTest, TheResultPageShowsTheFirstRowsOfBothChannels) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
     const std::string topic = "frap-both-channels";
@@ -1942,6 +1943,17 @@ TEST_F(QuorvelFrapTest, TheResultPageShowsTheFirstRowsOfBothChannels) {
         SCOPED_TRACE(cell);
         const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, cell);
         EXPECT_TRUE(place && place->WhollyInSight()) << m_driver.Text(kMain, kTitle, "QTableWidget");
+    }
+    for (const auto& [heading, region] : {std::pair{"QTableWidget:Channel 1", "QTableWidget:ROI 1[1]"},
+                                          std::pair{"QTableWidget:Channel 2", "QTableWidget:ROI 1[2]"}}) {
+        SCOPED_TRACE(region);
+        const std::optional<WidgetPlace> above = m_driver.Place(kMain, kTitle, heading),
+                                         named = m_driver.Place(kMain, kTitle, region);
+        ASSERT_TRUE(above && named) << m_driver.Text(kMain, kTitle, "QTableWidget");
+        EXPECT_TRUE(named->WhollyInSight());
+        EXPECT_EQ(named->whole.x, above->whole.x);
+        EXPECT_GT(named->whole.y, above->whole.y);
+        EXPECT_LE(named->whole.y, above->whole.y + above->whole.height + 1) << "not in the row below";
     }
     // The page's buttons and labels show their texts whole.
     const DriverAnswer cut = m_driver.Cut(kMain, kTitle);

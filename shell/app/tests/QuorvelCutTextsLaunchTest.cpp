@@ -2475,6 +2475,46 @@ TEST_F(QuorvelCutTextsLaunchTest, TheFretPagesConfigurationFramesStandWholeInIts
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The FRET page's averaging, moving and scanning buttons stand in columns at both sizes: each button as
+// wide as the others of its column, its edges on theirs, where a Panning widened for its word staggered
+// the rows.
+TEST_F(QuorvelCutTextsLaunchTest, TheFretPagesBarButtonsStandInColumnsAtBothSizes) {
+    const char* const buttons[] = {"#command35108", "#command35005", "#command35007", "#command35004",
+                                   "#command35074", "#command35001", "#command35003"};
+    Start("fret-bar");
+    bool movedAside = false;
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        ASSERT_NO_FATAL_FAILURE(
+            OpenTheWizardPage(m_driver, "FRET by Acceptor Bleaching", "QRadioButton:Acceptor"));
+        if (!movedAside) {
+            ASSERT_TRUE(movedAside = MoveTheImageWindowBesideTheApplication(m_driver));
+        }
+        Picture(m_driver, kMain, kTitle, std::string("fret-bar-") + size.name);
+        // The buttons by row, each row from its right end leftwards.
+        std::map<int, std::vector<WidgetPlace::Box>> rows;
+        for (const char* button : buttons) {
+            SCOPED_TRACE(button);
+            const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, button);
+            ASSERT_TRUE(place && place->WhollyInSight()) << m_driver.Geometry(kMain, kTitle, button);
+            rows[place->whole.y].push_back(place->whole);
+        }
+        ASSERT_EQ(rows.size(), 3u);
+        std::vector<std::pair<int, int>> columns;
+        for (auto& [top, row] : rows) {
+            std::sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.x > b.x; });
+            for (size_t column = 0; column < row.size(); ++column) {
+                const std::pair<int, int> edges{row[column].x, row[column].x + row[column].width};
+                if (column == columns.size())
+                    columns.push_back(edges);
+                EXPECT_EQ(edges, columns[column]) << "column " << column << " of the row at " << top;
+            }
+        }
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // A physiology run asked for a frame every second, where the scan needs longer: the form's note of the
 // frames' pace reads whole at both sizes, each of its lines in sight.
 TEST_F(QuorvelCutTextsLaunchTest, ThePhysiologyFormsPaceNoteShowsWholeAtBothSizes) {

@@ -178,6 +178,34 @@ TEST_F(QuorvelImagePictureLaunchTest, TheFirstSingleScanOfAStartOnAMaximizedMain
     End();
 }
 
+// The picture's Send To > Experiment menu names what each entry keeps in the experiment, no entry with a
+// word left out; Selection (raw image) keeps a copy of the pane's image there.
+TEST_F(QuorvelImagePictureLaunchTest, SendToExperimentNamesWhatEachEntryKeepsAndKeepsThePanesImage) {
+    StartAtTheFirstSize("send-to-experiment");
+    ScanSingle(1);
+    // The menu is the picture's: the scan is shown before the click.
+    ASSERT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "send-to-experiment-scanned"));
+    // In the first channel's pane.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.25, 0.5, "right"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Send To")) << m_driver.Text("QMenu", "");
+    ASSERT_TRUE(Eventually([&] { return m_driver.Click("QMenu", "", ":Experiment").ok; }, 10s))
+        << m_driver.Text("QMenu", "");
+    const char* raw = "Selection (raw image)";
+    std::vector<std::string> entries;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            entries = m_driver.Text("QMenu", "").fields;
+            return entries == std::vector<std::string>{raw, "Selection (snapshot)", "All (snapshot)"};
+        },
+        10s))
+        << Joined(entries);
+    Picture(m_driver, "QMenu", "", "send-to-experiment-menu");
+    ASSERT_TRUE(m_driver.Click("QMenu", "", std::string(":") + raw)) << Joined(entries);
+    EXPECT_TRUE(Eventually([] { return ImageCount() == 2; }, 20s)) << ImageCount();
+    End();
+}
+
 // Each step a person takes in the image window after the first scan: what the window shows afterwards is
 // the scanned pattern, on the screen, without a further click or resize. Single shows the first channel
 // alone; the stack's maximum projection the brighter of its sections, which the simulator scans one way

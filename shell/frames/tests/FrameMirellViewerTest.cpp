@@ -682,7 +682,7 @@ TEST_F(FrameMirellViewerTest, TheSendToMenuComesOnlyForRightClicksTheInteractorL
                     texts.push_back(item.text);
         return texts;
     };
-    EXPECT_EQ(menuTexts(), (std::vector<std::wstring>{L"Selection (&raw )", L"Selection (s&napshot)",
+    EXPECT_EQ(menuTexts(), (std::vector<std::wstring>{L"Selection (&raw image)", L"Selection (s&napshot)",
                                                       L"All (&snapshot)", L"S&election", L"Al&l"}));
     ASSERT_EQ(m_dialogs.Asked().back().kind, platform::DialogRequest::Kind::PopupMenu);
 
