@@ -335,6 +335,14 @@ QTreeWidgetItem* CDocumentTreeCtrl::FindExperimentItem(const CModelExperiment* e
     return nullptr;
 }
 
+QTreeWidgetItem* CDocumentTreeCtrl::FindImageItem(const CModelExperiment* experiment, const CNDAImage* element) const {
+    QTreeWidgetItem* experimentItem = FindExperimentItem(experiment);
+    for (int i = 0; experimentItem && i < experimentItem->childCount(); ++i)
+        if (DataOf<CNDAImage>(experimentItem->child(i)) == element)
+            return experimentItem->child(i);
+    return nullptr;
+}
+
 void CDocumentTreeCtrl::Rebuild() {
     const std::lock_guard reading(SynchronisationLock());
     ForgetPressedItems();
@@ -900,9 +908,12 @@ void CDocumentTreeCtrl::ShowInNewWindow(QTreeWidgetItem* item) {
     QTreeWidgetItem* experimentItem = GetExperimentItem(item);
     if (!experimentItem || experimentItem == item || !IsOpen(DataOf<CModelExperiment>(experimentItem)))
         return;
-    auto* windows = dynamic_cast<CModelViewsFace*>(DataOf<CModelExperiment>(experimentItem)->GetWindows());
+    auto* experiment = DataOf<CModelExperiment>(experimentItem);
+    const auto* element = DataOf<CNDAImage>(item);
+    auto* windows = dynamic_cast<CModelViewsFace*>(experiment->GetWindows());
+    // The new window's start can rebuild the tree, so the image's item is looked up again after it.
     if (windows && windows->OpenImageWindow())
-        ShowImage(item);
+        ShowImage(FindImageItem(experiment, element));
 }
 
 void CDocumentTreeCtrl::ShowProperties(QTreeWidgetItem* item) {

@@ -83,6 +83,7 @@ public:
 
     QTreeWidgetItem* Root() const { return topLevelItemCount() > 0 ? topLevelItem(0) : nullptr; }
     QTreeWidgetItem* FindExperimentItem(const CModelExperiment* experiment) const;
+    QTreeWidgetItem* FindImageItem(const CModelExperiment* experiment, const CNDAImage* element) const;
     static int IconOf(const QTreeWidgetItem* item);
     static CString NameOf(const QTreeWidgetItem* item);
     template <class T> static T* DataOf(const QTreeWidgetItem* item) {
