@@ -220,6 +220,12 @@ void CModelAnnotation::CloseModel() {
     Release();
 }
 
+void CModelAnnotation::ActivateAnother(CModelDocuments& documents) {
+    CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    if (!application || !application->ActivateScanTarget())
+        CModelDocument::ActivateAnother(documents);
+}
+
 void CModelAnnotation::TogglePending(std::unique_ptr<CDrawObject> fresh) {
     if (m_pending)
         m_pending.reset();

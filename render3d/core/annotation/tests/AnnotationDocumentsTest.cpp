@@ -2,6 +2,8 @@
 // saved and loaded back, given snapshots and printed.
 
 #include "automation/ModelPrinter.h"
+#include "automation/core/ModelImageViewerFace.h"
+#include "automation/documents/ModelExperiment.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "platform/Utf.h"
 #include "platform/dc/DC.h"
@@ -516,6 +518,21 @@ TEST_F(AnnotationDocumentsTest, ClosingTheWindowClosesTheAnnotation) {
     EXPECT_EQ(Annotations().GetChildCount(), 0);
     EXPECT_EQ(Root().GetActiveView(), nullptr);
     EXPECT_EQ(Root().GetCurrentAnnotations(), nullptr);
+}
+
+// A sheet closed gives the front back to the image window last in front, which it was made from and
+// pastes from, not to the first experiment's.
+TEST_F(AnnotationDocumentsTest, ClosingASheetBringsBackTheImageWindowLastInFront) {
+    AddExperiment();
+    CModelExperiment& second = AddExperiment();
+    CModel* secondsWindow = Root().GetActiveView();
+    ASSERT_NE(dynamic_cast<CModelImageViewerFace*>(secondsWindow), nullptr);
+    ASSERT_EQ(Root().GetActiveDocument(), &second);
+    CModelAnnotation& sheet = NewAnnotation();
+    ASSERT_EQ(Root().GetActiveView(), sheet.GetViewer());
+    EXPECT_EQ(sheet.GetViewer()->Close(), S_OK);
+    EXPECT_EQ(Root().GetActiveView(), secondsWindow);
+    EXPECT_EQ(Root().GetActiveDocument(), &second);
 }
 
 TEST_F(AnnotationDocumentsTest, ThePagePrintsAt210By297MillimetresThroughThePrinter) {
