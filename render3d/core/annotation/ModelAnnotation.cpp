@@ -209,6 +209,7 @@ bool CModelAnnotation::Load(const CString& path) {
     }
     SetPathName(path, true);
     AddToRecentList(path);
+    MarkStored();
     EndProgress();
     return true;
 }

@@ -9,8 +9,10 @@
 #include <QPoint>
 #include <QRect>
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -214,6 +216,10 @@ protected:
         const std::pair<double, double> at{double(point.x()) / (place->whole.width - 1),
                                            double(point.y()) / (place->whole.height - 1)};
         return "#" + m_driver.Under(kMain, kTitle, widget, at).Field(1);
+    }
+    static std::string FileBytes(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     static QRect Rect(const WidgetPlace::Box& box) { return QRect(box.x, box.y, box.width, box.height); }
     static std::string Text(const QRect& rect) {
@@ -504,6 +510,58 @@ TEST_F(QuorvelAnnotationSheetTest, ClosingTheSheetBringsBackTheImageWindowItWasM
         ASSERT_TRUE(m_driver.Click("QWidget", kTool, "@2402"));
     }
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet("Image001", "Experiment2.xvk"));
+}
+
+// A sheet opened from its file, which a file manager then moves to another folder, has no file to save
+// into: after a change Ctrl+S says so, naming the place the file was at, before its Save As asks where;
+// cancelled, nothing is written, neither there nor where the file went.
+TEST_F(QuorvelAnnotationSheetTest, CtrlSOnASheetWhoseFileWasMovedSaysWhyItAsksWhere) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    AddATextBoxAt(0.3, 0.4);
+    ASSERT_TRUE(m_driver.Type("Cell A"));
+    const fs::path sheets = Root() / "home" / "Sheets", saved = sheets / "cells.ano";
+    const fs::path moved = Root() / "home" / "Moved" / "cells.ano";
+    fs::create_directories(sheets);
+    fs::create_directories(moved.parent_path());
+    constexpr const char* kSaveAs = "Save As";
+    ASSERT_TRUE(m_driver.Key({"Ctrl+S"}));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", kSaveAs, 20s)) << m_driver.Windows();
+    ASSERT_TRUE(m_driver.Type((sheets / "cells").string()));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", kSaveAs, 20s));
+    ASSERT_TRUE(Eventually([&] { return fs::is_regular_file(saved); }, 20s));
+    // Saved, the sheet closes unasked; File > Open brings it back from its file.
+    ASSERT_NO_FATAL_FAILURE(ClickTheSheetsCloseButton());
+    ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, kView).ok; }, 20s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Open", 20s));
+    ASSERT_TRUE(m_driver.Type(saved.string()));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Open", 20s));
+    ASSERT_TRUE(SheetShown());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Annotation: cells.ano"));
+
+    // Moved as a file manager moves it; a second text box changes the sheet.
+    const std::string before = FileBytes(saved);
+    fs::rename(saved, moved);
+    AddATextBoxAt(0.3, 0.7);
+    ASSERT_TRUE(m_driver.Type("Cell B"));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+S"}));
+    const char* box = "Quorvel - Information";
+    ASSERT_TRUE(m_driver.Wait("QDialog", box, 20s)) << m_driver.Windows();
+    Picture(m_driver, "QDialog", box, "sheet-moved-save");
+    const std::string told = m_driver.Text("QDialog", box).Field(1);
+    EXPECT_NE(told.find("cells.ano is no longer at " + saved.string() + " "), std::string::npos) << told;
+    EXPECT_NE(told.find("moved, renamed or deleted"), std::string::npos) << told;
+    EXPECT_FALSE(m_driver.Text("QFileDialog", kSaveAs)) << "asked where before saying why";
+    ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", kSaveAs, 20s));
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", kSaveAs, 20s));
+    EXPECT_TRUE(fs::is_empty(sheets));
+    EXPECT_EQ(FileBytes(moved), before);
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
 // The image window's strip is usable beside the sheet in front, Snap too, which pastes this window onto

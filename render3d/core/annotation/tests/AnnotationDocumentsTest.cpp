@@ -447,6 +447,22 @@ TEST_F(AnnotationDocumentsTest, ASavedAnnotationLoadsBackWithItsShapesAndPixels)
     EXPECT_FALSE(loaded.NeedsSaving());
 }
 
+// An annotation read from its file knows, as one saved there does, when the file has left its path since;
+// a new one, never stored, has lost nothing.
+TEST_F(AnnotationDocumentsTest, AnOpenedAnnotationKnowsWhenItsFileWasMoved) {
+    CModelAnnotation& annotation = NewAnnotation();
+    EXPECT_FALSE(annotation.HasLostItsFile());
+    const std::wstring path = At("page.ano");
+    ASSERT_TRUE(annotation.SaveAs(CString(path.c_str()), SFileFormat()));
+    annotation.CloseModel();
+    Root().OpenDocument(CString(path.c_str()));
+    ASSERT_EQ(Annotations().GetChildCount(), 1);
+    CModelAnnotation& loaded = *Annotations().GetAnnotation(0);
+    EXPECT_FALSE(loaded.HasLostItsFile());
+    fs::rename(fs::path(path), fs::path(At("moved.ano")));
+    EXPECT_TRUE(loaded.HasLostItsFile());
+}
+
 TEST_F(AnnotationDocumentsTest, AFileThatIsNoAnnotationIsRefusedAndNothingIsOpened) {
     const std::wstring path = At("broken.ano");
     std::ofstream(fs::path(path)) << "not a page";
