@@ -156,7 +156,7 @@ void CModelDocument::CloseModel() {
         return;
     parent->RemoveChild(this);
     if (auto* documents = dynamic_cast<CModelDocuments*>(parent))
-        documents->ActivateFirstDocument();
+        ActivateAnother(*documents);
     RemoveAllChildren();
     CMirellApplicationFace* application = Application();
     if (application && application->GetActiveDocument() == this)
@@ -164,6 +164,10 @@ void CModelDocument::CloseModel() {
     Release();
     if (application)
         application->UpdateGUI();
+}
+
+void CModelDocument::ActivateAnother(CModelDocuments& documents) {
+    documents.ActivateFirstDocument();
 }
 
 CString CModelDocument::FolderOfPath(const CString& path) {

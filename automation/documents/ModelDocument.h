@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <vector>
 
+class CModelDocuments;
+
 class CModelDocument : public CModel, public CLComAutomationHelper<IModelDocument> {
     DECLARE_DYNAMIC(CModelDocument)
 public:
@@ -100,6 +102,9 @@ protected:
 
     // The text, or E_POINTER.
     static HRESULT ReturnText(BSTR* out, const CString& text);
+    // Once the document has left its collection on closing, another one becomes active: the collection's
+    // first, else the first of another.
+    virtual void ActivateAnother(CModelDocuments& documents);
     // Its path held its file: the document was read from there.
     void MarkStored() { m_stored = true; }
 

@@ -504,6 +504,9 @@ bool CFrameMain::Create() {
     // The document area paints nothing itself: the background lies under the viewers and follows its size.
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setBackground(Qt::NoBrush);
+    // A window that closes gives the front back to the one in front before it, as an annotation sheet
+    // does to the image window it was made from, not to the window made first.
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     // A window kept at its least size in a smaller area, or one a person left reaching out, is scrolled to.
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

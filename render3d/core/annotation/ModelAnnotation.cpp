@@ -209,6 +209,7 @@ bool CModelAnnotation::Load(const CString& path) {
     }
     SetPathName(path, true);
     AddToRecentList(path);
+    MarkStored();
     EndProgress();
     return true;
 }
@@ -218,6 +219,12 @@ void CModelAnnotation::CloseModel() {
     AddRef();
     CModelDocument::CloseModel();
     Release();
+}
+
+void CModelAnnotation::ActivateAnother(CModelDocuments& documents) {
+    CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    if (!application || !application->ActivateScanTarget())
+        CModelDocument::ActivateAnother(documents);
 }
 
 void CModelAnnotation::TogglePending(std::unique_ptr<CDrawObject> fresh) {

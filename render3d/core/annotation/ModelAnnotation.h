@@ -112,6 +112,11 @@ public:
     HRESULT SaveAs(BSTR fileName) override;
     using CModelDocument::SaveAs;
 
+protected:
+    // The image window last in front, which the sheet was made from and pastes from, comes back in front
+    // rather than the first experiment's; without one, as for any document.
+    void ActivateAnother(CModelDocuments& documents) override;
+
 private:
     void TogglePending(std::unique_ptr<CDrawObject> fresh);
     CDrawObject& AddNow(std::unique_ptr<CDrawObject> object);

@@ -9,8 +9,10 @@
 #include <QPoint>
 #include <QRect>
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -119,9 +121,9 @@ protected:
             << "green on the sheet: " << pane.width() << " x " << pane.height();
         ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
     }
-    // The close button at the right end of the sheet's title bar.
-    void ClickTheSheetsCloseButton() {
-        const std::optional<WidgetPlace> frame = m_driver.Place(kMain, kTitle, kSheetFrame);
+    // The close button at the right end of the sheet's title bar; the sheet is the sub-window named.
+    void ClickTheSheetsCloseButton(const std::string& sheetFrame = kSheetFrame) {
+        const std::optional<WidgetPlace> frame = m_driver.Place(kMain, kTitle, sheetFrame);
         const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, "#AnnotationView");
         ASSERT_TRUE(frame && view);
         // The title bar lies above the page's rulers, which the view is inset by.
@@ -129,7 +131,7 @@ protected:
         ASSERT_GT(titleHeight, 10);
         const double x = double(frame->whole.width - titleHeight / 2 - 3) / (frame->whole.width - 1);
         const double y = double(titleHeight / 2) / (frame->whole.height - 1);
-        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kSheetFrame, x, y));
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, sheetFrame, x, y));
     }
     // The close button, then the answer to the sheet's save question, which names the sheet alone.
     void CloseTheSheetAnswering(const std::string& answer, const std::string& sheet = "Annotation1.ano") {
@@ -214,6 +216,10 @@ protected:
         const std::pair<double, double> at{double(point.x()) / (place->whole.width - 1),
                                            double(point.y()) / (place->whole.height - 1)};
         return "#" + m_driver.Under(kMain, kTitle, widget, at).Field(1);
+    }
+    static std::string FileBytes(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     static QRect Rect(const WidgetPlace::Box& box) { return QRect(box.x, box.y, box.width, box.height); }
     static std::string Text(const QRect& rect) {
@@ -431,6 +437,130 @@ TEST_F(QuorvelAnnotationSheetTest, YesToTheCloseButtonsQuestionSavesTheSheetAndC
     EXPECT_TRUE(fs::is_regular_file(saved));
     ASSERT_TRUE(m_driver.Text(kMain, kTitle, "#ImageView").ok);
     fs::remove(saved);
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// A sheet made from the image window of the experiment opened second, changed and closed at No, gives
+// the front back to that image window, not to the first experiment's: the tree highlights its image, and
+// the scale-bar window a person opened on it stays open on it, its length and New at hand as before.
+TEST_F(QuorvelAnnotationSheetTest, ClosingTheSheetBringsBackTheImageWindowItWasMadeFrom) {
+    m_display = std::make_unique<PrivateDisplay>("1680x1050x24");
+    m_program = StartWithAnExperimentOn(*m_display, "sheet-back");
+    ASSERT_TRUE(m_program);
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Experiment2").empty(); }));
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    const std::string window = "Experiment: Experiment2.xvk  (Image001)";
+    ASSERT_TRUE(Eventually([&] {
+        return WindowTitles() == std::vector<std::string>{"Experiment: Experiment1.xvk  (Empty)", window};
+    })) << Joined(WindowTitles());
+    constexpr const char* kTool = "Scalebar";
+    const auto scaleBarWindowWorks = [&] {
+        return m_driver.Text("QWidget", kTool, "@2398").Field(0) == "200.000" &&
+               m_driver.Enabled("QWidget", kTool, "@2400").Field(0) == "1" &&
+               !m_driver.Text("QWidget", kTool, "@2412").ok;
+    };
+    ASSERT_TRUE(Eventually([&] { return Enabled(kScale); }, 20s));
+    Press(kScale);
+    ASSERT_TRUE(Eventually(scaleBarWindowWorks, 20s)) << m_driver.Windows();
+
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kSnap); }, 20s));
+    Press(kSnap);
+    const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(Eventually(
+        [&] {
+            const QRect picture = GreenBox(Shot("back-1-pasted"), Rect(view->shown));
+            return picture.width() > 50 && picture.height() > 50;
+        },
+        20s));
+    // A click low on the empty page lets the picture go, which Snap left chosen, so that a right-click
+    // gives the page's menu; its Rectangle draws the rectangle the next drag spans.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, 0.5, 0.9));
+    AddFromThePagesMenuAt("Rectangle", 0.6, 0.7);
+    ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, kView, 0.6, 0.7, kMain, kTitle, kView, 0.8, 0.8));
+    AddATextBoxAt(0.2, 0.75);
+    ASSERT_TRUE(m_driver.Type("Cell A"));
+    Shot("back-2-changed");
+
+    // The sheet is the third window, after the two experiments'.
+    ASSERT_NO_FATAL_FAILURE(ClickTheSheetsCloseButton("QMdiSubWindow[3]"));
+    ASSERT_NO_FATAL_FAILURE(AnswerTheSheetsQuestion("No"));
+    ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, kView).ok; }, 20s));
+    const auto highlighted = [&](const std::string& entry) {
+        return m_driver.Checked(kMain, kTitle, kTree + (":" + TreeEntry(entry))).Field(0) == "1";
+    };
+    std::string front;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const std::string sub = InTheFrontWindow(m_driver, "QMdiSubWindow");
+            front = sub.empty() ? std::string() : m_driver.Under(kMain, kTitle, sub).Field(3);
+            return front == window && highlighted("Image001") && !highlighted("Experiment1");
+        },
+        20s))
+        << "in front: '" << front << "', Image001 highlighted " << highlighted("Image001")
+        << ", Experiment1 highlighted " << highlighted("Experiment1");
+    Shot("back-3-closed");
+    EXPECT_TRUE(Eventually(scaleBarWindowWorks, 10s))
+        << m_driver.Windows() << "; " << m_driver.Texts("QWidget", kTool);
+    if (m_driver.Text("QWidget", kTool).ok) {
+        Picture(m_driver, "QWidget", kTool, "sheet-back-4-scalebar");
+        ASSERT_TRUE(m_driver.Click("QWidget", kTool, "@2402"));
+    }
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet("Image001", "Experiment2.xvk"));
+}
+
+// A sheet opened from its file, which a file manager then moves to another folder, has no file to save
+// into: after a change Ctrl+S says so, naming the place the file was at, before its Save As asks where;
+// cancelled, nothing is written, neither there nor where the file went.
+TEST_F(QuorvelAnnotationSheetTest, CtrlSOnASheetWhoseFileWasMovedSaysWhyItAsksWhere) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    AddATextBoxAt(0.3, 0.4);
+    ASSERT_TRUE(m_driver.Type("Cell A"));
+    const fs::path sheets = Root() / "home" / "Sheets", saved = sheets / "cells.ano";
+    const fs::path moved = Root() / "home" / "Moved" / "cells.ano";
+    fs::create_directories(sheets);
+    fs::create_directories(moved.parent_path());
+    constexpr const char* kSaveAs = "Save As";
+    ASSERT_TRUE(m_driver.Key({"Ctrl+S"}));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", kSaveAs, 20s)) << m_driver.Windows();
+    ASSERT_TRUE(m_driver.Type((sheets / "cells").string()));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", kSaveAs, 20s));
+    ASSERT_TRUE(Eventually([&] { return fs::is_regular_file(saved); }, 20s));
+    // Saved, the sheet closes unasked; File > Open brings it back from its file.
+    ASSERT_NO_FATAL_FAILURE(ClickTheSheetsCloseButton());
+    ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, kView).ok; }, 20s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Open", 20s));
+    ASSERT_TRUE(m_driver.Type(saved.string()));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Open", 20s));
+    ASSERT_TRUE(SheetShown());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Annotation: cells.ano"));
+
+    // Moved as a file manager moves it; a second text box changes the sheet.
+    const std::string before = FileBytes(saved);
+    fs::rename(saved, moved);
+    AddATextBoxAt(0.3, 0.7);
+    ASSERT_TRUE(m_driver.Type("Cell B"));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+S"}));
+    const char* box = "Quorvel - Information";
+    ASSERT_TRUE(m_driver.Wait("QDialog", box, 20s)) << m_driver.Windows();
+    Picture(m_driver, "QDialog", box, "sheet-moved-save");
+    const std::string told = m_driver.Text("QDialog", box).Field(1);
+    EXPECT_NE(told.find("cells.ano is no longer at " + saved.string() + " "), std::string::npos) << told;
+    EXPECT_NE(told.find("moved, renamed or deleted"), std::string::npos) << told;
+    EXPECT_FALSE(m_driver.Text("QFileDialog", kSaveAs)) << "asked where before saying why";
+    ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", kSaveAs, 20s));
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", kSaveAs, 20s));
+    EXPECT_TRUE(fs::is_empty(sheets));
+    EXPECT_EQ(FileBytes(moved), before);
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 

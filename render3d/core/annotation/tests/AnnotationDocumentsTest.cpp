@@ -2,6 +2,8 @@
 // saved and loaded back, given snapshots and printed.
 
 #include "automation/ModelPrinter.h"
+#include "automation/core/ModelImageViewerFace.h"
+#include "automation/documents/ModelExperiment.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "platform/Utf.h"
 #include "platform/dc/DC.h"
@@ -445,6 +447,22 @@ TEST_F(AnnotationDocumentsTest, ASavedAnnotationLoadsBackWithItsShapesAndPixels)
     EXPECT_FALSE(loaded.NeedsSaving());
 }
 
+// An annotation read from its file knows, as one saved there does, when the file has left its path since;
+// a new one, never stored, has lost nothing.
+TEST_F(AnnotationDocumentsTest, AnOpenedAnnotationKnowsWhenItsFileWasMoved) {
+    CModelAnnotation& annotation = NewAnnotation();
+    EXPECT_FALSE(annotation.HasLostItsFile());
+    const std::wstring path = At("page.ano");
+    ASSERT_TRUE(annotation.SaveAs(CString(path.c_str()), SFileFormat()));
+    annotation.CloseModel();
+    Root().OpenDocument(CString(path.c_str()));
+    ASSERT_EQ(Annotations().GetChildCount(), 1);
+    CModelAnnotation& loaded = *Annotations().GetAnnotation(0);
+    EXPECT_FALSE(loaded.HasLostItsFile());
+    fs::rename(fs::path(path), fs::path(At("moved.ano")));
+    EXPECT_TRUE(loaded.HasLostItsFile());
+}
+
 TEST_F(AnnotationDocumentsTest, AFileThatIsNoAnnotationIsRefusedAndNothingIsOpened) {
     const std::wstring path = At("broken.ano");
     std::ofstream(fs::path(path)) << "not a page";
@@ -516,6 +534,21 @@ TEST_F(AnnotationDocumentsTest, ClosingTheWindowClosesTheAnnotation) {
     EXPECT_EQ(Annotations().GetChildCount(), 0);
     EXPECT_EQ(Root().GetActiveView(), nullptr);
     EXPECT_EQ(Root().GetCurrentAnnotations(), nullptr);
+}
+
+// A sheet closed gives the front back to the image window last in front, which it was made from and
+// pastes from, not to the first experiment's.
+TEST_F(AnnotationDocumentsTest, ClosingASheetBringsBackTheImageWindowLastInFront) {
+    AddExperiment();
+    CModelExperiment& second = AddExperiment();
+    CModel* secondsWindow = Root().GetActiveView();
+    ASSERT_NE(dynamic_cast<CModelImageViewerFace*>(secondsWindow), nullptr);
+    ASSERT_EQ(Root().GetActiveDocument(), &second);
+    CModelAnnotation& sheet = NewAnnotation();
+    ASSERT_EQ(Root().GetActiveView(), sheet.GetViewer());
+    EXPECT_EQ(sheet.GetViewer()->Close(), S_OK);
+    EXPECT_EQ(Root().GetActiveView(), secondsWindow);
+    EXPECT_EQ(Root().GetActiveDocument(), &second);
 }
 
 TEST_F(AnnotationDocumentsTest, ThePagePrintsAt210By297MillimetresThroughThePrinter) {
