@@ -288,6 +288,7 @@ void CApp_Application_ImageTool_PSF::CValidator::Check() {
 
 void CApp_Application_ImageTool_PSF::CValidator::Suggest(CLSubject& subject,
                                                          const CNDMultiDimImage* image) const {
+    // Each item the box lists says why it is missing: the person types it into the form instead.
     CString missing;
     const CImageAcquisitionParameters settings(image);
     double aperture = 0, index = 0, beamExpander = 0, pinhole = 0, airy = 0;
@@ -308,11 +309,11 @@ void CApp_Application_ImageTool_PSF::CValidator::Suggest(CLSubject& subject,
     else if (apertureFound)
         subject.SetValue(m_ids.aperture, aperture);
     else
-        missing += L"Numerical Aperture\n";
+        missing += L"Numerical Aperture: neither the image nor its objective's name gives one\n";
     if (settings.GetRefractionIndex(index))
         subject.SetValue(m_ids.refractiveIndex, index);
     else
-        missing += L"Refraction Index\n";
+        missing += L"Refraction Index: the image stores none for Refractive Index (n)\n";
     if (!settings.GetBeamExpander(beamExpander))
         beamExpander = 0;
     if (!settings.GetPinhole(pinhole))
@@ -353,7 +354,7 @@ void CApp_Application_ImageTool_PSF::CValidator::Suggest(CLSubject& subject,
         if (inFocus > 0)
             subject.SetValue(m_ids.pinhole, inFocus);
         else
-            missing += L"Pinhole Diameter\n";
+            missing += L"Pinhole Diameter: the pinhole dialog gave none\n";
     }
 
     int32_t line = 0;
@@ -372,11 +373,11 @@ void CApp_Application_ImageTool_PSF::CValidator::Suggest(CLSubject& subject,
     if (detection > 0)
         subject.SetValue(m_ids.detection, detection);
     else
-        missing += L"Det. Wavelength\n";
+        missing += L"Det. Wavelength: the image stores no detection band above the excitation\n";
     if (lineFound)
         subject.SetValue(m_ids.excitation, line);
     else
-        missing += L"Exc. Wavelength";
+        missing += L"Exc. Wavelength: the image stores no laser line that was lit";
     if (!missing.IsEmpty())
         platform::ShowMessageBox((L"Can't suggest :\n\n" + missing).GetString(), L"", kSuggestBoxStyle);
 }

@@ -75,6 +75,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMdiArea>
@@ -90,6 +91,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QToolBar>
+#include <QToolTip>
 #include <algorithm>
 #include <utility>
 
@@ -821,9 +823,32 @@ CFrameMain::CommandUpdate CFrameMain::CheckedWhile(std::function<bool()> shown) 
     };
 }
 
+namespace {
+
+// A menu shows an entry's tip once, when the pointer comes to rest on it: an entry that changes beneath
+// the resting pointer, a greyed Save turned live, would keep the old tip beside it. The tip goes, and the
+// menu shows what the entry under the pointer says now, as a fresh rest would.
+void RenewTheMenuTipOf(QAction& entry, const QString& shownBefore) {
+    if (!QToolTip::isVisible() || QToolTip::text() != shownBefore)
+        return;
+    QToolTip::hideText();
+    for (QObject* holder : entry.associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(holder); menu && menu->isVisible()) {
+            const QPoint pointer = QCursor::pos();
+            QHelpEvent rest(QEvent::ToolTip, menu->mapFromGlobal(pointer), pointer);
+            QCoreApplication::sendEvent(menu, &rest);
+        }
+}
+
+} // namespace
+
 void CFrameMain::UpdateCommandStates() {
-    for (auto& [entry, update] : m_commandUpdates)
+    for (auto& [entry, update] : m_commandUpdates) {
+        const QString tip = entry->toolTip();
         update(*entry);
+        if (entry->toolTip() != tip)
+            RenewTheMenuTipOf(*entry, tip);
+    }
     if (auto* tree = dynamic_cast<CHWTreeWindowFace*>(m_hardwareTree.data()))
         tree->UpdateCommandStates();
 }

@@ -104,7 +104,11 @@ TEST_F(PSFApplicationTest, AnObjectiveKnownOnlyByItsNameGivesTheApertureAndTheDi
     // The dialog was cancelled: the pinhole stays and is listed.
     EXPECT_EQ(Read<int32_t>(*app, L"Pinhole_Diameter"), 0);
     EXPECT_EQ(LastBox(),
-              L"Can't suggest :\n\nRefraction Index\nPinhole Diameter\nDet. Wavelength\nExc. Wavelength");
+              L"Can't suggest :\n\n"
+              L"Refraction Index: the image stores none for Refractive Index (n)\n"
+              L"Pinhole Diameter: the pinhole dialog gave none\n"
+              L"Det. Wavelength: the image stores no detection band above the excitation\n"
+              L"Exc. Wavelength: the image stores no laser line that was lit");
 }
 
 TEST_F(PSFApplicationTest, TheDialogsValuesGiveThePinholeInTheFocusAndTheBandsAndLinesTheWavelengths) {
@@ -152,7 +156,10 @@ TEST_F(PSFApplicationTest, AnApertureTheModelCannotTakeIsNamedAndTheBandAboveThe
     EXPECT_EQ(Read<int32_t>(*app, L"LambdaDet"), 550);
     EXPECT_EQ(LastBox(),
               L"Can't suggest :\n\nNumerical Aperture: the objective's 0.30 cannot be modelled, only "
-              L"0.9\u00a0<=\u00a0NA\u00a0<=\u00a01.9\nRefraction Index\nPinhole Diameter\nExc. Wavelength");
+              L"0.9\u00a0<=\u00a0NA\u00a0<=\u00a01.9\n"
+              L"Refraction Index: the image stores none for Refractive Index (n)\n"
+              L"Pinhole Diameter: the pinhole dialog gave none\n"
+              L"Exc. Wavelength: the image stores no laser line that was lit");
 }
 
 TEST_F(PSFApplicationTest, AnImageWithoutSettingsShowsTheOlderVersionMessageTheDialogAndTheMissingItems) {
@@ -165,8 +172,12 @@ TEST_F(PSFApplicationTest, AnImageWithoutSettingsShowsTheOlderVersionMessageTheD
               L"It does not contain all necessary information to suggest the parameter\n\n"
               L"Not stored with the image:\nPinhole Diameter\nObjective Magnification\n"
               L"Beam Expander factor (the default 6 is offered)");
-    EXPECT_EQ(LastBox(), L"Can't suggest :\n\nNumerical Aperture\nRefraction Index\nPinhole Diameter\n"
-                         L"Det. Wavelength\nExc. Wavelength");
+    EXPECT_EQ(LastBox(), L"Can't suggest :\n\n"
+                         L"Numerical Aperture: neither the image nor its objective's name gives one\n"
+                         L"Refraction Index: the image stores none for Refractive Index (n)\n"
+                         L"Pinhole Diameter: the pinhole dialog gave none\n"
+                         L"Det. Wavelength: the image stores no detection band above the excitation\n"
+                         L"Exc. Wavelength: the image stores no laser line that was lit");
     // The values found before stay: nothing was.
     EXPECT_DOUBLE_EQ(Read<double>(*app, L"NA"), 1.35);
     EXPECT_EQ(Read<int32_t>(*app, L"LambdaExc"), 488);

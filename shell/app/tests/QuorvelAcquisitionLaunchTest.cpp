@@ -586,6 +586,40 @@ TEST_F(QuorvelAcquisitionLaunchTest, AScanIntoTheSecondExperimentLeavesTheFirstO
     EndDecliningToSave(m_driver, *program);
 }
 
+// The File menu of another experiment opened during a series with the pointer resting on the greyed
+// Save As, which says why it waits: once the series ends the entry turns live, and its tip goes.
+TEST_F(QuorvelAcquisitionLaunchTest, TheGreyedSaveAsTipGoesWhenTheSeriesEndsWhileTheMenuIsOpen) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "save-tip-series-end");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanThroughMenu("Single scan", 1));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return ExperimentCount() == 2; }));
+    ASSERT_NO_FATAL_FAILURE(ScanThroughMenu("Single scan", 1));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    // Two frames, 5 s apart: the series ends while the tip, shown for 10 s, still shows.
+    OpenTheTimeSeriesPanelInXyt();
+    ASSERT_NO_FATAL_FAILURE(FillTheTimeSeriesPanel(
+        {{"@2000", "0"}, {"@2001", "0"}, {"@2002", "5"}, {"@2003", "0"}, {"@2004", "2"}}));
+    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
+    ClosePanel(kTimeSeriesPanel, "@35225");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36401"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanSeries; }, 60s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment2.xvk  (Image001)"));
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QMenuBar:File"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Hover("QMenu", "", ":Save As..."));
+    ASSERT_EQ(TipShown(m_driver), "Saving waits until the scan or job that runs has ended.");
+    Picture("QTipLabel", "", "save-tip-during-the-series");
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }, 60s));
+    EXPECT_TRUE(m_driver.Gone("QTipLabel", "", 2s)) << m_driver.Text("QTipLabel", "").Field(0);
+    Picture(kMain, kTitle, "save-tip-after-the-series");
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+    EndDecliningToSave(m_driver, *program);
+}
+
 // Every image window of an experiment follows a scan into it, the live scan's as well as a single one;
 // the stack that one of them showed stays in the tree, and a click there brings it back into the active
 // window while the other keeps the scan.

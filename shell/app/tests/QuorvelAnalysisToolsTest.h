@@ -442,7 +442,9 @@ protected:
         // index is not stored with the scan, and the simulated scan lights no laser line.
         const std::string missing = AnswerMessageBox();
         EXPECT_EQ(missing.rfind("Can't suggest", 0), 0u) << missing;
-        EXPECT_NE(missing.find("Refraction Index"), std::string::npos) << missing;
+        for (const char* reason : {"Refraction Index: the image stores none for Refractive Index (n)",
+                                   "Exc. Wavelength: the image stores no laser line that was lit"})
+            EXPECT_NE(missing.find(reason), std::string::npos) << missing;
         // The range stays on one line of the box: its parts are joined by the space no line breaks at.
         EXPECT_NE(missing.find("Numerical Aperture: the objective's 0.30 cannot be modelled, only "
                                "0.9\u00a0<=\u00a0NA\u00a0<=\u00a01.9"),
