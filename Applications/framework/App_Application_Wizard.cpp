@@ -52,6 +52,7 @@ CApp_PreViewManager* CApp_Application_Wizard::GetPreviewManager() const {
 
 bool CApp_Application_Wizard::OnApplicationHook() {
     m_personsSeries.Keep();
+    m_panelsAside.emplace();
     if (!CApp_ApplicationFrameWnd::OnApplicationHook() || !InstallValidator(m_commonIds))
         return false;
     if (CApp_ApplicationManager* manager = GetManager()) {
@@ -228,6 +229,7 @@ void CApp_Application_Wizard::ReleaseOnce() {
         return;
     ReleaseWizard();
     m_personsSeries.GiveBack();
+    m_panelsAside.reset();
 }
 
 void CApp_Application_Wizard::Destroy() {

@@ -11,12 +11,14 @@
 #include "Applications/framework/App_SeriesSettingKeeper.h"
 #include "Applications/framework/App_TextView.h"
 #include "Applications/framework/App_Validator_Wizard.h"
+#include "workspace/core/DescriptorBaseClass.h"
 
 #include <QPointer>
 #include <QTabBar>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CApp_PreView;
@@ -102,7 +104,8 @@ protected:
     // What the window gives back when it closes: its validator and what it took from the instrument.
     virtual void ReleaseWizard() {}
     // Runs ReleaseWizard once: from Destroy, or from the derived destructor for a window deleted
-    // without it; then the scan mode and time series the person had when the wizard opened come back.
+    // without it; then the scan mode and time series the person had when the wizard opened come back, and
+    // the panels that stood aside.
     void ReleaseOnce();
 
     bool OnApplicationHook() override;
@@ -136,5 +139,7 @@ private:
     SWizardViewOptions m_options;
     bool m_released = false;
     CApp_SeriesSettingKeeper m_personsSeries;
+    // The acquisition panels left open stand aside while the steps show, and come back as they go.
+    std::optional<CDescriptorPanelView::CStepAside> m_panelsAside;
     SIZE m_extent{0, 0};
 };

@@ -106,6 +106,13 @@ bool InSight(const CDescriptorPanelView* descriptor) {
     return frame != nullptr && frame->isVisible();
 }
 
+// A panel that a wizard's page keeps aside is out of its way already: the page's notices that close or
+// hide the panels it uses leave it for the page it was opened on.
+bool KeptAside(const CDescriptorPanelView* descriptor) {
+    return CDescriptorPanelView::AreSteppedAside() && descriptor != nullptr &&
+           descriptor->GetFrame() != nullptr && !InSight(descriptor);
+}
+
 // Also the panel that a page keeping the panels closed took out of sight: the person asks for it. Shown
 // first, so that the workspace applying its windows keeps view and frame in sight there.
 void BringInSight(CDescriptorPanelView& descriptor) {
@@ -205,7 +212,8 @@ bool CGUIActionClosingPanel::FillCommands(CCommands*, UINT, const NMHDR* context
             m_pDescriptor = std::move(descriptor);
         }
         BringInSight(*m_pDescriptor);
-    } else if (m_pDescriptor && (code == UINT(kButtonReleased) || code == m_nClosedCode)) {
+    } else if (m_pDescriptor && (code == UINT(kButtonReleased) ||
+                                 (code == m_nClosedCode && !KeptAside(m_pDescriptor.get())))) {
         if (m_bKeepsPosition && m_pDescriptor->GetFrame())
             m_position = m_pDescriptor->PositionToOpenAgainAt();
         m_pDescriptor.reset();
@@ -378,7 +386,8 @@ CGUIActionIPS::CGUIActionIPS() : CGUIActionClosingPanel(kGuiActionIPS, kClosedCo
 bool CGUIActionIPS::FillCommands(CCommands* commands, UINT id, const NMHDR* context) {
     const UINT code = CodeOf(context);
     if ((code == kPanelHideById || code == kPanelShowById) && context->idFrom == kGuiActionIPS) {
-        if (CDescriptorPanelView* descriptor = GetDescriptor()) {
+        if (CDescriptorPanelView* descriptor = GetDescriptor();
+            descriptor != nullptr && !(code == kPanelHideById && KeptAside(descriptor))) {
             // Kept in the flag too: applying the workspace's windows would show a hidden panel again.
             descriptor->SetVisible(code == kPanelShowById);
             descriptor->ShowFrame(code == kPanelShowById);

@@ -147,6 +147,14 @@ void CDescriptorBaseClass::ApplyVisibility() {
 
 namespace {
 
+// The holders of CStepAside alive.
+int g_stepAsideHolders = 0;
+
+void ApplyEveryDescriptor() {
+    if (CDescriptorSurface* surface = CDescriptorSurface::Get())
+        surface->UpdateDescriptorWindows();
+}
+
 // Never destroyed: descriptors may go while the program's static objects are destroyed.
 std::vector<CDescriptorPanelView*>& AllPanelViews() {
     static auto& all = *new std::vector<CDescriptorPanelView*>();
@@ -159,6 +167,24 @@ std::map<std::string, CDescriptorPanelView::WindowsCreator>& WindowsCreators() {
 }
 
 } // namespace
+
+CDescriptorPanelView::CStepAside::CStepAside() {
+    ++g_stepAsideHolders;
+    ApplyEveryDescriptor();
+}
+
+CDescriptorPanelView::CStepAside::~CStepAside() {
+    --g_stepAsideHolders;
+    ApplyEveryDescriptor();
+}
+
+bool CDescriptorPanelView::AreSteppedAside() {
+    return g_stepAsideHolders > 0;
+}
+
+bool CDescriptorPanelView::PageShowsPanels() {
+    return !AreSteppedAside() && CPanelModeSource::PanelMode(kFloatingPanels) != kHideCommand;
+}
 
 CDescriptorPanelView::CDescriptorPanelView(QString caption, QSize size, std::string kind)
     : m_caption(std::move(caption)), m_size(size), m_kind(std::move(kind)) {
@@ -235,7 +261,7 @@ void CDescriptorPanelView::ShowFrame(bool show) {
         frame->setGeometry(QRect(*m_givenCorner, frame->size()));
     }
     // Opened while the page keeps the panels out of sight, the panel is one the person wants there.
-    m_openedWherePanelsHide = show && CPanelModeSource::PanelMode(kFloatingPanels) == kHideCommand;
+    m_openedWherePanelsHide = show && !PageShowsPanels();
     frame->setVisible(show);
 }
 
@@ -256,7 +282,7 @@ void CDescriptorPanelView::Show() {
 }
 
 bool CDescriptorPanelView::IsToBeInSight() {
-    const bool panelsShown = CPanelModeSource::PanelMode(kFloatingPanels) != kHideCommand;
+    const bool panelsShown = PageShowsPanels();
     // A page that shows the panels takes such a panel back among them.
     if (panelsShown)
         m_openedWherePanelsHide = false;

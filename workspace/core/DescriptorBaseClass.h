@@ -136,6 +136,19 @@ public:
     using WindowsCreator =
         std::function<SWindows(CDescriptorPanelView& descriptor, QWidget* parent, const RECT& rect)>;
 
+    // Held while a page that the panels would cover shows, a wizard's: the panels open until then go out of
+    // sight, those opened while it shows stay, and as the last holder goes the panels come back where they
+    // stood, as the page then shown shows panels.
+    class CStepAside {
+    public:
+        CStepAside();
+        ~CStepAside();
+        CStepAside(const CStepAside&) = delete;
+        CStepAside& operator=(const CStepAside&) = delete;
+    };
+    // Whether a page keeps the panels aside now.
+    static bool AreSteppedAside();
+
     CDescriptorPanelView(QString caption, QSize size, std::string kind = {});
     // Only deletes the windows: a kind with cleanup of its own runs it from its own destructor, where
     // its OnDestroyingWindows is still reached.
@@ -180,8 +193,8 @@ protected:
     void SetCaption(QString caption) { m_caption = std::move(caption); }
     void SetSize(QSize size) { m_size = size; }
     void SetWindowsKind(std::string kind) { m_kind = std::move(kind); }
-    // Whether the window manager shows floating panels now, or ShowFrame showed this one while the page
-    // kept them out of sight.
+    // Whether the page shows floating panels now (the window manager shows them and no page keeps them
+    // aside), or ShowFrame showed this one while the page kept them out of sight.
     bool IsToBeInSight();
     // What a kind does once its windows exist.
     virtual void OnWindowsCreated() {}
@@ -194,6 +207,7 @@ private:
 
     // The view goes first, then the frame.
     void DeleteWindows();
+    static bool PageShowsPanels();
 
     QString m_caption;
     QSize m_size;

@@ -129,6 +129,37 @@ TEST_F(PanelActionsOnStoreTest, TheParameterPanelHiddenByItsIdStaysHiddenWhenThe
     EXPECT_EQ(ShownPanel(), nullptr);
 }
 
+// The notices by which a wizard's page hides and closes the panels it uses leave those that stand aside
+// for View: as the page goes they are back, and one in sight goes at its close notice as before.
+TEST_F(PanelActionsOnStoreTest, APagesNoticesLeaveThePanelsStandingAsideForView) {
+    CSurfaceData data;
+    CDescriptorSurface surface(&data);
+    surface.Initialize();
+    const struct {
+        UINT id;
+        std::vector<UINT> notices;
+        UINT closedCode;
+    } panels[] = {
+        {kGuiActionIPS, {kPanelHideById, CGUIActionIPS::kClosedCode}, CGUIActionIPS::kClosedCode},
+        {kGuiActionSeriesScan, {CGUIActionSeriesScan::kClosedCode}, CGUIActionSeriesScan::kClosedCode}};
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.id);
+        ASSERT_TRUE(Send(panel.id, UINT(kButtonLatched)));
+        const QPointer<QWidget> frame = ShownPanel();
+        ASSERT_FALSE(frame.isNull());
+        {
+            const CDescriptorPanelView::CStepAside aside;
+            EXPECT_FALSE(frame->isVisible());
+            for (const UINT code : panel.notices)
+                Send(panel.id, code);
+        }
+        ASSERT_FALSE(frame.isNull());
+        EXPECT_TRUE(frame->isVisible());
+        Send(panel.id, panel.closedCode);
+        EXPECT_TRUE(frame.isNull());
+    }
+}
+
 // A running application's window arrangement that shows hardware-control panels with one command.
 class HardwareControlArrangement : public CWindowArrangementSource {
 public:

@@ -1151,6 +1151,66 @@ TEST_F(QuorvelLayoutLaunchTest, TheKeptPanelsLeftOpenOnViewGoOutOfSightOnAPageWi
     End();
 }
 
+// The acquisition panels left open on View, the series scan, time series, stage, scan field rotation and
+// instrument panels from the Acquire menu, step aside while the FRAP page shows, opened from the workflow
+// bar's Applications and the list's FRAP; on View each comes back where it stood. Applications then shows
+// the FRAP page again, and the panels step aside once more.
+TEST_F(QuorvelLayoutLaunchTest, TheAcquisitionPanelsStepAsideOnTheFrapPageAndComeBackOnView) {
+    Start("panels-beside-frap");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    struct Panel {
+        const char* entry;
+        const char* title;
+        // The instrument panel's caption names the setting in force once the wizard has loaded one.
+        const char* laterTitle = nullptr;
+    };
+    const Panel panels[] = {{"Series scan panel...", "Series Scan Overview"},
+                            {"Time series...", "T Configuration"},
+                            {"XY Stage...", "Stage Control"},
+                            {"Scan Field Rotation...", "Scan Field Rotation"},
+                            {"Instrument panel", kInstrumentPanel, "Beam Path Setting:"}};
+    const auto onScreen = [&](const Panel& panel) {
+        const QRect shown = OnScreen(panel.title);
+        return shown.isEmpty() && panel.laterTitle != nullptr ? OnScreen(panel.laterTitle) : shown;
+    };
+    std::map<std::string, QRect> placed;
+    for (const auto& panel : panels) {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, std::string("Acquire/") + panel.entry)) << panel.entry;
+        ASSERT_TRUE(Eventually([&] { return !(placed[panel.title] = onScreen(panel)).isEmpty(); }))
+            << panel.title << " " << m_driver.Windows();
+    }
+    const auto inSight = [&] {
+        std::string shown;
+        for (const auto& panel : panels)
+            shown += onScreen(panel).isEmpty() ? '0' : '1';
+        return shown;
+    };
+    const auto displaced = [&] {
+        std::string moved;
+        for (const auto& panel : panels)
+            if (const QRect now = onScreen(panel); now != placed[panel.title])
+                moved += std::string(panel.title) + " at " + std::to_string(now.x()) + "," +
+                         std::to_string(now.y()) + " " + std::to_string(now.width()) + "x" +
+                         std::to_string(now.height()) + "; ";
+        return moved;
+    };
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "Applications showing the FRAP page again" : "the FRAP entry of the list");
+        if (again) {
+            ASSERT_TRUE(ChooseMode(m_driver, 3));
+            ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(OpenTheFrapPage());
+        }
+        EXPECT_TRUE(Eventually([&] { return inSight() == "00000"; }))
+            << inSight() << " " << m_driver.Windows();
+        Picture(m_driver, kMain, kTitle, std::string("panels-beside-frap-") + (again ? "again" : "first"));
+        ASSERT_TRUE(ChooseMode(m_driver, 0));
+        EXPECT_TRUE(Eventually([&] { return displaced().empty(); })) << displaced() << m_driver.Windows();
+    }
+    End();
+}
+
 // On the Applications page, whose list of applications takes the image windows' place, the Window menu's
 // image window comes in sight in front of the list, picture and all.
 TEST_F(QuorvelLayoutLaunchTest, TheWindowMenuShowsAnImageWindowInFrontOfTheApplicationsList) {

@@ -79,6 +79,33 @@ TEST_F(DescriptorListTest, ADescriptorIsListedWhileItLivesAndItsVisibilityIsAppl
     surface->UpdateDescriptorWindows();
 }
 
+// While a page holds the panels aside, those open until then go out of sight and one shown then stays; a
+// page made before the last one went holds them on, and as the last goes each is back where it stood.
+TEST_F(DescriptorListTest, PanelsStandAsideWhileAPageHoldsThemAndComeBackWhereTheyStood) {
+    CDescriptorPinholeView left;
+    CDescriptorPhaseView opened;
+    ASSERT_TRUE(left.CreateWindows(main.get(), POINT{10, 10}));
+    ASSERT_TRUE(opened.CreateWindows(main.get(), POINT{300, 10}));
+    left.ShowFrame(true);
+    left.GetFrame()->move(40, 50);
+    auto first = std::make_unique<CDescriptorPanelView::CStepAside>();
+    EXPECT_TRUE(CDescriptorPanelView::AreSteppedAside());
+    EXPECT_FALSE(left.IsWindowVisible());
+    opened.ShowFrame(true);
+    surface->UpdateDescriptorWindows();
+    EXPECT_TRUE(opened.IsWindowVisible());
+
+    auto next = std::make_unique<CDescriptorPanelView::CStepAside>();
+    first.reset();
+    EXPECT_FALSE(left.IsWindowVisible());
+    EXPECT_TRUE(opened.IsWindowVisible());
+    next.reset();
+    EXPECT_FALSE(CDescriptorPanelView::AreSteppedAside());
+    EXPECT_TRUE(left.IsWindowVisible());
+    EXPECT_EQ(left.GetFrame()->pos(), QPoint(40, 50));
+    EXPECT_TRUE(opened.IsWindowVisible());
+}
+
 TEST_F(DescriptorListTest, DescriptorsOutlivingTheirWorkspaceAndClonesOfBarsGoSafely) {
     CDescriptorButtonBar bar(3, L"Three");
     auto clone = bar.CloneElement();
