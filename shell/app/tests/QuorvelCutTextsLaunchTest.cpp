@@ -61,7 +61,7 @@ Step DragAcross(const std::string& windowClass, const std::string& title, const 
                 double x0, double y0, double x1, double y1) {
     return {Step::Drag, windowClass, title, widget, x0, y0, "", "", "", "left", x1, y1};
 }
-Step TreeEntry(const std::string& entry, const std::string& key = "+") {
+Step TreeStep(const std::string& entry, const std::string& key = "+") {
     return {Step::Tree, kMain, kTitle, entry, 0.5, 0.5, key};
 }
 Step TypeInto(const std::string& title, const std::string& field, const std::string& typed,
@@ -709,32 +709,32 @@ const std::vector<Opened> kImageWindowsViews = {
      {ClickOn(kMain, kTitle, kThreeDButton)}},
     {"image-properties", {MenuEntry("View/Image Properties")}, "QDialog", "Image Properties"},
     {"extended-focus-cards",
-     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
-      TreeEntry("Extended Focus")},
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeStep("Process"),
+      TreeStep("Extended Focus")},
      kMain,
      kTitle},
-    {"extended-focus-form", {TreeEntry("Maximum Projection", "")}, kMain, kTitle},
+    {"extended-focus-form", {TreeStep("Maximum Projection", "")}, kMain, kTitle},
     {"projection-cards",
-     {TreeEntry("Extended Focus", "-"), TreeEntry("Visualisation"), TreeEntry("Projections")},
+     {TreeStep("Extended Focus", "-"), TreeStep("Visualisation"), TreeStep("Projections")},
      kMain,
      kTitle},
     {"projection-form",
-     {TreeEntry("Maximum Projection", "")},
+     {TreeStep("Maximum Projection", "")},
      kMain,
      kTitle,
-     {TreeEntry("Visualisation", "-")}},
-    {"enhance-cards", {TreeEntry("Enhance")}, kMain, kTitle},
-    {"contrast-form", {TreeEntry("Contrast and Brightness", "")}, kMain, kTitle},
-    {"gamma-form", {TreeEntry("Gamma Correction", "")}, kMain, kTitle, {TreeEntry("Enhance", "-")}},
-    {"deconvolution-cards", {TreeEntry("Deconvolution")}, kMain, kTitle},
-    {"wiener-form", {TreeEntry("Wiener Filter", "")}, kMain, kTitle},
-    {"psf-form", {TreeEntry("Generate PSF", "")}, kMain, kTitle, {TreeEntry("Deconvolution", "-")}},
-    {"morphology-cards", {TreeEntry("Filter"), TreeEntry("Morphological Filters")}, kMain, kTitle},
+     {TreeStep("Visualisation", "-")}},
+    {"enhance-cards", {TreeStep("Enhance")}, kMain, kTitle},
+    {"contrast-form", {TreeStep("Contrast and Brightness", "")}, kMain, kTitle},
+    {"gamma-form", {TreeStep("Gamma Correction", "")}, kMain, kTitle, {TreeStep("Enhance", "-")}},
+    {"deconvolution-cards", {TreeStep("Deconvolution")}, kMain, kTitle},
+    {"wiener-form", {TreeStep("Wiener Filter", "")}, kMain, kTitle},
+    {"psf-form", {TreeStep("Generate PSF", "")}, kMain, kTitle, {TreeStep("Deconvolution", "-")}},
+    {"morphology-cards", {TreeStep("Filter"), TreeStep("Morphological Filters")}, kMain, kTitle},
     {"erosion-form",
-     {TreeEntry("Erosion", "")},
+     {TreeStep("Erosion", "")},
      kMain,
      kTitle,
-     {TreeEntry("Filter", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+     {TreeStep("Filter", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
 };
 
 TEST_F(QuorvelCutTextsLaunchTest, TheImageWindowsViewsAndToolsShowTheirTextsWholeAtBothSizes) {
@@ -820,17 +820,17 @@ TEST_F(QuorvelCutTextsLaunchTest, TheThreeDViewsAxisNamesStayWholeInsideTheirPan
 // panes' titles above them and the scale beside the colour bars, whole, at each size.
 const std::vector<Opened> kProcessPreviews = {
     {"threshold-preview",
-     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
-      TreeEntry("Segmentation"), TreeEntry("Threshold", ""), Await("#1654")},
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeStep("Process"),
+      TreeStep("Segmentation"), TreeStep("Threshold", ""), Await("#1654")},
      kMain,
      kTitle,
-     {TreeEntry("Segmentation", "-")}},
+     {TreeStep("Segmentation", "-")}},
     {"maximum-projection-preview",
-     {TreeEntry("Extended Focus"), TreeEntry("Maximum Projection", ""),
+     {TreeStep("Extended Focus"), TreeStep("Maximum Projection", ""),
       ClickOn(kMain, kTitle, "QPushButton:Preview"), Await("#1654")},
      kMain,
      kTitle,
-     {TreeEntry("Extended Focus", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+     {TreeStep("Extended Focus", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
 };
 
 TEST_F(QuorvelCutTextsLaunchTest, TheProcessPagesPreviewsShowTheirTitlesAndScaleWholeAtBothSizes) {
@@ -846,27 +846,27 @@ Opened OnTheProcessPage(const std::string& name, std::vector<Step> open, std::ve
 }
 // A tool's form, chosen by its entry in the open group.
 Opened ProcessForm(const std::string& name, const std::string& entry, std::vector<Step> close = {}) {
-    return OnTheProcessPage(name, {TreeEntry(entry, "")}, std::move(close));
+    return OnTheProcessPage(name, {TreeStep(entry, "")}, std::move(close));
 }
 
 // The Process page's own cards, the arithmetics' two groups, conversion, editing and the baseline
 // correction on a single scan: each card page and form.
 const std::vector<Opened> kProcessCardsAndEditingForms = {
     OnTheProcessPage("process-cards",
-                     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process")}),
-    OnTheProcessPage("arithmetics-cards", {TreeEntry("Arithmetics")}),
-    OnTheProcessPage("image-with-image-cards", {TreeEntry("Image with Image")}),
+                     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeStep("Process")}),
+    OnTheProcessPage("arithmetics-cards", {TreeStep("Arithmetics")}),
+    OnTheProcessPage("image-with-image-cards", {TreeStep("Image with Image")}),
     ProcessForm("logical-image-image", "Logical Image Operations"),
     ProcessForm("image-image-physical", "Arithmetics in Physical Values"),
-    ProcessForm("image-image-grey", "Arithmetics in Grey Values", {TreeEntry("Image with Image", "-")}),
-    OnTheProcessPage("image-with-constant-cards", {TreeEntry("Image with Constant")}),
+    ProcessForm("image-image-grey", "Arithmetics in Grey Values", {TreeStep("Image with Image", "-")}),
+    OnTheProcessPage("image-with-constant-cards", {TreeStep("Image with Constant")}),
     ProcessForm("logical-image-constant", "Logical Operations with a Constant"),
     ProcessForm("image-constant-physical", "Constant Arithmetics in Physical Values"),
     ProcessForm("image-constant-grey", "Constant Arithmetics in Grey Values",
-                {TreeEntry("Image with Constant", "-"), TreeEntry("Arithmetics", "-")}),
-    OnTheProcessPage("conversion-cards", {TreeEntry("Conversion")}),
-    ProcessForm("bit-conversion", "Bit Conversion", {TreeEntry("Conversion", "-")}),
-    OnTheProcessPage("edit-cards", {TreeEntry("Edit")}),
+                {TreeStep("Image with Constant", "-"), TreeStep("Arithmetics", "-")}),
+    OnTheProcessPage("conversion-cards", {TreeStep("Conversion")}),
+    ProcessForm("bit-conversion", "Bit Conversion", {TreeStep("Conversion", "-")}),
+    OnTheProcessPage("edit-cards", {TreeStep("Edit")}),
     ProcessForm("merge", "Merge"),
     // The merge's page of each dimension, back on its General page after.
     OnTheProcessPage("merge-x", {ClickOn(kMain, kTitle, "QTabBar:x")}),
@@ -875,9 +875,9 @@ const std::vector<Opened> kProcessCardsAndEditingForms = {
     OnTheProcessPage("merge-t", {ClickOn(kMain, kTitle, "QTabBar:t")},
                      {ClickOn(kMain, kTitle, "QTabBar:General")}),
     ProcessForm("merge-several", "Merge Several"),
-    ProcessForm("separate", "Separate", {TreeEntry("Edit", "-")}),
-    OnTheProcessPage("baseline-correction", {TreeEntry("Enhance"), TreeEntry("Baseline Correction", "")},
-                     {TreeEntry("Enhance", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}),
+    ProcessForm("separate", "Separate", {TreeStep("Edit", "-")}),
+    OnTheProcessPage("baseline-correction", {TreeStep("Enhance"), TreeStep("Baseline Correction", "")},
+                     {TreeStep("Enhance", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}),
 };
 
 TEST_F(QuorvelCutTextsLaunchTest, TheProcessPagesCardsAndEditingFormsShowTheirTextsWholeAtBothSizes) {
@@ -891,31 +891,31 @@ TEST_F(QuorvelCutTextsLaunchTest, TheProcessPagesCardsAndEditingFormsShowTheirTe
 // other tools and the unmixings on a single scan.
 const std::vector<Opened> kProcessAnalysingForms = {
     OnTheProcessPage("average-projection",
-                     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
-                      TreeEntry("Extended Focus"), TreeEntry("Average Projection", "")}),
+                     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeStep("Process"),
+                      TreeStep("Extended Focus"), TreeStep("Average Projection", "")}),
     ProcessForm("transparent-projection", "Transparent Projection"),
     ProcessForm("rotating-average", "Rotating Average Projection"),
     ProcessForm("rotating-maximum", "Rotating Maximum Projection"),
     ProcessForm("rotating-transparent", "Rotating Transparent Projection",
-                {TreeEntry("Extended Focus", "-")}),
-    OnTheProcessPage("local-threshold", {TreeEntry("Segmentation"), TreeEntry("Local Threshold", "")}),
+                {TreeStep("Extended Focus", "-")}),
+    OnTheProcessPage("local-threshold", {TreeStep("Segmentation"), TreeStep("Local Threshold", "")}),
     ProcessForm("seeding-by-threshold", "Seeding by Threshold"),
     // The result's page beside the seed's position, back on the position after.
     OnTheProcessPage("seeding-result", {ClickOn(kMain, kTitle, "QTabBar:Result")},
                      {ClickOn(kMain, kTitle, "QTabBar:Position")}),
     ProcessForm("seeding-black-and-white", "Seeding Black and White"),
-    ProcessForm("seeding", "Seeding", {TreeEntry("Segmentation", "-")}),
+    ProcessForm("seeding", "Seeding", {TreeStep("Segmentation", "-")}),
     OnTheProcessPage("pseudo-inverse-2",
-                     {TreeEntry("Deconvolution"), TreeEntry("Pseudo-Inverse Filter 2", "")}),
+                     {TreeStep("Deconvolution"), TreeStep("Pseudo-Inverse Filter 2", "")}),
     ProcessForm("psf-analysis", "PSF Analysis"),
-    ProcessForm("four-pi-filter", "4Pi Deconvolution Filter", {TreeEntry("Deconvolution", "-")}),
-    OnTheProcessPage("spectral-unmixing", {TreeEntry("Multicolour"), TreeEntry("Spectral Unmixing", "")}),
+    ProcessForm("four-pi-filter", "4Pi Deconvolution Filter", {TreeStep("Deconvolution", "-")}),
+    OnTheProcessPage("spectral-unmixing", {TreeStep("Multicolour"), TreeStep("Spectral Unmixing", "")}),
     // The result's page beside the preview, back on the preview after.
     OnTheProcessPage("spectral-unmixing-result", {ClickOn(kMain, kTitle, "QTabBar:Result")},
                      {ClickOn(kMain, kTitle, "QTabBar:Preview")}),
     ProcessForm("point-unmixing", "Point Unmixing"),
     OnTheProcessPage("point-unmixing-result", {ClickOn(kMain, kTitle, "QTabBar:Result")},
-                     {ClickOn(kMain, kTitle, "QTabBar:Preview"), TreeEntry("Multicolour", "-"),
+                     {ClickOn(kMain, kTitle, "QTabBar:Preview"), TreeStep("Multicolour", "-"),
                       ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}),
 };
 
@@ -930,40 +930,40 @@ TEST_F(QuorvelCutTextsLaunchTest, TheProcessPagesProjectionSegmentationAndUnmixi
 // erosion and the wavelets with theirs on a single scan.
 const std::vector<Opened> kProcessFilteringForms = {
     OnTheProcessPage("materials-cards", {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5),
-                                         TreeEntry("Process"), TreeEntry("Materials")}),
+                                         TreeStep("Process"), TreeStep("Materials")}),
     ProcessForm("linear-levelling", "Linear Levelling"),
     ProcessForm("bilinear-levelling", "Bilinear Levelling"),
     ProcessForm("quadratic-levelling", "Quadratic Levelling"),
     ProcessForm("cubic-levelling", "Cubic Levelling"),
     ProcessForm("roughness", "Roughness"),
     ProcessForm("waviness", "Waviness"),
-    OnTheProcessPage("topography-cards", {TreeEntry("Topography")}),
+    OnTheProcessPage("topography-cards", {TreeStep("Topography")}),
     ProcessForm("topography-maximum", "Topography by Maximum"),
     ProcessForm("topography-centre", "Topography by Centre of Mass",
-                {TreeEntry("Topography", "-"), TreeEntry("Materials", "-")}),
-    OnTheProcessPage("linear-cards", {TreeEntry("Filter"), TreeEntry("Linear Filters")}),
-    OnTheProcessPage("blur", {TreeEntry("Blur")}),
-    ProcessForm("blur-gallery", "Blur Variants", {TreeEntry("Blur", "-")}),
-    OnTheProcessPage("sharpen", {TreeEntry("Sharpen")}),
-    ProcessForm("sharpen-gallery", "Sharpen Variants", {TreeEntry("Sharpen", "-")}),
-    OnTheProcessPage("high-pass", {TreeEntry("High Pass")}),
+                {TreeStep("Topography", "-"), TreeStep("Materials", "-")}),
+    OnTheProcessPage("linear-cards", {TreeStep("Filter"), TreeStep("Linear Filters")}),
+    OnTheProcessPage("blur", {TreeStep("Blur")}),
+    ProcessForm("blur-gallery", "Blur Variants", {TreeStep("Blur", "-")}),
+    OnTheProcessPage("sharpen", {TreeStep("Sharpen")}),
+    ProcessForm("sharpen-gallery", "Sharpen Variants", {TreeStep("Sharpen", "-")}),
+    OnTheProcessPage("high-pass", {TreeStep("High Pass")}),
     ProcessForm("high-pass-gallery", "High Pass Variants",
-                {TreeEntry("High Pass", "-"), TreeEntry("Linear Filters", "-")}),
-    OnTheProcessPage("median", {TreeEntry("Morphological Filters"), TreeEntry("Median", "")}),
+                {TreeStep("High Pass", "-"), TreeStep("Linear Filters", "-")}),
+    OnTheProcessPage("median", {TreeStep("Morphological Filters"), TreeStep("Median", "")}),
     ProcessForm("dilation", "Dilation"),
     ProcessForm("opening", "Opening"),
     ProcessForm("closing", "Closing"),
     ProcessForm("top-hat", "Top Hat"),
-    ProcessForm("bottom-hat", "Bottom Hat", {TreeEntry("Filter", "-")}),
-    OnTheProcessPage("wavelet-cards", {TreeEntry("Wavelet Filters")}),
+    ProcessForm("bottom-hat", "Bottom Hat", {TreeStep("Filter", "-")}),
+    OnTheProcessPage("wavelet-cards", {TreeStep("Wavelet Filters")}),
     ProcessForm("wavelet-denoising", "Wavelet Denoising"),
-    OnTheProcessPage("haar", {TreeEntry("Haar Wavelet")}),
-    ProcessForm("haar-gallery", "Haar Wavelet Variants", {TreeEntry("Haar Wavelet", "-")}),
-    OnTheProcessPage("daubechies", {TreeEntry("Daubechies Wavelet")}),
-    ProcessForm("daubechies-gallery", "Daubechies Wavelet Variants", {TreeEntry("Daubechies Wavelet", "-")}),
-    OnTheProcessPage("pseudocoiflet", {TreeEntry("Pseudocoiflet Wavelet")}),
+    OnTheProcessPage("haar", {TreeStep("Haar Wavelet")}),
+    ProcessForm("haar-gallery", "Haar Wavelet Variants", {TreeStep("Haar Wavelet", "-")}),
+    OnTheProcessPage("daubechies", {TreeStep("Daubechies Wavelet")}),
+    ProcessForm("daubechies-gallery", "Daubechies Wavelet Variants", {TreeStep("Daubechies Wavelet", "-")}),
+    OnTheProcessPage("pseudocoiflet", {TreeStep("Pseudocoiflet Wavelet")}),
     ProcessForm("pseudocoiflet-gallery", "Pseudocoiflet Wavelet Variants",
-                {TreeEntry("Pseudocoiflet Wavelet", "-"), TreeEntry("Wavelet Filters", "-"),
+                {TreeStep("Pseudocoiflet Wavelet", "-"), TreeStep("Wavelet Filters", "-"),
                  ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}),
 };
 
@@ -978,17 +978,17 @@ TEST_F(QuorvelCutTextsLaunchTest, TheProcessPagesMaterialsAndFilterFormsShowThei
 // galleries, and the movies and stereo pairs with their cards.
 const std::vector<Opened> kProcessVisualisationForms = {
     OnTheProcessPage("projections-transparent",
-                     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
-                      TreeEntry("Visualisation"), TreeEntry("Projections"),
-                      TreeEntry("Transparent Projection")}),
-    ProcessForm("transparency-gallery", "Transparency Variants", {TreeEntry("Transparent Projection", "-")}),
-    OnTheProcessPage("projections-light", {TreeEntry("Simulated Light Projection")}),
-    ProcessForm("material-gallery", "Material Variants", {TreeEntry("Simulated Light Projection", "-")}),
-    OnTheProcessPage("projections-shadow", {TreeEntry("Simulated Light with Shadow Projection")}),
+                     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeStep("Process"),
+                      TreeStep("Visualisation"), TreeStep("Projections"),
+                      TreeStep("Transparent Projection")}),
+    ProcessForm("transparency-gallery", "Transparency Variants", {TreeStep("Transparent Projection", "-")}),
+    OnTheProcessPage("projections-light", {TreeStep("Simulated Light Projection")}),
+    ProcessForm("material-gallery", "Material Variants", {TreeStep("Simulated Light Projection", "-")}),
+    OnTheProcessPage("projections-shadow", {TreeStep("Simulated Light with Shadow Projection")}),
     ProcessForm("shadow-gallery", "Shadow Variants",
-                {TreeEntry("Simulated Light with Shadow Projection", "-")}),
-    ProcessForm("projections-depth", "Colour-Coded Depth Projection", {TreeEntry("Projections", "-")}),
-    OnTheProcessPage("movies-cards", {TreeEntry("Movies")}),
+                {TreeStep("Simulated Light with Shadow Projection", "-")}),
+    ProcessForm("projections-depth", "Colour-Coded Depth Projection", {TreeStep("Projections", "-")}),
+    OnTheProcessPage("movies-cards", {TreeStep("Movies")}),
     ProcessForm("average-movie", "Average Movie"),
     ProcessForm("maximum-movie", "Maximum Movie"),
     ProcessForm("transparent-movie", "Transparent Movie"),
@@ -1001,18 +1001,18 @@ const std::vector<Opened> kProcessVisualisationForms = {
     OnTheProcessPage("light-movie-light", {ClickOn(kMain, kTitle, "QTabBar:Light")},
                      {ClickOn(kMain, kTitle, "QTabBar:Rotation")}),
     ProcessForm("shadow-movie", "Simulated Light with Shadow Movie"),
-    ProcessForm("depth-movie", "Colour-Coded Depth Movie", {TreeEntry("Movies", "-")}),
-    OnTheProcessPage("stereo-cards", {TreeEntry("Stereo")}),
+    ProcessForm("depth-movie", "Colour-Coded Depth Movie", {TreeStep("Movies", "-")}),
+    OnTheProcessPage("stereo-cards", {TreeStep("Stereo")}),
     ProcessForm("average-stereo", "Average Stereo"),
     ProcessForm("maximum-stereo", "Maximum Stereo"),
     ProcessForm("transparent-stereo", "Transparent Stereo"),
-    ProcessForm("light-stereo", "Simulated Light Stereo", {TreeEntry("Stereo", "-")}),
-    OnTheProcessPage("stereo-movies-cards", {TreeEntry("Stereo Movies")}),
+    ProcessForm("light-stereo", "Simulated Light Stereo", {TreeStep("Stereo", "-")}),
+    OnTheProcessPage("stereo-movies-cards", {TreeStep("Stereo Movies")}),
     ProcessForm("average-stereo-movie", "Average Stereo Movie"),
     ProcessForm("maximum-stereo-movie", "Maximum Stereo Movie"),
     ProcessForm("transparent-stereo-movie", "Transparent Stereo Movie"),
     ProcessForm("light-stereo-movie", "Simulated Light Stereo Movie",
-                {TreeEntry("Stereo Movies", "-"), TreeEntry("Visualisation", "-"),
+                {TreeStep("Stereo Movies", "-"), TreeStep("Visualisation", "-"),
                  ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}),
 };
 
@@ -1029,8 +1029,8 @@ TEST_F(QuorvelCutTextsLaunchTest, TheProcessPagesVisualisationFormsShowTheirText
 TEST_F(QuorvelCutTextsLaunchTest, TheResultsReadoutShowsThePositionAndTheValuesWholeAtBothSizes) {
     Start("cut-result-readout");
     ASSERT_NO_FATAL_FAILURE(ScanStack());
-    for (const Step& step : {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
-                             TreeEntry("Extended Focus"), TreeEntry("Maximum Projection", ""),
+    for (const Step& step : {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeStep("Process"),
+                             TreeStep("Extended Focus"), TreeStep("Maximum Projection", ""),
                              ClickOn(kMain, kTitle, "QPushButton:Preview"), Await("#1654")})
         ASSERT_NO_FATAL_FAILURE(Do(step));
     // The readout's texts once it shows a position in micrometres: the mouse is on the picture.
@@ -1072,13 +1072,13 @@ TEST_F(QuorvelCutTextsLaunchTest, TheProjectionsResultFrameScrollsIntoSightWhole
         return place && place->WhollyInSight();
     };
     const std::pair<const char*, std::vector<Step>> projections[] = {
-        {"extended-focus", {TreeEntry("Extended Focus"), TreeEntry("Maximum Projection", "")}},
+        {"extended-focus", {TreeStep("Extended Focus"), TreeStep("Maximum Projection", "")}},
         {"visualisation",
-         {TreeEntry("Extended Focus", "-"), TreeEntry("Visualisation"), TreeEntry("Projections"),
-          TreeEntry("Maximum Projection", "")}},
+         {TreeStep("Extended Focus", "-"), TreeStep("Visualisation"), TreeStep("Projections"),
+          TreeStep("Maximum Projection", "")}},
     };
     ASSERT_TRUE(ChooseMode(m_driver, 1));
-    ASSERT_NO_FATAL_FAILURE(Do(TreeEntry("Process")));
+    ASSERT_NO_FATAL_FAILURE(Do(TreeStep("Process")));
     for (const auto& [name, steps] : projections) {
         SCOPED_TRACE(name);
         for (const Step& step : steps)
@@ -1100,36 +1100,36 @@ TEST_F(QuorvelCutTextsLaunchTest, TheProjectionsResultFrameScrollsIntoSightWhole
 // help.
 const std::vector<Opened> kToolSettingsHelp = {
     {"crosstalk-weak",
-     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
-      TreeEntry("Multicolour"), TreeEntry("Crosstalk", ""),
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeStep("Process"),
+      TreeStep("Multicolour"), TreeStep("Crosstalk", ""),
       HoverOver(kMain, kTitle, "QRadioButton:Weak", "Traces the dyes' spectra from weak signals")},
      kMain,
      kTitle,
-     {TreeEntry("Multicolour", "-")}},
+     {TreeStep("Multicolour", "-")}},
     {"gamma-channels",
-     {TreeEntry("Enhance"), TreeEntry("Gamma Correction", ""),
+     {TreeStep("Enhance"), TreeStep("Gamma Correction", ""),
       HoverOver(kMain, kTitle, ":Channel", "The gamma of each channel of the source image")},
      kMain,
      kTitle},
     {"phase-displacement",
-     {TreeEntry("Phase Correction", ""),
+     {TreeStep("Phase Correction", ""),
       HoverOver(kMain, kTitle, ":Pixel Displacement", "The pixels by which alternate lines are shifted")},
      kMain,
      kTitle,
-     {TreeEntry("Enhance", "-")}},
+     {TreeStep("Enhance", "-")}},
     {"pseudo-inverse-regularisation",
-     {TreeEntry("Deconvolution"), TreeEntry("Pseudo-Inverse Filter 1", ""),
+     {TreeStep("Deconvolution"), TreeStep("Pseudo-Inverse Filter 1", ""),
       HoverOver(kMain, kTitle, ":Regularisation", "Frequencies at which the PSF is weaker")},
      kMain,
      kTitle},
     {"wiener-psf-data",
-     {TreeEntry("Wiener Filter", ""),
+     {TreeStep("Wiener Filter", ""),
       HoverOver(kMain, kTitle, ":PSF Data", "The image of the point-spread function to deconvolve with")},
      kMain,
      kTitle,
-     {TreeEntry("Deconvolution", "-")}},
+     {TreeStep("Deconvolution", "-")}},
     {"threshold-suggest",
-     {TreeEntry("Segmentation"), TreeEntry("Threshold", ""),
+     {TreeStep("Segmentation"), TreeStep("Threshold", ""),
       HoverOver(kMain, kTitle, "QPushButton:Suggest", "Sets every channel's lower limit to the threshold")},
      kMain,
      kTitle},
@@ -1156,7 +1156,7 @@ const std::vector<Opened> kToolSettingsHelp = {
                 "Takes the threshold at which the values below it and those")},
      kMain,
      kTitle,
-     {TreeEntry("Segmentation", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+     {TreeStep("Segmentation", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
 };
 
 TEST_F(QuorvelCutTextsLaunchTest, TheToolsHeaderSaysWhatTheSettingUnderTheMouseDoesWholeAtBothSizes) {
@@ -1172,8 +1172,8 @@ TEST_F(QuorvelCutTextsLaunchTest, TheToolsHeaderSaysWhatTheSettingUnderTheMouseD
 TEST_F(QuorvelCutTextsLaunchTest, TheToolsHeaderLetsGoOfASettingsHelpWhereTheMouseRestsOnNone) {
     Start("tool-header-without-help");
     ScanSingle();
-    for (const Step& step : {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
-                             TreeEntry("Multicolour"), TreeEntry("Crosstalk", "")})
+    for (const Step& step : {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeStep("Process"),
+                             TreeStep("Multicolour"), TreeStep("Crosstalk", "")})
         ASSERT_NO_FATAL_FAILURE(Do(step));
     const char* help = "Traces the dyes' spectra from weak signals";
     const char* group = "QGroupBox:Tracing Method";
@@ -1208,8 +1208,8 @@ TEST_F(QuorvelCutTextsLaunchTest, TheToolsHeaderLetsGoOfASettingsHelpWhereTheMou
 // the setting does.
 const std::vector<Opened> kProjectionSettingsHelp = {
     {"projection-rescale",
-     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
-      TreeEntry("Extended Focus"), TreeEntry("Maximum Projection", ""),
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeStep("Process"),
+      TreeStep("Extended Focus"), TreeStep("Maximum Projection", ""),
       HoverOver(kMain, kTitle, "QCheckBox:Rescale", "Stretches the projection to the largest value.")},
      kMain,
      kTitle},
@@ -1225,7 +1225,7 @@ const std::vector<Opened> kProjectionSettingsHelp = {
      {HoverOver(kMain, kTitle, ":Detection Channel:", "The channel of the stereo pair.")},
      kMain,
      kTitle,
-     {TreeEntry("Extended Focus", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+     {TreeStep("Extended Focus", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
 };
 
 TEST_F(QuorvelCutTextsLaunchTest, TheProjectionsHeaderSaysWhatTheSettingUnderTheMouseDoesAtBothSizes) {
@@ -1409,7 +1409,7 @@ constexpr double kApplicationsMode = 3.5 / 4;
 // The Applications mode of the workflow bar, the application's entry in its list and a widget of the page
 // that shows it opened.
 std::vector<Step> OpenApplication(const std::string& entry, const std::string& shown) {
-    return {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
+    return {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeStep("Applications"),
             ClickOn(kMain, kTitle, "QTreeWidget:" + entry), Await(shown)};
 }
 
@@ -1538,10 +1538,10 @@ TEST_F(QuorvelCutTextsLaunchTest, TheApplicationTreesEntriesThatItsEdgeCutsNameT
     Start("cut-application-tree");
     const std::vector<std::pair<std::string, std::vector<Step>>> pages = {
         {"process",
-         {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
-          TreeEntry("Filter")}},
+         {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeStep("Process"),
+          TreeStep("Filter")}},
         {"applications",
-         {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications")}},
+         {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeStep("Applications")}},
     };
     for (const auto& [page, steps] : pages) {
         SCOPED_TRACE(page);
@@ -1772,7 +1772,7 @@ constexpr double kQuantifyMode = 2.5 / 4;
 // The histogram's viewer, from the Quantify page.
 const Opened kHistogramViewer = {"histogram-viewer",
                                  {ClickAt(kMain, kTitle, "#WorkflowBar", kQuantifyMode, 0.5),
-                                  TreeEntry("Quantify"), ClickOn(kMain, kTitle, "QTreeWidget:Histogram"),
+                                  TreeStep("Quantify"), ClickOn(kMain, kTitle, "QTreeWidget:Histogram"),
                                   Await(":Generate Report")},
                                  kMain,
                                  kTitle,
@@ -1783,7 +1783,7 @@ const Opened kHistogramViewer = {"histogram-viewer",
 // their lock of the range marker.
 const std::vector<Opened> kQuantifyPages = {
     {"quantify-cards",
-     {ClickAt(kMain, kTitle, "#WorkflowBar", kQuantifyMode, 0.5), TreeEntry("Quantify"),
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kQuantifyMode, 0.5), TreeStep("Quantify"),
       // The card's painted title beside the tree's entry.
       Await("QWidget:Histogram[2]")},
      kMain,
@@ -1816,7 +1816,7 @@ const std::vector<Opened> kQuantifyPages = {
      kMain,
      kTitle,
      // Back on its viewer, the profile opens there again at the next size.
-     {ClickOn(kMain, kTitle, ":Viewer"), Await(":Line"), TreeEntry("Quantify", "Left"),
+     {ClickOn(kMain, kTitle, ":Viewer"), Await(":Line"), TreeStep("Quantify", "Left"),
       ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
 };
 
@@ -2672,7 +2672,7 @@ const std::vector<Opened> kRegionsAndQuantifyDialogs = {
     {"roi-properties", {RegionsMenu(), ClickOn("QMenu", "", ":Properties")}, "QDialog", "ROI Properties"},
     {"roi-grid", {RegionsMenu(), ClickOn("QMenu", "", ":Insert Grid ROI")}, "QDialog", "ROI Grid"},
     {"quantification-report",
-     {ClickAt(kMain, kTitle, "#WorkflowBar", kQuantifyMode, 0.5), TreeEntry("Quantify"),
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kQuantifyMode, 0.5), TreeStep("Quantify"),
       ClickOn(kMain, kTitle, "QTreeWidget:Histogram"), ClickOn(kMain, kTitle, ":Generate Report")},
      "QDialog",
      "Quantification Report"},
@@ -2701,7 +2701,7 @@ Step SheetMenuAt(double x, double y) {
 const std::vector<Opened> kQuantificationWindows = {
     {"quantification-data", {MenuEntry("Window/Histogram")}, kMain, kTitle},
     {"quantification-statistics",
-     {ClickAt(kMain, kTitle, "#WorkflowBar", kQuantifyMode, 0.5), TreeEntry("Quantify"),
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kQuantifyMode, 0.5), TreeStep("Quantify"),
       ClickOn(kMain, kTitle, "QTreeWidget:Histogram"), ClickAt(kMain, kTitle, ":Statistics", 0.97, 0.5)},
      "QWidget",
      "Quantification Statistics",
@@ -3013,7 +3013,7 @@ INSTANTIATE_TEST_SUITE_P(Wizards, QuorvelRegionButtonsHintLaunchTest, testing::V
 // The physiology page's event monitor, from its Events switch.
 const std::vector<Opened> kEventMonitor = {
     {"event-monitor",
-     {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeStep("Applications"),
       ClickOn(kMain, kTitle, "QTreeWidget:Physiology"), Await("QCheckBox:Chart View"),
       ClickOn(kMain, kTitle, "QCheckBox:Events")},
      "QDialog",
@@ -3035,8 +3035,8 @@ TEST_F(QuorvelCutTextsLaunchTest, ThePsfGeneratorsPinholeDialogShowsItsTextsWhol
     const char* pinhole = "Calculate Pinhole Diameter in Focus";
     Start("cut-pinhole");
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
-    for (const Step& step : {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
-                             TreeEntry("Deconvolution"), TreeEntry("Generate PSF", ""),
+    for (const Step& step : {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeStep("Process"),
+                             TreeStep("Deconvolution"), TreeStep("Generate PSF", ""),
                              ClickOn(kMain, kTitle, "QPushButton:Suggest Parameter"),
                              ClickOn("QDialog", "Quorvel - Information", "QPushButton:OK")})
         ASSERT_NO_FATAL_FAILURE(Do(step));
