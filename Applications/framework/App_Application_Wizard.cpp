@@ -340,7 +340,7 @@ bool CApp_Application_Wizard::AskReportFileName(CString& fileName) {
                 ShowMessageBox(L"Quorvel can not create the report folder " +
                                    std::wstring(folder.GetString()) + L" \r\n" +
                                    std::wstring(CString(error.message().c_str()).GetString()),
-                               nullptr, 0x30);
+                               nullptr, SMessageBoxStyle::kErrorBox);
                 continue;
             }
             name = folder + L"/" + CLPath::GetFileTitle(name) + CLPath::GetExtension(name);

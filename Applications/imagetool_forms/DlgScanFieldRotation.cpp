@@ -186,7 +186,7 @@ bool CDlgScanFieldRotation::ReadValues() {
     double angle = 0.0;
     char rest = 0;
     if (std::sscanf(text.c_str(), "%lf %c", &angle, &rest) != 1) {
-        ShowMessageBox(L"Please enter a number.", nullptr, 0x30);
+        ShowMessageBox(L"Please enter a number.", nullptr, SMessageBoxStyle::kWarningBox);
         return false;
     }
     m_angle = angle;

@@ -260,6 +260,10 @@ bool CViewSeriesScan::IsSeriesAlongY() const {
     return mode.starts_with(L"xz") || mode == L"xt";
 }
 
+bool CViewSeriesScan::HasSections() const {
+    return std::wstring(m_scanMode.Str()).find(L'z') != std::wstring::npos || IsSeriesAlongY();
+}
+
 bool CViewSeriesScan::ZDriveFlag() const {
     try {
         return ScannerModel().GetZDriveFlag();
@@ -392,7 +396,9 @@ void CViewSeriesScan::UpdateControls() {
     m_endBox->setEnabled(scanner.CanSetEnd());
     m_beginBox->setChecked(begin);
     m_endBox->setChecked(end);
-    m_sectionsButton->setText(QStringLiteral("Sections: %1 ...").arg(scanner.GetSections()));
+    // Greyed in a mode without sections, the button names no count: the one kept for z is not scanned.
+    m_sectionsButton->setText(HasSections() ? QStringLiteral("Sections: %1 ...").arg(scanner.GetSections())
+                                            : QStringLiteral("Sections ..."));
     m_sectionsButton->setEnabled(scanner.CanChangeSections());
     ShowFieldTexts();
     m_control->update();
@@ -583,9 +589,7 @@ void CViewSeriesScan::OnScanState(LONG state) {
         return;
     }
     // A series moves the focus afterwards only where it steps through both marks along z or y.
-    const std::wstring mode = m_scanMode.Str();
-    m_stackRunning = state == eScanSeries && scanner.IsBeginSet() && scanner.IsEndSet() &&
-                     (mode.find(L'z') != std::wstring::npos || IsSeriesAlongY());
+    m_stackRunning = state == eScanSeries && scanner.IsBeginSet() && scanner.IsEndSet() && HasSections();
     m_afterStack = false;
 }
 
@@ -595,6 +599,10 @@ void CViewSeriesScan::ShowStackNote() {
     // stand, in its own steps, which is also where the image records the focus.
     if (m_stackNote == nullptr)
         return;
+    if (!HasSections()) {
+        m_stackNote->clear();
+        return;
+    }
     if (m_afterStack) {
         m_stackNote->setText(QStringLiteral("After the stack the focus stands at its middle section, %1.")
                                  .arg(platform::KeptOnOneLine(m_texts[0].trimmed())));
@@ -684,6 +692,7 @@ void CViewSeriesScan::OnMessage(CLSubscriptive* message) {
             return;
         } else if (dynamic_cast<TM_SCN_ScanMode*>(message) != nullptr) {
             m_scanMode = scanner.GetScanMode();
+            ShowStackNote();
         } else if (const auto* state = dynamic_cast<TM_SCN_ScanState*>(message)) {
             OnScanState(state->GetState());
             RefreshInfo();

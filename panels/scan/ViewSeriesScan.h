@@ -105,6 +105,9 @@ private:
     double RangeFactor() const;
     // "xt" and the "xz" modes: the series runs along y.
     bool IsSeriesAlongY() const;
+    // The modes whose series steps through sections between the marks, along z or y; the others (xy,
+    // xyt, xyλ) scan one plane, and have neither sections nor a stack that moves the focus.
+    bool HasSections() const;
     // False, the error shown, when the scanner cannot say.
     bool ZDriveFlag() const;
     // Follows the scan state: a z series that ended leaves the focus where the note says.

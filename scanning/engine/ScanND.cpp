@@ -334,8 +334,5 @@ void CScanND::ReportException(std::exception_ptr error) {
 }
 
 void CScanND::ShowStoreFailure(const std::wstring& text) {
-    // The program's own style word, in which the platform's MB_ICONERROR is no icon bit at all.
-    ShowMessageBox(text, nullptr,
-                   SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconError |
-                       SMessageBoxStyle::kHighlight);
+    ShowMessageBox(text, nullptr, SMessageBoxStyle::kErrorBox);
 }

@@ -308,7 +308,7 @@ void CScanLowLevel::CloseAll() {
         close([&](CShutter* device) { ApplyShutterOp(kClose, device); }, shutter);
     if (failed)
         ShowMessageBox(L"Closing the shutters failed.\n Please switch off the scanner to close!", nullptr,
-                       MB_OK);
+                       SMessageBoxStyle::kErrorBox);
 }
 
 void CScanLowLevel::OpenForUse() {

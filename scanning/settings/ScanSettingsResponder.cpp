@@ -84,7 +84,7 @@ bool HasFilterNamed(CFilterWheel& wheel, const CString& name) {
 void CheckWheelFilter(LONG kind, const CString& name, const wchar_t* text) {
     CFilterWheel* wheel = GetFilterWheel(kind);
     if (wheel && !HasFilterNamed(*wheel, name))
-        ShowMessageBox(fmt::format(fmt::runtime(text), name.Str()), nullptr, MB_OK);
+        ShowMessageBox(fmt::format(fmt::runtime(text), name.Str()), nullptr, SMessageBoxStyle::kWarningBox);
 }
 
 } // namespace

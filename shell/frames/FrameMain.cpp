@@ -1734,7 +1734,7 @@ bool CFrameMain::OnClose() {
     if (app != nullptr && app->IsImageToolRunning()) {
         ShowMessageBox(
             L"Can't close application while an image tool computes: cancel it or wait for its end!", nullptr,
-            MB_OK | MB_ICONEXCLAMATION);
+            SMessageBoxStyle::kWarningBox);
         return false;
     }
     // Every question is asked before any window closes, so that a Cancel or a refusal at the last keeps

@@ -48,7 +48,7 @@
 namespace {
 
 constexpr UINT kInformationStyle = 0x40;
-constexpr UINT kErrorStyle = 0x10;
+constexpr UINT kErrorStyle = SMessageBoxStyle::kErrorBox;
 constexpr const wchar_t* kImportCaption = L"Import";
 constexpr UINT kImportStyle = 0x821;
 constexpr UINT kNoViewerStyle = 0x841;

@@ -22,6 +22,10 @@ struct SMessageBoxStyle {
                           kIconError = 0x100;
     static constexpr UINT kNoLog = 0x200;
     static constexpr UINT kHighlight = 0x800;
+    // A failure's and a warning's box as the program shows them: OK alone, the kind's icon, highlighted.
+    // The platform's MB_ICON values are no icons in this word: MB_ICONERROR (0x10) has no bit here.
+    static constexpr UINT kErrorBox = kButtonsOk | kIconError | kHighlight;
+    static constexpr UINT kWarningBox = kButtonsOk | kIconWarning | kHighlight;
 
     explicit SMessageBoxStyle(UINT style);
 

@@ -669,6 +669,12 @@ bool CDocumentTreeCtrl::event(QEvent* event) {
             size.szDesired = SIZE{0, 100};
         }))
         return true;
+    // Greyed while a scan or job runs, the tree keeps its right-click: passed on, it would reach the main
+    // window, which offers its bars and docks over a tree that offers nothing then.
+    if (event->type() == QEvent::ContextMenu && !isEnabled()) {
+        event->accept();
+        return true;
+    }
     return QTreeWidget::event(event);
 }
 

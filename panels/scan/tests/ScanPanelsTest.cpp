@@ -619,10 +619,14 @@ TEST_F(SeriesScanPanelTest, TheSectionsButtonShowsTheCountAndItsDialogSetsIt) {
     EXPECT_EQ(Scanner().GetSections(), 7);
     EXPECT_EQ(button->text(), "Sections: 7 ...");
 
-    // A mode whose third axis is time has no sections to set.
+    // A mode whose third axis is time has no sections to set, nor a stack that moves the focus.
+    auto* note = Item<QLabel>(*view, CViewSeriesScan::kStackNoteId);
+    EXPECT_TRUE(note->text().startsWith("After a stack the focus goes to its middle section")) << note->text().toStdString();
     Scanner().SetScanMode(L"xyt");
     queue->Drain();
     EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->text(), "Sections ...");
+    EXPECT_EQ(note->text(), "");
 }
 
 // Each field sits in a rounded box of its row, coloured while its value is known; the series range

@@ -893,6 +893,39 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheGreyedScanButtonsTipsSayWhatKeepsThemFro
     EndDecliningToSave(m_driver, *program);
 }
 
+// While a series runs the experiment tree is greyed, and a right-click on it opens no menu: neither the
+// tree's own, whose entries would act on images being scanned, nor the main window's bars and docks.
+TEST_F(QuorvelAcquisitionLaunchTest, TheGreyedTreeOfARunningSeriesOpensNoMenuOnARightClick) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "series-tree-menu");
+    ASSERT_TRUE(program);
+    // Two frames, 30 s apart: the series runs while the tree is clicked.
+    OpenTheTimeSeriesPanelInXyt();
+    ASSERT_NO_FATAL_FAILURE(FillTheTimeSeriesPanel(
+        {{"@2000", "0"}, {"@2001", "0"}, {"@2002", "30"}, {"@2003", "0"}, {"@2004", "2"}}));
+    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
+    ClosePanel(kTimeSeriesPanel, "@35225");
+    const char* series = "#command36401";
+    const LONG image = ImageCount() + 1;
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, series));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == image && ScannerState() == eScanSeries; }, 60s));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, kTree).Field(0) == "0"; }, 10s))
+        << "the tree is greyed while the series runs";
+
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kTree, 0.5, 0.8, "right"));
+    const bool menu = bool(m_driver.Wait("QMenu", "", 3s));
+    EXPECT_FALSE(menu) << m_driver.Text("QMenu", "");
+    Picture(kMain, kTitle, "series-greyed-tree-right-click");
+    if (menu) {
+        ASSERT_TRUE(m_driver.Key({"Escape"}));
+        ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+    }
+    ASSERT_EQ(ScannerState(), eScanSeries) << "the series ended before the tree was clicked";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, series));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }, 10s));
+    EndDecliningToSave(m_driver, *program);
+}
+
 // A time series whose Delta T is far longer than a frame waits between its frames with Series latched:
 // pressed during that wait, Series stops the series at once and keeps the frame taken; Single and Conti,
 // pressed there, stop it as well and say that their own scan did not start.

@@ -440,6 +440,12 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, WhileThePsfIsComputedExitWaitsForItsEndWh
     ASSERT_TRUE(m_driver.Wait("QDialog", warning, 20s)) << m_driver.Windows();
     const std::string refused = m_driver.Text("QDialog", warning).Field(1);
     EXPECT_EQ(refused.rfind("Can't close application while an image tool computes", 0), 0u) << refused;
+    // The program's own warning as the screen shows it: the message on the warning's yellow area, which
+    // spans the box, where the amber sign alone is far narrower.
+    const fs::path seen = fs::path(QUORVEL_ARTIFACT_DIR) / "tools-exit-refused-seen.png";
+    ASSERT_TRUE(m_driver.Seen("QDialog", warning, "QDialog", seen.string()));
+    const QRect box = QImage(QString::fromStdString(seen.string())).rect();
+    EXPECT_GT(PrimaryColourBox(seen, box, Qt::yellow).width(), box.width() / 2);
     ASSERT_TRUE(m_driver.Click("QDialog", warning, "QPushButton:OK"));
     ASSERT_TRUE(m_driver.Gone("QDialog", warning));
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QPushButton:Cancel", 0.5, 0.5));

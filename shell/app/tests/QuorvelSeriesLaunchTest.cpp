@@ -19,7 +19,8 @@ using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
 constexpr const char* kSeries = "Series Scan Overview";
-constexpr const char *kAbsolute = "@3461", *kBegin = "@3463", *kEnd = "@3464", *kStackNote = "@3474";
+constexpr const char *kAbsolute = "@3461", *kBegin = "@3463", *kEnd = "@3464", *kStackNote = "@3474",
+                      *kSections = "@3473";
 
 class QuorvelSeriesLaunchTest : public QuorvelDesktopTest {
 protected:
@@ -77,6 +78,34 @@ TEST_F(QuorvelSeriesLaunchTest, ThePanelNamesTheMiddleSectionWhereTheStackLeaves
     ASSERT_TRUE(m_driver.Gone(kPanel, kSeries));
     const std::string report = PropertiesOf("Series001", "series");
     EXPECT_NE(report.find("Z Position " + named), std::string::npos) << named << " in " << report;
+    EndDecliningToSave(m_driver, *program);
+}
+
+// Marks set in xyz, then xyt chosen from the Acquire menu with the panel open: the mode scans one plane
+// over time, so the greyed Sections button names no count and the panel has no stack note, also while
+// and after its series runs.
+TEST_F(QuorvelSeriesLaunchTest, InXytThePanelNamesNoSectionsAndNoStackNote) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "series-xyt");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyz"));
+    ASSERT_NO_FATAL_FAILURE(OpenTheSeriesPanel());
+    TypeInto(kBegin, "0");
+    TypeInto(kEnd, "8");
+    ASSERT_TRUE(Eventually([&] { return Shown(kSections) == "Sections: 5 ..."; }, 10s)) << Shown(kSections);
+    EXPECT_TRUE(Eventually([&] { return !NamedInTheNote().empty(); }, 10s)) << Shown(kStackNote);
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    EXPECT_TRUE(Eventually([&] { return Shown(kSections) == "Sections ..."; }, 10s)) << Shown(kSections);
+    EXPECT_EQ(m_driver.Enabled(kPanel, kSeries, kSections).Field(0), "0");
+    EXPECT_EQ(Shown(kStackNote), "");
+    Picture(m_driver, kPanel, kSeries, "series-xyt-chosen");
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    EXPECT_EQ(Shown(kSections), "Sections ...");
+    EXPECT_EQ(Shown(kStackNote), "");
+    Picture(m_driver, kPanel, kSeries, "series-xyt-after");
     EndDecliningToSave(m_driver, *program);
 }
 

@@ -19,6 +19,7 @@
 #include "shell/views/ViewProgressControl.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DockingBars.h"
+#include "workspace/core/MessageBox.h"
 
 #include <QProgressBar>
 #include <QTest>
@@ -157,6 +158,12 @@ TEST_F(FrameServiceCommandsTest, TheRepositoryUpdateWaitsForAnUninitialisedHardw
     frame->OnCommand(CFrameMain::kCommandUpdateFromRepository);
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(boxes.Shown()[1].text, L"Error on execution! HW-Tree is not changed and Quorvel will closed");
+    // The program's own error box: the error's icon and caption on its highlighted area.
+    ASSERT_TRUE(boxes.Shown()[1].ownStyle.has_value());
+    const SMessageBoxStyle style(*boxes.Shown()[1].ownStyle);
+    EXPECT_EQ(style.icon, SMessageBoxStyle::kIconError);
+    EXPECT_TRUE(style.highlight);
+    EXPECT_EQ(boxes.Shown()[1].caption, L"Quorvel - Error");
     EXPECT_TRUE(application.withoutSaving);
     EXPECT_FALSE(frame->isVisible());
     std::filesystem::remove(BackupFile());
