@@ -1499,120 +1499,8 @@ std::optional<QRect> OutlineAbout(const QImage& picture, const QRect& place) {
     return QRect(QPoint(columns.front(), rows.front()), QPoint(columns.back(), rows.back()));
 }
 
-class QuorvelFrapTest : public QuorvelAnalysisToolsLaunchTest {
+class QuorvelFrapTest : public QuorvelFrapSeriesTest {
 protected:
-    // The button that takes the wizard to its next step, "Run" on the bleach page.
-    static constexpr const char* kNextStep = "#command31002";
-
-    // Opens the wizard beside the image window and sets the frames of its series before, during and
-    // after the bleach.
-    void SetUpSeries(const std::string& topic, const std::vector<std::string>& frames) {
-        ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "FRAP"}));
-        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
-        ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
-        const char* fields[] = {"@1291", "@1292", "@1296"};
-        std::vector<std::string> shown;
-        for (size_t field = 0; field < frames.size(); ++field) {
-            TypeInto(kMain, kTitle, fields[field], frames[field]);
-            shown.push_back(m_driver.Text(kMain, kTitle, fields[field]).Field(0));
-        }
-        EXPECT_EQ(shown, frames);
-        // The page is taller than the document area: the wheel brings its buttons into view.
-        ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QLabel:Prebleach", 0.5, 0.5, -5));
-        Picture(kMain, kTitle, "1-set-up", topic);
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
-        ASSERT_TRUE(
-            Eventually([&] { return m_driver.Text(kMain, kTitle, kNextStep).Field(0) == "Run"; }, 20s));
-    }
-    // The person drags the image window by its title until its right edge meets the document area's, so
-    // that its image is wholly in sight beside the wizard.
-    void MoveTheImageWindowIntoSight() {
-        ASSERT_TRUE(DragTheImageWindowIntoSight(m_driver)) << m_driver.Geometry(kMain, kTitle, "#ImageView");
-    }
-    // A click on the image window's title and into its image makes it the active one, for which the
-    // wizard's region buttons come on.
-    void ActivateTheImageWindow() {
-        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.1, 0.02));
-        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.1));
-        ASSERT_TRUE(Eventually(
-            [&] { return m_driver.Enabled(kMain, kTitle, "#command35062").Field(0) == "1"; }, 20s));
-    }
-    // The wizard page's own button of the command, not the image window's button of the same command.
-    void ClickWizardButton(const std::string& command) {
-        const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
-        ASSERT_TRUE(window);
-        for (const char* ordinal : {"[1]", "[2]"}) {
-            const std::optional<WidgetPlace> button = m_driver.Place(kMain, kTitle, command + ordinal);
-            if (button && button->whole.x + button->whole.width <= window->whole.x) {
-                ASSERT_TRUE(m_driver.Click(kMain, kTitle, command + ordinal));
-                return;
-            }
-        }
-        FAIL() << "the wizard shows no button " << command;
-    }
-    // The image window's picture as the person sees it, kept among the artifacts under the step's name;
-    // null when it cannot be taken.
-    QImage SeenImageView(const std::string& topic, const std::string& step,
-                         const std::string& view = "#ImageView") {
-        return SeenPicture(m_driver, view, topic + "-" + step);
-    }
-    // The bleach region: a rectangle drawn with the wizard's Rect button in the image beside it. The
-    // first rectangle drawn is taken as the bleach region.
-    void DrawBleachRegion(const std::string& topic) {
-        ASSERT_NO_FATAL_FAILURE(MoveTheImageWindowIntoSight());
-        ASSERT_NO_FATAL_FAILURE(ActivateTheImageWindow());
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
-        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.12, 0.4, 0.25, 0.55));
-        Picture(kMain, kTitle, "2-bleach-region", topic);
-    }
-    // The bleach light, set as on any screen: the instrument panel's 488 nm slider (the UV lines' sliders
-    // come first) raised one page by a click above its thumb, and the panel closed again.
-    void RaiseTheBleachIntensity() {
-        const char* instrument = "Instrument Parameter Setting";
-        ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
-        ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
-        ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35452"));
-        ASSERT_TRUE(Eventually([&] {
-            const std::vector<std::string> widgets = m_driver.Widgets(kPanel, instrument).fields;
-            for (size_t i = 0; i + 2 < widgets.size(); i += 3)
-                if (widgets[i] == "QLabel" && widgets[i + 2] == "10%")
-                    return true;
-            return false;
-        })) << m_driver.Widgets(kPanel, instrument);
-        ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
-        ASSERT_TRUE(m_driver.Gone(kPanel, instrument));
-    }
-    // The series scans, bleaches and ends on the evaluation page with the recovery curve's graph.
-    // The series set up with the frames given, a bleach region drawn, the bleach run and its evaluation
-    // shown.
-    void EvaluateASeries(const std::string& topic, const std::vector<std::string>& frames) {
-        ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, frames));
-        ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
-        ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
-        ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
-    }
-    void WaitForTheEvaluation() {
-        ASSERT_TRUE(Eventually(
-            [&] {
-                return m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok ||
-                       m_driver.Text("QDialog", "Warning").ok;
-            },
-            90s))
-            << m_driver.Windows();
-        EXPECT_FALSE(m_driver.Text("QDialog", "Warning").ok) << "the region drawn was not taken";
-        ASSERT_TRUE(m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok)
-            << m_driver.Windows() << m_driver.Text("QDialog", "Warning");
-        ASSERT_TRUE(m_driver.Wait("QWidget", "Graph"));
-        // The graph window opens below the main window's menu and tool bars.
-        const std::vector<int> main = m_display->PlaceOfWindowTitled(kTitle);
-        const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
-        std::vector<int> graph;
-        ASSERT_TRUE(
-            Eventually([&] { return (graph = m_display->PlaceOfWindowTitled("Graph")).size() == 4; }));
-        ASSERT_TRUE(main.size() == 4 && area);
-        EXPECT_GE(graph[1], main[1] + area->whole.y) << "the graph window lies over the menu or tool bars";
-    }
     // Two document windows in sight at once by their frames' places, the series' and another
     // experiment's, and where the series' bleach region lies on each one's picture.
     struct SWindowsSideBySide {
@@ -1945,11 +1833,7 @@ TEST_F(QuorvelFrapTest, TheResultPageShowsTheFirstRowsOfBothChannels) {
     const std::optional<WidgetPlace> page = m_driver.Place(kMain, kTitle, "@3");
     ASSERT_TRUE(main.size() == 4 && graph.size() == 4 && page);
     EXPECT_GE(graph[1], main[1] + page->whole.y) << "the graph window lies over the wizard's headers";
-    for (const char* cell : {"QTableWidget:Channel 1", "QTableWidget:Channel 2", "QTableWidget:Fi:"}) {
-        SCOPED_TRACE(cell);
-        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, cell);
-        EXPECT_TRUE(place && place->WhollyInSight()) << m_driver.Text(kMain, kTitle, "QTableWidget");
-    }
+    ExpectTheFirstRowsOfBothChannelsInSight();
     for (const auto& [heading, region] : {std::pair{"QTableWidget:Channel 1", "QTableWidget:ROI 1[1]"},
                                           std::pair{"QTableWidget:Channel 2", "QTableWidget:ROI 1[2]"}}) {
         SCOPED_TRACE(region);
@@ -2984,27 +2868,7 @@ TEST_F(QuorvelFrapTest, AnOpenedRecoveringSeriesIsFittedAtTheTimesItsFramesWereT
     ASSERT_TRUE(Eventually([&] { return FitValue("Tau 1") != "0.000" && FitValue("Tau 2") == "0.000"; }, 20s))
         << FitValue("Tau 1") << " " << FitValue("Tau 2");
     Picture(kMain, kTitle, "3-result", topic);
-    Picture("QWidget", "Graph", "4-recovery-curve", topic);
-    // Each channel's chart, one above the other, draws its curve in the channel's colour: the first
-    // channel's green, the second's red.
-    const QImage graph(QString::fromStdString(
-        (fs::path(QUORVEL_ARTIFACT_DIR) / (topic + "-4-recovery-curve.png")).string()));
-    const auto curvePixels = [&graph](int top, int bottom, bool red) {
-        int count = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < graph.width(); ++x) {
-                const QColor colour = graph.pixelColor(x, y);
-                const int own = red ? colour.red() : colour.green(),
-                          other = red ? colour.green() : colour.red();
-                count += own > 150 && other < 100 && colour.blue() < 100;
-            }
-        return count;
-    };
-    const int middle = graph.height() / 2;
-    EXPECT_GT(curvePixels(0, middle, false), 50) << "no green curve in the first channel's chart";
-    EXPECT_GT(curvePixels(middle, graph.height(), true), 50) << "no red curve in the second channel's chart";
-    EXPECT_LT(curvePixels(middle, graph.height(), false), 10)
-        << "a green curve in the second channel's chart";
+    ASSERT_NO_FATAL_FAILURE(ExpectACurveInEachChannelsChart(topic));
 
     const fs::path exported = Root() / "home" / "recovery.txt";
     std::vector<std::vector<double>> rows;

@@ -764,37 +764,41 @@ inline std::optional<int> CaptionGrip(UiDriverClient& driver) {
     return caption > 0 ? 2 * caption : width / 20;
 }
 
-// Moves the image window right by its title bar, so that an application's column shows beside it. The
-// window may be wider than the document area and lie partly left of it: a point of its title in sight
+// Moves the image window in front right by its title bar, so that an application's column shows beside it.
+// The window may be wider than the document area and lie partly left of it: a point of its title in sight
 // takes it to the area's right edge, then its title's left end further.
 inline bool MoveTheImageWindowRight(UiDriverClient& driver) {
     const char *main = kMain, *title = kTitle;
-    if (!driver.DragTo(main, title, "QMdiSubWindow", 0.4, 0.02, main, title, "QMdiArea", 1.0, 0.03))
+    const std::string front = InTheFrontWindow(driver, "QMdiSubWindow");
+    if (front.empty() || !driver.DragTo(main, title, front, 0.4, 0.02, main, title, "QMdiArea", 1.0, 0.03))
         return false;
     const std::optional<int> grip = CaptionGrip(driver);
-    const std::optional<WidgetPlace> window = driver.Place(main, title, "QMdiSubWindow");
+    const std::optional<WidgetPlace> window = driver.Place(main, title, front);
     return grip && window &&
-           driver.DragTo(main, title, "QMdiSubWindow", double(*grip) / (window->whole.width - 1), 0.02, main,
-                         title, "QMdiArea", 0.73, 0.03);
+           driver.DragTo(main, title, front, double(*grip) / (window->whole.width - 1), 0.02, main, title,
+                         "QMdiArea", 0.73, 0.03);
 }
 
-// Drags the image window by its title until its right edge meets the document area's, so that its image is
-// wholly in sight beside an application's page.
+// Drags the image window in front by its title until its right edge meets the document area's, so that its
+// image is wholly in sight beside an application's page.
 inline bool DragTheImageWindowIntoSight(UiDriverClient& driver) {
     const char *main = kMain, *title = kTitle;
-    const std::optional<WidgetPlace> window = driver.Place(main, title, "QMdiSubWindow"),
+    const std::string front = InTheFrontWindow(driver, "QMdiSubWindow");
+    const std::optional<WidgetPlace> window = driver.Place(main, title, front),
                                      area = driver.Place(main, title, "QMdiArea");
-    if (!window || !area)
+    if (front.empty() || !window || !area)
         return false;
     const std::optional<int> grip = CaptionGrip(driver);
     if (!grip)
         return false;
     const int width = window->whole.width, areaWidth = area->whole.width;
-    return driver.DragTo(main, title, "QMdiSubWindow", double(*grip) / (width - 1), 0.02, main, title,
-                         "QMdiArea", double(areaWidth - width - 2 + *grip) / (areaWidth - 1), 0.03) &&
+    return driver.DragTo(main, title, front, double(*grip) / (width - 1), 0.02, main, title, "QMdiArea",
+                         double(areaWidth - width - 2 + *grip) / (areaWidth - 1), 0.03) &&
            Eventually([&] {
-               const std::optional<WidgetPlace> view = driver.Place(main, title, "#ImageView");
-               return view && view->WhollyInSight();
+               const std::string view = InTheFrontWindow(driver, "#ImageView");
+               const std::optional<WidgetPlace> place =
+                   view.empty() ? std::nullopt : driver.Place(main, title, view);
+               return place && place->WhollyInSight();
            });
 }
 

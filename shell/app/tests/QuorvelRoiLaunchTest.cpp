@@ -2284,7 +2284,7 @@ TEST_F(QuorvelRoiLaunchTest, TheWindowMenuRestoresAMinimisedImageWindow) {
 
 // The image window's steps and the image tools' and applications' steps in one program, one driver and one
 // display, both fixtures' helpers at hand.
-class QuorvelLongRunTest : public QuorvelRoiMoveTest, public QuorvelAnalysisToolsLaunchTest {
+class QuorvelLongRunTest : public QuorvelRoiMoveTest, public QuorvelFrapSeriesTest {
 protected:
     using QuorvelAnalysisToolsLaunchTest::Enabled;
     using QuorvelAnalysisToolsLaunchTest::Picture;
@@ -2324,9 +2324,10 @@ protected:
 // moved with Sel., the histogram window; a stack projected with Extended Focus; the scale-bar window
 // again, an annotation sheet with a snapshot of the image; a physiology measurement, a PSF previewed and
 // made, a stack marked from the top down, the cards of the projections, an image window minimised and
-// restored from the Window menu; File > Exit last. The windows' buttons and the tool windows stay live at
-// every step, each step shows what it shows in a program of its own, and the changed experiments and the
-// sheet, which hold the person's work, ask to be kept before the program ends.
+// restored from the Window menu, a FRAP series of two channels evaluated; File > Exit last. The windows'
+// buttons and the tool windows stay live at every step, each step shows what it shows in a program of its
+// own, and the changed experiments and the sheet, which hold the person's work, ask to be kept before the
+// program ends.
 TEST_F(QuorvelLongRunTest, TheImageWindowsButtonsAndToolWindowsStayLiveThroughARunOfAnalysisSteps) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(0, "1680x1050x24", true));
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
@@ -2449,6 +2450,12 @@ TEST_F(QuorvelLongRunTest, TheImageWindowsButtonsAndToolWindowsStayLiveThroughAR
     // Window menu.
     ASSERT_NO_FATAL_FAILURE(MinimiseAndRestoreFromTheWindowMenu("Window/Experiment: Experiment1.xvk  (" +
                                                                 Latest("Series") + ")"));
+
+    // A FRAP series of both channels on the first experiment's window, in front of the PSF's: its result
+    // page starts with both channels' results and its graph draws each channel's curve.
+    ASSERT_NO_FATAL_FAILURE(EvaluateASeries("long-run-frap", {"2", "1", "4"}));
+    ExpectTheFirstRowsOfBothChannelsInSight();
+    ASSERT_NO_FATAL_FAILURE(ExpectACurveInEachChannelsChart("long-run-frap"));
 
     // File > Exit asks for each changed experiment and for the sheet; each answered No.
     EXPECT_EQ(ExitDecliningEachQuestion(m_driver),
