@@ -335,7 +335,8 @@ QTreeWidgetItem* CDocumentTreeCtrl::FindExperimentItem(const CModelExperiment* e
     return nullptr;
 }
 
-QTreeWidgetItem* CDocumentTreeCtrl::FindImageItem(const CModelExperiment* experiment, const CNDAImage* element) const {
+QTreeWidgetItem* CDocumentTreeCtrl::FindImageItem(const CModelExperiment* experiment,
+                                                  const CNDAImage* element) const {
     QTreeWidgetItem* experimentItem = FindExperimentItem(experiment);
     for (int i = 0; experimentItem && i < experimentItem->childCount(); ++i)
         if (DataOf<CNDAImage>(experimentItem->child(i)) == element)

@@ -103,12 +103,11 @@ TEST_F(PSFApplicationTest, AnObjectiveKnownOnlyByItsNameGivesTheApertureAndTheDi
     EXPECT_EQ(request.record.count(T::kExpanderEdit), 0u);
     // The dialog was cancelled: the pinhole stays and is listed.
     EXPECT_EQ(Read<int32_t>(*app, L"Pinhole_Diameter"), 0);
-    EXPECT_EQ(LastBox(),
-              L"Can't suggest :\n\n"
-              L"Refraction Index: the image stores none for Refractive Index (n)\n"
-              L"Pinhole Diameter: the pinhole dialog gave none\n"
-              L"Det. Wavelength: the image stores no detection band above the excitation\n"
-              L"Exc. Wavelength: the image stores no laser line that was lit");
+    EXPECT_EQ(LastBox(), L"Can't suggest :\n\n"
+                         L"Refraction Index: the image stores none for Refractive Index (n)\n"
+                         L"Pinhole Diameter: the pinhole dialog gave none\n"
+                         L"Det. Wavelength: the image stores no detection band above the excitation\n"
+                         L"Exc. Wavelength: the image stores no laser line that was lit");
 }
 
 TEST_F(PSFApplicationTest, TheDialogsValuesGiveThePinholeInTheFocusAndTheBandsAndLinesTheWavelengths) {

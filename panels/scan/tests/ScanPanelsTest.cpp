@@ -75,8 +75,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <thread>
 
@@ -621,7 +621,8 @@ TEST_F(SeriesScanPanelTest, TheSectionsButtonShowsTheCountAndItsDialogSetsIt) {
 
     // A mode whose third axis is time has no sections to set, nor a stack that moves the focus.
     auto* note = Item<QLabel>(*view, CViewSeriesScan::kStackNoteId);
-    EXPECT_TRUE(note->text().startsWith("After a stack the focus goes to its middle section")) << note->text().toStdString();
+    EXPECT_TRUE(note->text().startsWith("After a stack the focus goes to its middle section"))
+        << note->text().toStdString();
     Scanner().SetScanMode(L"xyt");
     queue->Drain();
     EXPECT_FALSE(button->isEnabled());

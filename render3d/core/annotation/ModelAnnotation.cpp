@@ -56,8 +56,8 @@ std::unique_ptr<CLineObject> NewLine(const RECT& span) {
 
 // A line's bound rectangle runs from its start to its end, in either direction.
 RECT Normalized(const RECT& rect) {
-    return RECT{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
-                std::max(rect.top, rect.bottom)};
+    return RECT{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
+                std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
 }
 
 // The room a shape the page places keeps from the page's edges, and a picture from the shapes it is

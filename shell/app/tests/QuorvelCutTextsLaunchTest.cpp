@@ -896,8 +896,7 @@ const std::vector<Opened> kProcessAnalysingForms = {
     ProcessForm("transparent-projection", "Transparent Projection"),
     ProcessForm("rotating-average", "Rotating Average Projection"),
     ProcessForm("rotating-maximum", "Rotating Maximum Projection"),
-    ProcessForm("rotating-transparent", "Rotating Transparent Projection",
-                {TreeStep("Extended Focus", "-")}),
+    ProcessForm("rotating-transparent", "Rotating Transparent Projection", {TreeStep("Extended Focus", "-")}),
     OnTheProcessPage("local-threshold", {TreeStep("Segmentation"), TreeStep("Local Threshold", "")}),
     ProcessForm("seeding-by-threshold", "Seeding by Threshold"),
     // The result's page beside the seed's position, back on the position after.
@@ -1100,8 +1099,8 @@ TEST_F(QuorvelCutTextsLaunchTest, TheProjectionsResultFrameScrollsIntoSightWhole
 // help.
 const std::vector<Opened> kToolSettingsHelp = {
     {"crosstalk-weak",
-     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeStep("Process"),
-      TreeStep("Multicolour"), TreeStep("Crosstalk", ""),
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeStep("Process"), TreeStep("Multicolour"),
+      TreeStep("Crosstalk", ""),
       HoverOver(kMain, kTitle, "QRadioButton:Weak", "Traces the dyes' spectra from weak signals")},
      kMain,
      kTitle,

@@ -10,8 +10,8 @@
 #include <QRect>
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 #include <tuple>
 #include <utility>
 
@@ -898,8 +898,8 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelNeverMovedOpensAgainAtAPlaceOf
     const QRect placed = OpenTheInstrumentPanel(), rect = OnScreenInMain("#command35062");
     Picture(m_driver, kMain, kTitle, "instrument-placed-again");
     ASSERT_FALSE(rect.isEmpty());
-    EXPECT_FALSE(placed.intersects(rect)) << Text(placed) << " over Rect at " << Text(rect) << ", first at "
-                                          << Text(first);
+    EXPECT_FALSE(placed.intersects(rect))
+        << Text(placed) << " over Rect at " << Text(rect) << ", first at " << Text(first);
     EXPECT_FALSE(placed.intersects(OnScreenInMain("QTreeWidget")))
         << Text(placed) << " over the tree at " << Text(OnScreenInMain("QTreeWidget"));
     EXPECT_TRUE(ClearOfTheModes(placed));
@@ -1219,7 +1219,8 @@ TEST_F(QuorvelLayoutLaunchTest, TheWindowMenuShowsAnImageWindowInFrontOfTheAppli
     ASSERT_NO_FATAL_FAILURE(ShowTheApplicationsList());
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
     EXPECT_TRUE(Eventually([&] { return WhollyInSight("QMdiSubWindow") && InReach("#ImageView"); }))
-        << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow") << " " << m_driver.Under(kMain, kTitle, "#ImageView");
+        << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow") << " "
+        << m_driver.Under(kMain, kTitle, "#ImageView");
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "window-over-list"));
     End();
 }
@@ -1297,9 +1298,11 @@ TEST_F(QuorvelLayoutLaunchTest, APressOnTheApplicationsListBringsItInFrontOfTheI
     EXPECT_TRUE(Eventually([&] {
         const DriverAnswer reached = m_driver.Under(kMain, kTitle, "#ImageView");
         return reached.Field(3).empty() && !reached.Field(0).empty();
-    })) << "the picture still reached: " << m_driver.Under(kMain, kTitle, "#ImageView");
+    })) << "the picture still reached: "
+        << m_driver.Under(kMain, kTitle, "#ImageView");
     const char* entry = "QWidget:FRAP on a Line";
-    EXPECT_EQ(m_driver.Under(kMain, kTitle, entry).Field(2), "FRAP on a Line") << m_driver.Under(kMain, kTitle, entry);
+    EXPECT_EQ(m_driver.Under(kMain, kTitle, entry).Field(2), "FRAP on a Line")
+        << m_driver.Under(kMain, kTitle, entry);
     Picture(m_driver, kMain, kTitle, "list-over-window");
     End();
 }
@@ -1308,7 +1311,8 @@ TEST_F(QuorvelLayoutLaunchTest, APressOnTheApplicationsListBringsItInFrontOfTheI
 // bars. Opened by its shortcut on the Quantify page, and on the FRAP page, the workflow bar closed, by its
 // shortcut and by the page's IPS, it lies whole on the screen, clear of the menu bar and of the bar above
 // the page with its Back, Up, Reset and Help, so that the person still reaches them.
-TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelTooHighForTheRoomBelowTheBarsLeavesTheMenuAndTheTopBarInSight) {
+TEST_F(QuorvelLayoutLaunchTest,
+       TheInstrumentPanelTooHighForTheRoomBelowTheBarsLeavesTheMenuAndTheTopBarInSight) {
     Start("panel-clear-of-bars");
     ScanSingle();
     const char* instrument = "Instrument Parameter Setting";
@@ -1345,8 +1349,8 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelTooHighForTheRoomBelowTheBarsL
 // sight where the room allows: opened by its shortcut on the Quantify page it lies over none of the
 // page's tiles, on a Process tool's page over none of the tool's fields and its Preview and Apply, on a
 // Quantify tool's page over none of its report and tab buttons, its tool panel's fields, its viewer's
-// column of buttons and a table's filled cells, and opened by the FRAP page's IPS over none of the page's column with its fields and its
-// Back and Next.
+// column of buttons and a table's filled cells, and opened by the FRAP page's IPS over none of the page's
+// column with its fields and its Back and Next.
 TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelLeavesThePagesOwnPartsInSightMaximised) {
     Start("panel-page-parts");
     ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));

@@ -20,7 +20,7 @@ using platform::testing::PrivateDisplay;
 
 constexpr const char* kSeries = "Series Scan Overview";
 constexpr const char *kAbsolute = "@3461", *kBegin = "@3463", *kEnd = "@3464", *kStackNote = "@3474",
-                      *kSections = "@3473";
+                     *kSections = "@3473";
 
 class QuorvelSeriesLaunchTest : public QuorvelDesktopTest {
 protected:

@@ -574,8 +574,8 @@ TEST_F(FrameMirellAnnotationTest, APageOpensWholeBesideTheButtonsOfTheWindowInFr
     const QRect page = frame->parentWidget()->geometry();
     for (const QPushButton* button : image->findChildren<QPushButton*>()) {
         const QRect at(button->mapTo(area.viewport(), QPoint(0, 0)), button->size());
-        EXPECT_FALSE(page.intersects(at)) << "the page at " << page.x() << ", " << page.y() << " over "
-                                          << at.x() << ", " << at.y();
+        EXPECT_FALSE(page.intersects(at))
+            << "the page at " << page.x() << ", " << page.y() << " over " << at.x() << ", " << at.y();
     }
 }
 

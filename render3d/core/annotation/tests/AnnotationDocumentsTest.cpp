@@ -313,7 +313,8 @@ TEST_F(AnnotationDocumentsTest, ASnapshotIsPlacedBelowTheStampAndThePicturesBefo
     const LONG tops[] = {first, first + step, first + 2 * step, first + 3 * step, kMargin};
     for (size_t index = 0; index < std::size(tops); ++index) {
         annotation.GetViewer()->InsertSnapshot(*FilledItem(296, 190));
-        const auto& picture = dynamic_cast<const CBitmapObject&>(annotation.GetDrawList().GetObject(index + 1));
+        const auto& picture =
+            dynamic_cast<const CBitmapObject&>(annotation.GetDrawList().GetObject(index + 1));
         EXPECT_EQ(picture.GetRect().top, tops[index]) << index;
         EXPECT_EQ(picture.GetRect().left, kMargin) << index;
         EXPECT_EQ(picture.GetRect().bottom - picture.GetRect().top, height) << index;
@@ -489,13 +490,15 @@ TEST_F(AnnotationDocumentsTest, AFileWithAPageTooSmallOrTooLargeIsRefusedWithIts
     const size_t at = bytes.find(sides(2100, 2970));
     ASSERT_NE(at, std::string::npos);
     ASSERT_EQ(bytes.find(sides(2100, 2970), at + 1), std::string::npos);
-    const std::tuple<int32_t, int32_t, const char*> pages[] = {
-        {10, 2970, "10 x 2970"}, {2100, 50, "2100 x 50"}, {0, 0, "0 x 0"}, {-2100, 2970, "-2100 x 2970"},
-        {2100, 400000, "2100 x 400000"}};
+    const std::tuple<int32_t, int32_t, const char*> pages[] = {{10, 2970, "10 x 2970"},
+                                                               {2100, 50, "2100 x 50"},
+                                                               {0, 0, "0 x 0"},
+                                                               {-2100, 2970, "-2100 x 2970"},
+                                                               {2100, 400000, "2100 x 400000"}};
     for (const auto& [width, height, shown] : pages) {
         const std::wstring path = At("odd.ano");
-        std::ofstream(fs::path(path), std::ios::binary) << bytes.substr(0, at) << sides(width, height)
-                                                        << bytes.substr(at + 8);
+        std::ofstream(fs::path(path), std::ios::binary)
+            << bytes.substr(0, at) << sides(width, height) << bytes.substr(at + 8);
         std::string said;
         try {
             Root().OpenDocument(CString(path.c_str()));
