@@ -82,6 +82,26 @@ protected:
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
         OpenPanel("Time series...", kTimeSeriesPanel);
     }
+    // A time series of the frames given, the seconds given apart, set in the xyt panel and started by the
+    // bar's Series: it runs, into a new image of the experiment in front, when this returns.
+    void StartAnXytSeries(const char* secondsApart, const char* frames) {
+        OpenTheTimeSeriesPanelInXyt();
+        ASSERT_NO_FATAL_FAILURE(FillTheTimeSeriesPanel(
+            {{"@2000", "0"}, {"@2001", "0"}, {"@2002", secondsApart}, {"@2003", "0"}, {"@2004", frames}}));
+        ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
+        ClosePanel(kTimeSeriesPanel, "@35225");
+        const LONG image = ImageCount() + 1;
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36401"));
+        ASSERT_TRUE(Eventually([&] { return ImageCount() == image && ScannerState() == eScanSeries; }, 60s));
+    }
+    // Two experiments of a single scan each, the first brought in front again from the Window menu.
+    void ScanTwoExperimentsAndBringTheFirstInFront() {
+        ASSERT_NO_FATAL_FAILURE(ScanThroughMenu("Single scan", 1));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+        ASSERT_TRUE(Eventually([&] { return ExperimentCount() == 2; }));
+        ASSERT_NO_FATAL_FAILURE(ScanThroughMenu("Single scan", 1));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    }
     // The instrument panel, by its shortcut.
     void OpenInstrumentPanel() {
         ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
@@ -592,19 +612,9 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheGreyedSaveAsTipGoesWhenTheSeriesEndsWhil
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "save-tip-series-end");
     ASSERT_TRUE(program);
-    ASSERT_NO_FATAL_FAILURE(ScanThroughMenu("Single scan", 1));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
-    ASSERT_TRUE(Eventually([&] { return ExperimentCount() == 2; }));
-    ASSERT_NO_FATAL_FAILURE(ScanThroughMenu("Single scan", 1));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    ASSERT_NO_FATAL_FAILURE(ScanTwoExperimentsAndBringTheFirstInFront());
     // Two frames, 5 s apart: the series ends while the tip, shown for 10 s, still shows.
-    OpenTheTimeSeriesPanelInXyt();
-    ASSERT_NO_FATAL_FAILURE(FillTheTimeSeriesPanel(
-        {{"@2000", "0"}, {"@2001", "0"}, {"@2002", "5"}, {"@2003", "0"}, {"@2004", "2"}}));
-    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
-    ClosePanel(kTimeSeriesPanel, "@35225");
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36401"));
-    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanSeries; }, 60s));
+    ASSERT_NO_FATAL_FAILURE(StartAnXytSeries("5", "2"));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment2.xvk  (Image001)"));
 
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QMenuBar:File"));
@@ -900,15 +910,8 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheGreyedTreeOfARunningSeriesOpensNoMenuOnA
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "series-tree-menu");
     ASSERT_TRUE(program);
     // Two frames, 30 s apart: the series runs while the tree is clicked.
-    OpenTheTimeSeriesPanelInXyt();
-    ASSERT_NO_FATAL_FAILURE(FillTheTimeSeriesPanel(
-        {{"@2000", "0"}, {"@2001", "0"}, {"@2002", "30"}, {"@2003", "0"}, {"@2004", "2"}}));
-    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
-    ClosePanel(kTimeSeriesPanel, "@35225");
+    ASSERT_NO_FATAL_FAILURE(StartAnXytSeries("30", "2"));
     const char* series = "#command36401";
-    const LONG image = ImageCount() + 1;
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, series));
-    ASSERT_TRUE(Eventually([&] { return ImageCount() == image && ScannerState() == eScanSeries; }, 60s));
     ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, kTree).Field(0) == "0"; }, 10s))
         << "the tree is greyed while the series runs";
 
@@ -996,20 +999,10 @@ TEST_F(QuorvelAcquisitionLaunchTest,
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "close-during-series");
     ASSERT_TRUE(program);
-    ASSERT_NO_FATAL_FAILURE(ScanThroughMenu("Single scan", 1));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
-    ASSERT_TRUE(Eventually([&] { return ExperimentCount() == 2; }));
-    ASSERT_NO_FATAL_FAILURE(ScanThroughMenu("Single scan", 1));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    ASSERT_NO_FATAL_FAILURE(ScanTwoExperimentsAndBringTheFirstInFront());
     // Eight frames, 30 s apart: the series runs through what follows.
-    OpenTheTimeSeriesPanelInXyt();
-    ASSERT_NO_FATAL_FAILURE(FillTheTimeSeriesPanel(
-        {{"@2000", "0"}, {"@2001", "0"}, {"@2002", "30"}, {"@2003", "0"}, {"@2004", "8"}}));
-    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
-    ClosePanel(kTimeSeriesPanel, "@35225");
+    ASSERT_NO_FATAL_FAILURE(StartAnXytSeries("30", "8"));
     const char* series = "#command36401";
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, series));
-    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanSeries; }, 60s));
     const auto selected = [&](const std::string& entry) {
         return m_driver.Checked(kMain, kTitle, kTree + (":" + entry)).Field(0) == "1";
     };
