@@ -546,10 +546,7 @@ bool CModelExperiment::RemoveImage(CNDAImage* image, bool force) {
     PublishImageWillBeRemoved(image);
     for (int32_t i = 0; i < m_images.GetCount(); ++i) {
         if (m_images.GetAt(i) == image) {
-            {
-                const std::lock_guard listChange(ImageListLock());
-                m_images.RemoveAt(i);
-            }
+            m_images.RemoveAt(i);
             image->Destroy();
             SetModified(true);
             break;
@@ -620,10 +617,7 @@ bool CModelExperiment::AddImage(CNDAImage* image, LONG /*unused*/) {
                 m_pStoreExperiment->AddChild(data->GetDCObject_Image());
             data->Release();
         }
-        {
-            const std::lock_guard listChange(ImageListLock());
-            m_images.Add(image);
-        }
+        m_images.Add(image);
         ++m_imageCounter;
         SetModified(true);
     }
