@@ -1008,7 +1008,9 @@ void CFrameMain::OnImageProperties() {
 void CFrameMain::ToggleDockedBar(CDescriptorBaseClass* bar) {
     if (!m_surface || bar == nullptr)
         return;
-    bar->ShowWindow(bar->IsWindowVisible() ? 0 : 1);
+    // The bar's flag follows, as its close box sets it: the workspace applies the flag again whenever it
+    // shows and hides its windows, and keeps it for the next start.
+    bar->SetVisible(!bar->IsWindowVisible());
     if (bar == m_surface->FindToolBarViewDescriptor())
         if (CDescriptorMirellMenuView* menu = m_surface->FindMenuViewDescriptor()) {
             const RECT free = GetFreeClientRect();

@@ -2309,6 +2309,41 @@ INSTANTIATE_TEST_SUITE_P(
                                        EStepBeforeView::PhysiologyRun}),
     [](const testing::TestParamInfo<SWizardLeftForView>& info) { return std::string(info.param.name); });
 
+// After a PSF was made, a FRAP series is evaluated with the workflow bar's menu closed to give the image
+// window room beside the page. View > Menus brings the bar back, and it stays as the person set it: the
+// bar's View leaves the wizard with the bar in sight, and another press on View keeps it.
+TEST_F(QuorvelFrapTest, TheWorkflowBarBroughtBackByTheViewMenuStaysThroughThePressesOnItsView) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-bar-back";
+    ASSERT_NO_FATAL_FAILURE(ChooseScanFormat(kSmallestFormat));
+    ASSERT_NO_FATAL_FAILURE(ScanSingle(2));
+    ASSERT_NO_FATAL_FAILURE(PreviewAPsfSuggestedFrom("Image002", topic));
+    ASSERT_NO_FATAL_FAILURE(ExpectThePsfPreviewed(topic));
+    ASSERT_NO_FATAL_FAILURE(ApplyThePsf(topic));
+    // On View the image window shows the first scan again for the series.
+    ASSERT_TRUE(ChooseMode(m_driver, 0));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Image001"))));
+    ASSERT_TRUE(Eventually(
+        [&] { return bool(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)")); },
+        20s));
+    ASSERT_NO_FATAL_FAILURE(EvaluateASeries(topic, {"2", "1", "4"}));
+    const auto barInSight = [&] {
+        const std::optional<WidgetPlace> bar = m_driver.Place(kMain, kTitle, "#WorkflowBar");
+        return bar && bar->WhollyInSight();
+    };
+    ASSERT_FALSE(barInSight()) << "the series' helper closes the bar";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Menus/Mirell-Menu"));
+    ASSERT_TRUE(Eventually(barInSight, 10s)) << m_driver.Geometry(kMain, kTitle, "#MirellMenu");
+    for (const char* press : {"leaving the wizard", "View pressed again"}) {
+        SCOPED_TRACE(press);
+        ASSERT_TRUE(ChooseMode(m_driver, 0)) << m_driver.Geometry(kMain, kTitle, "#MirellMenu");
+        ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok; }));
+        EXPECT_TRUE(barInSight()) << m_driver.Geometry(kMain, kTitle, "#MirellMenu");
+    }
+    Picture(kMain, kTitle, "view", topic);
+    Finish();
+}
+
 // A state a person leaves the program in before File > Exit, and the changed documents Exit must then
 // ask about, in the order of their names.
 enum class EStateAtExit { SheetMoved, PhysiologyLeft, ContiRunning, ContiStopped, FrapRecorded };

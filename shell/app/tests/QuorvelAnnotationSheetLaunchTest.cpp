@@ -175,6 +175,16 @@ protected:
         return QPoint(place->whole.x + int(x * (place->whole.width - 1)),
                       place->whole.y + int(y * (place->whole.height - 1)));
     }
+    // A rectangle drawn as a person draws one from the page's menu: Rectangle at the fractions of the page
+    // view, then a drag from there by the span; the rectangle the drag spans, in the main window.
+    void DrawARectangleFromThePagesMenu(double x, double y, const QPoint& span, QRect& spanned) {
+        const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
+        ASSERT_TRUE(view);
+        const QPoint from = AddFromThePagesMenuAt("Rectangle", x, y);
+        const auto [toX, toY] = PageFraction(Rect(view->whole), from + span);
+        ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, kView, x, y, kMain, kTitle, kView, toX, toY));
+        spanned = QRect(from, from + span);
+    }
     // The new sheet dragged left by its title bar, off the right part of the image window's bottom strip.
     void DragTheSheetOffTheStripsRight() {
         const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
@@ -1348,15 +1358,12 @@ TEST_F(QuorvelAnnotationSheetTest, ALineFromTheSheetsMenuIsDrawnWhereTheRightCli
 TEST_F(QuorvelAnnotationSheetTest, RectangleFromTheSheetsMenuDrawsTheRectangleTheNextDragSpans) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    QRect spanned;
+    ASSERT_NO_FATAL_FAILURE(DrawARectangleFromThePagesMenu(0.25, 0.45, QPoint(150, 100), spanned));
     const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
     ASSERT_TRUE(view);
-    const QPoint from = AddFromThePagesMenuAt("Rectangle", 0.25, 0.45);
-    const QPoint to = from + QPoint(150, 100);
-    const auto [toX, toY] = PageFraction(Rect(view->whole), to);
-    ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, kView, 0.25, 0.45, kMain, kTitle, kView, toX, toY));
     // In the picture of the page's part in sight.
-    const QPoint origin(view->shown.x, view->shown.y);
-    const QRect dragged(from - origin, to - origin);
+    const QRect dragged = spanned.translated(-view->shown.x, -view->shown.y);
     const QRect around = dragged.adjusted(-30, -30, 30, 30);
     QRect drawn;
     size_t inside = 0;
@@ -1384,12 +1391,11 @@ TEST_F(QuorvelAnnotationSheetTest, RectangleFromTheSheetsMenuDrawsTheRectangleTh
 TEST_F(QuorvelAnnotationSheetTest, TheRectanglesStyleDialogShowsWhatEveryLineStyleDraws) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(AnnotateOntoANewSheet());
+    QRect spanned;
+    ASSERT_NO_FATAL_FAILURE(DrawARectangleFromThePagesMenu(0.5, 0.4, QPoint(60, 60), spanned));
     const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, kView);
     ASSERT_TRUE(view);
-    const QPoint click = AddFromThePagesMenuAt("Rectangle", 0.5, 0.4);
-    const auto [toX, toY] = PageFraction(Rect(view->whole), click + QPoint(60, 60));
-    ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, kView, 0.5, 0.4, kMain, kTitle, kView, toX, toY));
-    const auto [x, y] = PageFraction(Rect(view->whole), click + QPoint(10, 10));
+    const auto [x, y] = PageFraction(Rect(view->whole), spanned.topLeft() + QPoint(10, 10));
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, x, y));
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kView, x, y, "right"));
     ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));

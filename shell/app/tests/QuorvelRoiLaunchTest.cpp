@@ -2323,8 +2323,8 @@ protected:
 // window closed, a second scan shown tiled with its histogram, a rectangle and an ellipse drawn and one
 // moved with Sel., the histogram window; a stack projected with Extended Focus; the scale-bar window
 // again, an annotation sheet with a snapshot of the image; a physiology measurement, a PSF previewed and
-// made, a stack marked from the top down, the cards of the projections, an image window minimised and
-// restored from the Window menu, a FRAP series of two channels evaluated; File > Exit last. The windows'
+// made, a FRAP series of two channels evaluated, a stack marked from the top down, the cards of the
+// projections, an image window minimised and restored from the Window menu; File > Exit last. The windows'
 // buttons and the tool windows stay live at every step, each step shows what it shows in a program of its
 // own, and the changed experiments and the sheet, which hold the person's work, ask to be kept before the
 // program ends.
@@ -2421,12 +2421,23 @@ TEST_F(QuorvelLongRunTest, TheImageWindowsButtonsAndToolWindowsStayLiveThroughAR
     ASSERT_NO_FATAL_FAILURE(ExpectThePsfPreviewed("long-run"));
     ASSERT_NO_FATAL_FAILURE(ApplyThePsf("long-run"));
 
+    // A FRAP series of both channels on the first experiment's window, brought in front of the PSF's: its
+    // result page starts with both channels' results and its graph draws each channel's curve. The series
+    // closed the workflow bar to give the image window room beside the page; View > Menus brings it back.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, image));
+    ASSERT_NO_FATAL_FAILURE(EvaluateASeries("long-run-frap", {"2", "1", "4"}));
+    ExpectTheFirstRowsOfBothChannelsInSight();
+    ASSERT_NO_FATAL_FAILURE(ExpectACurveInEachChannelsChart("long-run-frap"));
+    const std::string series = "Window/Experiment: Experiment1.xvk  (" + Latest("FRAP Series") + ")";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Menus/Mirell-Menu"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").ok; }, 10s));
+
     // A stack marked from 5 µm down to -5 µm reaches 10 µm, which the sections' dialog and the image's
     // properties give as a length, without a sign; it is scanned in the full format again into the first
-    // experiment's window.
+    // experiment's window, which shows the FRAP series.
     ASSERT_TRUE(ChooseMode(m_driver, 0));
     ASSERT_NO_FATAL_FAILURE(ChooseScanFormat("512 * 512"));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, image));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, series));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyz"));
     const size_t scannedStacks = TreeEntries("Series").size();
     const StackShown downward = ScanStack(3, "5", "-5");
@@ -2450,12 +2461,6 @@ TEST_F(QuorvelLongRunTest, TheImageWindowsButtonsAndToolWindowsStayLiveThroughAR
     // Window menu.
     ASSERT_NO_FATAL_FAILURE(MinimiseAndRestoreFromTheWindowMenu("Window/Experiment: Experiment1.xvk  (" +
                                                                 Latest("Series") + ")"));
-
-    // A FRAP series of both channels on the first experiment's window, in front of the PSF's: its result
-    // page starts with both channels' results and its graph draws each channel's curve.
-    ASSERT_NO_FATAL_FAILURE(EvaluateASeries("long-run-frap", {"2", "1", "4"}));
-    ExpectTheFirstRowsOfBothChannelsInSight();
-    ASSERT_NO_FATAL_FAILURE(ExpectACurveInEachChannelsChart("long-run-frap"));
 
     // File > Exit asks for each changed experiment and for the sheet; each answered No.
     EXPECT_EQ(ExitDecliningEachQuestion(m_driver),
