@@ -85,7 +85,7 @@ void CViewFormat::BuildFormatCombo() {
     LONG y = 0;
     scanner.GetScanFormat(x, y);
     m_lines = y;
-    m_reportedPixels = m_linesMaximum = m_pixels = x;
+    m_reportedPixels = m_pixels = x;
     // Without standard formats the pixels' range is the present pixels alone.
     m_pixelsMinimum = m_pixelsMaximum = formats.empty() ? x : formats.back().first;
     int current = -1;
@@ -103,6 +103,9 @@ void CViewFormat::BuildFormatCombo() {
         current = m_combo->count() - 1;
     }
     m_combo->setCurrentIndex(current);
+    // The lines reach as far as the widest standard format: the controller offers formats with more lines
+    // than pixels (512 * 1024) too.
+    m_linesMaximum = std::max(m_pixelsMaximum, y);
     connect(m_combo, &QComboBox::activated, this, [this] { Guarded([this] { OnFormatChosen(); }); });
 }
 
@@ -134,8 +137,6 @@ QLineEdit* CViewFormat::BuildEdit(UINT id, const RECT& offsets, LONG value, bool
 }
 
 void CViewFormat::Refresh() {
-    if (m_lines > m_pixels)
-        m_linesMaximum = m_lines = m_pixels;
     m_pixelsEdit->setText(QString::number(m_pixels));
     m_linesEdit->setText(QString::number(m_lines));
     const QSignalBlocker linesBlock(m_linesSlider);
@@ -223,7 +224,7 @@ void CViewFormat::OnFormatChosen() {
         x = ReadInteger(text.left(star));
         y = star < 0 ? 0 : ReadInteger(text.mid(star + 1));
     }
-    m_linesMaximum = m_reportedPixels = m_pixels = x;
+    m_reportedPixels = m_pixels = x;
     m_lines = y;
     Refresh();
     IssueScanSize(x, y);
@@ -234,7 +235,7 @@ void CViewFormat::OnImageSize() {
     LONG x = 0;
     LONG y = 0;
     scanner.GetScanFormat(x, y);
-    m_reportedPixels = m_linesMaximum = m_pixels = x;
+    m_reportedPixels = m_pixels = x;
     m_lines = y;
     CScanFormatArray formats;
     scanner.GetScanFormats(formats);

@@ -2,7 +2,8 @@
 // The scan-format panel: the pixels per line and the lines of the next scan, chosen from the scan
 // controller's standard formats or, where the controller allows it, set freely with a slider and an
 // edit each. Every change is a recorded scan-size command; the panel follows the scanner's format and
-// locks the format while the instrument is busy. Lines never exceed the pixels per line.
+// locks the format while the instrument is busy. Each field shows the scanner's own number: the lines
+// do not follow the pixels.
 
 #include "foundation/LSubscriber.h"
 #include "panels/core/PanelView.h"

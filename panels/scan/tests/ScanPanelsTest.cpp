@@ -76,9 +76,12 @@
 #include <QRadioButton>
 #include <QTest>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -229,6 +232,44 @@ TEST_F(ScanFormatPanelTest, TenLinesTypedWithEnterGiveThirtyTwo) {
     QTest::keyClick(lines, Qt::Key_Return);
     EXPECT_EQ(lines->text(), "32");
     EXPECT_EQ(LastMacro(), L"\tScanner.SetScanSize 512, 32");
+}
+
+// Each field shows its own number of the scanner's format, more lines than pixels too, and the list that
+// format: whether pixels or lines are typed with Enter or the format comes from elsewhere.
+TEST_F(ScanFormatPanelTest, EachFieldShowsItsOwnNumberOfTheFormatInForce) {
+    auto* view = Open<CViewFormat>(kGuiActionScanSize);
+    ASSERT_NE(view, nullptr);
+    CModelScanner& scanner = *app->GetScanner();
+    const auto typed = [view](UINT id, const char* text) {
+        return [view, id, text] {
+            auto* edit = Item<QLineEdit>(*view, id);
+            edit->setFocus();
+            edit->setText(text);
+            QTest::keyClick(edit, Qt::Key_Return);
+        };
+    };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        LONG x, y;
+    } cases[] = {{"pixels typed", typed(CViewFormat::kPixelsEditId, "256"), 256, 512},
+                 {"lines typed", typed(CViewFormat::kLinesEditId, "1024"), 512, 1024},
+                 {"set elsewhere", [&scanner] { scanner.SetScanFormat(256, 640); }, 256, 640}};
+    for (const auto& [change, make, x, y] : cases) {
+        scanner.SetScanFormat(512, 512);
+        make();
+        LONG inForceX = 0;
+        LONG inForceY = 0;
+        scanner.GetScanFormat(inForceX, inForceY);
+        EXPECT_EQ(std::pair(inForceX, inForceY), std::pair(x, y)) << change;
+        const std::vector<std::string> shown{
+            Item<QComboBox>(*view, CViewFormat::kComboId)->currentText().toStdString(),
+            Item<QLineEdit>(*view, CViewFormat::kPixelsEditId)->text().toStdString(),
+            Item<QLineEdit>(*view, CViewFormat::kLinesEditId)->text().toStdString()};
+        EXPECT_EQ(shown, (std::vector<std::string>{std::to_string(x) + " * " + std::to_string(y),
+                                                   std::to_string(x), std::to_string(y)}))
+            << change;
+    }
 }
 
 TEST_F(ScanFormatPanelTest, ANonStandardFormatIsOneExtraEntryThatTheNextReplaces) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -827,6 +828,34 @@ TEST_F(QuorvelAcquisitionLaunchTest, EscapeClosesThePanelsTheMainWindowWaitsForA
             ClosePanel(panel.title, panel.close);
         }
     }
+    EndDecliningToSave(m_driver, *program);
+}
+
+// Pixels typed into the Scan Format panel's upper field leave the lines as they were: both fields, the
+// format the list shows, the panel opened again and the image a Single then takes agree.
+TEST_F(QuorvelAcquisitionLaunchTest, PixelsTypedIntoTheScanFormatPanelLeaveTheLinesAndTheSingleTakesBoth) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "typed-pixels");
+    ASSERT_TRUE(program);
+    const char* panel = "Scan Format";
+    const char *pixels = "@112", *lines = "@111";
+    // The list's entry, then the pixels and the lines fields.
+    const auto shown = [&] {
+        return std::vector<std::string>{m_driver.Text(kPanel, panel, "QComboBox").Field(0),
+                                        m_driver.Text(kPanel, panel, pixels).Field(0),
+                                        m_driver.Text(kPanel, panel, lines).Field(0)};
+    };
+    OpenPanel("Scan format...", panel);
+    ASSERT_EQ(shown(), (std::vector<std::string>{"512 * 512", "512", "512"}));
+    TypeInto(panel, pixels, "256");
+    const std::vector<std::string> typed{"256 * 512", "256", "512"};
+    EXPECT_EQ(shown(), typed);
+    ClosePanel(panel, "@35263");
+    OpenPanel("Scan format...", panel);
+    EXPECT_EQ(shown(), typed) << "opened again";
+    ClosePanel(panel, "@35263");
+    ScanThroughMenu("Single scan", 1);
+    EXPECT_EQ(ImageSizes(1), (std::vector<LONG>{256, 512, 1, 1}));
     EndDecliningToSave(m_driver, *program);
 }
 
