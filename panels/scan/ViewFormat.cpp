@@ -274,8 +274,8 @@ void CViewFormat::DrawContent(CDC& dc) {
         LONG top;
         LONG bottom;
     } frames[] = {{L"Select standard formats", 15, 60},
-                  {L"Change lines", 75, 130},
-                  {L"Move the slider to set lines", 145, 200}};
+                  {L"Move the slider to set pixels (x)", 75, 130},
+                  {L"Move the slider to set lines (y)", 145, 200}};
     for (const auto& frame : frames)
         DrawGroupBox(dc,
                      RECT{inner.left + 10, inner.top + frame.top, inner.right - 10, inner.top + frame.bottom},
