@@ -847,9 +847,9 @@ TEST_F(QuorvelAcquisitionLaunchTest, EscapeClosesThePanelsTheMainWindowWaitsForA
 }
 
 // The Scan Format panel's upper row sets the pixels per line (x), its lower one the lines (y), each headed
-// so. Pixels typed into the upper field leave the lines as they were: both fields, the format the list
-// shows, the panel opened again and the image a Single then takes agree.
-TEST_F(QuorvelAcquisitionLaunchTest, PixelsTypedIntoTheScanFormatPanelLeaveTheLinesAndTheSingleTakesBoth) {
+// so. Fewer pixels typed into the upper field than the lines cut the lines to them: both fields, the
+// format the list shows, the panel opened again and the image a Single then takes agree.
+TEST_F(QuorvelAcquisitionLaunchTest, PixelsTypedIntoTheScanFormatPanelCutTheLinesAndTheSingleTakesTheCut) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "typed-pixels");
     ASSERT_TRUE(program);
@@ -870,14 +870,14 @@ TEST_F(QuorvelAcquisitionLaunchTest, PixelsTypedIntoTheScanFormatPanelLeaveTheLi
         EXPECT_EQ(heading.find(other), std::string::npos) << field << " is headed '" << heading << "'";
     }
     TypeInto(panel, pixels, "256");
-    const std::vector<std::string> typed{"256 * 512", "256", "512"};
+    const std::vector<std::string> typed{"256 * 256", "256", "256"};
     EXPECT_EQ(shown(), typed);
     ClosePanel(panel, "@35263");
     OpenPanel("Scan format...", panel);
     EXPECT_EQ(shown(), typed) << "opened again";
     ClosePanel(panel, "@35263");
     ScanThroughMenu("Single scan", 1);
-    EXPECT_EQ(ImageSizes(1), (std::vector<LONG>{256, 512, 1, 1}));
+    EXPECT_EQ(ImageSizes(1), (std::vector<LONG>{256, 256, 1, 1}));
     EndDecliningToSave(m_driver, *program);
 }
 
