@@ -114,24 +114,28 @@ void CLBitmapDrawer::DrawTransparent(const QImage& bitmap, const RECT& rect, boo
     DrawTransparentScaled(bitmap, x, y, 1.0, key);
 }
 
-void CLBitmapDrawer::DrawTitledBox(const RECT& rect, const std::wstring& title, const LogFont& font,
-                                   COLORREF fill, COLORREF frame) {
+CLBitmapDrawer::TitlePlaces CLBitmapDrawer::DrawTitledBox(const RECT& rect, const std::wstring& title,
+                                                          const LogFont& font, COLORREF fill,
+                                                          COLORREF frame) {
     const LogBrush oldBrush = m_dc.SelectBrush(LogBrush{false, fill});
     const LogPen oldPen = m_dc.SelectPen(LogPen{PS_SOLID, 1, frame});
     m_dc.RoundRect(rect, POINT{5, 5});
+    TitlePlaces places;
     if (!title.empty()) {
         const LogFont oldFont = m_dc.SelectFont(font);
         const SIZE extent = m_dc.GetTextExtent(title);
+        places.gap = RECT{rect.left + 10, rect.top - 5, rect.left + extent.cx + 20, rect.top + 5};
+        places.text = RECT{rect.left + 15, rect.top - 8, rect.left + extent.cx + 15, rect.top + 5};
         m_dc.SelectPen(LogPen{PS_SOLID, 1, fill});
-        m_dc.Rectangle(RECT{rect.left + 10, rect.top - 5, rect.left + extent.cx + 20, rect.top + 5});
+        m_dc.Rectangle(places.gap);
         const COLORREF oldBk = m_dc.SetBkColor(fill);
         const COLORREF oldText = m_dc.SetTextColor(0);
-        m_dc.DrawText(title, RECT{rect.left + 15, rect.top - 8, rect.left + extent.cx + 15, rect.top + 5},
-                      DT_SINGLELINE | DT_VCENTER);
+        m_dc.DrawText(title, places.text, DT_SINGLELINE | DT_VCENTER);
         m_dc.SetTextColor(oldText);
         m_dc.SetBkColor(oldBk);
         m_dc.SelectFont(oldFont);
     }
     m_dc.SelectPen(oldPen);
     m_dc.SelectBrush(oldBrush);
+    return places;
 }

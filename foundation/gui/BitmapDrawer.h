@@ -22,8 +22,14 @@ public:
                     int32_t originY);
     void DrawTransparentScaled(const QImage& bitmap, int32_t x, int32_t y, double scale, COLORREF key);
     void DrawTransparent(const QImage& bitmap, const RECT& rect, bool centre, COLORREF key);
-    void DrawTitledBox(const RECT& rect, const std::wstring& title, const LogFont& font, COLORREF fill,
-                       COLORREF frame);
+    // Where a titled box put its title: the title's text, and the gap in the top edge it stands in; both
+    // empty without a title.
+    struct TitlePlaces {
+        RECT text{};
+        RECT gap{};
+    };
+    TitlePlaces DrawTitledBox(const RECT& rect, const std::wstring& title, const LogFont& font, COLORREF fill,
+                              COLORREF frame);
 
 private:
     CDC& m_dc;

@@ -78,14 +78,9 @@ void CViewFormat::BuildFormatCombo() {
     m_combo->setFont(Fonts().GetFontTahoma13Bold()->GetQFont());
     AddHelpWindow(L"__Combo_Format", m_combo);
 
-    CModelScanner& scanner = ScannerModel();
     CScanFormatArray formats;
-    scanner.GetScanFormats(formats);
-    LONG x = 0;
-    LONG y = 0;
-    scanner.GetScanFormat(x, y);
-    m_lines = y;
-    m_reportedPixels = m_linesMaximum = m_pixels = x;
+    ScannerModel().GetScanFormats(formats);
+    const auto [x, y] = FollowScannerFormat();
     // Without standard formats the pixels' range is the present pixels alone.
     m_pixelsMinimum = m_pixelsMaximum = formats.empty() ? x : formats.back().first;
     int current = -1;
@@ -134,8 +129,6 @@ QLineEdit* CViewFormat::BuildEdit(UINT id, const RECT& offsets, LONG value, bool
 }
 
 void CViewFormat::Refresh() {
-    if (m_lines > m_pixels)
-        m_linesMaximum = m_lines = m_pixels;
     m_pixelsEdit->setText(QString::number(m_pixels));
     m_linesEdit->setText(QString::number(m_lines));
     const QSignalBlocker linesBlock(m_linesSlider);
@@ -163,6 +156,32 @@ LONG CViewFormat::SnapPixels(LONG value) const {
     return value > m_pixels ? (value / step + 1) * step : value / step * step;
 }
 
+std::pair<LONG, LONG> CViewFormat::FollowScannerFormat() {
+    const std::pair<LONG, LONG> held{m_reportedPixels, m_lines};
+    const auto take = [this] {
+        LONG x = 0;
+        LONG y = 0;
+        ScannerModel().GetScanFormat(x, y);
+        m_reportedPixels = m_linesMaximum = m_pixels = x;
+        m_lines = y;
+    };
+    take();
+    // Asked once per format, and taken before the scanner's answer comes back here: a scanner that keeps
+    // its lines all the same would otherwise be asked forever.
+    if (m_lines > m_pixels && std::pair(m_pixels, m_lines) != held && !TheApplication().IsBusy()) {
+        IssueScanSize(m_pixels, m_pixels);
+        take();
+    }
+    return {m_pixels, m_lines};
+}
+
+void CViewFormat::ApplyFormat(LONG x, LONG y) {
+    m_pixels = x;
+    m_lines = std::min(y, x);
+    Refresh();
+    IssueScanSize(m_pixels, m_lines);
+}
+
 void CViewFormat::OnLinesScrolled(int position) {
     m_lines = position;
     m_linesEdit->setText(QString::number(m_lines));
@@ -173,28 +192,15 @@ void CViewFormat::OnPixelsScrolled(int position) {
     const LONG value = SnapPixels(position);
     if (value != position)
         m_pixelsSlider->setValue(value);
-    m_pixels = value;
-    m_pixelsEdit->setText(QString::number(m_pixels));
-    IssueScanSize(m_pixels, m_lines);
+    ApplyFormat(value, m_lines);
 }
 
 void CViewFormat::CommitEdits() {
     if (!IsBuilt())
         return;
-    m_lines = std::max(std::min(ReadInteger(m_linesEdit->text()), m_linesMaximum), kLeastLines);
-    m_linesEdit->setText(QString::number(m_lines));
-    {
-        const QSignalBlocker block(m_linesSlider);
-        m_linesSlider->setValue(m_lines);
-    }
+    const LONG lines = std::max(std::min(ReadInteger(m_linesEdit->text()), m_linesMaximum), kLeastLines);
     const LONG typed = std::clamp(ReadInteger(m_pixelsEdit->text()), m_pixelsMinimum, m_pixelsMaximum);
-    m_pixels = SnapPixels(typed);
-    m_pixelsEdit->setText(QString::number(m_pixels));
-    {
-        const QSignalBlocker block(m_pixelsSlider);
-        m_pixelsSlider->setValue(m_pixels);
-    }
-    IssueScanSize(m_pixels, m_lines);
+    ApplyFormat(SnapPixels(typed), lines);
 }
 
 bool CViewFormat::PreTranslateKey(int key) {
@@ -223,21 +229,14 @@ void CViewFormat::OnFormatChosen() {
         x = ReadInteger(text.left(star));
         y = star < 0 ? 0 : ReadInteger(text.mid(star + 1));
     }
-    m_linesMaximum = m_reportedPixels = m_pixels = x;
-    m_lines = y;
-    Refresh();
-    IssueScanSize(x, y);
+    m_linesMaximum = m_reportedPixels = x;
+    ApplyFormat(x, y);
 }
 
 void CViewFormat::OnImageSize() {
-    CModelScanner& scanner = ScannerModel();
-    LONG x = 0;
-    LONG y = 0;
-    scanner.GetScanFormat(x, y);
-    m_reportedPixels = m_linesMaximum = m_pixels = x;
-    m_lines = y;
+    const auto [x, y] = FollowScannerFormat();
     CScanFormatArray formats;
-    scanner.GetScanFormats(formats);
+    ScannerModel().GetScanFormats(formats);
     SelectOrAppendCustom(*m_combo, int(formats.size()), FormatText(x, y));
     Refresh();
 }
@@ -273,8 +272,8 @@ void CViewFormat::DrawContent(CDC& dc) {
         LONG top;
         LONG bottom;
     } frames[] = {{L"Select standard formats", 15, 60},
-                  {L"Change lines", 75, 130},
-                  {L"Move the slider to set lines", 145, 200}};
+                  {L"Move the slider to set pixels (x)", 75, 130},
+                  {L"Move the slider to set lines (y)", 145, 200}};
     for (const auto& frame : frames)
         DrawGroupBox(dc,
                      RECT{inner.left + 10, inner.top + frame.top, inner.right - 10, inner.top + frame.bottom},

@@ -2,11 +2,14 @@
 // The scan-format panel: the pixels per line and the lines of the next scan, chosen from the scan
 // controller's standard formats or, where the controller allows it, set freely with a slider and an
 // edit each. Every change is a recorded scan-size command; the panel follows the scanner's format and
-// locks the format while the instrument is busy. Lines never exceed the pixels per line.
+// locks the format while the instrument is busy. Lines never exceed the pixels per line: a change that
+// would leave more is cut to the pixels, and the cut format is what the panel applies.
 
 #include "foundation/LSubscriber.h"
 #include "panels/core/PanelView.h"
 #include "platform/classlib/CObject.h"
+
+#include <utility>
 
 class CScrollSlider;
 class QComboBox;
@@ -41,6 +44,11 @@ private:
     CScrollSlider* BuildSlider(UINT id, const RECT& rect, bool free);
     QLineEdit* BuildEdit(UINT id, const RECT& rect, LONG value, bool free);
     void Refresh();
+    // Takes the scanner's format as the panel's. One with more lines than pixels, set elsewhere, is first
+    // cut to the pixels and applied, unless a scan runs; a scanner that keeps its lines is shown as it is.
+    std::pair<LONG, LONG> FollowScannerFormat();
+    // The panel's own change: lines beyond the pixels are cut to them, shown and applied together.
+    void ApplyFormat(LONG x, LONG y);
     void OnLinesScrolled(int position);
     void OnPixelsScrolled(int position);
     void CommitEdits();

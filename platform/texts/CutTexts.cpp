@@ -314,18 +314,24 @@ const QWidget* CoveredBy(const QWidget& widget, const QWidget& window, const QRe
     return nullptr;
 }
 
-// Whether a line of a frame the painter paints runs through the text, given in the painter's coordinates.
+// Whether a line of a frame the painter paints runs through the text, given in the painter's coordinates:
+// the part of the line under the text lies outside every gap the painter leaves in its lines.
 bool OnAFrameLine(const QWidget& painter, const QRect& text) {
-    const auto through = [](int line, int from, int to) { return from <= line && line <= to; };
     const QVariantList frames = painter.property(kPaintedFramesProperty).toList();
+    const QVariantList gaps = painter.property(kPaintedGapsProperty).toList();
+    const auto drawnUnder = [&](const QRect& line) {
+        const QRect under = line.intersected(text);
+        return !under.isEmpty() && std::none_of(gaps.begin(), gaps.end(), [&](const QVariant& gap) {
+            return gap.toRect().contains(under);
+        });
+    };
     return std::any_of(frames.begin(), frames.end(), [&](const QVariant& record) {
         const QRect frame = record.toRect();
-        const bool across = text.top() <= frame.bottom() && frame.top() <= text.bottom();
-        const bool along = text.left() <= frame.right() && frame.left() <= text.right();
-        return (across && (through(frame.left(), text.left(), text.right()) ||
-                           through(frame.right(), text.left(), text.right()))) ||
-               (along && (through(frame.top(), text.top(), text.bottom()) ||
-                          through(frame.bottom(), text.top(), text.bottom())));
+        const QRect lines[] = {QRect(frame.left(), frame.top(), 1, frame.height()),
+                               QRect(frame.right(), frame.top(), 1, frame.height()),
+                               QRect(frame.left(), frame.top(), frame.width(), 1),
+                               QRect(frame.left(), frame.bottom(), frame.width(), 1)};
+        return std::any_of(std::begin(lines), std::end(lines), drawnUnder);
     });
 }
 

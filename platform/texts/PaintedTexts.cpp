@@ -40,16 +40,29 @@ void RecordPaintedTexts(QWidget& widget, const QRect& area, const QList<QPair<QS
     widget.setProperty(kPaintedTextsProperty, records);
 }
 
+namespace {
+
+void RecordOnce(QWidget& widget, const char* property, const QRect& place) {
+    QVariantList places = widget.property(property).toList();
+    if (!places.contains(place)) {
+        places.push_back(place);
+        widget.setProperty(property, places);
+    }
+}
+
+} // namespace
+
 void ForgetPaintedFrames(QWidget& widget) {
     widget.setProperty(kPaintedFramesProperty, QVariant());
+    widget.setProperty(kPaintedGapsProperty, QVariant());
 }
 
 void RecordPaintedFrame(QWidget& widget, const QRect& frame) {
-    QVariantList frames = widget.property(kPaintedFramesProperty).toList();
-    if (!frames.contains(frame)) {
-        frames.push_back(frame);
-        widget.setProperty(kPaintedFramesProperty, frames);
-    }
+    RecordOnce(widget, kPaintedFramesProperty, frame);
+}
+
+void RecordPaintedGap(QWidget& widget, const QRect& gap) {
+    RecordOnce(widget, kPaintedGapsProperty, gap);
 }
 
 void RecordPaintedPictures(QWidget& widget, const QList<QRect>& pictures) {

@@ -32,9 +32,15 @@ void RecordPaintedTexts(QWidget& widget, const QRect& area, const QList<QPair<QS
 // area): a QVariantList of QRect, in its coordinates. The text of a widget inside it that lies on one of
 // their lines is cut by it.
 inline constexpr char kPaintedFramesProperty[] = "paintedFrames";
-// Forgets the frames recorded, for a painter about to paint them all again.
+// Forgets the frames recorded, and the gaps in them, for a painter about to paint them all again.
 void ForgetPaintedFrames(QWidget& widget);
 void RecordPaintedFrame(QWidget& widget, const QRect& frame);
+
+// The property a widget keeps the gaps it leaves in the lines of the frames it paints in (the gap a
+// group's title stands in, in its box's top edge): a QVariantList of QRect, in its coordinates. A frame's
+// line runs through no text there.
+inline constexpr char kPaintedGapsProperty[] = "paintedGaps";
+void RecordPaintedGap(QWidget& widget, const QRect& gap);
 
 // The property a widget keeps the pictures it paints in (a card's picture): a QVariantList of QRect, in
 // its coordinates. A text it paints that meets one of them stands on the picture, where a person cannot

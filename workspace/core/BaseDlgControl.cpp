@@ -301,9 +301,16 @@ void CBaseDlgControl::DrawContentArea(CDC& dc, const RECT& rect, int32_t corner)
 }
 
 void CBaseDlgControl::DrawGroupBox(CDC& dc, const RECT& rect, const CString& title) {
-    CLBitmapDrawer(dc).DrawTitledBox(rect, title.Str(), Fonts().GetFontTahoma10Bold()->GetLogFont(),
-                                     m_look.GetLightBackground(), m_look.GetFrameLine());
+    const CLBitmapDrawer::TitlePlaces places =
+        CLBitmapDrawer(dc).DrawTitledBox(rect, title.Str(), Fonts().GetFontTahoma10Bold()->GetLogFont(),
+                                         m_look.GetLightBackground(), m_look.GetFrameLine());
     platform::RecordPaintedFrame(*this, ToQRect(rect));
+    if (title.IsEmpty())
+        return;
+    // The title stands in a gap of the top edge, no line through it; a new one replaces the one before.
+    const QRect text = ToQRect(places.text);
+    platform::RecordPaintedGap(*this, ToQRect(places.gap));
+    platform::RecordPaintedTexts(*this, text, {{QString::fromStdWString(title.Str()), text}});
 }
 
 void CBaseDlgControl::DrawTransparentBitmap(CDC& dc, const QImage& bitmap, int32_t x, int32_t y, double scale,

@@ -75,10 +75,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -216,7 +220,7 @@ TEST_F(ScanFormatPanelTest, ItOpensFromItsButtonAndThePixelsSnapToTheStepWhileDr
     EXPECT_EQ(macro.front(), L"\tScanner.SetScanSize 520, " + std::to_wstring(y));
     macro.clear();
     Drag(*pixels, {509});
-    EXPECT_EQ(macro.front(), L"\tScanner.SetScanSize 504, " + std::to_wstring(y));
+    EXPECT_EQ(macro.front(), L"\tScanner.SetScanSize 504, 504") << "the lines cut to the pixels";
     EXPECT_EQ(Item<QLineEdit>(*view, CViewFormat::kPixelsEditId)->text(), "504");
 }
 
@@ -229,6 +233,109 @@ TEST_F(ScanFormatPanelTest, TenLinesTypedWithEnterGiveThirtyTwo) {
     QTest::keyClick(lines, Qt::Key_Return);
     EXPECT_EQ(lines->text(), "32");
     EXPECT_EQ(LastMacro(), L"\tScanner.SetScanSize 512, 32");
+}
+
+// Lines beyond the pixels are cut to them, and the cut format is what the scanner gets and what the
+// recorded command says: whether the panel's own change leaves too many lines or the format comes from
+// elsewhere. The list, both fields and the scanner then agree.
+TEST_F(ScanFormatPanelTest, LinesBeyondThePixelsAreCutAndTheCutFormatIsApplied) {
+    auto* view = Open<CViewFormat>(kGuiActionScanSize);
+    ASSERT_NE(view, nullptr);
+    CModelScanner& scanner = *app->GetScanner();
+    const auto typed = [view](UINT id, const char* text) {
+        return [view, id, text] {
+            auto* edit = Item<QLineEdit>(*view, id);
+            edit->setFocus();
+            edit->setText(text);
+            QTest::keyClick(edit, Qt::Key_Return);
+        };
+    };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        LONG x, y;
+    } cases[] = {{"pixels typed", typed(CViewFormat::kPixelsEditId, "256"), 256, 256},
+                 {"pixels dragged",
+                  [view] { Drag(*Item<CScrollSlider>(*view, CViewFormat::kPixelsSliderId), {256}); }, 256,
+                  256},
+                 {"format chosen",
+                  [view] {
+                      auto* combo = Item<QComboBox>(*view, CViewFormat::kComboId);
+                      combo->setCurrentIndex(combo->findText("256 * 256"));
+                      emit combo->activated(combo->currentIndex());
+                  },
+                  256, 256},
+                 {"lines typed", typed(CViewFormat::kLinesEditId, "1024"), 512, 512},
+                 {"set elsewhere", [&scanner] { scanner.SetScanFormat(256, 640); }, 256, 256}};
+    for (const auto& [change, make, x, y] : cases) {
+        scanner.SetScanFormat(512, 512);
+        macro.clear();
+        make();
+        queue->Drain();
+        LONG inForceX = 0;
+        LONG inForceY = 0;
+        scanner.GetScanFormat(inForceX, inForceY);
+        EXPECT_EQ(std::pair(inForceX, inForceY), std::pair(x, y)) << change;
+        // A drag records a line at each scroll step: every one of them is the cut format.
+        const std::wstring applied =
+            L"\tScanner.SetScanSize " + std::to_wstring(x) + L", " + std::to_wstring(y);
+        EXPECT_EQ(macro, std::vector<std::wstring>(std::max<size_t>(macro.size(), 1), applied)) << change;
+        const std::vector<std::string> shown{
+            Item<QComboBox>(*view, CViewFormat::kComboId)->currentText().toStdString(),
+            Item<QLineEdit>(*view, CViewFormat::kPixelsEditId)->text().toStdString(),
+            Item<QLineEdit>(*view, CViewFormat::kLinesEditId)->text().toStdString()};
+        EXPECT_EQ(shown, (std::vector<std::string>{std::to_string(x) + " * " + std::to_string(y),
+                                                   std::to_string(x), std::to_string(y)}))
+            << change;
+    }
+}
+
+// A format with more lines than pixels that the panel may not change is shown as it is, in the list and both
+// fields: one set while a scan runs is not asked to change, and a line scan, which counts its lines in time
+// and keeps them whatever the format asks, is asked for the cut once.
+TEST_F(ScanFormatPanelTest, MoreLinesThanPixelsThatStayAreShownAsTheyAre) {
+    auto* view = Open<CViewFormat>(kGuiActionScanSize);
+    ASSERT_NE(view, nullptr);
+    CModelScanner& scanner = *app->GetScanner();
+    const struct {
+        const char* setting;
+        std::function<void()> make;
+        std::vector<std::wstring> asked;
+    } cases[] = {{"while a scan runs",
+                  [&] {
+                      WhileScanning([&] {
+                          scanner.SetScanFormat(256, 640);
+                          queue->Drain();
+                      });
+                  },
+                  {}},
+                 {"in a line scan",
+                  [&] {
+                      scanner.SetScanMode(L"xt");
+                      queue->Drain();
+                      macro.clear();
+                      scanner.SetScanFormat(256, 256);
+                  },
+                  {L"\tScanner.SetScanSize 256, 256"}}};
+    for (const auto& [setting, make, asked] : cases) {
+        scanner.SetScanFormat(512, 512);
+        queue->Drain();
+        macro.clear();
+        make();
+        queue->Drain();
+        LONG x = 0;
+        LONG y = 0;
+        scanner.GetScanFormat(x, y);
+        ASSERT_GT(y, x) << setting;
+        EXPECT_EQ(macro, asked) << setting;
+        const std::vector<std::string> shown{
+            Item<QComboBox>(*view, CViewFormat::kComboId)->currentText().toStdString(),
+            Item<QLineEdit>(*view, CViewFormat::kPixelsEditId)->text().toStdString(),
+            Item<QLineEdit>(*view, CViewFormat::kLinesEditId)->text().toStdString()};
+        EXPECT_EQ(shown, (std::vector<std::string>{std::to_string(x) + " * " + std::to_string(y),
+                                                   std::to_string(x), std::to_string(y)}))
+            << setting;
+    }
 }
 
 TEST_F(ScanFormatPanelTest, ANonStandardFormatIsOneExtraEntryThatTheNextReplaces) {

@@ -100,18 +100,19 @@ TEST_F(CutTextsTest, ATextOnALineOfAFrameItsParentPaintsIsCut) {
 }
 
 // A text a widget paints on a line of a frame it paints itself (a slot's number over its cap's outline) is
-// cut; inside the frame, clear of its lines, or outside it, it is whole.
+// cut; inside the frame, clear of its lines, outside it, or in a gap it leaves in a line (a group's title
+// in its box's top edge), it is whole.
 TEST_F(CutTextsTest, APaintedTextOnALineOfAFrameItsWidgetPaintsIsCut) {
     QWidget window;
     window.resize(300, 200);
     platform::RecordPaintedFrame(window, QRect(20, 20, 100, 120));
+    platform::RecordPaintedGap(window, QRect(35, 15, 45, 10));
     const struct {
         QRect place;
         bool cut;
-    } cases[] = {{QRect(40, 100, 30, 26), false},
-                 {QRect(40, 130, 30, 26), true},
-                 {QRect(10, 60, 30, 26), true},
-                 {QRect(150, 60, 30, 26), false}};
+    } cases[] = {{QRect(40, 100, 30, 26), false}, {QRect(40, 130, 30, 26), true},
+                 {QRect(10, 60, 30, 26), true},   {QRect(150, 60, 30, 26), false},
+                 {QRect(40, 12, 30, 14), false},  {QRect(70, 12, 30, 14), true}};
     for (const auto& [place, cut] : cases) {
         platform::ForgetPaintedTexts(window);
         platform::RecordPaintedText(window, QStringLiteral("4"), place);

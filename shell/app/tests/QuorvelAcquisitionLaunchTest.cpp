@@ -15,8 +15,11 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -136,6 +139,19 @@ protected:
         ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
         ASSERT_TRUE(m_driver.Type(value));
         ASSERT_TRUE(m_driver.Key({"Return"}));
+    }
+    // The heading the panel painted nearest above the field.
+    std::string HeadingAbove(const std::string& title, const std::string& field) {
+        const std::optional<WidgetPlace> place = m_driver.Place(kPanel, title, field);
+        const std::vector<std::string> painted = m_driver.Painted(kPanel, title).fields;
+        std::string heading;
+        int nearest = -1;
+        for (size_t i = 0; place && i + 4 < painted.size(); i += 5)
+            if (const int top = std::stoi(painted[i + 2]); top < place->whole.y && top > nearest) {
+                nearest = top;
+                heading = painted[i];
+            }
+        return heading;
     }
     // Fills the time series panel's fields as a person does, each left with Tab: Return would apply each
     // field on its own, where the panel's Apply takes them together.
@@ -827,6 +843,41 @@ TEST_F(QuorvelAcquisitionLaunchTest, EscapeClosesThePanelsTheMainWindowWaitsForA
             ClosePanel(panel.title, panel.close);
         }
     }
+    EndDecliningToSave(m_driver, *program);
+}
+
+// The Scan Format panel's upper row sets the pixels per line (x), its lower one the lines (y), each headed
+// so. Fewer pixels typed into the upper field than the lines cut the lines to them: both fields, the
+// format the list shows, the panel opened again and the image a Single then takes agree.
+TEST_F(QuorvelAcquisitionLaunchTest, PixelsTypedIntoTheScanFormatPanelCutTheLinesAndTheSingleTakesTheCut) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "typed-pixels");
+    ASSERT_TRUE(program);
+    const char* panel = "Scan Format";
+    const char *pixels = "@112", *lines = "@111";
+    // The list's entry, then the pixels and the lines fields.
+    const auto shown = [&] {
+        return std::vector<std::string>{m_driver.Text(kPanel, panel, "QComboBox").Field(0),
+                                        m_driver.Text(kPanel, panel, pixels).Field(0),
+                                        m_driver.Text(kPanel, panel, lines).Field(0)};
+    };
+    OpenPanel("Scan format...", panel);
+    ASSERT_EQ(shown(), (std::vector<std::string>{"512 * 512", "512", "512"}));
+    for (const auto& [field, meant, other] :
+         {std::tuple{pixels, "pixels", "lines"}, std::tuple{lines, "lines", "pixels"}}) {
+        const std::string heading = HeadingAbove(panel, field);
+        EXPECT_NE(heading.find(meant), std::string::npos) << field << " is headed '" << heading << "'";
+        EXPECT_EQ(heading.find(other), std::string::npos) << field << " is headed '" << heading << "'";
+    }
+    TypeInto(panel, pixels, "256");
+    const std::vector<std::string> typed{"256 * 256", "256", "256"};
+    EXPECT_EQ(shown(), typed);
+    ClosePanel(panel, "@35263");
+    OpenPanel("Scan format...", panel);
+    EXPECT_EQ(shown(), typed) << "opened again";
+    ClosePanel(panel, "@35263");
+    ScanThroughMenu("Single scan", 1);
+    EXPECT_EQ(ImageSizes(1), (std::vector<LONG>{256, 256, 1, 1}));
     EndDecliningToSave(m_driver, *program);
 }
 
