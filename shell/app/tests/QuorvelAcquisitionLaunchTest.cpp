@@ -630,6 +630,48 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheGreyedSaveAsTipGoesWhenTheSeriesEndsWhil
     EndDecliningToSave(m_driver, *program);
 }
 
+// A new experiment waits for the series that runs: File > New is greyed and, as the tool bar's New, says
+// why where the pointer rests on it; Ctrl+N says it in a box, as Ctrl+S says why saving waits. No
+// experiment comes of any of them.
+TEST_F(QuorvelAcquisitionLaunchTest, FileNewDuringASeriesIsGreyedAndSaysWhyAsCtrlNDoes) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "new-during-series");
+    ASSERT_TRUE(program);
+    // Eight frames, 30 s apart: the series runs through what follows.
+    ASSERT_NO_FATAL_FAILURE(StartAnXytSeries("30", "8"));
+    const std::string waits = "A new experiment waits until the scan or job that runs has ended.";
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QMenuBar:File"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    EXPECT_EQ(m_driver.Enabled("QMenu", "", ":New...").Field(0), "0");
+    ASSERT_TRUE(m_driver.Hover("QMenu", "", ":New..."));
+    EXPECT_EQ(TipShown(m_driver), waits);
+    Picture("QTipLabel", "", "new-tip-during-the-series");
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":New..."));
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+
+    const char* toolBarNew = "#command35021";
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle, toolBarNew).Field(0), "0");
+    // Away first, so that the tip shown is the button's own.
+    ASSERT_TRUE(m_driver.Hover(kMain, kTitle, "QMenuBar"));
+    ASSERT_TRUE(m_driver.Hover(kMain, kTitle, toolBarNew));
+    EXPECT_EQ(TipShown(m_driver), waits);
+
+    ASSERT_TRUE(m_driver.Key({"Ctrl+N"}));
+    EXPECT_EQ(AnswerOwnBox("Quorvel - Information", "OK"), waits) << m_driver.Windows();
+    EXPECT_EQ(ExperimentCount(), 1);
+    // Ctrl+S, whose entry waits too, says so alike.
+    ASSERT_TRUE(m_driver.Key({"Ctrl+S"}));
+    EXPECT_EQ(AnswerOwnBox("Quorvel - Information", "OK"),
+              "Saving waits until the scan or job that runs has ended.");
+    EXPECT_EQ(ScannerState(), eScanSeries) << "the series ended";
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36401"));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }, 20s));
+    EndDecliningToSave(m_driver, *program);
+}
+
 // Every image window of an experiment follows a scan into it, the live scan's as well as a single one;
 // the stack that one of them showed stays in the tree, and a click there brings it back into the active
 // window while the other keeps the scan.
