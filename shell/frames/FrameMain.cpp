@@ -401,7 +401,7 @@ QString WaitsForTheRun(const QString& what) {
     return what + QStringLiteral(" waits until the scan or job that runs has ended.");
 }
 
-// New is greyed only while a scan or job runs: the new experiment would take the scan's window from it.
+// New is greyed for one reason alone: a scan or job runs.
 QString WhyNewIsGreyed() {
     return WaitsForTheRun(QStringLiteral("A new experiment"));
 }
