@@ -391,16 +391,30 @@ bool ScanButtonState(UINT id, bool* checked, bool* enabled) {
     return true;
 }
 
+// Asked of the running application only: the questions below make none.
+CModelApplication* RunningApplication() {
+    return dynamic_cast<CModelApplication*>(CMirellApplicationFace::Get());
+}
+
+// What a command that waits for a running scan or job says about it.
+QString WaitsForTheRun(const QString& what) {
+    return what + QStringLiteral(" waits until the scan or job that runs has ended.");
+}
+
+// New is greyed for one reason alone: a scan or job runs.
+QString WhyNewIsGreyed() {
+    return WaitsForTheRun(QStringLiteral("A new experiment"));
+}
+
 // Why Save and Save As are greyed: they save only an experiment that has changed, an unchanged one being
 // on disk as it stands.
 QString WhySavingIsGreyed() {
-    // Asked of the running application only: the question makes none.
-    auto* application = dynamic_cast<CModelApplication*>(CMirellApplicationFace::Get());
+    CModelApplication* application = RunningApplication();
     CModelDocument* document = application ? application->GetDocumentToSave() : nullptr;
     if (document == nullptr)
         return QStringLiteral("No document is open.");
     if (application->IsBusy())
-        return QStringLiteral("Saving waits until the scan or job that runs has ended.");
+        return WaitsForTheRun(QStringLiteral("Saving"));
     const QString name = QString::fromStdWString(document->GetName().Str());
     if (document->IsEmpty() && document->LeftOutImageCount() > 0)
         return QStringLiteral("%1 holds only images that were left out at opening: its file keeps them as "
@@ -421,6 +435,8 @@ CString WhyGreyed(UINT id, QWidget* button) {
     constexpr UINT kClearRegions = 35065, kSnap = 35067, kHistogram = 35060;
     if (id == CFrameMain::kGuiActionOfSave)
         return CString(WhySavingIsGreyed().toStdWString());
+    if (id == CFrameMain::kGuiActionOfNew)
+        return CString(WhyNewIsGreyed().toStdWString());
     if (const std::unique_ptr<CCmdScan> scan = NewScanCommand(id))
         return ScanCommandStateOf(*scan).whyGreyed;
     const NMHDR context{button, id, 0};
@@ -445,6 +461,17 @@ CString WhyGreyed(UINT id, QWidget* button) {
         return CString();
     return CString(L"Greyed in the gallery, which takes no regions: release Gall. to ") +
            (id == kClearRegions ? L"clear" : L"draw") + L" them";
+}
+
+// A key gives no sign of its own when its action is greyed: one whose action waits for the scan or job
+// that runs says why, as the entry's tip does.
+void SayWhyTheKeyWaits(UINT action) {
+    const CModelApplication* application = RunningApplication();
+    if (application == nullptr || !application->IsBusy())
+        return;
+    const CString why = WhyGreyed(action, nullptr);
+    if (!why.IsEmpty())
+        ShowMessageBox(why.Str(), nullptr, SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
 }
 
 using PagePieces = std::vector<CApp_Application::SPagePart> (CApp_Application::*)() const;
@@ -665,7 +692,7 @@ void CFrameMain::CreateMenus() {
         };
     };
     const auto saving = [&](UINT action) { return sayingWhyGreyed(action, &WhySavingIsGreyed); };
-    AddCommand(*file, "New... \tCtrl+N", kCommandNew);
+    AddCommand(*file, "New... \tCtrl+N", kCommandNew, sayingWhyGreyed(kGuiActionOfNew, &WhyNewIsGreyed));
     AddCommand(*file, "New (Template)...", kCommandNewFromTemplate);
     AddCommand(*file, "Open... \tCtrl+O", kCommandOpen);
     AddCommand(*file, "Open (Template)...", kCommandOpenFromTemplate);
@@ -1050,8 +1077,10 @@ bool CFrameMain::RunGuiActionOf(UINT id) {
             // A key runs its action only while the action offers itself, as its greyed menu entry and
             // button show when it does not; like the button it releases an action that is latched.
             const NMHDR latch{nullptr, action, UINT(kButtonLatched)};
-            if (m_dispatcher == nullptr || !m_dispatcher->IsEnabled(action, &latch))
+            if (m_dispatcher == nullptr || !m_dispatcher->IsEnabled(action, &latch)) {
+                SayWhyTheKeyWaits(action);
                 return true;
+            }
             const NMHDR release{nullptr, action, UINT(kButtonReleased)};
             OnNotify(action, m_dispatcher->IsChecked(action, &latch) ? &release : &latch);
             return true;

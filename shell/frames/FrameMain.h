@@ -83,7 +83,8 @@ public:
     static constexpr UINT kCommandNew = 37127, kCommandOpen = 37126, kCommandSave = 37131,
                           kCommandSaveAs = 37132, kCommandSaveAll = 37133, kCommandPrintPreview = 37027,
                           kCommandExit = 37134;
-    static constexpr UINT kGuiActionOfSave = 35023, kGuiActionOfSaveAs = 35316, kGuiActionOfSaveAll = 35024;
+    static constexpr UINT kGuiActionOfNew = 35021, kGuiActionOfSave = 35023, kGuiActionOfSaveAs = 35316,
+                          kGuiActionOfSaveAll = 35024;
     // The View menu's toggles of the menu view, the tool-bar view and the two status bars, and its image
     // properties.
     static constexpr UINT kCommandMenuView = 37023, kCommandToolBarView = 32779, kCommandStatusBar = 59393,

@@ -571,6 +571,10 @@ void CDocumentTreeCtrl::OnMessage(CLSubscriptive* message) {
             setEnabled(false);
             SubscribeMessages(false, false);
         }
+        // The tree waits for the scan's end, yet marks no image that has left the window in front: a scan
+        // that fails at its start takes its own image and the one shown before out of the window.
+        if (CModelImageViewerFace* viewer = ActiveImageViewer(); viewer && !viewer->GetImage())
+            UpdateActiveImage();
         return;
     }
     if (s_suspended) {
@@ -628,9 +632,11 @@ void CDocumentTreeCtrl::UpdateActiveImage() {
             if (m_activeImage) {
                 SetImageIcon(*m_activeImage, true);
                 setCurrentItem(m_activeImage);
-            } else if (experimentItem && GetExperimentItem(currentItem()) != experimentItem) {
-                // A window that shows no image, a new experiment's, has its experiment marked: the image of
-                // the window in front before would pass for its own.
+            } else if (experimentItem && (GetExperimentItem(currentItem()) != experimentItem ||
+                                          IsImageIcon(IconOf(currentItem())))) {
+                // A window that shows no image, a new experiment's or the one of a scan that failed, has its
+                // experiment marked: the image of the window in front before, or the one it showed before
+                // the scan, would pass for its own.
                 setCurrentItem(experimentItem);
             }
         } else if (old && GetExperimentItem(old)) {

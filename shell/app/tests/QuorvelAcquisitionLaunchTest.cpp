@@ -646,6 +646,48 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheGreyedSaveAsTipGoesWhenTheSeriesEndsWhil
     EndDecliningToSave(m_driver, *program);
 }
 
+// A new experiment waits for the series that runs: File > New is greyed and, as the tool bar's New, says
+// why where the pointer rests on it; Ctrl+N says it in a box, as Ctrl+S says why saving waits. No
+// experiment comes of any of them.
+TEST_F(QuorvelAcquisitionLaunchTest, FileNewDuringASeriesIsGreyedAndSaysWhyAsCtrlNDoes) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "new-during-series");
+    ASSERT_TRUE(program);
+    // Eight frames, 30 s apart: the series runs through what follows.
+    ASSERT_NO_FATAL_FAILURE(StartAnXytSeries("30", "8"));
+    const std::string waits = "A new experiment waits until the scan or job that runs has ended.";
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QMenuBar:File"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    EXPECT_EQ(m_driver.Enabled("QMenu", "", ":New...").Field(0), "0");
+    ASSERT_TRUE(m_driver.Hover("QMenu", "", ":New..."));
+    EXPECT_EQ(TipShown(m_driver), waits);
+    Picture("QTipLabel", "", "new-tip-during-the-series");
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":New..."));
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+
+    const char* toolBarNew = "#command35021";
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle, toolBarNew).Field(0), "0");
+    // Away first, so that the tip shown is the button's own.
+    ASSERT_TRUE(m_driver.Hover(kMain, kTitle, "QMenuBar"));
+    ASSERT_TRUE(m_driver.Hover(kMain, kTitle, toolBarNew));
+    EXPECT_EQ(TipShown(m_driver), waits);
+
+    ASSERT_TRUE(m_driver.Key({"Ctrl+N"}));
+    EXPECT_EQ(AnswerOwnBox("Quorvel - Information", "OK"), waits) << m_driver.Windows();
+    EXPECT_EQ(ExperimentCount(), 1);
+    // Ctrl+S, whose entry waits too, says so alike.
+    ASSERT_TRUE(m_driver.Key({"Ctrl+S"}));
+    EXPECT_EQ(AnswerOwnBox("Quorvel - Information", "OK"),
+              "Saving waits until the scan or job that runs has ended.");
+    EXPECT_EQ(ScannerState(), eScanSeries) << "the series ended";
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36401"));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }, 20s));
+    EndDecliningToSave(m_driver, *program);
+}
+
 // Every image window of an experiment follows a scan into it, the live scan's as well as a single one;
 // the stack that one of them showed stays in the tree, and a click there brings it back into the active
 // window while the other keeps the scan.
@@ -2111,12 +2153,13 @@ class QuorvelStoreGoneLaunchTest : public QuorvelAcquisitionLaunchTest,
 // After a good Single the store's own block folder becomes a plain file while the program runs: a Single,
 // a series of ten frames or Conti pressed then says in an error's box that the store cannot use that
 // folder, why ("Not a directory") and what to do. The main window made smaller under the box lays the image
-// window out anew: it names no image, as it draws none, rather than the scan's new one it cannot draw. OK,
-// pressed while the folder is still a file, brings no second box and leaves the tree as before the press with
-// Single, Series and Conti usable and the window still empty; once the folder is back Single draws a new
-// image, named with the number the failed scan gave back, and File > Save As writes the planes of the good
-// images alone. Each scan has a program of its own: the store makes an image again in the room a given-up one
-// left.
+// window out anew: it names no image, as it draws none, rather than the scan's new one it cannot draw, and
+// the greyed tree selects none either, where it kept the good one. OK, pressed while the folder is still a
+// file, brings no second box and leaves the tree as before the press, with no image selected, Single, Series
+// and Conti usable and the window still empty; once the folder is back Single draws a new image, named with
+// the number the failed scan gave back, which the tree selects, and File > Save As writes the planes of the
+// good images alone. Each scan has a program of its own: the store makes an image again in the room a
+// given-up one left.
 TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesNothingOfIt) {
     PrivateDisplay display("1680x1050x24");
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "scan-store-gone");
@@ -2135,6 +2178,18 @@ TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesN
         return names;
     };
     const auto entries = [&] { return m_driver.Text(kMain, kTitle, kTree).fields; };
+    // The images whose entries the tree shows selected, with those it cannot tell of and why.
+    const auto selectedImages = [&] {
+        std::vector<std::string> selected;
+        for (const std::string& entry : entries()) {
+            if (entry.rfind("Image", 0) != 0)
+                continue;
+            const DriverAnswer shown = m_driver.Checked(kMain, kTitle, kTree + (":" + entry));
+            if (shown.Field(0) != "0")
+                selected.push_back(entry.substr(0, entry.find(' ')) + (shown ? "" : " " + shown.error));
+        }
+        return selected;
+    };
     // The top-level windows besides the main window, by class and title.
     const auto boxes = [&] {
         std::string shown;
@@ -2166,6 +2221,7 @@ TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesN
     const std::string name = GetParam().name;
     ASSERT_NO_FATAL_FAILURE(scanSingle("before-" + name));
     const std::vector<std::string> scanned = entries();
+    ASSERT_EQ(selectedImages(), std::vector<std::string>{"Image001"});
     const fs::path folder = Root() / "blocks" / ("vessamo-" + std::to_string(geteuid()));
     const fs::path aside = folder.string() + ".aside";
     ASSERT_TRUE(fs::is_directory(folder));
@@ -2200,6 +2256,7 @@ TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesN
     ASSERT_TRUE(Eventually([&] { return viewWidth() != widthBefore; }, 10s)) << widthBefore;
     EXPECT_EQ(imageWindowTitle(), kEmptyWindow);
     EXPECT_FALSE(showsAnImage("store-gone-under-the-box-" + name));
+    EXPECT_EQ(Joined(selectedImages()), "") << "the window in front shows none";
     Picture(kMain, kTitle, "store-gone-under-the-box-" + name);
     if (GetParam().okByReturn)
         ASSERT_TRUE(display.PressKeys("Return"));
@@ -2214,6 +2271,7 @@ TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesN
                            << Joined(ShownTexts(m_driver, "QDialog", "Quorvel"));
     EXPECT_EQ(imageWindowTitle(), kEmptyWindow);
     EXPECT_TRUE(Eventually([&] { return greyed().empty(); }, 10s)) << "greyed: " << greyed();
+    EXPECT_EQ(Joined(selectedImages()), "") << "the window in front shows none";
     Picture(kMain, kTitle, "store-gone-after-ok-" + name);
 
     fs::remove(folder);
@@ -2226,6 +2284,8 @@ TEST_P(QuorvelStoreGoneLaunchTest, AScanWhoseImageTheStoreCanNoLongerOpenLeavesN
     EXPECT_TRUE(std::any_of(listedAfter.begin(), listedAfter.end(), [](const std::string& entry) {
         return entry.rfind("Image002", 0) == 0;
     })) << Joined(listedAfter);
+    EXPECT_TRUE(Eventually([&] { return selectedImages() == std::vector<std::string>{"Image002"}; }, 10s))
+        << Joined(selectedImages());
 
     // The experiment saved holds the planes of the images in the tree alone, two channels each.
     const fs::path saved = Root() / "home" / "store-gone";
