@@ -125,7 +125,7 @@ protected:
     void ScanSingle(int number) {
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
         const std::string name = "Image00" + std::to_string(number);
-        ASSERT_TRUE(Eventually([&] { return !TreeEntry(name).empty(); }, 60s)) << name;
+        ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree(name); }, 60s)) << name;
     }
     void TearDown() override {
         // The program ends before its display and its folders go.
