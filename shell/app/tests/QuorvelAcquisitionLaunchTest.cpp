@@ -639,7 +639,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, EveryWindowOfTheExperimentFollowsTheScanAnd
     ASSERT_TRUE(program);
     ScanThroughMenu("Single scan", 1);
     ASSERT_NO_FATAL_FAILURE(StartAStackFromTheSeriesPanel(m_driver));
-    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannedIntoTheTree("Series002"); }, 120s));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Image001"))));
     ASSERT_TRUE(Eventually([&] {
         return WindowTitles() == std::vector<std::string>{"Experiment: Experiment1.xvk  (Image001)"};

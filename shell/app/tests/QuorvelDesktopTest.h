@@ -954,9 +954,10 @@ protected:
                 return entry;
         return {};
     }
-    // The scan that makes the image has ended as a person sees it: the image is listed in the experiment
-    // tree, which lists it from the scan's start on, and the tree is no longer greyed. Until then a large
-    // scan's end may still hold the wait that swallows the mouse's buttons.
+    // The scan or job that makes the image has ended as a person sees it: an entry that starts with the
+    // text is listed in the experiment tree, which lists a scan's image from the scan's start on, and the
+    // tree is no longer greyed. Until then a large scan's end may still hold the wait that swallows the
+    // mouse's buttons.
     bool ScannedIntoTheTree(const std::string& image) {
         return !TreeEntry(image).empty() && m_driver.Enabled(kMain, kTitle, kTree).Field(0) == "1";
     }
