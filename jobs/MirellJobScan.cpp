@@ -188,12 +188,15 @@ bool CMirellJobScan::ScanIntoImage(CNDMultiDimImage* image, platform::ManualRese
         CMirellExperiment& experiment = *GetExperiment();
         CNDImageCollection& collection = *experiment.GetImageCollection();
         bool found = false;
-        for (int32_t i = collection.GetCount() - 1; i >= 0 && !found; --i)
-            if (collection.GetAt(i) == image) {
-                collection.RemoveAt(i);
-                collection.Add(image);
-                found = true;
-            }
+        {
+            const std::lock_guard listChange(CMirellExperiment::ImageListLock());
+            for (int32_t i = collection.GetCount() - 1; i >= 0 && !found; --i)
+                if (collection.GetAt(i) == image) {
+                    collection.RemoveAt(i);
+                    collection.Add(image);
+                    found = true;
+                }
+        }
         if (!found)
             experiment.AddImage(image, 0);
         // The image scanned into is the caller's, whatever becomes of the scan.

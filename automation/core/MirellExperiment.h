@@ -7,6 +7,8 @@
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 
+#include <mutex>
+
 class CNDAImage;
 class CNDImageCollection;
 struct SFileFormat;
@@ -33,6 +35,11 @@ public:
     virtual bool AddImage(CNDAImage* image, LONG unused) = 0;
     virtual void UpdateParentGUI() = 0;
     virtual CString GetPathName() = 0;
+
+    // Held while an experiment's image list changes and while the experiment tree walks the lists: a job
+    // adds its images on its own thread while the tree lists them. A change holds it for itself alone,
+    // never while it publishes or waits, so that neither side waits long for the other.
+    static std::recursive_timed_mutex& ImageListLock();
 
 protected:
     // Drops the work posted to the GUI thread for the experiment (the experiment its target), which

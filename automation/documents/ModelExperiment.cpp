@@ -546,7 +546,10 @@ bool CModelExperiment::RemoveImage(CNDAImage* image, bool force) {
     PublishImageWillBeRemoved(image);
     for (int32_t i = 0; i < m_images.GetCount(); ++i) {
         if (m_images.GetAt(i) == image) {
-            m_images.RemoveAt(i);
+            {
+                const std::lock_guard listChange(ImageListLock());
+                m_images.RemoveAt(i);
+            }
             image->Destroy();
             SetModified(true);
             break;
@@ -617,7 +620,10 @@ bool CModelExperiment::AddImage(CNDAImage* image, LONG /*unused*/) {
                 m_pStoreExperiment->AddChild(data->GetDCObject_Image());
             data->Release();
         }
-        m_images.Add(image);
+        {
+            const std::lock_guard listChange(ImageListLock());
+            m_images.Add(image);
+        }
         ++m_imageCounter;
         SetModified(true);
     }

@@ -22,6 +22,7 @@
 #include "imagemodel/NDImageCollection.h"
 #include "jobs/ModelScanner.h"
 #include "scanning/engine/ScanEngineMessages.h"
+#include "store/base/ThreadLock.h"
 #include "workspace/documents/DocumentIcons.h"
 
 #include "imagemodel/NDDegreeOfFreedom.h"
@@ -47,8 +48,9 @@ namespace {
 
 constexpr uint32_t kMegabyte = 1024 * 1024;
 
-const std::type_info* const kModelMessages[] = {
-    &typeid(TM_APPLOGIC_NewModel), &typeid(TM_APPLOGIC_RemoveModel), &typeid(TM_SCN_IMAGESIZE_REDUCED)};
+const std::type_info* const kMessages[] = {&typeid(TM_APPLOGIC_NewModel), &typeid(TM_APPLOGIC_RemoveModel),
+                                           &typeid(TM_SCN_IMAGESIZE_REDUCED), &typeid(TM_APPLOGIC_UpdateGUI),
+                                           &typeid(TM_DOCUMENT_Image_WILL_BE_REMOVED)};
 
 QString Text(const CString& text) {
     return QString::fromStdWString(text.Str());
@@ -178,10 +180,14 @@ int CDocumentTreeCtrl::GetImageIconKind(CNDAImage* element) {
     const CImageAnalyser analyser(image);
     if (!analyser.IsValidObject())
         return -1;
-    if (const CNDImageDescription* description = image->GetDescription()) {
-        const int32_t kind = description->GetSampleDescription().GetKind();
-        if (kind == NDSampleKind::Rgb || kind == NDSampleKind::Rgba)
-            return kIconColour;
+    {
+        // A stopped series has its description replaced on the scan's thread.
+        const KetraVessamo::CThreadLock lock(image->GetImageLock());
+        if (const CNDImageDescription* description = image->GetDescription()) {
+            const int32_t kind = description->GetSampleDescription().GetKind();
+            if (kind == NDSampleKind::Rgb || kind == NDSampleKind::Rgba)
+                return kIconColour;
+        }
     }
     // The spatial axes in the order the image stores them.
     std::array<uint32_t, 3> spatialSizes{};
@@ -215,9 +221,8 @@ int CDocumentTreeCtrl::GetImageIconKind(CNDAImage* element) {
 
 bool CDocumentTreeCtrl::s_suspended = false;
 
-std::timed_mutex& CDocumentTreeCtrl::SynchronisationLock() {
-    static std::timed_mutex lock;
-    return lock;
+std::recursive_timed_mutex& CDocumentTreeCtrl::SynchronisationLock() {
+    return CMirellExperiment::ImageListLock();
 }
 
 bool CDocumentTreeCtrl::IsSuspended() {
@@ -253,30 +258,14 @@ CDocumentTreeCtrl::CDocumentTreeCtrl() {
     setEditTriggers(QAbstractItemView::EditKeyPressed);
     // A Ctrl+click adds an item to the selection or takes it out.
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    // Decoupled from the start, so that a worker thread's message never touches the widgets.
-    SubscribeMessages(true, true);
+    // Decoupled, so that a worker thread's message never touches the widgets.
+    for (const std::type_info* type : kMessages)
+        Subscribe(*type, kSubscribeDecoupled);
 }
 
 CDocumentTreeCtrl::~CDocumentTreeCtrl() {
-    SubscribeMessages(false, true);
-}
-
-void CDocumentTreeCtrl::SubscribeMessages(bool subscribe, bool withUpdates) {
-    for (const std::type_info* type : kModelMessages) {
-        if (subscribe)
-            Subscribe(*type, kSubscribeDecoupled);
-        else
-            Unsubscribe(*type);
-    }
-    if (!withUpdates)
-        return;
-    for (const std::type_info* type :
-         {&typeid(TM_APPLOGIC_UpdateGUI), &typeid(TM_DOCUMENT_Image_WILL_BE_REMOVED)}) {
-        if (subscribe)
-            Subscribe(*type, kSubscribeDecoupled);
-        else
-            Unsubscribe(*type);
-    }
+    for (const std::type_info* type : kMessages)
+        Unsubscribe(*type);
 }
 
 bool CDocumentTreeCtrl::Create(QWidget* parent, const QRect& rect, UINT id) {
@@ -356,6 +345,7 @@ QTreeWidgetItem* CDocumentTreeCtrl::FindImageItem(const CModelExperiment* experi
 }
 
 void CDocumentTreeCtrl::Rebuild() {
+    const std::lock_guard reading(SynchronisationLock());
     ForgetPressedItems();
     setUpdatesEnabled(false);
     clear();
@@ -405,7 +395,7 @@ void CDocumentTreeCtrl::AddElement(QTreeWidgetItem& parent, CNDAImage& element) 
         return;
     }
     const CNDMultiDimImage* image = element.AsMultiDimImage();
-    const uint64_t bytes = image && image->GetDescription() ? image->GetDescription()->GetDataSize() : 0;
+    const uint64_t bytes = image ? image->GetDataSize() : 0;
     QTreeWidgetItem* item =
         NewItem(parent, element.GetName(), FormatSize(uint32_t(std::min<uint64_t>(bytes, UINT32_MAX))),
                 GetImageIconKind(&element), &element);
@@ -426,9 +416,8 @@ void CDocumentTreeCtrl::UpdateSize(QTreeWidgetItem& experimentItem) {
         QTreeWidgetItem* child = experimentItem.child(i);
         if (!IsImageIcon(IconOf(child)))
             continue;
-        const CNDMultiDimImage* image = DataOf<CNDAImage>(child)->AsMultiDimImage();
-        if (image && image->GetDescription())
-            bytes += image->GetDescription()->GetDataSize();
+        if (const CNDMultiDimImage* image = DataOf<CNDAImage>(child)->AsMultiDimImage())
+            bytes += image->GetDataSize();
     }
     experimentItem.setText(
         0, Text(NameOf(&experimentItem) + FormatSize(uint32_t(std::min<uint64_t>(bytes, UINT32_MAX)))));
@@ -447,14 +436,12 @@ void CDocumentTreeCtrl::SynchronisePass() {
     if (!Root())
         Rebuild();
     CModelExperiments* experiments = OpenExperiments();
-    if (!IsApplicationBusy()) {
-        // A renamed image keeps its item, which would otherwise go for its old name.
-        for (int32_t i = 0; experiments && i < experiments->GetChildCount(); ++i)
-            if (CModelExperiment* experiment = experiments->GetExperiment(i))
-                if (QTreeWidgetItem* item = FindExperimentItem(experiment))
-                    RelabelImages(*experiment, *item);
-        while (RemoveOneStaleItem()) {
-        }
+    // A renamed image keeps its item, which would otherwise go for its old name.
+    for (int32_t i = 0; experiments && i < experiments->GetChildCount(); ++i)
+        if (CModelExperiment* experiment = experiments->GetExperiment(i))
+            if (QTreeWidgetItem* item = FindExperimentItem(experiment))
+                RelabelImages(*experiment, *item);
+    while (RemoveOneStaleItem()) {
     }
     const bool seriesScan = IsSeriesScanning();
     for (int32_t i = 0; experiments && i < experiments->GetChildCount(); ++i) {
@@ -536,8 +523,7 @@ void CDocumentTreeCtrl::RelabelImages(CModelExperiment& experiment, QTreeWidgetI
 }
 
 void CDocumentTreeCtrl::RefreshExperimentLabels() {
-    if (IsApplicationBusy())
-        return;
+    const std::lock_guard reading(SynchronisationLock());
     QTreeWidgetItem* root = Root();
     CModelExperiments* experiments = OpenExperiments();
     for (int32_t e = 0; root && experiments && e < experiments->GetChildCount(); ++e) {
@@ -565,23 +551,22 @@ void CDocumentTreeCtrl::OnMessage(CLSubscriptive* message) {
             m_activeImage = nullptr;
         return;
     }
-    if (IsApplicationBusy()) {
-        if (!s_suspended) {
-            s_suspended = true;
-            setEnabled(false);
-            SubscribeMessages(false, false);
-        }
-        // The tree waits for the scan's end, yet marks no image that has left the window in front: a scan
-        // that fails at its start takes its own image and the one shown before out of the window.
-        if (CModelImageViewerFace* viewer = ActiveImageViewer(); viewer && !viewer->GetImage())
-            UpdateActiveImage();
+    // A job writes the experiments it adds its images to on its own thread: the tree reads them only under
+    // the lock of their image lists, and a message that does not get it leaves its work to the next.
+    std::unique_lock reading(SynchronisationLock(), std::defer_lock);
+    if (!reading.try_lock_for(std::chrono::milliseconds(kSynchroniseTimeoutMilliseconds)))
         return;
-    }
-    if (s_suspended) {
+    // While a scan or job runs the tree is greyed, so that nobody renames, deletes or moves an image of
+    // it, yet it goes on showing what is open: an experiment closed, the scan's image added, the window
+    // in front. The first message after it rebuilds the tree.
+    const bool busy = IsApplicationBusy();
+    if (busy && !s_suspended) {
+        s_suspended = true;
+        setEnabled(false);
+    } else if (!busy && s_suspended) {
         Rebuild();
         s_suspended = false;
         setEnabled(true);
-        SubscribeMessages(true, false);
         // The rebuilt tree marks the image the viewer shows now, the scan's last one.
         UpdateActiveImage();
     }

@@ -2,8 +2,9 @@
 // The tree of the open experiments and their images beside the viewers: one root, an item per
 // experiment labelled with its data size, below it the experiment's collections and images with their
 // sizes and kinds. It follows the experiments through the model messages, synchronising one pass at a
-// time across the process, and shuts itself off while the application is busy. It owns the application
-// manager's "DocumentTreeSel": another writer's text is replaced by the tree's own again.
+// time across the process under the lock of the experiments' image lists, also while a scan runs, during
+// which it is greyed. It owns the application manager's "DocumentTreeSel": another writer's text is
+// replaced by the tree's own again.
 
 #include "foundation/LObserver.h"
 #include "foundation/LSubscriber.h"
@@ -65,7 +66,8 @@ public:
     // The active image's selection text, or an empty text, into the application manager's
     // "DocumentTreeSel".
     void PublishSelection();
-    // A model message runs a synchronisation pass only when the experiments' state stamp moved.
+    // A model message runs a synchronisation pass only when the experiments' state stamp moved; greyed
+    // while the application is busy, the tree keeps following.
     void OnMessage(CLSubscriptive* message) override;
     // A change of "DocumentTreeSel" by another writer publishes the tree's selection again.
     void OnUpdate(const std::vector<uint32_t>& changedIds) override;
@@ -75,7 +77,8 @@ public:
     // -1 for no valid image, else 4 to 9.
     static int GetImageIconKind(CNDAImage* element);
 
-    static std::timed_mutex& SynchronisationLock();
+    // The experiments' image-list lock, which a job holds while it adds its images.
+    static std::recursive_timed_mutex& SynchronisationLock();
     static bool IsSuspended();
 
     QTreeWidgetItem* Root() const { return topLevelItemCount() > 0 ? topLevelItem(0) : nullptr; }
@@ -162,7 +165,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void SubscribeMessages(bool subscribe, bool withUpdates);
     void AddExperiment(CModelExperiment& experiment);
     void AddElement(QTreeWidgetItem& parent, CNDAImage& element);
     void UpdateSize(QTreeWidgetItem& experimentItem);

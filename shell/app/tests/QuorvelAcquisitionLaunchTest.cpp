@@ -697,20 +697,14 @@ TEST_F(QuorvelAcquisitionLaunchTest, EveryWindowOfTheExperimentFollowsTheScanAnd
     ASSERT_TRUE(program);
     ScanThroughMenu("Single scan", 1);
     ASSERT_NO_FATAL_FAILURE(StartAStackFromTheSeriesPanel(m_driver));
-    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanIdle; }, 120s));
-    const auto entry = [&](const std::string& start) {
-        for (const std::string& shown : m_driver.Text(kMain, kTitle, kTree).fields)
-            if (shown.rfind(start, 0) == 0)
-                return shown;
-        return std::string();
-    };
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + entry("Image001"))));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannedIntoTheTree("Series002"); }, 120s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Image001"))));
     ASSERT_TRUE(Eventually([&] {
         return WindowTitles() == std::vector<std::string>{"Experiment: Experiment1.xvk  (Image001)"};
     })) << Joined(WindowTitles());
 
     // The stack in a second window, from its entry in the tree; the first one now bears its number too.
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + entry("Series002")), "right"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Series002")), "right"));
     ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
     ASSERT_TRUE(m_driver.Click("QMenu", "", ":New Window"));
     const auto both = [](const std::string& first, const std::string& second) {
@@ -733,7 +727,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, EveryWindowOfTheExperimentFollowsTheScanAnd
     Picture(kMain, kTitle, "two-windows-follow-the-scan");
 
     // The stack is where it was in the tree; a click on it shows it in the active window again.
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + entry("Series002"))));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Series002"))));
     EXPECT_TRUE(Eventually([&] { return WindowTitles() == both("Image004", "Series002"); }))
         << Joined(WindowTitles());
     Picture(kMain, kTitle, "two-windows-stack-again");
@@ -1090,7 +1084,9 @@ TEST_F(QuorvelAcquisitionLaunchTest, AScanButtonPressedWhileTheTimeSeriesWaitsFo
 
 // While a time series scans into the first experiment, File > Close of the second, brought in front from
 // the Window menu and answered No to its save question, closes it and the series goes on; File > Close of
-// the experiment the series scans into says why it stays, before any save question.
+// the experiment the series scans into says why it stays, before any save question. The experiment tree
+// follows all along: it lists the series from its start, its selection goes with the window in front, and
+// the closed experiment leaves it at once.
 TEST_F(QuorvelAcquisitionLaunchTest,
        FileCloseDuringASeriesClosesAnotherExperimentAndSaysWhyTheScannedOneStays) {
     PrivateDisplay display;
@@ -1100,12 +1096,23 @@ TEST_F(QuorvelAcquisitionLaunchTest,
     // Eight frames, 30 s apart: the series runs through what follows.
     ASSERT_NO_FATAL_FAILURE(StartAnXytSeries("30", "8"));
     const char* series = "#command36401";
+    const auto selected = [&](const std::string& entry) {
+        return m_driver.Checked(kMain, kTitle, kTree + (":" + entry)).Field(0) == "1";
+    };
+    EXPECT_TRUE(Eventually([&] { return !TreeEntry("Series002").empty(); }, 10s))
+        << "the running series is not listed: " << m_driver.Text(kMain, kTitle, kTree);
+    const std::string seriesEntry = TreeEntry("Series002");
+    EXPECT_TRUE(Eventually([&] { return selected(seriesEntry); }, 10s)) << "the series' window is in front";
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment2.xvk  (Image001)"));
+    EXPECT_TRUE(Eventually([&] { return !selected(seriesEntry); }, 10s)) << "the other window is in front";
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
     const std::string asked = AnswerOwnBox("Quorvel - Question", "No");
     EXPECT_NE(asked.find("Experiment2.xvk"), std::string::npos) << asked;
     ASSERT_TRUE(Eventually([&] { return ExperimentCount() == 1; }, 10s)) << "the second experiment stays";
+    EXPECT_TRUE(Eventually([&] { return TreeEntry("Experiment2.xvk").empty(); }, 10s))
+        << "the closed experiment is listed: " << m_driver.Text(kMain, kTitle, kTree);
+    EXPECT_TRUE(Eventually([&] { return selected(seriesEntry); }, 10s)) << "the series' window is in front";
     EXPECT_EQ(ScannerState(), eScanSeries) << "the series ended";
     Picture(kMain, kTitle, "closed-during-series");
 

@@ -87,7 +87,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, ApplyWithTheSheetInFrontKeepsTheResultInT
     ASSERT_NO_FATAL_FAILURE(OpenOperation(kProcessMode, {"Process", "Filter", "Linear Filters", "Blur"}));
     ASSERT_TRUE(ShowsSource("Image001"));
     ASSERT_NO_FATAL_FAILURE(Apply());
-    EXPECT_TRUE(Eventually([&] { return !TreeEntry("Blur_00").empty(); }, 60s))
+    EXPECT_TRUE(Eventually([&] { return ScannedIntoTheTree("Blur_00"); }, 60s))
         << m_driver.Text(kMain, kTitle, kTree) << "\n"
         << m_driver.Windows();
     Picture(kMain, kTitle, "2-applied", topic);
@@ -332,7 +332,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AGammaOfOneLeavesItsChannelAsScannedWhile
     ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QLabel:Channel: 2", 0.5, 0.5, -5));
     Picture(kMain, kTitle, "gamma-set");
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QPushButton:Apply", 0.5, 0.5));
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Gamma_Correction_00").empty(); }, 60s))
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Gamma_Correction_00"); }, 60s))
         << m_driver.Text(kMain, kTitle, kTree);
     Picture(kMain, kTitle, "gamma-applied");
 
@@ -736,7 +736,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AMaximumProjectionOfAStackShowsItsChannel
     ASSERT_TRUE(ShowsSource("Series001"));
     Picture(kMain, kTitle, "projection-opened");
     ASSERT_NO_FATAL_FAILURE(Apply());
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Maximum").empty(); }, 60s))
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Maximum"); }, 60s))
         << m_driver.Text(kMain, kTitle, kTree);
     EXPECT_EQ(TreeEntry("Maximum").rfind("Maximum_00 (", 0), 0u) << TreeEntry("Maximum");
     Picture(kMain, kTitle, "projection-made");
@@ -940,7 +940,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheAverageProjectionAveragesTheSamplesTha
     OpenOperation(kProcessMode, {"Process", "Visualisation", "Projections", "Average Projection"});
     ASSERT_TRUE(ShowsSource("Series001"));
     ASSERT_NO_FATAL_FAILURE(Apply());
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Average").empty(); }, 60s))
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Average"); }, 60s))
         << m_driver.Text(kMain, kTitle, kTree);
     Picture(kMain, kTitle, "average-projection-made");
     const Object root = CreateRoot();
@@ -972,8 +972,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AProjectionOfATimeSeriesSaysItNeedsAZStac
     ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
-    ASSERT_TRUE(
-        Eventually([&] { return !TreeEntry("Series001").empty() && ScannerState() == eScanIdle; }, 60s))
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Series001"); }, 60s))
         << m_driver.Text(kMain, kTitle, kTree);
     OpenOperation(kProcessMode, {"Process", "Visualisation", "Projections", "Maximum Projection"});
     const std::string said =
@@ -1055,7 +1054,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AMaximumProjectionsPropertiesDescribeOneP
     OpenOperation(kProcessMode, {"Process", "Extended Focus", "Maximum Projection"});
     ASSERT_TRUE(ShowsSource("Series001"));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Apply"));
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Maximum").empty(); }, 60s))
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Maximum"); }, 60s))
         << m_driver.Text(kMain, kTitle, kTree);
     const std::string report = PropertiesOf("Maximum", "projection");
     ASSERT_FALSE(report.empty());
@@ -1076,7 +1075,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheHeaderSaysWhyApplyGreyedUnderTheRestin
     ASSERT_TRUE(m_driver.Hover(kMain, kTitle, "QPushButton:Apply"));
     ASSERT_TRUE(Eventually([&] { return header().rfind("Apply ", 0) == 0; }, 10s)) << header();
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Apply"));
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Maximum").empty(); }, 60s))
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Maximum"); }, 60s))
         << m_driver.Text(kMain, kTitle, kTree);
     ASSERT_TRUE(Eventually(
         [&] { return m_driver.Enabled(kMain, kTitle, "QPushButton:Apply").Field(0) == "0"; }, 20s));
@@ -1437,7 +1436,9 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AnOpenedExperimentNamesItsNextScanAfterIt
     ASSERT_NO_FATAL_FAILURE(ChooseFile("Open", container));
     ASSERT_TRUE(Eventually([&] { return !TreeEntry("Image004").empty(); }));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, kTree).fields.size() == 5; }, 60s))
+    ASSERT_TRUE(Eventually(
+        [&] { return m_driver.Text(kMain, kTitle, kTree).fields.size() == 5 && ScannedIntoTheTree("Image"); },
+        60s))
         << m_driver.Text(kMain, kTitle, kTree);
     EXPECT_FALSE(TreeEntry("Image005").empty()) << m_driver.Text(kMain, kTitle, kTree);
     Picture(kMain, kTitle, "gaps-next-scan");
@@ -2518,7 +2519,7 @@ TEST_F(QuorvelFrapTest, TheBleachRegionDrawnWithTheWizardsRectShowsOnTheImageInT
     ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35037"));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35001"));
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Image002").empty(); }, 60s));
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Image002"); }, 60s));
     ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QLabel:Prebleach", 0.5, 0.5, -5));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, kNextStep).Field(0) == "Run"; }, 20s));
@@ -3128,7 +3129,11 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyChartsARegionsMeanForEachFrameO
     ASSERT_NO_FATAL_FAILURE(ExportTheChart(chart, Root() / "physiology.txt", curve));
     ASSERT_EQ(int(curve.size()), frames);
     std::string liveEntry;
-    ASSERT_TRUE(Eventually([&] { return !(liveEntry = TreeEntry("LiveDataMode")).empty(); }, 20s))
+    ASSERT_TRUE(Eventually(
+        [&] {
+            return ScannedIntoTheTree("LiveDataMode") && !(liveEntry = TreeEntry("LiveDataMode")).empty();
+        },
+        20s))
         << m_driver.Text(kMain, kTitle, kTree);
     const int liveFrames = int(std::lround(TreeSizeInKilobytes(liveEntry) / kFrameKilobytes));
     EXPECT_GE(liveFrames, frames) << liveEntry;
@@ -3326,7 +3331,9 @@ TEST_F(QuorvelAnalysisToolsLaunchTest,
 
     // One live image holds every frame the form counted.
     std::vector<std::string> live;
-    ASSERT_TRUE(Eventually([&] { return !(live = TreeEntries("LiveDataMode")).empty(); }, 20s))
+    ASSERT_TRUE(Eventually(
+        [&] { return ScannedIntoTheTree("LiveDataMode") && !(live = TreeEntries("LiveDataMode")).empty(); },
+        20s))
         << m_driver.Text(kMain, kTitle, kTree);
     ASSERT_EQ(live.size(), 1u) << m_driver.Text(kMain, kTitle, kTree);
     const int frames = int(std::lround(TreeSizeInKilobytes(live.front()) / kFrameKilobytes));
@@ -3350,7 +3357,9 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, QuantifyToolsShowThePhysiologyRunsLiveIma
         m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
     ASSERT_NO_FATAL_FAILURE(StopPhysiology());
     std::string live;
-    ASSERT_TRUE(Eventually([&] { return !(live = TreeEntry("LiveDataMode")).empty(); }, 20s))
+    ASSERT_TRUE(Eventually(
+        [&] { return ScannedIntoTheTree("LiveDataMode") && !(live = TreeEntry("LiveDataMode")).empty(); },
+        20s))
         << m_driver.Text(kMain, kTitle, kTree);
     // An annotation sheet, then the live image chosen, then the sheet brought in front of its window.
     ASSERT_TRUE(ChooseMode(m_driver, 0));
@@ -3433,7 +3442,9 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyPageLeftByBackSaysItStoppedTheM
     // Back went back: Forward leads to the page again.
     EXPECT_EQ(m_driver.Enabled(kMain, kTitle, "#command36901").Field(0), "1");
     std::vector<std::string> live;
-    ASSERT_TRUE(Eventually([&] { return !(live = TreeEntries("LiveDataMode")).empty(); }, 20s))
+    ASSERT_TRUE(Eventually(
+        [&] { return ScannedIntoTheTree("LiveDataMode") && !(live = TreeEntries("LiveDataMode")).empty(); },
+        20s))
         << m_driver.Text(kMain, kTitle, kTree);
     EXPECT_EQ(live.size(), 1u) << m_driver.Text(kMain, kTitle, kTree);
     EXPECT_GE(int(std::lround(TreeSizeInKilobytes(live.front()) / kFrameKilobytes)), 2) << live.front();
@@ -3463,7 +3474,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyPageLeftForViewKeepsTheInstrume
               "Leaving the Physiology page has stopped its measurement.  The frames recorded up to then are "
               "kept in its live image.");
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == "View"; }));
-    ASSERT_TRUE(Eventually([&] { return !TreeEntries("LiveDataMode").empty(); }, 20s));
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("LiveDataMode"); }, 20s));
     // The menu's opening comes after the notices that the page's going posted.
     EXPECT_EQ(MenuEntryTicked(m_driver, "Acquire", "Instrument panel"), "1");
     Picture(kMain, kTitle, "2-view", topic);
@@ -4252,7 +4263,8 @@ TEST_P(QuorvelPreparedPhysiologyStopLaunchTest, LeavesThePanelAndSingleShowingTh
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, single));
     // The scan goes into the run's experiment, whose live images took the numbers before it.
     std::vector<std::string> scanned;
-    ASSERT_TRUE(Eventually([&] { return !(scanned = TreeEntries("Image")).empty(); }, 60s))
+    ASSERT_TRUE(Eventually(
+        [&] { return ScannedIntoTheTree("Image") && !(scanned = TreeEntries("Image")).empty(); }, 60s))
         << m_driver.Text(kMain, kTitle, kTree);
     ASSERT_EQ(scanned.size(), 1u) << m_driver.Text(kMain, kTitle, kTree);
     // A frame holds one plane for each detector scanned.

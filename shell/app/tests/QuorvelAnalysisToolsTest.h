@@ -125,7 +125,7 @@ protected:
     void ScanSingle(int number) {
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
         const std::string name = "Image00" + std::to_string(number);
-        ASSERT_TRUE(Eventually([&] { return !TreeEntry(name).empty(); }, 60s)) << name;
+        ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree(name); }, 60s)) << name;
     }
     void TearDown() override {
         // The program ends before its display and its folders go.
@@ -361,7 +361,7 @@ protected:
         EXPECT_TRUE(m_driver.Gone(kPanel, series));
         EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
         EXPECT_TRUE(Eventually(
-            [&] { return TreeEntries("Series").size() > scanned && ScannerState() == eScanIdle; }, 60s))
+            [&] { return TreeEntries("Series").size() > scanned && ScannedIntoTheTree("Series"); }, 60s))
             << m_driver.Text(kMain, kTitle, kTree);
         return shown;
     }
@@ -468,7 +468,7 @@ protected:
     // The generator's Apply makes the PSF from its parameters as they stand.
     void ApplyThePsf(const std::string& step) {
         ASSERT_NO_FATAL_FAILURE(Apply());
-        ASSERT_TRUE(Eventually([&] { return !TreeEntry("Generate_PSF_00").empty(); }, 120s));
+        ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Generate_PSF_00"); }, 120s));
         Picture(kMain, kTitle, step + "-psf-made");
     }
     // Whether the picture's right half, where a tool shows its result, holds a dark field with a lit spot
@@ -512,7 +512,7 @@ protected:
         EXPECT_TRUE(m_driver.Text(kMain, kTitle, "QComboBox:Experiment1.xvk/Generate_PSF_00").ok);
         Picture(kMain, kTitle, step + "-wiener-set-up");
         ASSERT_NO_FATAL_FAILURE(Apply());
-        ASSERT_TRUE(Eventually([&] { return !TreeEntry("Wiener").empty(); }, 120s))
+        ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Wiener"); }, 120s))
             << m_driver.Text(kMain, kTitle, kTree) << m_driver.Windows();
         Picture(kMain, kTitle, step + "-wiener-done");
     }
@@ -528,7 +528,8 @@ protected:
         ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QPushButton:Preview", 0.5, 0.5, -5));
         const size_t made = TreeEntries("Maximum").size();
         ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QPushButton:Apply", 0.5, 0.5));
-        ASSERT_TRUE(Eventually([&] { return TreeEntries("Maximum").size() > made; }, 60s))
+        ASSERT_TRUE(Eventually(
+            [&] { return TreeEntries("Maximum").size() > made && ScannedIntoTheTree("Maximum"); }, 60s))
             << m_driver.Text(kMain, kTitle, kTree);
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
         ASSERT_NO_FATAL_FAILURE(ShowTheImageWindowsStrips());

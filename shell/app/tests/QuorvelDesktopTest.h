@@ -60,6 +60,22 @@ inline void Picture(UiDriverClient& driver, const std::string& windowClass, cons
     KeepLines(name, ShownTexts(driver, windowClass, title));
 }
 
+// The experiment tree's first entry that starts with the text, empty when there is none.
+inline std::string TreeEntry(UiDriverClient& driver, const std::string& start) {
+    for (const std::string& entry : driver.Text(kMain, kTitle, kTree).fields)
+        if (entry.rfind(start, 0) == 0)
+            return entry;
+    return {};
+}
+
+// The scan or job that makes the image has ended as a person sees it: an entry that starts with the
+// text is listed in the experiment tree, which lists a scan's image from the scan's start on, and the
+// tree is no longer greyed. Until then a large scan's end may still hold the wait that swallows the
+// mouse's buttons.
+inline bool ScannedIntoTheTree(UiDriverClient& driver, const std::string& start) {
+    return !TreeEntry(driver, start).empty() && driver.Enabled(kMain, kTitle, kTree).Field(0) == "1";
+}
+
 // The text of the tip the pointer's place shows, once it shows; empty where none comes.
 inline std::string TipShown(UiDriverClient& driver) {
     std::string said;
@@ -947,12 +963,10 @@ protected:
         ASSERT_TRUE(m_driver.Click(kPanel, panel, "@35263"));
         ASSERT_TRUE(m_driver.Gone(kPanel, panel));
     }
-    // The experiment tree's first entry that starts with the text, empty when there is none.
-    std::string TreeEntry(const std::string& start) {
-        for (const std::string& entry : m_driver.Text(kMain, kTitle, kTree).fields)
-            if (entry.rfind(start, 0) == 0)
-                return entry;
-        return {};
+    // The helpers of the same names on the program this test drives.
+    std::string TreeEntry(const std::string& start) { return quorvel_testing::TreeEntry(m_driver, start); }
+    bool ScannedIntoTheTree(const std::string& start) {
+        return quorvel_testing::ScannedIntoTheTree(m_driver, start);
     }
     static std::string Joined(const std::vector<std::string>& texts) {
         std::string joined;

@@ -28,15 +28,6 @@ protected:
     void Picture(const std::string& windowClass, const std::string& title, const std::string& step) {
         quorvel_testing::Picture(m_driver, windowClass, title, "gui-" + step);
     }
-    // The first entry of the window's tree that starts with the text, empty when there is none.
-    std::string TreeEntry(const std::string& windowClass, const std::string& title,
-                          const std::string& start) {
-        const DriverAnswer shown = m_driver.Text(windowClass, title, kTree);
-        for (const std::string& entry : shown.fields)
-            if (entry.rfind(start, 0) == 0)
-                return entry;
-        return {};
-    }
     // Chooses the path in the file dialog with the title as a person does: types it and presses Return.
     // The dialog opens in the folder, where the path is typed.
     void ChooseFile(const std::string& title, const fs::path& folder, const fs::path& path) {
@@ -55,16 +46,13 @@ protected:
         const fs::path saved = scans / "exp1" / "exp1.xvk";
         for (const char* image : images) {
             EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-            EXPECT_TRUE(Eventually(
-                [&] { return !TreeEntry(kMain, kTitle, image).empty() && ScannerState() == eScanIdle; },
-                120s))
-                << image;
+            EXPECT_TRUE(Eventually([&] { return ScannedIntoTheTree(image); }, 120s)) << image;
         }
         EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
         ChooseFile("Save As", Root() / "home", scans / "exp1");
         EXPECT_TRUE(Eventually([&] { return fs::exists(saved); }));
         EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
-        EXPECT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
+        EXPECT_TRUE(Eventually([&] { return TreeEntry("Image001").empty(); }));
         return saved;
     }
     // Two scans saved as "exp1" and closed, the first plane file of the second then cut short; the
@@ -240,9 +228,9 @@ TEST_F(QuorvelGuiLaunchTest, AnExperimentIsMadeScannedSavedClosedAndOpenedAgainT
     Picture(kMain, kTitle, "1-started");
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Experiment1").empty(); }));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Experiment1").empty(); }));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Image001"); }));
     std::vector<std::vector<BYTE>> scanned;
     ASSERT_TRUE(Eventually([&] {
         scanned = ActiveImagePlanes();
@@ -258,18 +246,18 @@ TEST_F(QuorvelGuiLaunchTest, AnExperimentIsMadeScannedSavedClosedAndOpenedAgainT
     ASSERT_TRUE(Eventually([&] { return fs::exists(saved); }));
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
-    ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry("Image001").empty(); }));
     Picture(kMain, kTitle, "4-closed");
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
     // Then in the folder around the experiment's own folder.
     ChooseFile("Open", scans, saved);
     ASSERT_TRUE(Eventually([&] { return ActiveImagePlanes() == scanned; }));
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Image001").empty(); }));
     Picture(kMain, kTitle, "6-opened");
 
     const std::vector<std::string> imageMenu =
-        ContextMenu(kMain, kTitle, TreeEntry(kMain, kTitle, "Image001"), "7-experiment-tree");
+        ContextMenu(kMain, kTitle, TreeEntry("Image001"), "7-experiment-tree");
     EXPECT_EQ(imageMenu, (std::vector<std::string>{"Activate", "New Window", "Delete", "Rename", "Export",
                                                    "Browse Images", "Properties"}));
 
@@ -315,7 +303,7 @@ TEST_F(QuorvelGuiLaunchTest, ContainersWithAChangedByteInADimensionsKindAreRefus
     fs::create_directories(scans);
     const fs::path saved = scans / "first" / "first.xvk";
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Image001"); }));
     std::vector<std::vector<BYTE>> scanned;
     ASSERT_TRUE(Eventually([&] {
         scanned = ActiveImagePlanes();
@@ -354,7 +342,7 @@ TEST_F(QuorvelGuiLaunchTest, ContainersWithAChangedByteInADimensionsKindAreRefus
     // The program goes on with what it held, and the container it came from still opens.
     EXPECT_EQ(ActiveImagePlanes(), scanned);
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
-    ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry("Image001").empty(); }));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
     ASSERT_TRUE(m_driver.Wait("QFileDialog", "Open"));
     ASSERT_TRUE(m_driver.Type(saved.string()));
@@ -394,18 +382,15 @@ TEST_F(QuorvelGuiLaunchTest, AnImageLeftOutForADamagedPlaneStaysInTheSavedExperi
     const fs::path scans = Root() / "home" / "Scans";
     fs::create_directories(scans);
     const fs::path saved = scans / "exp1" / "exp1.xvk";
-    const auto scanned = [&](const std::string& image) {
-        return !TreeEntry(kMain, kTitle, image).empty() && ScannerState() == eScanIdle;
-    };
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([&] { return scanned("Image001"); }, 120s));
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Image001"); }, 120s));
     std::vector<std::vector<BYTE>> first;
     ASSERT_TRUE(Eventually([&] {
         first = ActiveImagePlanes();
         return first.size() == 2 && PatternMismatches(first[0], 512, 512, 0, true) == 0;
     }));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([&] { return scanned("Image002"); }, 120s));
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Image002"); }, 120s));
     std::vector<std::vector<BYTE>> second;
     ASSERT_TRUE(Eventually([&] {
         second = ImagePlanes(L"Image002");
@@ -417,7 +402,7 @@ TEST_F(QuorvelGuiLaunchTest, AnImageLeftOutForADamagedPlaneStaysInTheSavedExperi
                    intact = saved.parent_path() / "exp1_Image002_ch00.tif";
     ASSERT_TRUE(Eventually([&] { return fs::exists(saved) && fs::exists(intact); }));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
-    ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry("Image001").empty(); }));
     const std::string damagedBytes = ReadText(damaged), intactBytes = ReadText(intact);
     fs::resize_file(damaged, 100);
 
@@ -425,8 +410,8 @@ TEST_F(QuorvelGuiLaunchTest, AnImageLeftOutForADamagedPlaneStaysInTheSavedExperi
         saved, "Image002: " + damaged.string() + " could not be read.", "damaged-plane-1-warning"));
 
     // The intact scan is in the tree and on the screen, the damaged one is not.
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
-    EXPECT_TRUE(TreeEntry(kMain, kTitle, "Image002").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Image001").empty(); }));
+    EXPECT_TRUE(TreeEntry("Image002").empty()) << m_driver.Text(kMain, kTitle, kTree);
     EXPECT_TRUE(Eventually([&] { return ActiveImagePlanes() == first; }));
     // Its first channel: the second is drawn otherwise after any opening, damaged file or not.
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "gui-damaged-plane-2-opened",
@@ -435,7 +420,8 @@ TEST_F(QuorvelGuiLaunchTest, AnImageLeftOutForADamagedPlaneStaysInTheSavedExperi
     // A new scan takes a name of its own, and saving it keeps the damaged image in the experiment file
     // and its report, and its files as they were.
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([&] { return scanned("Image003"); }, 120s)) << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Image003"); }, 120s))
+        << m_driver.Text(kMain, kTitle, kTree);
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save"));
     ASSERT_TRUE(Eventually([&] { return fs::exists(saved.parent_path() / "exp1_Image003_ch00.tif"); }));
     ASSERT_TRUE(Eventually([&] {
@@ -450,7 +436,7 @@ TEST_F(QuorvelGuiLaunchTest, AnImageLeftOutForADamagedPlaneStaysInTheSavedExperi
     EXPECT_EQ(ReadText(intact), intactBytes);
     Picture(kMain, kTitle, "damaged-plane-3-saved");
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
-    ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry("Image001").empty(); }));
 
     // Repaired, the file opens with the damaged image whole, without a warning; shown from the tree, its
     // picture is the scan's.
@@ -458,10 +444,9 @@ TEST_F(QuorvelGuiLaunchTest, AnImageLeftOutForADamagedPlaneStaysInTheSavedExperi
     ASSERT_EQ(fs::file_size(damaged), damagedBytes.size());
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
     ChooseFile("Open", scans, saved);
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image003").empty(); }))
-        << m_driver.Windows();
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Image003").empty(); })) << m_driver.Windows();
     EXPECT_FALSE(m_driver.Text("QDialog", "Quorvel - Warning")) << m_driver.Windows();
-    const std::string repaired = TreeEntry(kMain, kTitle, "Image002");
+    const std::string repaired = TreeEntry("Image002");
     ASSERT_FALSE(repaired.empty()) << m_driver.Text(kMain, kTitle, kTree);
     // The tree lists the images in their order, the repaired one at its place.
     std::vector<std::string> order;
@@ -500,7 +485,7 @@ TEST_F(QuorvelGuiLaunchTest, TheWarningOfAnOpeningToldAMissingPlaneFileFromAnUnr
         saved,
         "Image002: " + gone.string() + " is missing. Image003: " + damaged.string() + " could not be read.",
         "missing-plane-warning"));
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Image001").empty(); }));
     ASSERT_EQ(CloseActiveExperiment(), S_OK);
     program->Terminate();
     EXPECT_EQ(program->ExitCode(), 0);
@@ -555,7 +540,7 @@ TEST_F(QuorvelGuiLaunchTest, AnExperimentWithEveryPlaneFileOfItsScansGoneOpensAn
             }
         ASSERT_NO_FATAL_FAILURE(ExpectTheOpeningToLeaveOut(
             saved, goneLines(saved, c.gone), std::string("all-planes-gone-") + c.name + "-warning"));
-        ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "exp1").empty(); }))
+        ASSERT_TRUE(Eventually([&] { return !TreeEntry("exp1").empty(); }))
             << m_driver.Text(kMain, kTitle, kTree);
         EXPECT_TRUE(Eventually([&] { return imagesInTheTree() == c.shown; }))
             << m_driver.Text(kMain, kTitle, kTree);
@@ -580,9 +565,7 @@ TEST_F(QuorvelGuiLaunchTest, AnExperimentWithEveryPlaneFileOfItsScansGoneOpensAn
         // With a new scan, which Save As waits for, saved as another experiment, which lists every scan and
         // names the files of those left out.
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-        ASSERT_TRUE(Eventually(
-            [&] { return !TreeEntry(kMain, kTitle, "Image003").empty() && ScannerState() == eScanIdle; },
-            120s))
+        ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Image003"); }, 120s))
             << m_driver.Text(kMain, kTitle, kTree);
         const fs::path copy = saved.parent_path().parent_path() / c.name / (std::string(c.name) + ".xvk");
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
@@ -595,13 +578,13 @@ TEST_F(QuorvelGuiLaunchTest, AnExperimentWithEveryPlaneFileOfItsScansGoneOpensAn
             listed.push_back(Narrow(description->GetName().Str()));
         EXPECT_EQ(listed, (std::vector<std::string>{"Image001", "Image002", "Image003"}));
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
-        ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, c.name).empty(); }));
+        ASSERT_TRUE(Eventually([&] { return TreeEntry(c.name).empty(); }));
         ASSERT_NO_FATAL_FAILURE(ExpectTheOpeningToLeaveOut(
             copy, goneLines(copy, c.gone), std::string("all-planes-gone-") + c.name + "-copy"));
         EXPECT_TRUE(Eventually([&] { return imagesInTheTree() == withTheNewScan(c.shown); }))
             << m_driver.Text(kMain, kTitle, kTree);
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
-        ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, c.name).empty(); }));
+        ASSERT_TRUE(Eventually([&] { return TreeEntry(c.name).empty(); }));
 
         // Put back, the files open whole again, without a warning.
         for (const auto& [file, bytes] : kept)
@@ -637,11 +620,11 @@ TEST_F(QuorvelGuiLaunchTest, ARenamedExperimentOpensWithItsScansOrNamesTheFilesG
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
     ChooseFile("Open", folder.parent_path(), renamed);
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image002").empty(); }))
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Image002").empty(); }))
         << m_driver.Windows() << m_driver.Text(kMain, kTitle, kTree);
     EXPECT_FALSE(m_driver.Text("QDialog", "Quorvel - Warning")) << m_driver.Windows();
-    EXPECT_FALSE(TreeEntry(kMain, kTitle, "renamed.xvk").empty()) << m_driver.Text(kMain, kTitle, kTree);
-    EXPECT_TRUE(TreeEntry(kMain, kTitle, "exp1").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    EXPECT_FALSE(TreeEntry("renamed.xvk").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    EXPECT_TRUE(TreeEntry("exp1").empty()) << m_driver.Text(kMain, kTitle, kTree);
     const std::vector<std::vector<BYTE>> first = ImagePlanes(L"Image001");
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(PatternMismatches(first[0], 512, 512, 0, true), 0u) << "the scan read from its files";
@@ -651,7 +634,7 @@ TEST_F(QuorvelGuiLaunchTest, ARenamedExperimentOpensWithItsScansOrNamesTheFilesG
         "renamed.xvk is unchanged since it was last saved: Save and Save As are offered once it changes.");
     Picture("QTipLabel", "", "renamed-2-why-greyed");
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
-    ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry("Image001").empty(); }));
 
     std::string gone;
     for (const std::string image : {"Image001", "Image002"}) {
@@ -661,9 +644,9 @@ TEST_F(QuorvelGuiLaunchTest, ARenamedExperimentOpensWithItsScansOrNamesTheFilesG
                 planeFile(image, 1).string() + " are missing.";
     }
     ASSERT_NO_FATAL_FAILURE(ExpectTheOpeningToLeaveOut(renamed, gone, "renamed-3-gone-warning", folder));
-    EXPECT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "renamed.xvk").empty(); }))
+    EXPECT_TRUE(Eventually([&] { return !TreeEntry("renamed.xvk").empty(); }))
         << m_driver.Text(kMain, kTitle, kTree);
-    EXPECT_TRUE(TreeEntry(kMain, kTitle, "Image00").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    EXPECT_TRUE(TreeEntry("Image00").empty()) << m_driver.Text(kMain, kTitle, kTree);
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
     program->Terminate();
     EXPECT_EQ(program->ExitCode(), 0);
@@ -680,9 +663,6 @@ TEST_F(QuorvelGuiLaunchTest, AnImageWithAPlaneFileGoneSavedOverAClosedExperiment
     const fs::path scans = Root() / "home" / "Scans";
     fs::create_directories(scans);
     const fs::path replaced = scans / "other" / "other.xvk", saved = scans / "exp1" / "exp1.xvk";
-    const auto scanned = [&](const std::string& image) {
-        return !TreeEntry(kMain, kTitle, image).empty() && ScannerState() == eScanIdle;
-    };
     const auto type = [&](const std::string& title, const fs::path& path) {
         ASSERT_TRUE(m_driver.Wait("QFileDialog", title)) << title;
         ASSERT_TRUE(m_driver.Type(path.string()));
@@ -703,7 +683,7 @@ TEST_F(QuorvelGuiLaunchTest, AnImageWithAPlaneFileGoneSavedOverAClosedExperiment
         })) << told;
         ASSERT_TRUE(m_driver.Click("QDialog", warning, "QPushButton:OK"));
         ASSERT_TRUE(m_driver.Gone("QDialog", warning));
-        ASSERT_TRUE(Eventually([&] { return scanned("Image001"); }));
+        ASSERT_TRUE(Eventually([&] { return !TreeEntry("Image001").empty(); }));
     };
     // Two scans saved as each experiment, which is closed then.
     for (const fs::path& file : {replaced, saved}) {
@@ -712,7 +692,7 @@ TEST_F(QuorvelGuiLaunchTest, AnImageWithAPlaneFileGoneSavedOverAClosedExperiment
         ASSERT_TRUE(Eventually([&] { return ImageCount() == 0; }));
         for (const char* image : {"Image001", "Image002"}) {
             ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-            ASSERT_TRUE(Eventually([&] { return scanned(image); }, 120s)) << image;
+            ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree(image); }, 120s)) << image;
         }
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
         type("Save As", file.parent_path());
@@ -720,13 +700,14 @@ TEST_F(QuorvelGuiLaunchTest, AnImageWithAPlaneFileGoneSavedOverAClosedExperiment
         ASSERT_TRUE(Eventually(
             [&] { return fs::exists(file.parent_path() / (file.stem().string() + "_Image002_ch01.tif")); }));
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
-        ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
+        ASSERT_TRUE(Eventually([&] { return TreeEntry("Image001").empty(); }));
     }
     fs::remove(saved.parent_path() / "exp1_Image002_ch01.tif");
     ASSERT_NO_FATAL_FAILURE(open(saved, "gone-plane-1-opened"));
     // A new scan, which Save As waits for.
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([&] { return scanned("Image003"); }, 120s)) << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Image003"); }, 120s))
+        << m_driver.Text(kMain, kTitle, kTree);
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
     type("Save As", replaced);
@@ -747,9 +728,9 @@ TEST_F(QuorvelGuiLaunchTest, AnImageWithAPlaneFileGoneSavedOverAClosedExperiment
     }));
     EXPECT_FALSE(fs::exists(folder / "other_Image002_ch01.tif"));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
-    ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry("Image001").empty(); }));
     ASSERT_NO_FATAL_FAILURE(open(replaced, "gone-plane-2-saved-over"));
-    EXPECT_TRUE(TreeEntry(kMain, kTitle, "Image002").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    EXPECT_TRUE(TreeEntry("Image002").empty()) << m_driver.Text(kMain, kTitle, kTree);
     ASSERT_EQ(CloseActiveExperiment(), S_OK);
     program->Terminate();
     EXPECT_EQ(program->ExitCode(), 0);
@@ -765,8 +746,7 @@ TEST_F(QuorvelGuiLaunchTest, AFailedSaveAsKeepsTheExperimentsNameAndSaysThatNoth
     const fs::path saved = Root() / "home" / "Scans" / "exp1" / "exp1.xvk";
     fs::create_directories(saved.string() + ".partial");
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually(
-        [&] { return !TreeEntry(kMain, kTitle, "Image001").empty() && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Image001"); }, 120s));
     // The experiment's name as its entry below "Experiments" and its image window's title give it, without
     // the size or the image after it.
     const auto experimentNames = [&] {
@@ -808,8 +788,7 @@ TEST_F(QuorvelGuiLaunchTest, AFailedSaveAsKeepsTheExperimentsNameAndSaysThatNoth
 
     // The next scan brings the tree and the title up to date.
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually(
-        [&] { return !TreeEntry(kMain, kTitle, "Image002").empty() && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Image002"); }, 120s));
     EXPECT_EQ(experimentNames(), names) << m_driver.Text(kMain, kTitle, kTree);
     ASSERT_EQ(CloseActiveExperiment(), S_OK);
     program->Terminate();
@@ -826,9 +805,8 @@ TEST_F(QuorvelGuiLaunchTest, AFailedSaveAsSaysWhyAndLeavesNeitherItsFolderNorIts
     const fs::path chosen = Root() / "home" / "Scans";
     fs::create_directories(chosen);
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually(
-        [&] { return !TreeEntry(kMain, kTitle, "Image001").empty() && ScannerState() == eScanIdle; }, 120s));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry(kMain, kTitle, "Image001")), "right"));
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Image001"); }, 120s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Image001")), "right"));
     ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
     ASSERT_TRUE(m_driver.Click("QMenu", "", ":Delete"));
     const char* question = "Quorvel - Question";
@@ -938,7 +916,7 @@ TEST_F(QuorvelGuiLaunchTest, TheShortcutsWorkAfterAModalWindowClosesOnADisplayWi
     ASSERT_TRUE(program);
     // A scan changes the experiment, so that File > Exit asks whether to keep it.
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Image001"); }));
     for (const Modal& modal : modals) {
         SCOPED_TRACE(std::string(modal.menu) + " " + modal.title);
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, modal.menu));
@@ -984,7 +962,7 @@ TEST_F(QuorvelGuiLaunchTest, TheMainToolBarsButtonsComeUpOnceTheDialogTheyOpened
     ASSERT_TRUE(program);
     // An image to save and to print.
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Image001"); }));
     for (const Case& tried : cases) {
         SCOPED_TRACE(tried.title);
         const std::string name = std::string("gui-bar-button-") + tried.button;
@@ -1046,7 +1024,7 @@ TEST_F(QuorvelGuiLaunchTest, TheToolBarsOpenIsNotLitOnceTheWarningOfItsOpeningIs
     ASSERT_TRUE(m_driver.Wait("QDialog", warning, 30s)) << m_driver.Windows();
     ASSERT_TRUE(ClickWithThePointer(display, "QDialog", warning, "QPushButton:OK"));
     ASSERT_TRUE(m_driver.Gone("QDialog", warning));
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Image001").empty(); }));
     EXPECT_TRUE(ShowsAgain(open, before, "gui-open-warned-after"));
     EndDecliningToSave(m_driver, *program);
 }
@@ -1068,7 +1046,7 @@ TEST_F(QuorvelGuiLaunchTest, SpaceOnTheKeyboardPressesTheOKOfTheWarningOfADamage
         << "the focus is on '" << display.FocusedWindowTitle() << "'";
     ASSERT_TRUE(display.PressKeys("space")) << "xdotool presses the keys (scripts/bootstrap installs it)";
     ASSERT_TRUE(m_driver.Gone("QDialog", warning, 10s)) << m_driver.Windows();
-    EXPECT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    EXPECT_TRUE(Eventually([&] { return !TreeEntry("Image001").empty(); }));
     EndDecliningToSave(m_driver, *program);
 }
 
@@ -1158,7 +1136,9 @@ TEST_F(QuorvelGuiLaunchTest, TheTreeStaysAsItWasWhenTheMainWindowIsActiveAgain) 
     const auto scan = [&](const std::vector<std::string>& tree) {
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
         ASSERT_TRUE(Eventually(
-            [&] { return ScannerState() == eScanIdle && m_driver.Text(kMain, kTitle, kTree).fields == tree; },
+            [&] {
+                return m_driver.Text(kMain, kTitle, kTree).fields == tree && ScannedIntoTheTree(tree.back());
+            },
             120s))
             << m_driver.Text(kMain, kTitle, kTree);
     };

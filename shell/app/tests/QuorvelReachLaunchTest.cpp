@@ -467,11 +467,7 @@ protected:
         quorvel_testing::Picture(m_driver, windowClass, title, name);
     }
     std::vector<std::string> TreeEntries() { return m_driver.Text(kMain, kTitle, kTree).fields; }
-    bool TreeHas(const std::string& start) {
-        const std::vector<std::string> entries = TreeEntries();
-        return std::any_of(entries.begin(), entries.end(),
-                           [&](const std::string& entry) { return entry.rfind(start, 0) == 0; });
-    }
+    bool TreeHas(const std::string& start) { return !TreeEntry(m_driver, start).empty(); }
     bool Shown(const std::string& windowClass, const std::string& title) {
         return bool(m_driver.Wait(windowClass, title, 0ms));
     }
@@ -786,7 +782,7 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
     ASSERT_TRUE(Eventually([&] { return TreeHas("Experiment1"); }));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([&] { return TreeHas("Image001"); }));
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree(m_driver, "Image001"); }));
     // The image window comes with the shipped template's strips; it fills the document area, as a
     // person makes it do to reach every button of its strips.
     ASSERT_TRUE(Eventually([&] { return OnBar(35038) && OnBar(35062); }));
@@ -1232,7 +1228,7 @@ TEST_F(QuorvelReachLaunchTest,
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
     ASSERT_TRUE(Eventually([&] { return TreeHas("Experiment1"); }));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([&] { return TreeHas("Image001"); }));
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree(m_driver, "Image001"); }));
 
     // The image window's layout, kept as a template from the Settings sheet's Viewer Templates page.
     const char* settings = "Settings";

@@ -221,13 +221,6 @@ protected:
         ASSERT_TRUE(m_driver.Click("QWidget", kScaleBar, "@2402"));
         ASSERT_TRUE(m_driver.Gone("QWidget", kScaleBar, 20s));
     }
-    // The overview's entry whose text begins so (an image's name, its size after it); empty without one.
-    std::string TreeEntry(const std::string& start) {
-        for (const std::string& entry : m_driver.Text(kMain, kTitle, "QTreeWidget").fields)
-            if (entry.rfind(start, 0) == 0)
-                return entry;
-        return {};
-    }
     // Whether an annotation sheet shows in the document area.
     bool SheetShown() {
         return Eventually([&] { return m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s);
@@ -759,16 +752,11 @@ TEST_F(QuorvelRoiLaunchTest, ARegionStaysWithItsImageWhenTheWindowShowsAnotherOn
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
     ASSERT_TRUE(program);
-    const auto scanned = [&](const std::string& image) {
-        const Object root = CreateRoot();
-        const Object scanner = root.get() != nullptr ? root[u"Scanner"] : Object(nullptr);
-        return scanner.get() != nullptr && ScanState(scanner.get()) == eScanIdle && !TreeEntry(image).empty();
-    };
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([&] { return scanned("Image001"); }, 60s))
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Image001"); }, 60s))
         << m_driver.Text(kMain, kTitle, "QTreeWidget");
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
-    ASSERT_TRUE(Eventually([&] { return scanned("Image002"); }, 60s))
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Image002"); }, 60s))
         << m_driver.Text(kMain, kTitle, "QTreeWidget");
     ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
     Press(kRectangle);
@@ -791,13 +779,10 @@ TEST_F(QuorvelRoiLaunchTest, TheHistogramTableNamesTheRegionOrTheWholeFrameOfThe
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
     ASSERT_TRUE(program);
-    const auto scanned = [&](const std::string& image) {
-        return ImageCount() >= 1 && ScannerState() == eScanIdle && !TreeEntry(image).empty();
-    };
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([&] { return scanned("Image001"); }, 60s));
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Image001"); }, 60s));
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
-    ASSERT_TRUE(Eventually([&] { return scanned("Image002"); }, 60s));
+    ASSERT_TRUE(Eventually([&] { return ScannedIntoTheTree("Image002"); }, 60s));
     ASSERT_NO_FATAL_FAILURE(PressHistOverTheWholeImage());
     Press(kRectangle);
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.3, 0.3, 0.6, 0.6));

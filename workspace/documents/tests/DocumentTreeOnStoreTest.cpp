@@ -6,6 +6,7 @@
 #include "foundation/LPublisher.h"
 #include "foundation/gui/WindowMessage.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
+#include "imagemodel/NDImageCollection.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/QtTestApp.h"
 #include "scanning/engine/ScanEngineMessages.h"
@@ -215,6 +216,22 @@ TEST_F(DocumentTreeOnStoreTest, APassWaitingLongerThanASecondForTheLockIsSkipped
     EXPECT_TRUE(Children(tree.FindExperimentItem(second)).empty());
     tree.Synchronise();
     EXPECT_EQ(Children(tree.FindExperimentItem(second)).size(), 1u);
+}
+
+// A job adds its images on its own thread while the tree lists them: the addition waits for the tree's
+// reading of the lists.
+TEST_F(DocumentTreeOnStoreTest, AnImageAJobAddsWaitsWhileTheTreeReadsTheLists) {
+    std::unique_ptr<CNDMultiDimImage> image = MakeImage(L"Late", {{NDKind::X, 16}, {NDKind::Y, 16}}, 1, {});
+    std::future<bool> added;
+    {
+        const std::lock_guard reading(Tree::SynchronisationLock());
+        added = std::async(std::launch::async, [&] { return second->AddImage(image.get(), 0); });
+        EXPECT_EQ(added.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+        EXPECT_EQ(second->GetImageCollection()->GetCount(), 0);
+    }
+    EXPECT_TRUE(added.get());
+    image.release();
+    EXPECT_EQ(second->GetImageCollection()->GetCount(), 1);
 }
 
 TEST_F(DocumentTreeOnStoreTest, ASavedUnchangedExperimentShowsTheSavedIconAndAChangeTurnsItBack) {
