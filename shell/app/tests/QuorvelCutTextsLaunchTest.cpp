@@ -2399,10 +2399,23 @@ std::vector<LabelLine> LabelLinesOf(UiDriverClient& driver, const std::string& b
     return ordered;
 }
 
+// Scrolls the page that the widget lies on down a notch of the wheel at a time, as a person does, until the
+// button is wholly in sight, as a bar below the page's room comes; false if it does not come.
+bool ScrollThePageTo(UiDriverClient& driver, const std::string& pageWidget, const std::string& button) {
+    const auto inSight = [&] {
+        const std::optional<WidgetPlace> place = driver.Place(kMain, kTitle, button);
+        return place && place->WhollyInSight();
+    };
+    for (int notches = 0; !inSight() && notches < 20; ++notches)
+        if (!driver.Wheel(kMain, kTitle, pageWidget, 0.5, 0.5, -1))
+            return false;
+    return inSight();
+}
+
 // The wizard pages' averaging and Panning buttons label themselves whole in the font of IPS beside them, on
 // two lines where one does not hold the label, at both sizes: a label written smaller than its neighbours'
-// is as hard to read as a cut one. The physiology page's Panning stands on its bar's second row, below
-// sight at the first size.
+// is as hard to read as a cut one. The physiology page's bar stands below sight at the first size, where
+// the person scrolls down to it.
 TEST_F(QuorvelCutTextsLaunchTest,
        TheWizardPagesAveragingAndPanningButtonsLabelThemselvesInTheirNeighboursFont) {
     using Label = std::pair<const char*, const char*>;
@@ -2431,6 +2444,7 @@ TEST_F(QuorvelCutTextsLaunchTest,
             } else if (m_driver.Text(kMain, kTitle, "#WorkflowBar").ok) {
                 ASSERT_TRUE(CloseTheWorkflowBar(m_driver));
             }
+            ASSERT_TRUE(ScrollThePageTo(m_driver, page.ownWidget, "#command35007"));
             std::vector<LabelLine> ips;
             ASSERT_TRUE(
                 Eventually([&] { return (ips = LabelLinesOf(m_driver, "#command35007")).size() == 1; }, 30s))
