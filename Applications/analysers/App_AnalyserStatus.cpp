@@ -3,6 +3,7 @@
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/framework/App_ButtonContainers.h"
 #include "foundation/LChangeManager.h"
+#include "workspace/core/ButtonPool.h"
 #include "workspace/core/DescriptorControl.h"
 
 namespace {
@@ -34,9 +35,10 @@ CApp_Button_Container_List* CreateContinuousScanBar(QWidget& window, CApp_HelpTi
     if (probe.IsKnownToButtonPool())
         bar->AddCommandButton(kContinuousScan, L"_BUTTON_Conti", CApp_Button_Container_List::eSameRow);
     else
-        bar->AddItem(
-            CApp_Button_Container::MakeStandardButton(kContinuousScan, kButtonSize, L"Conti", 0, false),
-            L"_BUTTON_Conti", CApp_Button_Container_List::eSameRow);
+        bar->AddItem(CApp_Button_Container::MakeStandardButton(kContinuousScan, kButtonSize, L"Conti",
+                                                               CButtonPool::PictureOf(kContinuousScan),
+                                                               false),
+                     L"_BUTTON_Conti", CApp_Button_Container_List::eSameRow);
     bar->show();
     return bar;
 }

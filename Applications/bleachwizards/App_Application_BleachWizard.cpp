@@ -24,6 +24,7 @@
 #include "panels/ips/IPSLaserControlView.h"
 #include "platform/DialogHook.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
+#include "workspace/core/ButtonPool.h"
 #include "workspace/core/DescriptorControl.h"
 #include "workspace/core/DualMonitorPositioning.h"
 #include "workspace/core/MessageBox.h"
@@ -216,7 +217,8 @@ void CApp_Application_BleachWizard::AddBarButton(CApp_Button_Container_List& bar
         bar.AddCommandButton(button.commandId, button.helpKey, mode);
     else
         bar.AddItem(CApp_Button_Container::MakeStandardButton(
-                        button.commandId, kButtonSize, button.caption, 0,
+                        button.commandId, kButtonSize, button.caption,
+                        CButtonPool::PictureOf(button.commandId),
                         CApp_Button_Container::LatchesOnItsButton(button.commandId)),
                     button.helpKey, mode);
 }

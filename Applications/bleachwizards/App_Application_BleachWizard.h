@@ -94,7 +94,8 @@ public:
     // The image window's region buttons: what they draw goes into its bleach set, which the bleach step
     // takes at Run.
     static std::span<const SBarButton> RegionButtons();
-    // Adds the button to the bar: the pool's button for a command the pool knows, else one made here.
+    // Adds the button to the bar: the pool's button for a command the pool knows, else one made here with
+    // the command's picture.
     static void AddBarButton(CApp_Button_Container_List& bar, const SBarButton& button);
 
     explicit CApp_Application_BleachWizard(const SApplicationDescription& description);

@@ -37,21 +37,44 @@ bool CApp_Button_Container::LatchesOnItsButton(UINT commandId) {
     return commandId == kInstrumentPanel || commandId == kZoomIn;
 }
 
-LONG CApp_Button_Container::WidthForItsWords(const CDescriptorControl& button, LONG width) {
-    // The room a word keeps on either side to the button's edges: the inset of a caption anchored at the
-    // button's lower right corner.
-    constexpr LONG kWordMargin = 2;
+namespace {
+
+// The room a caption keeps on either side to the button's edges: its inset, anchored at the button's
+// lower right corner.
+constexpr LONG kCaptionMargin = 2;
+
+// The text's extent in the button's font.
+SIZE ExtentOnTheButton(const CDescriptorControl& button, const std::wstring& text) {
     QImage probe(1, 1, QImage::Format_RGB32);
     CDC measure(probe);
     if (const CFont* font = button.GetFont(); font->HasHandle())
         measure.SelectFont(font->GetLogFont());
+    return measure.GetTextExtent(text);
+}
+
+// The small picture's cell at the top left of a button of the size: (3, 3, 28, 28) above a caption of one
+// line at the button's foot. A caption too wide for one line takes two, which leave the picture less room
+// than that on a button of the default 48 pixels' height: it is drawn smaller above them, a pixel clear.
+RECT SmallPictureCell(const CDescriptorControl& button, SIZE size) {
+    constexpr LONG kInset = 3, kSide = 25, kLineGap = 1;
+    const SIZE line = ExtentOnTheButton(button, button.GetText().GetString());
+    const LONG room = line.cx + 2 * kCaptionMargin <= size.cx
+                          ? kSide
+                          : size.cy - kCaptionMargin - 2 * (line.cy + kLineGap) - kInset - 1;
+    const LONG side = std::clamp<LONG>(room, 0, kSide);
+    return RECT{kInset, kInset, kInset + side, kInset + side};
+}
+
+} // namespace
+
+LONG CApp_Button_Container::WidthForItsWords(const CDescriptorControl& button, LONG width) {
     LONG needed = width;
     for (const CString* text : {&button.GetText(), &button.GetSubText()}) {
         const std::wstring caption = text->GetString();
         for (size_t start = 0; start < caption.size();) {
             const size_t space = std::min(caption.find(L' ', start), caption.size());
-            const LONG word = measure.GetTextExtent(caption.substr(start, space - start)).cx;
-            needed = std::max(needed, word + 2 * kWordMargin);
+            const LONG word = ExtentOnTheButton(button, caption.substr(start, space - start)).cx;
+            needed = std::max(needed, word + 2 * kCaptionMargin);
             start = space + 1;
         }
     }
@@ -68,7 +91,9 @@ std::unique_ptr<CDescriptorControl> CApp_Button_Container::MakeStandardButton(UI
     button->SetImageKind(CDescriptorControl::kImageBitmap);
     button->SetText(caption);
     button->SetSubText(caption);
-    const RECT cell = size.cy >= 60 ? RECT{5, 5, 66, 66} : RECT{3, 3, 28, 28};
+    button->SetFont(CBaseDlgControl::GetMainOrSharedFontFactory().GetFontTahoma12Bold());
+    const SIZE wide{WidthForItsWords(*button, size.cx), size.cy};
+    const RECT cell = size.cy >= 60 ? RECT{5, 5, 66, 66} : SmallPictureCell(*button, wide);
     button->SetBitmapKind1(0, cell);
     button->SetBitmap(bitmapId, cell);
     button->SetTextFormat(3);
@@ -78,8 +103,7 @@ std::unique_ptr<CDescriptorControl> CApp_Button_Container::MakeStandardButton(UI
     button->SetAutoToggle(autoToggle);
     button->AddExtraId(0);
     button->SetButtonFlag(1);
-    button->SetFont(CBaseDlgControl::GetMainOrSharedFontFactory().GetFontTahoma12Bold());
-    button->SetRect(RECT{0, 0, WidthForItsWords(*button, size.cx), size.cy});
+    button->SetRect(RECT{0, 0, wide.cx, wide.cy});
     return button;
 }
 

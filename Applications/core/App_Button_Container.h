@@ -29,7 +29,7 @@ public:
     static std::unique_ptr<CDescriptorControl> MakeButtonDescriptor(UINT commandId, UINT bitmapId);
     // A standard command button of the size, wider where a word of the caption needs it, with the caption
     // as both texts and the bitmap resource as its image: the large cell (5, 5, 66, 66) from 60 pixels
-    // height on, else the small (3, 3, 28, 28).
+    // height on, else the small (3, 3, 28, 28), smaller above a caption that takes two lines.
     // It is of the toggle type: with auto-toggle a click checks it and the next one unchecks it, each
     // reported; without, every click reports a release only.
     static std::unique_ptr<CDescriptorControl>

@@ -101,29 +101,92 @@ bool CApp_Button_Container_List::GetRowExtent(int& top, int& bottom) const {
     return true;
 }
 
-void CApp_Button_Container_List::LineUpColumns() {
-    // The rows as laid out, each from its rightmost button leftwards.
-    std::map<LONG, std::vector<CDescriptorControl*>> rows;
-    for (const auto& [button, name] : GetButtons())
-        rows[button->GetRect().top].push_back(button.get());
-    std::vector<LONG> widths;
-    for (auto& [top, row] : rows) {
-        std::sort(row.begin(), row.end(), [](const CDescriptorControl* a, const CDescriptorControl* b) {
-            return a->GetRect().right > b->GetRect().right;
-        });
-        widths.resize(std::max(widths.size(), row.size()), 0);
-        for (size_t column = 0; column < row.size(); ++column)
-            widths[column] =
-                std::max(widths[column], row[column]->GetRect().right - row[column]->GetRect().left);
+namespace {
+
+// A row of a bar's buttons, from its rightmost button leftwards.
+struct SButtonRow {
+    LONG top;
+    LONG right;
+    std::vector<CDescriptorControl*> buttons;
+
+    LONG Bottom() const {
+        LONG bottom = top;
+        for (const CDescriptorControl* button : buttons)
+            bottom = std::max(bottom, top + button->GetRect().bottom - button->GetRect().top);
+        return bottom;
     }
-    for (const auto& [top, row] : rows) {
-        LONG right = row.front()->GetRect().right;
-        for (size_t column = 0; column < row.size(); ++column) {
-            RECT rect = row[column]->GetRect();
-            rect.right = right;
-            rect.left = right - widths[column];
-            row[column]->SetRect(rect);
-            if (QWidget* window = row[column]->GetWindow())
+};
+
+// Each column's width, the widest of its buttons.
+std::vector<LONG> ColumnWidths(const std::vector<SButtonRow>& rows) {
+    std::vector<LONG> widths;
+    for (const SButtonRow& row : rows) {
+        widths.resize(std::max(widths.size(), row.buttons.size()), 0);
+        for (size_t column = 0; column < row.buttons.size(); ++column)
+            widths[column] = std::max(widths[column], row.buttons[column]->GetRect().right -
+                                                          row.buttons[column]->GetRect().left);
+    }
+    return widths;
+}
+
+// The left edge of the row's buttons as wide as their columns.
+LONG LeftOfTheColumns(const SButtonRow& row, const std::vector<LONG>& widths, int gap) {
+    LONG left = row.right;
+    for (size_t column = 0; column < row.buttons.size(); ++column)
+        left -= widths[column] + (column > 0 ? gap : 0);
+    return left;
+}
+
+} // namespace
+
+void CApp_Button_Container_List::LineUpColumns() {
+    std::map<LONG, SButtonRow> byTop;
+    for (const auto& [button, name] : GetButtons()) {
+        SButtonRow& row =
+            byTop.try_emplace(button->GetRect().top, SButtonRow{button->GetRect().top, 0, {}}).first->second;
+        row.buttons.push_back(button.get());
+    }
+    std::vector<SButtonRow> rows;
+    for (auto& [top, row] : byTop) {
+        std::sort(row.buttons.begin(), row.buttons.end(),
+                  [](const CDescriptorControl* a, const CDescriptorControl* b) {
+                      return a->GetRect().right > b->GetRect().right;
+                  });
+        row.right = row.buttons.front()->GetRect().right;
+        rows.push_back(std::move(row));
+    }
+    // A row that its columns' widths carry past the bar's left edge, though its buttons fitted as they
+    // were, gives its leftmost button to the row below that continues it, or to a row of its own before
+    // the next group; the columns are measured again then.
+    for (;;) {
+        const std::vector<LONG> widths = ColumnWidths(rows);
+        const auto over = std::find_if(rows.begin(), rows.end(), [&](const SButtonRow& row) {
+            return row.buttons.size() > 1 && LeftOfTheColumns(row, widths, kGap) < 0;
+        });
+        if (over == rows.end())
+            break;
+        CDescriptorControl* moved = over->buttons.back();
+        over->buttons.pop_back();
+        const LONG below = over->Bottom() + kGap;
+        const auto next = over + 1;
+        if (next != rows.end() && next->top == below) {
+            next->buttons.insert(next->buttons.begin(), moved);
+            continue;
+        }
+        const LONG height = moved->GetRect().bottom - moved->GetRect().top;
+        for (auto later = next; later != rows.end(); ++later)
+            later->top += height + kGap;
+        rows.insert(next, SButtonRow{below, over->right, {moved}});
+    }
+    const std::vector<LONG> widths = ColumnWidths(rows);
+    for (const SButtonRow& row : rows) {
+        LONG right = row.right;
+        for (size_t column = 0; column < row.buttons.size(); ++column) {
+            CDescriptorControl* button = row.buttons[column];
+            const LONG height = button->GetRect().bottom - button->GetRect().top;
+            const RECT rect{right - widths[column], row.top, right, row.top + height};
+            button->SetRect(rect);
+            if (QWidget* window = button->GetWindow())
                 window->setGeometry(ToQRect(rect));
             right = rect.left - kGap;
         }

@@ -26,7 +26,8 @@ public:
     // The top of the last row's first button and the bottom of the last button; false without buttons.
     bool GetRowExtent(int& top, int& bottom) const;
     // Once every button is in: the rows' buttons stand in columns from the right edge, each as wide as
-    // the widest of its column, where a button widened for its words would stagger the rows.
+    // the widest of its column, where a button widened for its words would stagger the rows. A row that
+    // the columns would carry past the left edge passes its leftmost buttons down to the next row.
     void LineUpColumns();
 
     bool OnNotify(const NMHDR& header) override;

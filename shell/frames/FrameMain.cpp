@@ -56,6 +56,7 @@
 #include "shell/views/WndBackground.h"
 #include "viewer/core/MirellRectTracker.h"
 #include "workspace/core/BaseDlgControl.h"
+#include "workspace/core/ButtonPool.h"
 #include "workspace/core/ButtonStrings.h"
 #include "workspace/core/ColorFactory.h"
 #include "workspace/core/DescriptorBaseClass.h"
@@ -654,6 +655,8 @@ void CFrameMain::CreateWorkspace() {
         button.SetText(scan.text);
         button.SetSubText(scan.text);
         button.SetHelpText(scan.name);
+        // The small cell of the pool's buttons, the same picture as the wizards' bars show for the scan.
+        button.SetBitmap(CButtonPool::PictureOf(scan.command), SButtonRecord{}.cellRect);
         button.SetExtraIds({cell});
         cell += 2;
         button.SetFont(PoolButtonFont());

@@ -8,6 +8,7 @@
 
 CStaysInFrontOfOwner::CStaysInFrontOfOwner(QMdiSubWindow& tool, QMdiSubWindow& owner)
     : QObject(&tool), m_tool(&tool), m_owner(&owner) {
+    NoteTheStacking();
     // The presses land on the owner's parts, the picture among them.
     qApp->installEventFilter(this);
 }
@@ -23,6 +24,17 @@ bool CStaysInFrontOfOwner::eventFilter(QObject* watched, QEvent* event) {
     if (watched == qApp && activationChanges && IsTheToolInFrontOfTheOwner()) {
         BringInFrontLater();
         return false;
+    }
+    // The owner raised over the tool window other than by a press, which brings the tool window in front
+    // below: the tool window follows it, unless the person chose the owner from the Window menu.
+    if (event->type() == QEvent::ZOrderChange && IsAnotherWindowOfTheArea(watched))
+        NoteTheStacking();
+    if (watched == m_owner.data() && event->type() == QEvent::ZOrderChange) {
+        const bool wasInFront = m_inFrontOfTheOwner;
+        const QPointer<QMdiSubWindow> passedOver = m_front;
+        NoteTheStacking();
+        if (wasInFront && !m_inFrontOfTheOwner)
+            FollowTheOwnerLater(passedOver);
     }
     // A page of the workflow bar that keeps the document windows out of sight hides both; as they come
     // back the area activates the owner again after the tool window showed, which raises the owner.
@@ -53,15 +65,44 @@ void CStaysInFrontOfOwner::BringInFrontLater() {
     });
 }
 
+void CStaysInFrontOfOwner::NoteTheStacking() {
+    const QList<QMdiSubWindow*> stack = StackingOrder();
+    m_inFrontOfTheOwner = IsTheToolInFrontOfTheOwner();
+    m_front = stack.isEmpty() ? nullptr : stack.last();
+}
+
+void CStaysInFrontOfOwner::FollowTheOwnerLater(const QPointer<QMdiSubWindow>& passedOver) {
+    QTimer::singleShot(0, this, [this, passedOver] {
+        if (m_owner == nullptr || m_tool == nullptr || IsTheToolInFrontOfTheOwner())
+            return;
+        if (!IsTheOwnerInFront()) {
+            const QList<QMdiSubWindow*> stack = StackingOrder();
+            const qsizetype owner = stack.indexOf(m_owner.data());
+            if (owner >= 0 && owner + 1 < stack.size())
+                m_tool->stackUnder(stack.at(owner + 1));
+        } else if (passedOver == nullptr || !passedOver->isVisible()) {
+            BringInFront();
+        }
+    });
+}
+
+bool CStaysInFrontOfOwner::IsAnotherWindowOfTheArea(const QObject* watched) const {
+    const auto* window = qobject_cast<const QMdiSubWindow*>(watched);
+    return window != nullptr && window != m_owner.data() && window->mdiArea() == m_owner->mdiArea();
+}
+
+QList<QMdiSubWindow*> CStaysInFrontOfOwner::StackingOrder() const {
+    const QMdiArea* area = m_owner->mdiArea();
+    return area != nullptr ? area->subWindowList(QMdiArea::StackingOrder) : QList<QMdiSubWindow*>();
+}
+
 void CStaysInFrontOfOwner::BringInFront() {
     if (!m_owner->isMaximized() && m_tool->isVisible() && !m_tool->isMinimized())
         m_tool->raise();
 }
 
 bool CStaysInFrontOfOwner::IsTheToolInFrontOfTheOwner() const {
-    const QMdiArea* area = m_owner->mdiArea();
-    const QList<QMdiSubWindow*> stack =
-        area != nullptr ? area->subWindowList(QMdiArea::StackingOrder) : QList<QMdiSubWindow*>();
+    const QList<QMdiSubWindow*> stack = StackingOrder();
     return stack.indexOf(m_tool.data()) > stack.indexOf(m_owner.data());
 }
 
@@ -71,8 +112,6 @@ bool CStaysInFrontOfOwner::IsOnTheOwner(const QObject* watched) const {
 }
 
 bool CStaysInFrontOfOwner::IsTheOwnerInFront() const {
-    const QMdiArea* area = m_owner->mdiArea();
-    const QList<QMdiSubWindow*> stack =
-        area != nullptr ? area->subWindowList(QMdiArea::StackingOrder) : QList<QMdiSubWindow*>();
+    const QList<QMdiSubWindow*> stack = StackingOrder();
     return !stack.isEmpty() && stack.last() == m_owner.data();
 }

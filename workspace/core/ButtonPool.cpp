@@ -65,6 +65,18 @@ constexpr UINT kLastOldCodeId = 35063;
 constexpr DWORD kCommandCodeBase = 0x90000000;
 constexpr COLORREF kRed = 0x0000FF;
 
+// The wizards' Single and Conti, by the tool bar's commands whose pictures they show.
+constexpr std::array<std::pair<UINT, UINT>, 2> kToolBarPictures{{{35001u, 36400u}, {35003u, 36402u}}};
+
+// The catalogue's row of the command, or null.
+const SPoolRow* FindRow(UINT commandId) {
+    const auto listed = [commandId](const SPoolRow& row) { return row.id == commandId; };
+    if (const auto row = std::find_if(kRows.begin(), kRows.end(), listed); row != kRows.end())
+        return &*row;
+    const auto row = std::find_if(kPanelRows.begin(), kPanelRows.end(), listed);
+    return row != kPanelRows.end() ? &*row : nullptr;
+}
+
 template <size_t N> bool IsIn(const std::array<UINT, N>& ids, UINT id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
@@ -113,9 +125,16 @@ const CButtonPool& CButtonPool::Get() {
 }
 
 bool CButtonPool::Lists(UINT commandId) {
-    const auto listed = [commandId](const SPoolRow& row) { return row.id == commandId; };
-    return std::any_of(kRows.begin(), kRows.end(), listed) ||
-           std::any_of(kPanelRows.begin(), kPanelRows.end(), listed);
+    return FindRow(commandId) != nullptr;
+}
+
+UINT CButtonPool::PictureOf(UINT commandId) {
+    if (const SPoolRow* row = FindRow(commandId))
+        return row->bitmap;
+    for (const auto& [command, toolBarCommand] : kToolBarPictures)
+        if (command == commandId)
+            return toolBarCommand;
+    return commandId;
 }
 
 void CButtonPool::Build() {

@@ -61,6 +61,10 @@ public:
     // Whether the catalogue lists the command. Answered from its fixed table, so also while the program
     // ends, after the built catalogue has gone.
     static bool Lists(UINT commandId);
+    // The bitmap of the picture that a bar's button of the command shows, wherever the bar makes it: the
+    // catalogue's for a command it lists, else one drawn for the command, so that a command looks alike
+    // on every bar; the wizards' Single and Conti, which scan as the tool bar's do, share its pictures.
+    static UINT PictureOf(UINT commandId);
 
     // Adds the catalogue's entries in their order, each with its texts from the button string table.
     void Build();

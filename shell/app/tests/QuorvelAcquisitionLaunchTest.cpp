@@ -1126,6 +1126,53 @@ TEST_F(QuorvelAcquisitionLaunchTest,
     EndDecliningToSave(m_driver, *program);
 }
 
+class QuorvelHistogramAtCloseLaunchTest : public QuorvelAcquisitionLaunchTest,
+                                          public testing::WithParamInterface<bool> {};
+
+// The histogram that Hist opened on the first experiment's image window, while a time series scans
+// into it or none does, lies behind the second experiment brought in front from the Window menu; File >
+// Close of the second, answered No to its save question, brings the first one's image window in front,
+// and its histogram comes in front of it again, as at any other raise of its image window.
+TEST_P(QuorvelHistogramAtCloseLaunchTest, TheHistogramStaysInFrontOfItsImageWindowAtTheCloseOfAnother) {
+    const bool seriesRuns = GetParam();
+    const std::string name = seriesRuns ? "histogram-close-during-series" : "histogram-close";
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, name);
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanTwoExperimentsAndBringTheFirstInFront());
+    // Eight frames, 30 s apart: the series runs through what follows.
+    if (seriesRuns) {
+        ASSERT_NO_FATAL_FAILURE(StartAnXytSeries("30", "8"));
+    }
+    const std::string hist = InTheFrontWindow(m_driver, "#command35060");
+    ASSERT_FALSE(hist.empty());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, hist));
+    const auto histogramInFront = [&] {
+        return m_driver.Front(kMain, kTitle, "#QuantificationTable").Field(0) == "1";
+    };
+    ASSERT_TRUE(Eventually(histogramInFront, 30s)) << m_driver.Front(kMain, kTitle, "#QuantificationTable");
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment2.xvk  (Image001)"));
+    ASSERT_TRUE(Eventually([&] { return !histogramInFront(); })) << "the second experiment in front";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    const std::string asked = AnswerOwnBox("Quorvel - Question", "No");
+    EXPECT_NE(asked.find("Experiment2.xvk"), std::string::npos) << asked;
+    ASSERT_TRUE(Eventually([&] { return ExperimentCount() == 1; }, 10s)) << "the second experiment stays";
+    EXPECT_TRUE(Eventually(histogramInFront, 10s)) << m_driver.Under(kMain, kTitle, "#QuantificationTable");
+    EXPECT_EQ(ScannerState(), seriesRuns ? eScanSeries : eScanIdle);
+    Picture(kMain, kTitle, name);
+    if (seriesRuns) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36401"));
+        ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }, 20s));
+    }
+    EndDecliningToSave(m_driver, *program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Series, QuorvelHistogramAtCloseLaunchTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "DuringASeries" : "WithoutASeries";
+                         });
+
 // A time-lapse put on the tool bar through Customize, of two lapses that lead to each other, the first
 // pausing 30 s after its scan, each scanning the time series set in the panel. Series shows
 // latched while it runs, in a lapse's scan and in the pause between lapses, and a press there stops the

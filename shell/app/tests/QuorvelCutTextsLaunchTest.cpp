@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <algorithm>
 #include <array>
@@ -2399,10 +2400,23 @@ std::vector<LabelLine> LabelLinesOf(UiDriverClient& driver, const std::string& b
     return ordered;
 }
 
+// Scrolls the page that the widget lies on down a notch of the wheel at a time, as a person does, until the
+// button is wholly in sight, as a bar below the page's room comes; false if it does not come.
+bool ScrollThePageTo(UiDriverClient& driver, const std::string& pageWidget, const std::string& button) {
+    const auto inSight = [&] {
+        const std::optional<WidgetPlace> place = driver.Place(kMain, kTitle, button);
+        return place && place->WhollyInSight();
+    };
+    for (int notches = 0; !inSight() && notches < 20; ++notches)
+        if (!driver.Wheel(kMain, kTitle, pageWidget, 0.5, 0.5, -1))
+            return false;
+    return inSight();
+}
+
 // The wizard pages' averaging and Panning buttons label themselves whole in the font of IPS beside them, on
 // two lines where one does not hold the label, at both sizes: a label written smaller than its neighbours'
-// is as hard to read as a cut one. The physiology page's Panning stands on its bar's second row, below
-// sight at the first size.
+// is as hard to read as a cut one. The physiology page's bar stands below sight at the first size, where
+// the person scrolls down to it.
 TEST_F(QuorvelCutTextsLaunchTest,
        TheWizardPagesAveragingAndPanningButtonsLabelThemselvesInTheirNeighboursFont) {
     using Label = std::pair<const char*, const char*>;
@@ -2431,6 +2445,7 @@ TEST_F(QuorvelCutTextsLaunchTest,
             } else if (m_driver.Text(kMain, kTitle, "#WorkflowBar").ok) {
                 ASSERT_TRUE(CloseTheWorkflowBar(m_driver));
             }
+            ASSERT_TRUE(ScrollThePageTo(m_driver, page.ownWidget, "#command35007"));
             std::vector<LabelLine> ips;
             ASSERT_TRUE(
                 Eventually([&] { return (ips = LabelLinesOf(m_driver, "#command35007")).size() == 1; }, 30s))
@@ -2509,6 +2524,114 @@ TEST_F(QuorvelCutTextsLaunchTest, TheFretPagesBarButtonsStandInColumnsAtBothSize
                     columns.push_back(edges);
                 EXPECT_EQ(edges, columns[column]) << "column " << column << " of the row at " << top;
             }
+        }
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// A button's picture as the screen shows it at the button's top left: the pixels there that differ from
+// the button's face, the colour most common along its top rows, where its caption does not reach, and the
+// most common colour among them. A blank picture leaves none.
+struct PictureSeen {
+    int pixels = 0;
+    QRgb colour = 0;
+};
+PictureSeen PictureOn(const QImage& button) {
+    constexpr int kInset = 4, kRows = 9, kFar = 48;
+    std::map<QRgb, int> colours;
+    for (int y = kInset; y < kInset + kRows && y < button.height(); ++y)
+        for (int x = kInset; x + kInset < button.width(); ++x)
+            ++colours[button.pixel(x, y)];
+    const auto mostCommon = [](const std::map<QRgb, int>& counts) {
+        return std::max_element(counts.begin(), counts.end(),
+                                [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    };
+    if (colours.empty())
+        return {};
+    const QColor face = QColor::fromRgb(mostCommon(colours));
+    std::map<QRgb, int> picture;
+    PictureSeen seen;
+    for (const auto& [rgb, count] : colours) {
+        const QColor pixel = QColor::fromRgb(rgb);
+        const int apart =
+            std::max({std::abs(pixel.red() - face.red()), std::abs(pixel.green() - face.green()),
+                      std::abs(pixel.blue() - face.blue())});
+        if (apart > kFar) {
+            picture[rgb] += count;
+            seen.pixels += count;
+        }
+    }
+    seen.colour = picture.empty() ? 0 : mostCommon(picture);
+    return seen;
+}
+
+// The wizard pages' bar buttons of the scan commands that the button pool lacks show a picture, the one
+// the tool bar's button of the command shows, where they showed a blank one; at both sizes they stand
+// within the page, in sight once it is scrolled to them, their captions whole. A caption of two lines
+// leaves the picture less room on the button's height, which then shows it smaller above the caption.
+TEST_F(QuorvelCutTextsLaunchTest, TheWizardPagesBarButtonsShowTheirCommandsPicturesAtBothSizes) {
+    constexpr const char *kLineAvg = "#command35108", *kFrameAvg = "#command35005", *kIps = "#command35007",
+                         *kPanning = "#command35004", *kZoomIn = "#command35074", *kSingle = "#command35001",
+                         *kConti = "#command35003";
+    const std::map<std::string, std::string> kToolBarTwins = {{kSingle, "#command36400"},
+                                                              {kConti, "#command36402"}};
+    struct BarPage {
+        const char* entry;
+        const char* ownWidget;
+        std::vector<const char*> buttons;
+    };
+    const BarPage pages[] = {
+        {"FRET by Acceptor Bleaching",
+         "QRadioButton:Acceptor",
+         {kLineAvg, kFrameAvg, kIps, kPanning, kZoomIn, kSingle, kConti}},
+        {"FRET by Sensitised Emission",
+         "#command35004",
+         {kPanning, kZoomIn, kLineAvg, kFrameAvg, kIps, kSingle, kConti}},
+        {"FRAP", "QLabel:Prebleach", {kSingle, kConti, kIps}},
+        {"FLIP", "QLabel:t / frame [s]", {kSingle, kConti, kIps}},
+        {"FRAP on a Line", "#command35105", {kSingle, kConti, kIps, "#command35105"}},
+        {"Physiology", "QCheckBox:Chart View", {kLineAvg, kFrameAvg, kIps, kConti, kPanning, kZoomIn}}};
+    Start("bar-pictures");
+    bool movedAside = false;
+    for (const MainWindowSize& size : kSizes) {
+        Resize(size.width, size.height);
+        for (const BarPage& page : pages) {
+            SCOPED_TRACE(std::string(size.name) + " " + page.entry);
+            ASSERT_NO_FATAL_FAILURE(OpenTheWizardPage(m_driver, page.entry, page.ownWidget));
+            if (!movedAside) {
+                ASSERT_TRUE(movedAside = MoveTheImageWindowBesideTheApplication(m_driver));
+            } else if (m_driver.Text(kMain, kTitle, "#WorkflowBar").ok) {
+                ASSERT_TRUE(CloseTheWorkflowBar(m_driver));
+            }
+            const QRect application = WholePlace(m_driver, kMain, kTitle, "#ApplicationWindow");
+            for (const char* button : page.buttons) {
+                SCOPED_TRACE(button);
+                ASSERT_TRUE(ScrollThePageTo(m_driver, page.ownWidget, button))
+                    << m_driver.Geometry(kMain, kTitle, button);
+                const QRect place = WholePlace(m_driver, kMain, kTitle, button);
+                EXPECT_GE(place.left(), application.left()) << "left of the page";
+                EXPECT_LE(place.right(), application.right()) << "right of the page";
+                const std::string name = std::string("bar-pictures-") + size.name + "-" + page.entry + "-" +
+                                         std::string(button).substr(1);
+                PictureSeen picture;
+                EXPECT_TRUE(Eventually([&] {
+                    return (picture = PictureOn(SeenPicture(m_driver, button, name))).pixels >= 30;
+                })) << picture.pixels
+                    << " pixels of a picture (" << name << ".png)";
+                // Single and Conti scan as the tool bar's buttons do, and look as they do.
+                if (const auto twin = kToolBarTwins.find(button); twin != kToolBarTwins.end()) {
+                    const PictureSeen toolBars =
+                        PictureOn(SeenPicture(m_driver, twin->second, name + "-tool-bar"));
+                    EXPECT_GE(toolBars.pixels, 30) << "the tool bar's " << twin->second;
+                    EXPECT_EQ(picture.colour, toolBars.colour) << "the tool bar's " << twin->second;
+                }
+            }
+            const std::string listed =
+                CutAmong({"Line (", "Frame (", "Avg (", "Line Avg (", "Frame Avg (", "IPS (", "Panning (",
+                          "In (", "Zoom In (", "Single (", "Conti (", "Rotation ("});
+            EXPECT_TRUE(listed.empty()) << "captions cut:" << listed;
+            Picture(m_driver, kMain, kTitle, std::string("bar-pictures-") + size.name + "-" + page.entry);
         }
     }
     EndDecliningToSave(m_driver, *m_program);

@@ -49,6 +49,22 @@ TEST_F(ButtonPoolTest, EveryEntryTakesItsTextsFromTheStringTable) {
     EXPECT_FALSE(LoadButtonTexts(35310).has_value());
 }
 
+// A bar's button of a command shows the catalogue's picture where the catalogue lists the command, else
+// one drawn for the command; the wizards' Single and Conti show the tool bar's scan buttons' pictures.
+TEST_F(ButtonPoolTest, ACommandsPictureIsTheSameOnEveryBar) {
+    struct Case {
+        UINT command;
+        UINT picture;
+    };
+    for (const Case& c : {Case{35060, 693}, Case{35033, 772}, Case{35001, 36400}, Case{35003, 36402},
+                          Case{36401, 36401}, Case{35007, 35007}, Case{35108, 35108}}) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(CButtonPool::PictureOf(c.command), c.picture);
+    }
+    EXPECT_EQ(CButtonPool::PictureOf(35001), CButtonPool::PictureOf(36400));
+    EXPECT_EQ(CButtonPool::PictureOf(35003), CButtonPool::PictureOf(36402));
+}
+
 TEST_F(ButtonPoolTest, AnUnbuiltPoolKnowsNoButton) {
     CButtonPool pool;
     EXPECT_EQ(pool.FindButton(35021), nullptr);
