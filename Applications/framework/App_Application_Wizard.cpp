@@ -12,6 +12,7 @@
 #include "platform/DialogHook.h"
 #include "platform/dc/DC.h"
 #include "viewer/appviewer/App_ViewerLayouter_SliceAndGallery.h"
+#include "workspace/core/DescriptorControl.h"
 #include "workspace/core/MessageBox.h"
 
 #include <QResizeEvent>
@@ -315,8 +316,13 @@ void CApp_Application_Wizard::AddButtonHint(CApp_Button_Container_List& buttons,
                                             const CString& helpKey) {
     int top = 0;
     int bottom = 0;
-    if (buttons.GetRowExtent(top, bottom))
-        description.hints.push_back({&buttons, ContextHelpText(helpKey), top, bottom});
+    // Held by the last button before it, whose showing the hint follows: buttons that their page hides,
+    // such as one shown only in one mode, have no hint beside their empty place.
+    QWidget* last = buttons.GetButtons().empty() ? nullptr : buttons.GetButtons().back().first->GetWindow();
+    if (last != nullptr && buttons.GetRowExtent(top, bottom)) {
+        const int lastTop = last->y();
+        description.hints.push_back({last, ContextHelpText(helpKey), top - lastTop, bottom - lastTop});
+    }
 }
 
 bool CApp_Application_Wizard::AskReportFileName(CString& fileName) {

@@ -64,7 +64,7 @@ public:
     // A hint beside the window over its whole height, with the help key's context help as its text.
     void AddWindowHint(QWidget* window, CApp_Wiz_UI_DescriptionMap::SDescription& description,
                        const CString& helpKey);
-    // A hint beside the last row of the container's buttons.
+    // A hint beside the last row of the container's buttons, shown while the button added last is.
     void AddButtonHint(CApp_Button_Container_List& buttons,
                        CApp_Wiz_UI_DescriptionMap::SDescription& description, const CString& helpKey);
     // Asks for the file of an XML report: a new name makes a folder of that name and yields the file

@@ -107,8 +107,12 @@ void CApp_TextView::Refresh(const std::vector<uint32_t>& changedIds) {
         if (changed(m_descriptionsId))
             subject->GetValue(m_descriptionsId, m_descriptions);
         subject->GetValue(m_currentPageId, m_currentPage);
-        if (const auto* description = m_descriptions.Find(m_currentPage))
+        if (const auto* description = m_descriptions.Find(m_currentPage)) {
             m_description = *description;
+            for (const CApp_Wiz_UI_DescriptionMap::SHint& hint : m_description.hints)
+                if (hint.window)
+                    hint.window->installEventFilter(this);
+        }
         subject->GetValue(m_numberedStepId, m_numberedStep);
         subject->GetValue(m_stepsId, m_steps);
         m_previewShown = m_description.preview;
@@ -133,6 +137,27 @@ void CApp_TextView::LayoutPreview() {
     const int bottom = std::max(m_previewY, std::min(height() - 1, m_previewBottom));
     m_previewManager->setGeometry(QRect(QPoint(m_previewX, m_previewY), QPoint(width() - 1, bottom)));
     m_previewManager->setVisible(m_previewShown);
+}
+
+bool CApp_TextView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+        FollowHintWindows();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CApp_TextView::FollowHintWindows() {
+    if (HintBubbles() == m_drawnHints)
+        return;
+    update();
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
 }
 
 bool CApp_TextView::event(QEvent* event) {
@@ -168,30 +193,37 @@ int32_t CApp_TextView::PreviewX() const {
 std::vector<CApp_TextView::SHintPlace> CApp_TextView::HintPlaces() const {
     const QFontMetrics metrics(HintFont());
     const int right = rect().right() - 5;
-    std::vector<SHintPlace> places;
-    std::vector<QRect> rooms;
-    // A later hint takes the room of an earlier one in the same rows, such as two of one row of buttons.
-    for (auto hint = m_description.hints.rbegin(); hint != m_description.hints.rend(); ++hint) {
-        if (!hint->window || !hint->window->isVisible())
+    // Hints in the same rows, such as those of two groups of one row of buttons, share one room: their
+    // texts one after the other, so that the row's hint tells all it does.
+    std::vector<std::pair<QRect, QString>> rooms;
+    for (const CApp_Wiz_UI_DescriptionMap::SHint& hint : m_description.hints) {
+        if (!hint.window || !hint.window->isVisible())
             continue;
-        const int top = hint->window->mapTo(this, QPoint(0, 0)).y();
-        const QRect room(QPoint(PreviewX(), top + hint->offset), QPoint(right, top + hint->height));
+        const int top = hint.window->mapTo(this, QPoint(0, 0)).y();
+        const QRect room(QPoint(PreviewX(), top + hint.offset), QPoint(right, top + hint.height));
         // The preview, where the step shows one, lies over the hints beside it.
-        if (std::any_of(rooms.begin(), rooms.end(),
-                        [&](const QRect& taken) { return (taken & room).height() * 2 > room.height(); }) ||
-            (m_previewShown && m_previewManager->geometry().intersects(room)))
+        if (m_previewShown && m_previewManager->geometry().intersects(room))
             continue;
-        rooms.push_back(room);
+        const QString words = QString::fromStdWString(hint.text.GetString());
+        const auto shared = std::find_if(rooms.begin(), rooms.end(), [&](const auto& taken) {
+            return (taken.first & room).height() * 2 > room.height();
+        });
+        if (shared == rooms.end())
+            rooms.emplace_back(room, words);
+        else if (!words.isEmpty())
+            shared->second += (shared->second.isEmpty() ? QString() : QStringLiteral(" ")) + words;
+    }
+    std::vector<SHintPlace> places;
+    for (const auto& [room, words] : rooms) {
         const QRect text(QPoint(room.left() + 45, room.top() + 2),
                          QPoint(room.right() - 5, room.bottom() - 4));
-        const QString words = QString::fromStdWString(hint->text.GetString());
         const QRect needed =
             metrics.boundingRect(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, words);
         const QRect bubble(
             room.topLeft(),
             QPoint(std::min(room.right(), needed.right() + 5),
                    std::min(room.bottom(), std::max(needed.bottom() + 4, room.top() + kHintLeast))));
-        places.insert(places.begin(), {bubble, text, words});
+        places.push_back({bubble, text, words});
     }
     return places;
 }

@@ -60,6 +60,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // The windows the step's hints lie beside: a page's forms come into sight after the step changed,
+    // as the page container turns to the step's page, and the hints beside them with them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -86,6 +89,9 @@ private:
     static QFont HintFont();
     // The left edge of the preview and of the hints: beside the column of forms.
     int32_t PreviewX() const;
+    // Where the hints now lie elsewhere than the last painting put them: painted anew, and a layout request
+    // tells a window shaped to them.
+    void FollowHintWindows();
     // Moves the windows of the layout down or up as far as the header's height has changed.
     void FitFormsBelowHeader();
 

@@ -113,6 +113,17 @@ bool KeptAside(const CDescriptorPanelView* descriptor) {
            descriptor->GetFrame() != nullptr && !InSight(descriptor);
 }
 
+// A close or hide that a wizard's page sends while it keeps the panels aside, not one of the panel's own
+// (its close box sends no window, its Close button a window of its frame): the page closes the panels it
+// uses, and one the person opened on it goes aside as those open before the page did, to come back with
+// them as the page goes.
+bool ThePageClosesIt(const NMHDR* context, const CDescriptorPanelView* descriptor) {
+    const QWidget* frame = descriptor != nullptr ? descriptor->GetFrame() : nullptr;
+    const QWidget* sender = context != nullptr ? context->hwndFrom : nullptr;
+    return CDescriptorPanelView::AreSteppedAside() && frame != nullptr && sender != nullptr &&
+           sender != frame && !frame->isAncestorOf(sender);
+}
+
 // Also the panel that a page keeping the panels closed took out of sight: the person asks for it. Shown
 // first, so that the workspace applying its windows keeps view and frame in sight there.
 void BringInSight(CDescriptorPanelView& descriptor) {
@@ -212,6 +223,8 @@ bool CGUIActionClosingPanel::FillCommands(CCommands*, UINT, const NMHDR* context
             m_pDescriptor = std::move(descriptor);
         }
         BringInSight(*m_pDescriptor);
+    } else if (m_pDescriptor && code == m_nClosedCode && ThePageClosesIt(context, m_pDescriptor.get())) {
+        m_pDescriptor->ShowFrame(false);
     } else if (m_pDescriptor && (code == UINT(kButtonReleased) ||
                                  (code == m_nClosedCode && !KeptAside(m_pDescriptor.get())))) {
         if (m_bKeepsPosition && m_pDescriptor->GetFrame())
@@ -388,8 +401,10 @@ bool CGUIActionIPS::FillCommands(CCommands* commands, UINT id, const NMHDR* cont
     if ((code == kPanelHideById || code == kPanelShowById) && context->idFrom == kGuiActionIPS) {
         if (CDescriptorPanelView* descriptor = GetDescriptor();
             descriptor != nullptr && !(code == kPanelHideById && KeptAside(descriptor))) {
-            // Kept in the flag too: applying the workspace's windows would show a hidden panel again.
-            descriptor->SetVisible(code == kPanelShowById);
+            // Kept in the flag too, but for one the page hides aside: applying the workspace's windows
+            // would show a hidden panel again.
+            if (!(code == kPanelHideById && ThePageClosesIt(context, descriptor)))
+                descriptor->SetVisible(code == kPanelShowById);
             descriptor->ShowFrame(code == kPanelShowById);
         }
         return false;

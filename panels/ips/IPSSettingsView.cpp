@@ -129,6 +129,11 @@ CString FolderWithSeparator(CString folder) {
     return folder + L"/";
 }
 
+// Whether the file lies in the maker's or the user's folder, however many separators join them.
+bool IsInFolder(const CString& path, bool maker) {
+    return FolderWithSeparator(CLPath::GetDirectory(path)) == FolderWithSeparator(FolderOf(maker));
+}
+
 // A typed label names one file of the folder: no separator, control character, or leading ".".
 bool IsPlainLabel(const CString& text) {
     const std::wstring& name = text.Str();
@@ -254,7 +259,7 @@ void CIPSSettingsView::UpdateCaption() {
     const CString title = CLPath::GetFileTitle(path);
     CString caption = kCaptionPrefix + title;
     for (const bool maker : {true, false})
-        if (!title.IsEmpty() && CLPath::GetDirectory(path) == FolderWithSeparator(FolderOf(maker)))
+        if (!title.IsEmpty() && IsInFolder(path, maker))
             m_currentGroup = maker ? MakerGroup() : UserGroup();
     if (!title.IsEmpty()) {
         QTreeWidgetItem* found = nullptr;
@@ -266,7 +271,9 @@ void CIPSSettingsView::UpdateCaption() {
         }
         if (found != m_tree->currentItem())
             m_tree->setCurrentItem(found);
-        caption += L"  (" + ParentText(found) + L")";
+        // A setting of neither folder, such as one a wizard loaded from its working copies, has no group.
+        if (found != nullptr)
+            caption += L"  (" + ParentText(found) + L")";
     }
     SetCaption(caption);
 }

@@ -245,6 +245,24 @@ TEST_F(IPSSettingsViewTest, ASavedNewSettingIsAppendedAndSelectedWithTheCaptionN
     EXPECT_TRUE(macro.empty());
 }
 
+// The caption names the setting in force, with its group where the list holds it: a setting of neither
+// folder shows no empty group, one of a folder named with a doubled separator shows its group.
+TEST_F(IPSSettingsViewTest, TheCaptionNamesTheSettingInForceWithItsGroupWhereTheListHoldsIt) {
+    const struct {
+        CString path;
+        const wchar_t* caption;
+    } cases[] = {
+        {CString((userFolder.parent_path() / "working" / "StartUp.IPS").wstring()),
+         L"Beam Path Setting:  StartUp"},
+        {CString(makerFolder.wstring()) + L"//A.IPS", L"Beam Path Setting:  A  (Varnok)"},
+        {CString((userFolder / "C.IPS").wstring()), L"Beam Path Setting:  C  (User)"},
+    };
+    for (const auto& c : cases) {
+        Settings().SetSettingName(c.path);
+        EXPECT_EQ(View().GetCaption().ToUtf8(), CString(c.caption).ToUtf8()) << c.path.ToUtf8();
+    }
+}
+
 TEST_F(IPSSettingsViewTest, ADropOnTheSequentialListAddsTheSettingAndADropElsewhereNothing) {
     app->GetScanner()->EnableSequentialScan(true);
     CIPSSettingsView& view = View();

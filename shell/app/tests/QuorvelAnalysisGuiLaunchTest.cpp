@@ -730,9 +730,11 @@ TEST_P(QuorvelWizardPageLaunchTest, TheHelpBoxsTextIsReadWholeWithinThePagesColu
 // image window the program opened.
 std::vector<std::string> StepsHints(const std::string& wizard, int step) {
     if (wizard == "FRAP")
-        return step == 1 ? std::vector<std::string>{"Opens the instrument parameter panel to set channels, "
-                                                    "lasers and detectors."}
-                         : std::vector<std::string>{"Opens the laser settings used for bleaching."};
+        return step == 1
+                   ? std::vector<std::string>{"Take a single image or scan continuously to find and "
+                                              "focus the cells. Opens the instrument parameter panel to "
+                                              "set channels, lasers and detectors."}
+                   : std::vector<std::string>{"Draw, select or clear the regions to bleach."};
     // The acceptor-bleaching wizard's Next keeps its first step until both settings are stored.
     return {
         "Store the current channels as the donor or the acceptor setting, or load a saved configuration."};

@@ -1745,6 +1745,37 @@ TEST_F(QuorvelFrapTest, TheImageWindowShowsTheSeriesWhileTheWizardScansItAndAfte
     Finish();
 }
 
+// The instrument panel left open from the bleach page, where the person raised the bleach light, through
+// the series: back on View it is titled after the setting in force and its group, as at the program's
+// start, not with an empty group.
+TEST_F(QuorvelFrapTest, AfterASeriesTheInstrumentPanelIsTitledAfterTheSettingInForce) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-panel-title";
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"1", "1", "2"}));
+    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    const char* instrument = "Instrument Parameter Setting";
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
+    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35452"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    // The workflow bar's menu, closed to make room for the image window, comes back from the View menu.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Menus/Mirell-Menu"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").ok; }));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
+    std::string title;
+    ASSERT_TRUE(Eventually([&] {
+        const std::vector<std::string> windows = m_driver.Windows().fields;
+        for (size_t at = 0; at + 1 < windows.size(); at += 3)
+            if (windows[at] == kPanel && windows[at + 1].find(" Setting") != std::string::npos)
+                title = windows[at + 1];
+        return title.rfind("Beam Path Setting:  ", 0) == 0;
+    })) << m_driver.Windows();
+    EXPECT_EQ(title, "Beam Path Setting:  StartUp  (Varnok)");
+    Picture(kMain, kTitle, "panel-title", topic);
+    Finish();
+}
+
 // An annotation sheet opened from the image window with the bleach region drawn becomes the active
 // window; a press on the wizard's page, as to reach its sliders, makes the image window beside it the one
 // the page works on again: the page's region buttons are live and Run scans the series into that window.

@@ -3115,7 +3115,7 @@ INSTANTIATE_TEST_SUITE_P(Wizards, QuorvelBleachWizardStepsLaunchTest, testing::V
                          });
 
 // A bleach wizard's regions page, with a widget that shows its first page open, and the hint beside the row
-// of the image window's region buttons it carries: a later hint in the same row takes the room of theirs.
+// of the image window's region buttons it carries, whole.
 struct RegionsPage {
     std::string name, entry, ownWidget, hint;
 };
@@ -3123,54 +3123,148 @@ void PrintTo(const RegionsPage& page, std::ostream* out) {
     *out << page.name;
 }
 const RegionsPage kRegionsPages[] = {
-    {"Frap", "FRAP", "QLabel:Prebleach", "Opens the laser settings used for bleaching."},
+    {"Frap", "FRAP", "QLabel:Prebleach", "Draw, select or clear the regions to bleach."},
     {"Flip", "FLIP", "QLabel:t / frame [s]",
-     "Draw, select or clear the region to bleach and the region observed"},
+     "Draw, select or clear the region to bleach and the region observed; the selected region is bleached."},
 };
+// How the main window is when the person presses Next: at its first size, or maximised.
+struct WindowAtNext {
+    const char* name;
+    bool maximised;
+};
+void PrintTo(const WindowAtNext& window, std::ostream* out) {
+    *out << window.name;
+}
+constexpr WindowAtNext kWindowsAtNext[] = {{"FirstSize", false}, {"Maximised", true}};
 
-class QuorvelRegionButtonsHintLaunchTest : public QuorvelCutTextsLaunchTest,
-                                           public testing::WithParamInterface<RegionsPage> {};
-
-// The page's region buttons have a hint beside their row, as every row of a wizard page's buttons has, over
-// the whole screen, where the page shows them with its header.
-TEST_P(QuorvelRegionButtonsHintLaunchTest, TheRegionButtonsRowHasItsHintBeside) {
-    const RegionsPage& page = GetParam();
-    Start("region-buttons-hint");
-    ASSERT_NO_FATAL_FAILURE(ScanSingle());
-    for (const Step& step : OpenApplication(page.entry, page.ownWidget))
-        ASSERT_NO_FATAL_FAILURE(Do(step));
-    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
-    Resize(kSizes[1].width, kSizes[1].height);
-    const char* next = "#command31002";
-    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, page.ownWidget, 0.5, 0.5, -5));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, next));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, next).Field(0) == "Run"; }, 20s));
-    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, next, 0.5, 0.5, 5));
-    const std::string rect = ShapeButton(m_driver, kPageRect);
-    ASSERT_FALSE(rect.empty());
-    const DriverAnswer row = m_driver.Geometry(kMain, kTitle, rect);
-    ASSERT_TRUE(row) << row;
-    const int top = std::stoi(row.Field(1)), bottom = top + std::stoi(row.Field(3));
-    // The painted texts and the heights they are painted at, right of the row.
-    std::vector<std::pair<std::string, int>> beside;
-    const auto hinted = [&] {
-        beside.clear();
+class QuorvelRowHintsLaunchTest : public QuorvelCutTextsLaunchTest {
+protected:
+    static constexpr const char* kNext = "#command31002";
+    struct Painted {
+        std::string text;
+        QRect place;
+    };
+    // The texts painted right of the row of the button, at its heights.
+    std::vector<Painted> PaintedBeside(const std::string& button) {
+        const QRect row = WholePlace(m_driver, kMain, kTitle, button);
+        std::vector<Painted> beside;
         const std::vector<std::string> painted = m_driver.Painted(kMain, kTitle).fields;
         for (size_t at = 0; at + 4 < painted.size(); at += 5) {
-            const int y = std::stoi(painted[at + 2]);
-            if (y >= top && y < bottom && std::stoi(painted[at + 1]) > std::stoi(row.Field(0)))
-                beside.emplace_back(painted[at], y);
+            const QRect place(std::stoi(painted[at + 1]), std::stoi(painted[at + 2]),
+                              std::stoi(painted[at + 3]), std::stoi(painted[at + 4]));
+            if (!row.isEmpty() && place.y() >= row.top() && place.y() <= row.bottom() &&
+                place.x() > row.right())
+                beside.push_back({painted[at], place});
         }
-        return std::any_of(beside.begin(), beside.end(),
-                           [&](const auto& text) { return text.first.rfind(page.hint, 0) == 0; });
-    };
-    EXPECT_TRUE(Eventually(hinted, 10s)) << ::testing::PrintToString(beside);
-    Picture(m_driver, kMain, kTitle, "region-buttons-hint-" + page.name);
+        return beside;
+    }
+    // Whether the screen shows the text's place as the page paints it, the text's strokes with it: what
+    // the page painted reaches the screen only where the window's shape lets it through.
+    bool ShownOnTheScreen(const Painted& hint, const std::string& name) {
+        const std::optional<WidgetPlace> page = m_driver.Place(kMain, kTitle, "#WizardPage");
+        const QImage seen = SeenPicture(m_driver, "#WizardPage", name + "-seen");
+        const fs::path painted = fs::path(QUORVEL_ARTIFACT_DIR) / (name + "-painted.png");
+        QImage drawn;
+        if (!page || seen.isNull() || !m_driver.Screenshot(kMain, kTitle, painted.string()) ||
+            !drawn.load(QString::fromStdString(painted.string())))
+            return false;
+        const QRect area = hint.place & QRect(page->shown.x, page->shown.y, seen.width(), seen.height());
+        int strokes = 0, differing = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb own = drawn.pixel(x, y);
+                strokes += qGray(own) < 140;
+                differing += own != seen.pixel(x - page->shown.x, y - page->shown.y);
+            }
+        return !area.isEmpty() && strokes > 20 && differing * 50 < area.width() * area.height();
+    }
+    // The row of the button has the hint beside it, and the screen shows it: the hints of the row's groups
+    // of buttons one after the other, not one in place of another.
+    void ExpectTheHintBeside(const std::string& button, const std::string& hint, const std::string& name) {
+        SCOPED_TRACE(button + ": " + hint);
+        std::vector<Painted> beside;
+        const auto hinted = [&] {
+            beside = PaintedBeside(button);
+            return std::any_of(beside.begin(), beside.end(), [&](const Painted& text) {
+                return text.text == hint && ShownOnTheScreen(text, name);
+            });
+        };
+        std::string painted;
+        EXPECT_TRUE(Eventually(hinted, 10s)) << [&] {
+            for (const Painted& text : beside)
+                painted += text.text + " at " + Describe(text.place) + "; ";
+            return painted;
+        }();
+    }
+    // Opens the wizard after a scan and moves the image window beside it, the main window maximised when
+    // asked.
+    void OpenTheWizard(const RegionsPage& page, const WindowAtNext& window) {
+        ASSERT_NO_FATAL_FAILURE(ScanSingle());
+        for (const Step& step : OpenApplication(page.entry, page.ownWidget))
+            ASSERT_NO_FATAL_FAILURE(Do(step));
+        ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+        if (window.maximised) {
+            ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, kSizes[1].width));
+        }
+    }
+    // Next, reached on the page turned to its end, to the second step, whose rows of buttons lie in sight
+    // there above Run.
+    void GoOnToTheSecondStep(const RegionsPage& page) {
+        ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, page.ownWidget, 0.5, 0.5, -5));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNext));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, kNext).Field(0) == "Run"; }, 20s));
+    }
+};
+
+class QuorvelRegionButtonsHintLaunchTest
+    : public QuorvelRowHintsLaunchTest,
+      public testing::WithParamInterface<std::tuple<RegionsPage, WindowAtNext>> {};
+
+// The page's region buttons have their hint beside their row on the screen, as every row of a wizard page's
+// buttons has, however large the main window is when Next brings the page.
+TEST_P(QuorvelRegionButtonsHintLaunchTest, TheRegionButtonsRowHasItsHintBeside) {
+    const auto& [page, window] = GetParam();
+    const std::string name = "region-buttons-hint-" + page.name + "-" + window.name;
+    Start("region-buttons-hint");
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizard(page, window));
+    ASSERT_NO_FATAL_FAILURE(GoOnToTheSecondStep(page));
+    const std::string rect = ShapeButton(m_driver, kPageRect);
+    ASSERT_FALSE(rect.empty());
+    ExpectTheHintBeside(rect, page.hint, name);
+    Picture(m_driver, kMain, kTitle, name);
     EndDecliningToSave(m_driver, *m_program);
 }
 
-INSTANTIATE_TEST_SUITE_P(Wizards, QuorvelRegionButtonsHintLaunchTest, testing::ValuesIn(kRegionsPages),
-                         [](const testing::TestParamInfo<RegionsPage>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Wizards, QuorvelRegionButtonsHintLaunchTest,
+                         testing::Combine(testing::ValuesIn(kRegionsPages),
+                                          testing::ValuesIn(kWindowsAtNext)),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name + std::get<1>(info.param).name;
+                         });
+
+// FRAP's rows of buttons with the hint that tells what the row does: on the first step the scans' and the
+// instrument panel's; on the second the regions' and, once the laser lines are no longer set per region,
+// the Config button's, which comes with its button.
+TEST_F(QuorvelRowHintsLaunchTest, EachRowOfFrapsButtonsHasItsOwnHint) {
+    const RegionsPage& frap = kRegionsPages[0];
+    Start("row-hints");
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizard(frap, kWindowsAtNext[0]));
+    ExpectTheHintBeside("#command35003",
+                        "Take a single image or scan continuously to find and focus the cells. Opens the "
+                        "instrument parameter panel to set channels, lasers and detectors.",
+                        "row-hints-set-up");
+    ASSERT_NO_FATAL_FAILURE(GoOnToTheSecondStep(frap));
+    const std::string rect = ShapeButton(m_driver, kPageRect);
+    ASSERT_FALSE(rect.empty());
+    ExpectTheHintBeside(rect, frap.hint, "row-hints-regions");
+    // A click on the box's square, left of its words.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QCheckBox:Laser lines per region", 0.05, 0.5));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "#command35109").ok; }, 10s));
+    ExpectTheHintBeside("#command35109", frap.hint + " Opens the laser settings used for bleaching.",
+                        "row-hints-config");
+    Picture(m_driver, kMain, kTitle, "row-hints-frap");
+    EndDecliningToSave(m_driver, *m_program);
+}
 
 // The physiology page's event monitor, from its Events switch.
 const std::vector<Opened> kEventMonitor = {

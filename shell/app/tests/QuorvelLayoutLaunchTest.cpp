@@ -1211,6 +1211,40 @@ TEST_F(QuorvelLayoutLaunchTest, TheAcquisitionPanelsStepAsideOnTheFrapPageAndCom
     End();
 }
 
+// The time series and instrument panels left open on View, opened again from the Acquire menu on the FRAP
+// page, where they had stepped aside: the page's Next closes and hides them as it does the panels it
+// uses, and on View they come back as the panels left open there do, the person having had them open last.
+TEST_F(QuorvelLayoutLaunchTest, ThePanelsOpenedAgainOnTheFrapPageComeBackOnViewAfterItsNextPutThemAway) {
+    Start("panels-again-on-frap");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    const std::pair<const char*, const char*> panels[] = {{"Time series...", "T Configuration"},
+                                                          {"Instrument panel", " Setting"}};
+    const auto inSight = [&] {
+        std::string shown;
+        for (const auto& [entry, title] : panels)
+            shown += OnScreen(title).isEmpty() ? '0' : '1';
+        return shown;
+    };
+    const auto openAll = [&] {
+        for (const auto& [entry, title] : panels)
+            ASSERT_TRUE(m_driver.Menu(kMain, kTitle, std::string("Acquire/") + entry)) << entry;
+        EXPECT_TRUE(Eventually([&] { return inSight() == "11"; })) << inSight() << " " << m_driver.Windows();
+    };
+    ASSERT_NO_FATAL_FAILURE(openAll());
+    ASSERT_NO_FATAL_FAILURE(OpenTheFrapPage());
+    EXPECT_TRUE(Eventually([&] { return inSight() == "00"; })) << inSight() << " " << m_driver.Windows();
+    ASSERT_NO_FATAL_FAILURE(openAll());
+    const char* next = "#command31002";
+    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QLabel:Prebleach", 0.5, 0.5, -5));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, next));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, next).Field(0) == "Run"; }, 20s));
+    EXPECT_TRUE(Eventually([&] { return inSight() == "00"; })) << inSight() << " " << m_driver.Windows();
+    ASSERT_TRUE(ChooseMode(m_driver, 0));
+    EXPECT_TRUE(Eventually([&] { return inSight() == "11"; })) << inSight() << " " << m_driver.Windows();
+    Picture(m_driver, kMain, kTitle, "panels-again-on-frap-view");
+    End();
+}
+
 // On the Applications page, whose list of applications takes the image windows' place, the Window menu's
 // image window comes in sight in front of the list, picture and all.
 TEST_F(QuorvelLayoutLaunchTest, TheWindowMenuShowsAnImageWindowInFrontOfTheApplicationsList) {
