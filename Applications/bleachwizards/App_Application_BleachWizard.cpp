@@ -67,6 +67,16 @@ std::filesystem::path FindIgnoringCase(const std::filesystem::path& folder, cons
 
 } // namespace
 
+bool CApp_Application_BleachWizard::SAppDescription::MayOpen(const CString& name) const {
+    const std::shared_ptr<CApp_WizardInstrument> scanner = CApp_WizardInstrument::Create();
+    if (!scanner || !scanner->IsScanRunning())
+        return true;
+    using Style = SMessageBoxStyle;
+    return ShowMessageBox(
+               (L"A scan is running.\n\nStop it and open " + name + L"?").GetString(), name.GetString(),
+               Style::kButtonsOkCancel | Style::kIconQuestion | Style::kHighlight) == kMessageBoxFirstButton;
+}
+
 CApp_Application_BleachWizard::CApp_Application_BleachWizard(const SApplicationDescription& description)
     : CApp_Application_Wizard(description), m_scanner(CApp_WizardInstrument::Create()) {
     if (m_scanner)

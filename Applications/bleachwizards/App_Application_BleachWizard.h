@@ -79,6 +79,14 @@ void SaveWizardConfiguration(QWidget& owner, const SWizardConfigurationSaving& s
 
 class CApp_Application_BleachWizard : public CApp_Application_Wizard, public CApp_FloatingWndRegistration {
 public:
+    // A bleach wizard programs the instrument for its own scans as it opens, which ends a scan that
+    // runs: the person is asked first, and a scan he keeps running keeps the wizard closed.
+    class SAppDescription : public CApp_Application::SAppDescription {
+    public:
+        using CApp_Application::SAppDescription::SAppDescription;
+        bool MayOpen(const CString& name) const override;
+    };
+
     // A command button of a bar, or with command 0 a help region over the buttons before it; the caption
     // serves when the button pool does not have the command. A new row starts 5 pixels further down. A
     // window's own button notifies the window (not the main frame) and shows the caption on the

@@ -13,9 +13,9 @@ class CApp_FormView_FLIP_Result;
 
 class CApp_Application_FLIP : public CApp_Application_BleachWizard {
 public:
-    class SAppDescription : public CApp_Application::SAppDescription {
+    class SAppDescription : public CApp_Application_BleachWizard::SAppDescription {
     public:
-        using CApp_Application::SAppDescription::SAppDescription;
+        using CApp_Application_BleachWizard::SAppDescription::SAppDescription;
         CApp_Application* CreateApplication() const override;
     };
 

@@ -17,9 +17,9 @@ class CApp_FormViewCheckBox;
 
 class CApp_Application_FRAP : public CApp_Application_BleachWizard {
 public:
-    class SAppDescription : public CApp_Application::SAppDescription {
+    class SAppDescription : public CApp_Application_BleachWizard::SAppDescription {
     public:
-        using CApp_Application::SAppDescription::SAppDescription;
+        using CApp_Application_BleachWizard::SAppDescription::SAppDescription;
         CApp_Application* CreateApplication() const override;
     };
 

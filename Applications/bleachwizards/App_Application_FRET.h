@@ -4,6 +4,7 @@
 // bleach, scanning, evaluation with its five image views) and carries out the page commands written
 // into "DoCommand" once each. The scanner is left as it is when the window closes.
 
+#include "Applications/bleachwizards/App_Application_BleachWizard.h"
 #include "Applications/bleachwizards/App_Validator_FRET.h"
 #include "Applications/framework/App_Application_Wizard.h"
 
@@ -21,10 +22,10 @@ class CApp_ViewerDecorator_ROI;
 class CApp_Application_FRET : public CApp_Application_Wizard {
 public:
     // The tree's leaf carries the wizard's mode, which the validator gets.
-    class SAppDescription : public CApp_Application::SAppDescription {
+    class SAppDescription : public CApp_Application_BleachWizard::SAppDescription {
     public:
         SAppDescription(const CString& treeId, int32_t mode)
-            : CApp_Application::SAppDescription(treeId), m_mode(mode) {}
+            : CApp_Application_BleachWizard::SAppDescription(treeId), m_mode(mode) {}
         CApp_Application* CreateApplication() const override;
         int32_t GetMode() const { return m_mode; }
 

@@ -24,9 +24,9 @@ class CApp_ViewerDecorator_ROI;
 
 class CApp_Application_FRET_SEM : public CApp_Application_BleachWizard {
 public:
-    class SAppDescription : public CApp_Application::SAppDescription {
+    class SAppDescription : public CApp_Application_BleachWizard::SAppDescription {
     public:
-        using CApp_Application::SAppDescription::SAppDescription;
+        using CApp_Application_BleachWizard::SAppDescription::SAppDescription;
         CApp_Application* CreateApplication() const override;
     };
 

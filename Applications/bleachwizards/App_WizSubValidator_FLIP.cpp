@@ -80,6 +80,8 @@ bool CApp_WizSubValidator_FLIP_SetLowIntParams::OnEnter() {
         return true;
     try {
         m_scanner->StopScanning(1);
+        m_wasScanning = false;
+        m_scanFromBefore = m_scanner->IsScanRunning();
         m_entryScanMode = m_scanner->GetScanMode();
         if (m_entryScanMode == L"xyzt") {
             m_record.coordinateRank = 5;
@@ -143,9 +145,10 @@ bool CApp_WizSubValidator_FLIP_SetLowIntParams::IsNextAllowed() {
     if (!m_scanner)
         return true;
     if (m_scanner->IsScanRunning()) {
-        m_wasScanning = true;
+        m_wasScanning = !m_scanFromBefore;
         return false;
     }
+    m_scanFromBefore = false;
     if (m_wasScanning) {
         m_wasScanning = false;
         m_record.preBleachImageName = m_scanner->RenameActiveImage(L"FLIP Pre-bleach");

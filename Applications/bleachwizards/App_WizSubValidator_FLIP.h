@@ -74,6 +74,9 @@ private:
     LONG m_lastSpeed = -1, m_lastWidth = -1, m_lastHeight = -1, m_lastDirection = 1;
     double m_shortestPeriod = 0.0;
     bool m_wasScanning = false;
+    // A scan the step found running, stopped on entering and still ending: the person's own, which is
+    // no pre-bleach image of the wizard's.
+    bool m_scanFromBefore = false;
 };
 
 class CApp_WizSubValidator_FLIP_SetBleachParams : public CApp_WizSubValidator_FLIP {

@@ -31,6 +31,9 @@ public:
     virtual int GetKind() const = 0;
     // The new application, owned by the caller, or null.
     virtual CApp_Application* CreateApplication() const = 0;
+    // Whether the application may open now. One whose opening would end what the person runs asks him
+    // first, naming the application as he chose it; the others always may.
+    virtual bool MayOpen(const CString& /*name*/) const { return true; }
 
     const CString& GetTreeId() const { return m_treeId; }
     uint32_t GetNodeId() const { return m_nodeId; }

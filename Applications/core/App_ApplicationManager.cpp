@@ -167,15 +167,29 @@ void CApp_ApplicationManager::OnOwnSubjectChanged() {
     GetOwnSubject().SetValue(m_ids.doProcessing, 0);
     const CString selection = Read<CString>(m_ids.applicationTreeSel);
     if (selection != m_lastSelection) {
-        m_lastSelection = selection;
+        const CString previous = std::exchange(m_lastSelection, selection);
         const CApp_Application_Tree::SNode* node = m_tree.FindNode(selection);
-        if (node->data.description != nullptr)
+        if (node->data.description == nullptr) {
+            if (!IsChooser(m_current))
+                SelectApplication(m_chooserDescription.get());
+        } else if (MayOpen(*node->data.description)) {
             SelectApplication(node->data.description);
-        else if (!IsChooser(m_current))
-            SelectApplication(m_chooserDescription.get());
+        } else {
+            // The page the person came from stays, and the overview marks its entry again.
+            m_lastSelection = previous;
+            GetOwnSubject().SetValue(m_ids.navigationCommand, eNavigateBack);
+            UpdateCycle();
+            return;
+        }
     }
     if (!Read<CString>(m_ids.globalApplicationTree).IsEmpty() && m_pending == nullptr && m_current == nullptr)
         SelectApplication(m_chooserDescription.get());
+}
+
+bool CApp_ApplicationManager::MayOpen(const SApplicationDescription& description) const {
+    CString caption, text, tip;
+    GetApplicationTexts(description.GetTreeId(), caption, text, tip);
+    return description.MayOpen(caption);
 }
 
 bool CApp_ApplicationManager::IsChooser(const CApp_Application* application) const {

@@ -150,6 +150,8 @@ private:
         return fallback;
     }
     bool IsChooser(const CApp_Application* application) const;
+    // The description's answer, given the caption the overview shows for it.
+    bool MayOpen(const SApplicationDescription& description) const;
 
     SParamIds m_ids;
     CApp_Application_Tree m_tree;

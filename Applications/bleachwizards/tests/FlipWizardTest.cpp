@@ -111,6 +111,29 @@ TEST_F(FlipWizardTest, TheImageOfAScanOnTheSetUpBecomesThePreBleachImage) {
     EXPECT_EQ(wizard->GetRecord().preBleachImageName, L"Experiment/FLIP Pre-bleach_00");
 }
 
+// The person's series, stopped as the wizard opens and still ending, keeps its name; a scan taken on the
+// page afterwards is the pre-bleach image.
+TEST_F(FlipWizardTest, ASeriesEndingAfterTheOpeningStoppedItIsNoPreBleachImage) {
+    CloseBleachWizard();
+    scanner->scanRunning = true;
+    scanner->stopEndsLater = true;
+    OpenBleachWizard();
+    ASSERT_FALSE(scanner->stops.empty());
+    Revalidate();
+    EXPECT_FALSE(Common<bool>(C::eNextAllowed));
+    EndScan();
+    Revalidate();
+    EXPECT_TRUE(Common<bool>(C::eNextAllowed));
+    EXPECT_TRUE(wizard->GetRecord().preBleachImageName.IsEmpty())
+        << wizard->GetRecord().preBleachImageName.ToUtf8();
+
+    scanner->scanRunning = true;
+    Revalidate();
+    EndScan();
+    Revalidate();
+    EXPECT_EQ(wizard->GetRecord().preBleachImageName, L"Experiment/FLIP Pre-bleach_00");
+}
+
 TEST_F(FlipWizardTest, TheBleachPageWantsTwoRegionsWithTheBleachOneKnown) {
     EnterBleachPage();
     struct SCase {

@@ -171,7 +171,7 @@ void FakeWizardInstrument::RefreshWelvarValues(CLaserLineSettingArray& lines) co
 
 bool FakeWizardInstrument::StopScanning(LONG wait) {
     stops.push_back(wait);
-    scanRunning = false;
+    scanRunning = scanRunning && stopEndsLater;
     return true;
 }
 

@@ -265,6 +265,8 @@ public:
     std::vector<std::string> updatedMethods;
 
     bool scanRunning = false;
+    // A stopped scan goes on until the test ends it, as the engine's does while it winds down.
+    bool stopEndsLater = false;
     bool scanAccepted = true;
     int singleScans = 0, continuousScans = 0;
     std::vector<LONG> stops;

@@ -15,6 +15,10 @@ public:
         : SApplicationDescription(treeId), m_log(log), m_kind(kind) {}
     int GetKind() const override { return m_kind; }
     CApp_Application* CreateApplication() const override { return new CRecordingApplication(*this, m_log); }
+    bool MayOpen(const CString& name) const override {
+        m_log.askedToOpen.push_back(name.ToUtf8());
+        return !m_log.refuseOpening;
+    }
 
 private:
     SApplicationLog& m_log;

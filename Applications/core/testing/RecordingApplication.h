@@ -14,7 +14,10 @@ class QWidget;
 struct SApplicationLog {
     // "create <tree id>", "apply <preview|apply> <tree id>", "reset <tree id>", "destroy <tree id>".
     std::vector<std::string> events;
+    // The names the applications were asked whether they may open under.
+    std::vector<std::string> askedToOpen;
     // What the next applications do.
+    bool refuseOpening = false;
     bool failStart = false;
     bool closeOnApply = false;
     int Count(const std::string& event) const;

@@ -228,6 +228,31 @@ TEST_F(ApplicationSelectionTest, AnApplicationWhoseWindowFailsIsDestroyedAndTheO
               (std::vector<std::pair<std::wstring, UINT>>{{L"Can't create the application window.", 0x840}}));
 }
 
+// An application that may not open now is not made: the page the person came from stays, without a
+// word of the manager's, and the overview marks its entry again; allowed later, it opens.
+TEST_F(ApplicationSelectionTest, AnApplicationThatMayNotOpenLeavesThePageAndTheSelectionAsTheyWere) {
+    Select(kMerge);
+    ASSERT_EQ(Current(), CString(L"__Merge"));
+    const int step = Step();
+    log.events.clear();
+    log.askedToOpen.clear();
+    log.refuseOpening = true;
+    Select(kGamma);
+    EXPECT_EQ(log.askedToOpen, std::vector<std::string>{"Gamma Correction"});
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_EQ(Drain(), 0u);
+    EXPECT_EQ(Current(), CString(L"__Merge"));
+    EXPECT_FALSE(manager->GetCurrentApplication()->GetAppWindow()->isHidden());
+    EXPECT_EQ(Selection(), CString(kMerge));
+    EXPECT_EQ(Step(), step);
+    EXPECT_TRUE(boxes.empty());
+
+    log.refuseOpening = false;
+    Select(kGamma);
+    EXPECT_EQ(Drain(), 1u);
+    EXPECT_EQ(Current(), CString(L"__GammaCorrection"));
+}
+
 TEST_F(ApplicationSelectionTest, AnApplicationClosingItselfWhileItAppliesLivesUntilTheNoticeIsDelivered) {
     Select(kMerge);
     log.closeOnApply = true;

@@ -1642,6 +1642,89 @@ TEST_F(QuorvelAcquisitionLaunchTest, AWizardLeftGivesBackTheScanModeAndTimeSerie
     EndDecliningToSave(m_driver, *program);
 }
 
+// A bleach wizard opened from its tile of the applications' list while the person's series runs, and the
+// person's answer to its question: OK stops the series, Cancel keeps it running.
+struct SWizardOverASeries {
+    const char* name;
+    const char* wizard;
+    // The widget opening it: its tile, or the overview's entry where the tile names it in two lines.
+    const char* opening;
+    // What the wizard's page shows of its own.
+    const char* shown;
+    bool stop;
+};
+
+void PrintTo(const SWizardOverASeries& wizard, std::ostream* out) {
+    *out << wizard.name;
+}
+
+class QuorvelWizardOverASeriesLaunchTest : public QuorvelAcquisitionLaunchTest,
+                                           public testing::WithParamInterface<SWizardOverASeries> {};
+
+// The wizard programs the instrument for its own scans as it opens, so it asks before it ends the series:
+// OK stops it and opens the page, Cancel leaves it running to its thirty frames with the list shown.
+// Either way the series keeps its name and every frame it took.
+TEST_P(QuorvelWizardOverASeriesLaunchTest, ItAsksBeforeItStopsTheSeriesWhichKeepsItsNameAndFrames) {
+    const SWizardOverASeries& wizard = GetParam();
+    PrivateDisplay display("1920x1200x24");
+    const std::string topic = std::string("wizard-over-series-") + wizard.name;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, topic);
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(StartAnXytSeries("1", "30"));
+    const LONG image = ImageCount();
+    const std::vector<std::string> titles = WindowTitles();
+    ASSERT_FALSE(titles.empty());
+
+    ASSERT_TRUE(ChooseMode(m_driver, 3));
+    const std::string tile = std::string("QWidget:") + wizard.wizard;
+    if (std::string(wizard.opening) != tile) {
+        ASSERT_TRUE(Eventually([&] { return m_driver.Click(kMain, kTitle, "QTreeWidget:Applications").ok; }));
+        ASSERT_TRUE(m_driver.Key({"Right"}));
+    }
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, wizard.opening).ok; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, wizard.opening));
+    const std::string caption = wizard.wizard;
+    const bool asked = m_driver.Wait("QDialog", caption, 10s).ok;
+    ASSERT_TRUE(asked) << "no question; scanner state " << ScannerState() << ", " << Joined(WindowTitles());
+    // The driver reads the box's lines as one.
+    EXPECT_EQ(m_driver.Text("QDialog", caption).Field(1),
+              "A scan is running.  Stop it and open " + caption + "?");
+    Picture("QDialog", caption, topic);
+    ASSERT_EQ(ScannerState(), eScanSeries) << "the series ended before the question";
+    ASSERT_TRUE(m_driver.Click("QDialog", caption, wizard.stop ? "QPushButton:OK" : "QPushButton:Cancel"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", caption));
+
+    if (wizard.stop) {
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, wizard.shown).ok; }, 20s));
+        ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }, 20s));
+        // The page lets the person on once the series has ended: it has seen the end.
+        ASSERT_TRUE(Eventually(
+            [&] { return m_driver.Enabled(kMain, kTitle, "#command31002").Field(0) == "1"; }, 20s));
+        const LONG frames = ImageSizes(image)[3];
+        EXPECT_GE(frames, 1);
+        EXPECT_LT(frames, 30);
+    } else {
+        EXPECT_TRUE(m_driver.Text(kMain, kTitle, "QWidget:FRAP on a Line").ok) << "the list left";
+        EXPECT_FALSE(m_driver.Text(kMain, kTitle, wizard.shown).ok) << "the wizard opened";
+        EXPECT_EQ(ScannerState(), eScanSeries) << "Cancel stopped the series";
+        ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }, 120s));
+        EXPECT_EQ(ImageSizes(image)[3], 30);
+    }
+    EXPECT_EQ(ImageCount(), image);
+    EXPECT_EQ(WindowTitles(), titles);
+    EndDecliningToSave(m_driver, *program);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wizards, QuorvelWizardOverASeriesLaunchTest,
+    testing::Values(
+        SWizardOverASeries{"FlipStops", "FLIP", "QWidget:FLIP", "QLabel:t / frame [s]", true},
+        SWizardOverASeries{"FlipKeepsItRunning", "FLIP", "QWidget:FLIP", "QLabel:t / frame [s]", false},
+        SWizardOverASeries{"FrapStops", "FRAP", "QWidget:FRAP", "QLabel:Prebleach", true},
+        SWizardOverASeries{"FretKeepsItRunning", "FRET by Acceptor Bleaching",
+                           "QTreeWidget:FRET by Acceptor Bleaching", "QRadioButton:Acceptor", false}),
+    [](const testing::TestParamInfo<SWizardOverASeries>& info) { return std::string(info.param.name); });
+
 // The wizards' pages visited in turn after a z stack, while the mode has no t, then left for View.
 enum class EVisit { PhysiologyRun, FrapSingle };
 struct SVisitsAfterAStack {
