@@ -50,6 +50,9 @@ public:
     virtual bool IsEmpty() = 0;
     // Why an empty document is not saved, said after the refusal.
     virtual CString NothingToSaveReason() const { return L"The document holds nothing to save."; }
+    // Why no document is saved while a scan, bleach or job runs: said after the refusal and by the
+    // greyed save entries alike.
+    static CString SavingWaitsReason() { return L"Saving waits until the scan or job that runs has ended."; }
     // The images the opening left out, which the document's file keeps as they are.
     virtual int32_t LeftOutImageCount() const { return 0; }
     virtual bool LoadOrCreate(const CString& path) = 0;
@@ -97,7 +100,7 @@ public:
 protected:
     CModelDocument() = default;
 
-    // Raises 0x20004100, with the reason when the document is empty, while nothing can be saved.
+    // Raises 0x20004100, with its reason, while nothing can be saved.
     void RefuseWhenNothingToSave(int32_t line);
 
     // The text, or E_POINTER.

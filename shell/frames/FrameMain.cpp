@@ -391,6 +391,11 @@ bool ScanButtonState(UINT id, bool* checked, bool* enabled) {
     return true;
 }
 
+// What the greyed save entries say while a scan, bleach or job runs, as a refused save says it.
+QString SavingWaits() {
+    return QString::fromStdWString(CModelDocument::SavingWaitsReason().Str());
+}
+
 // Why Save and Save As are greyed: they save only an experiment that has changed, an unchanged one being
 // on disk as it stands.
 QString WhySavingIsGreyed() {
@@ -400,7 +405,7 @@ QString WhySavingIsGreyed() {
     if (document == nullptr)
         return QStringLiteral("No document is open.");
     if (application->IsBusy())
-        return QStringLiteral("Saving waits until the scan or job that runs has ended.");
+        return SavingWaits();
     const QString name = QString::fromStdWString(document->GetName().Str());
     if (document->IsEmpty() && document->LeftOutImageCount() > 0)
         return QStringLiteral("%1 holds only images that were left out at opening: its file keeps them as "
@@ -413,14 +418,24 @@ QString WhySavingIsGreyed() {
         .arg(name);
 }
 
+// Why Save All is greyed: no open document has changes to save, or saving waits for the scan's end.
+QString WhySavingAllIsGreyed() {
+    auto* application = dynamic_cast<CModelApplication*>(CMirellApplicationFace::Get());
+    if (application != nullptr && application->IsBusy())
+        return SavingWaits();
+    return QStringLiteral("No open document has unsaved changes.");
+}
+
 // What keeps the command of the id greyed where the documents, the scanner's state or the button's image
-// window decide it: Save's reason as the File menu gives it, a scan command's reason, Snap in a window that
-// shows no image, Hist while the Scalebar window edits the window's scale bars, or the gallery that takes
-// no regions to draw or clear; empty for the others.
+// window decide it: Save's and Save All's reasons as the File menu gives them, a scan command's reason, Snap
+// in a window that shows no image, Hist while the Scalebar window edits the window's scale bars, or the
+// gallery that takes no regions to draw or clear; empty for the others.
 CString WhyGreyed(UINT id, QWidget* button) {
     constexpr UINT kClearRegions = 35065, kSnap = 35067, kHistogram = 35060;
     if (id == CFrameMain::kGuiActionOfSave)
         return CString(WhySavingIsGreyed().toStdWString());
+    if (id == CFrameMain::kGuiActionOfSaveAll)
+        return CString(WhySavingAllIsGreyed().toStdWString());
     if (const std::unique_ptr<CCmdScan> scan = NewScanCommand(id))
         return ScanCommandStateOf(*scan).whyGreyed;
     const NMHDR context{button, id, 0};
@@ -677,7 +692,8 @@ void CFrameMain::CreateMenus() {
     file->addSeparator();
     AddCommand(*file, "Save \tCtrl+S", kCommandSave, saving(kGuiActionOfSave));
     AddCommand(*file, "Save As...", kCommandSaveAs, saving(kGuiActionOfSaveAs));
-    AddCommand(*file, "Save All", kCommandSaveAll, GuiActionEnabled(kGuiActionOfSaveAll));
+    AddCommand(*file, "Save All", kCommandSaveAll,
+               sayingWhyGreyed(kGuiActionOfSaveAll, &WhySavingAllIsGreyed));
     file->addSeparator();
     AddCommand(*file, "Print Preview \tCtrl+P", kCommandPrintPreview);
     file->addSeparator();

@@ -630,6 +630,67 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheGreyedSaveAsTipGoesWhenTheSeriesEndsWhil
     EndDecliningToSave(m_driver, *program);
 }
 
+// Yes to File > Close's question for an experiment saved on disk and changed since, while a series runs in
+// another: the save is refused with the greyed Save's reason, and the experiment stays open. Save All's
+// greyed entry gives the same reason, and File > Exit refuses before it asks about any experiment.
+TEST_F(QuorvelAcquisitionLaunchTest, SavingBeforeClosingDuringASeriesSaysItWaitsForTheScan) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "close-save-series");
+    ASSERT_TRUE(program);
+    const fs::path scans = Root() / "home" / "Scans";
+    fs::create_directories(scans);
+    const std::string waits = "Saving waits until the scan or job that runs has ended.";
+    ASSERT_NO_FATAL_FAILURE(ScanTwoExperimentsAndBringTheFirstInFront());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment2.xvk  (Image001)"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ASSERT_NO_FATAL_FAILURE(ChooseFile("Save As", scans / "exp1", "close-save-series-saved"));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(scans / "exp1" / "exp1.xvk"); }));
+    ASSERT_NO_FATAL_FAILURE(ScanThroughMenu("Single scan", 2));
+    const auto windowOf = [&](const std::string& name) {
+        for (const std::string& title : WindowTitles())
+            if (title.find(name) != std::string::npos)
+                return title;
+        return std::string();
+    };
+    const std::string saved = windowOf("exp1.xvk");
+    ASSERT_FALSE(saved.empty()) << Joined(WindowTitles());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + windowOf("Experiment1.xvk")));
+    ASSERT_NO_FATAL_FAILURE(StartAnXytSeries("2", "20"));
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + saved));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    const char* question = "Quorvel - Question";
+    ASSERT_TRUE(m_driver.Wait("QDialog", question, 10s)) << m_driver.Windows();
+    ASSERT_TRUE(m_driver.Click("QDialog", question, "QPushButton:Yes"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", question));
+    const char* box = "Quorvel";
+    ASSERT_TRUE(m_driver.Wait("QDialog", box, 10s)) << m_driver.Windows();
+    const DriverAnswer said = m_driver.Text("QDialog", box);
+    EXPECT_NE(Joined(said.fields).find(waits), std::string::npos) << said;
+    Picture("QDialog", box, "close-save-series-refused");
+    ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", box));
+    EXPECT_FALSE(windowOf("exp1.xvk").empty()) << "the changed experiment closed unsaved";
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QMenuBar:File"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Hover("QMenu", "", ":Save All"));
+    EXPECT_EQ(TipShown(m_driver), waits);
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
+    ASSERT_TRUE(m_driver.Wait("QDialog", box, 10s)) << m_driver.Windows();
+    const DriverAnswer refused = m_driver.Text("QDialog", box);
+    EXPECT_NE(Joined(refused.fields).find("Can't close application during a running scan"), std::string::npos)
+        << refused;
+    EXPECT_FALSE(m_driver.Text("QDialog", question).ok) << "Exit asked about an experiment";
+    ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", box));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }, 120s));
+    EndDecliningToSave(m_driver, *program);
+}
+
 // Every image window of an experiment follows a scan into it, the live scan's as well as a single one;
 // the stack that one of them showed stays in the tree, and a click there brings it back into the active
 // window while the other keeps the scan.
