@@ -691,6 +691,34 @@ TEST_F(QuorvelAcquisitionLaunchTest, SavingBeforeClosingDuringASeriesSaysItWaits
     EndDecliningToSave(m_driver, *program);
 }
 
+// File > Save As and File > Save All ask for a never-saved experiment in a dialog that names it: Save All
+// asks for one experiment after another.
+TEST_F(QuorvelAcquisitionLaunchTest, TheSaveAsDialogNamesTheExperimentItSaves) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "save-as-names");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanTwoExperimentsAndBringTheFirstInFront());
+    const struct {
+        const char* entry;
+        std::vector<std::string> asked;
+    } ways[] = {
+        {"File/Save As...", {"Save As - Experiment1.xvk"}},
+        {"File/Save All", {"Save As - Experiment1.xvk", "Save As - Experiment2.xvk"}},
+    };
+    for (const auto& [entry, asked] : ways) {
+        SCOPED_TRACE(entry);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, entry));
+        for (const std::string& title : asked) {
+            ASSERT_TRUE(m_driver.Wait("QFileDialog", title, 10s)) << m_driver.Windows();
+            Picture("QFileDialog", title, "save-as-names");
+            ASSERT_TRUE(m_driver.Key({"Escape"}));
+            ASSERT_TRUE(m_driver.Gone("QFileDialog", title));
+        }
+        EXPECT_FALSE(m_driver.Wait("QFileDialog", "", 2s)) << m_driver.Windows();
+    }
+    EndDecliningToSave(m_driver, *program);
+}
+
 // Every image window of an experiment follows a scan into it, the live scan's as well as a single one;
 // the stack that one of them showed stays in the tree, and a click there brings it back into the active
 // window while the other keeps the scan.
