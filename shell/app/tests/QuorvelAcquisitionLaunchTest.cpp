@@ -719,6 +719,44 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheSaveAsDialogNamesTheExperimentItSaves) {
     EndDecliningToSave(m_driver, *program);
 }
 
+// Frames changed and applied in the time series panel while a series runs: the panel says the running
+// series keeps its timing and the next one takes the change, beside the note on a Delta T shorter than a
+// scan, and Apply's help says so; the note goes when the series ends, the other stays.
+TEST_F(QuorvelAcquisitionLaunchTest, TheTimeSeriesPanelSaysATimingAppliedDuringASeriesWaitsForTheNext) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "time-series-waits");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(StartAnXytSeries("1", "20"));
+    ASSERT_NO_FATAL_FAILURE(OpenPanel("Time series...", kTimeSeriesPanel));
+    // A Delta T shorter than a scan as well, whose note the panel gives beside.
+    ASSERT_NO_FATAL_FAILURE(FillTheTimeSeriesPanel({{"@2002", "1"}, {"@2003", "0"}, {"@2004", "30"}}));
+    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
+    ASSERT_EQ(ScannerState(), eScanSeries);
+    const std::string waits = "Applies to the next series: the one running keeps its timing.";
+    EXPECT_EQ(m_driver.Text(kPanel, kTimeSeriesPanel, "@2015").Field(0), waits);
+    const std::string period = m_driver.Text(kPanel, kTimeSeriesPanel, "@2014").Field(0);
+    EXPECT_EQ(period.rfind("Delta T 1.000\u00a0s is shorter than one scan takes: ", 0), 0u) << period;
+    const DriverAnswer cut = m_driver.Cut(kPanel, kTimeSeriesPanel);
+    EXPECT_TRUE(cut && cut.fields.empty()) << cut;
+    ASSERT_TRUE(m_driver.Hover(kPanel, kTimeSeriesPanel, "@35224"));
+    const std::string help = "Set the timing typed; while a series runs, the next series takes it.";
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const std::vector<std::string> shown = ShownTexts(m_driver, kPanel, kTimeSeriesPanel);
+            return std::find(shown.begin(), shown.end(), help) != shown.end();
+        },
+        10s))
+        << Joined(ShownTexts(m_driver, kPanel, kTimeSeriesPanel));
+    Picture(kPanel, kTimeSeriesPanel, "time-series-waits-for-the-next");
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }, 120s));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Text(kPanel, kTimeSeriesPanel, "@2015").Field(0).empty(); }))
+        << m_driver.Text(kPanel, kTimeSeriesPanel, "@2015");
+    EXPECT_EQ(m_driver.Text(kPanel, kTimeSeriesPanel, "@2014").Field(0), period);
+    EXPECT_EQ(m_driver.Text(kPanel, kTimeSeriesPanel, "@2004").Field(0), "30");
+    ClosePanel(kTimeSeriesPanel, "@35225");
+    EndDecliningToSave(m_driver, *program);
+}
+
 // Every image window of an experiment follows a scan into it, the live scan's as well as a single one;
 // the stack that one of them showed stays in the tree, and a click there brings it back into the active
 // window while the other keeps the scan.
