@@ -100,7 +100,7 @@ bool CModelDocument::SaveAs(const CString& path, const SFileFormat& format) {
 
 void CModelDocument::RefuseWhenNothingToSave(int32_t line) {
     if (!CanSave())
-        FailNothingToSave(line, IsEmpty() ? NothingToSaveReason() : CString());
+        FailNothingToSave(line, IsEmpty() ? NothingToSaveReason() : SavingWaitsReason());
 }
 
 void CModelDocument::RefuseReplacingFilesOfOpenDocuments(const CString& path) {

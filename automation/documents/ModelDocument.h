@@ -8,6 +8,7 @@
 #include "commands/core/FileFormat.h"
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 class CModelDocuments;
@@ -50,6 +51,12 @@ public:
     virtual bool IsEmpty() = 0;
     // Why an empty document is not saved, said after the refusal.
     virtual CString NothingToSaveReason() const { return L"The document holds nothing to save."; }
+    // What waits while a scan, bleach or job runs says so in these words: a refused save after its
+    // refusal, and the greyed entries of saving and of a new experiment.
+    static CString WaitsForTheRun(const std::wstring& what) {
+        return CString(what + L" waits until the scan or job that runs has ended.");
+    }
+    static CString SavingWaitsReason() { return WaitsForTheRun(L"Saving"); }
     // The images the opening left out, which the document's file keeps as they are.
     virtual int32_t LeftOutImageCount() const { return 0; }
     virtual bool LoadOrCreate(const CString& path) = 0;
@@ -97,7 +104,7 @@ public:
 protected:
     CModelDocument() = default;
 
-    // Raises 0x20004100, with the reason when the document is empty, while nothing can be saved.
+    // Raises 0x20004100, with its reason, while nothing can be saved.
     void RefuseWhenNothingToSave(int32_t line);
 
     // The text, or E_POINTER.

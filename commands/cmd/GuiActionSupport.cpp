@@ -20,7 +20,7 @@ namespace {
 
 constexpr const wchar_t* kSource = L"GuiActionSupport.cpp";
 constexpr const wchar_t* kExperimentExtension = L".xvk";
-constexpr const wchar_t* kSaveAsTitle = L"Save As";
+constexpr const wchar_t* kSaveAsTitle = L"Save As - ";
 constexpr UINT kQuestionStyle = 0x884;
 constexpr UINT kLimitStyle = 0x840;
 constexpr UINT kInformationStyle = 0x840;
@@ -109,10 +109,11 @@ bool CGUIActionSupport::PrepareExperimentFolder(CString& path, CMadeFolders& mad
     return true;
 }
 
-CGUIActionSupport::SChoice CGUIActionSupport::RunSaveDialog(const CString& filter, bool pathMustExist) {
+CGUIActionSupport::SChoice CGUIActionSupport::RunSaveDialog(const CModelDocument& document,
+                                                            const CString& filter, bool pathMustExist) {
     platform::FileDialogOptions options;
     options.open = false;
-    options.title = kSaveAsTitle;
+    options.title = (kSaveAsTitle + document.GetName()).Str();
     options.filter = filter.Str();
     options.folder = GetInitialDirectory().Str();
     options.overwritePrompt = true;
@@ -169,7 +170,7 @@ bool CGUIActionSupport::AskSaveFileName() {
     document->GetFileFilter(m_formats);
     const CString filter = BuildFilter(m_formats);
     m_sFileName.Empty();
-    const SChoice choice = RunSaveDialog(filter, true);
+    const SChoice choice = RunSaveDialog(*document, filter, true);
     if (!choice.confirmed)
         return false;
     const CString extension = GetFilterExtension(filter, choice.filterIndex);
@@ -199,7 +200,7 @@ bool CGUIActionSupport::SaveDocumentAs(CModelDocument* document) {
     CFileFormatArray formats;
     document->GetFileFilter(formats);
     const CString filter = BuildFilter(formats);
-    const SChoice choice = RunSaveDialog(filter, false);
+    const SChoice choice = RunSaveDialog(*document, filter, false);
     if (!choice.confirmed)
         return false;
     const CString extension = GetFilterExtension(filter, choice.filterIndex);

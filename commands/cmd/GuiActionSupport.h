@@ -61,8 +61,9 @@ private:
         CString path;
         int filterIndex = 1;
     };
-    // The save dialog with the filter; the chosen path as the operator gave it.
-    static SChoice RunSaveDialog(const CString& filter, bool pathMustExist);
+    // The save dialog with the filter, titled with the name of the document it saves (Save All and Exit
+    // ask for one document after another); the chosen path as the operator gave it.
+    static SChoice RunSaveDialog(const CModelDocument& document, const CString& filter, bool pathMustExist);
     // Asks before a file that the save would replace and the dialog has not asked about.
     static bool ConfirmReplacing(const CString& chosen, const CString& extension);
     // The path with the format's extension; a new experiment file in the folder made for it.

@@ -55,7 +55,8 @@ bool OfferToSaveBeforeClosing(CModelDocument& document) {
     try {
         switch (answer) {
         case kMessageBoxFirstButton:
-            if (document.CanSaveToOwnPath())
+            // A save that must wait is refused with its reason at once, before a dialog asks where.
+            if (document.CanSaveToOwnPath() || !document.CanSave())
                 document.CModelDocument::Save();
             else if (!CGUIActionSupport().SaveDocumentElsewhere(document))
                 return false;

@@ -1,5 +1,6 @@
 #include "panels/scan/ViewReplications.h"
 
+#include "automation/core/ScannerInterface.h"
 #include "commands/cmd/ApplicationModels.h"
 #include "commands/cmd/ModelAccess.h"
 #include "commands/cmd/ScanSettingCommands.h"
@@ -75,12 +76,9 @@ int CViewReplications::OnCreate() {
     MakeCaption(GetHelpText(L"__StaticText_Complete_Time"), RECT{60, 160, 200, 180});
     m_complete = MakeDurationRow(kCompleteIds, 160, L"__Edit_Complete_Time_Hour");
 
-    m_periodNote = new QLabel(this);
-    SetDlgCtrlID(*m_periodNote, kPeriodNoteId);
-    // Inside the content area's frame, with room for the note's four lines.
-    m_periodNote->setGeometry(ToQRect(RECT{25, 200, 175, 262}));
-    m_periodNote->setWordWrap(true);
-    m_periodNote->setFont(Fonts().GetFontArial12()->GetQFont());
+    // Left of Reset and right of Apply, inside the content area's frame.
+    m_periodNote = MakeNote(kPeriodNoteId, RECT{25, 200, 175, 262});
+    m_seriesNote = MakeNote(kSeriesNoteId, RECT{350, 200, 500, 262});
     m_reset.reset(MakeButton(kResetId, {180, 205, 250, 240}, L"__ButtonText_Reset", L"__Button_Reset"));
     m_apply.reset(MakeButton(kApplyId, {270, 205, 340, 240}, L"__ButtonText_Apply", L"__Button_Apply"));
     CreateCloseButton(kCloseButtonId);
@@ -93,6 +91,15 @@ int CViewReplications::OnCreate() {
         SetEditableState();
     });
     return 0;
+}
+
+QLabel* CViewReplications::MakeNote(UINT id, const RECT& rect) {
+    auto* note = new QLabel(this);
+    SetDlgCtrlID(*note, id);
+    note->setGeometry(ToQRect(rect));
+    note->setWordWrap(true);
+    note->setFont(Fonts().GetFontArial12()->GetQFont());
+    return note;
 }
 
 QRadioButton* CViewReplications::MakeCalculationRadio(UINT id, LONG top, const CString& helpName) {
@@ -144,6 +151,11 @@ void CViewReplications::Apply() {
     const SYSTEMTIME complete = ReadDuration(m_complete);
     IssueTimePeriod(period, replications, complete);
     ShowPeriodNote(period);
+    // The series that runs keeps the timing it started with.
+    m_seriesNote->setText(
+        ScannerModel().IsScanning() == eScanSeries
+            ? QStringLiteral("Applies to the next series: the one running keeps its timing.")
+            : QString());
 }
 
 void CViewReplications::ShowPeriodNote(const SYSTEMTIME& typed) {
@@ -219,6 +231,8 @@ void CViewReplications::OnMessage(CLSubscriptive* message) {
         CModelScanner& scanner = ScannerModel();
         if (dynamic_cast<TM_SCN_ScanState*>(message) != nullptr) {
             m_minimize->setEnabled(scanner.CanMinimizeTimePeriod());
+            if (scanner.IsScanning() != eScanSeries)
+                m_seriesNote->clear();
             return;
         }
         if (auto* minimize = dynamic_cast<TM_SCN_TMinimize*>(message))

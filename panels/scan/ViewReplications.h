@@ -2,7 +2,8 @@
 // The replications panel: Delta T, the number of replications and the complete time of a time series.
 // A radio button chooses which of the three the scan settings compute from the other two, whose fields
 // alone are writable; Apply, Enter and closing issue the three as one recorded command, Reset the
-// timing the panel opened with. A check box asks for the shortest Delta T.
+// timing the panel opened with. A check box asks for the shortest Delta T. A timing applied while a
+// series runs waits for the next series, as the panel then says.
 
 #include "foundation/LSubscriber.h"
 #include "panels/scan/TimingPanel.h"
@@ -32,6 +33,8 @@ public:
     static constexpr UINT kMinimizeId = 2013;
     // Says so when the scanner cannot keep the typed Delta T.
     static constexpr UINT kPeriodNoteId = 2014;
+    // Says so when the timing applied waits for the next series because one runs; cleared at its end.
+    static constexpr UINT kSeriesNoteId = 2015;
     static constexpr UINT kResetId = 35227, kApplyId = 35224, kCloseButtonId = 35225;
     static constexpr UINT kPanelId = 35053, kClosedCode = 35317;
 
@@ -48,6 +51,8 @@ protected:
     bool PreTranslateKey(int key) override;
 
 private:
+    // A label of wrapped text, empty until the panel has something to say.
+    QLabel* MakeNote(UINT id, const RECT& rect);
     // Checking it clears the other two.
     QRadioButton* MakeCalculationRadio(UINT id, LONG top, const CString& helpName);
     // 0 when no radio button is checked.
@@ -69,6 +74,7 @@ private:
     std::array<QRadioButton*, 3> m_radios{};
     QCheckBox* m_minimize = nullptr;
     QLabel* m_periodNote = nullptr;
+    QLabel* m_seriesNote = nullptr;
     std::unique_ptr<CLButton> m_reset;
     std::unique_ptr<CLButton> m_apply;
     SYSTEMTIME m_savedPeriod{};

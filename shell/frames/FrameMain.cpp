@@ -397,14 +397,14 @@ CModelApplication* RunningApplication() {
     return dynamic_cast<CModelApplication*>(CMirellApplicationFace::Get());
 }
 
-// What a command that waits for a running scan or job says about it.
-QString WaitsForTheRun(const QString& what) {
-    return what + QStringLiteral(" waits until the scan or job that runs has ended.");
+// What a command that waits for a running scan or job says about it, as a refused save says it.
+QString WaitsForTheRun(const std::wstring& what) {
+    return QString::fromStdWString(CModelDocument::WaitsForTheRun(what).Str());
 }
 
 // New is greyed for one reason alone: a scan or job runs.
 QString WhyNewIsGreyed() {
-    return WaitsForTheRun(QStringLiteral("A new experiment"));
+    return WaitsForTheRun(L"A new experiment");
 }
 
 // Why Save and Save As are greyed: they save only an experiment that has changed, an unchanged one being
@@ -415,7 +415,7 @@ QString WhySavingIsGreyed() {
     if (document == nullptr)
         return QStringLiteral("No document is open.");
     if (application->IsBusy())
-        return WaitsForTheRun(QStringLiteral("Saving"));
+        return WaitsForTheRun(L"Saving");
     const QString name = QString::fromStdWString(document->GetName().Str());
     if (document->IsEmpty() && document->LeftOutImageCount() > 0)
         return QStringLiteral("%1 holds only images that were left out at opening: its file keeps them as "
@@ -428,16 +428,26 @@ QString WhySavingIsGreyed() {
         .arg(name);
 }
 
+// Why Save All is greyed: no open document has changes to save, or saving waits for the scan's end.
+QString WhySavingAllIsGreyed() {
+    const CModelApplication* application = RunningApplication();
+    if (application != nullptr && application->IsBusy())
+        return WaitsForTheRun(L"Saving");
+    return QStringLiteral("No open document has unsaved changes.");
+}
+
 // What keeps the command of the id greyed where the documents, the scanner's state or the button's image
-// window decide it: Save's reason as the File menu gives it, a scan command's reason, Snap in a window that
-// shows no image, Hist while the Scalebar window edits the window's scale bars, or the gallery that takes
-// no regions to draw or clear; empty for the others.
+// window decide it: Save's and Save All's reasons as the File menu gives them, a scan command's reason, Snap
+// in a window that shows no image, Hist while the Scalebar window edits the window's scale bars, or the
+// gallery that takes no regions to draw or clear; empty for the others.
 CString WhyGreyed(UINT id, QWidget* button) {
     constexpr UINT kClearRegions = 35065, kSnap = 35067, kHistogram = 35060;
     if (id == CFrameMain::kGuiActionOfSave)
         return CString(WhySavingIsGreyed().toStdWString());
     if (id == CFrameMain::kGuiActionOfNew)
         return CString(WhyNewIsGreyed().toStdWString());
+    if (id == CFrameMain::kGuiActionOfSaveAll)
+        return CString(WhySavingAllIsGreyed().toStdWString());
     if (const std::unique_ptr<CCmdScan> scan = NewScanCommand(id))
         return ScanCommandStateOf(*scan).whyGreyed;
     const NMHDR context{button, id, 0};
@@ -707,7 +717,8 @@ void CFrameMain::CreateMenus() {
     file->addSeparator();
     AddCommand(*file, "Save \tCtrl+S", kCommandSave, saving(kGuiActionOfSave));
     AddCommand(*file, "Save As...", kCommandSaveAs, saving(kGuiActionOfSaveAs));
-    AddCommand(*file, "Save All", kCommandSaveAll, GuiActionEnabled(kGuiActionOfSaveAll));
+    AddCommand(*file, "Save All", kCommandSaveAll,
+               sayingWhyGreyed(kGuiActionOfSaveAll, &WhySavingAllIsGreyed));
     file->addSeparator();
     AddCommand(*file, "Print Preview \tCtrl+P", kCommandPrintPreview);
     file->addSeparator();

@@ -688,6 +688,133 @@ TEST_F(QuorvelAcquisitionLaunchTest, FileNewDuringASeriesIsGreyedAndSaysWhyAsCtr
     EndDecliningToSave(m_driver, *program);
 }
 
+// Yes to File > Close's question for an experiment saved on disk and changed since, while a series runs in
+// another: the save is refused with the greyed Save's reason, and the experiment stays open. Save All's
+// greyed entry gives the same reason, and File > Exit refuses before it asks about any experiment.
+TEST_F(QuorvelAcquisitionLaunchTest, SavingBeforeClosingDuringASeriesSaysItWaitsForTheScan) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "close-save-series");
+    ASSERT_TRUE(program);
+    const fs::path scans = Root() / "home" / "Scans";
+    fs::create_directories(scans);
+    const std::string waits = "Saving waits until the scan or job that runs has ended.";
+    ASSERT_NO_FATAL_FAILURE(ScanTwoExperimentsAndBringTheFirstInFront());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment2.xvk  (Image001)"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ASSERT_NO_FATAL_FAILURE(ChooseFile("Save As", scans / "exp1", "close-save-series-saved"));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(scans / "exp1" / "exp1.xvk"); }));
+    ASSERT_NO_FATAL_FAILURE(ScanThroughMenu("Single scan", 2));
+    const auto windowOf = [&](const std::string& name) {
+        for (const std::string& title : WindowTitles())
+            if (title.find(name) != std::string::npos)
+                return title;
+        return std::string();
+    };
+    const std::string saved = windowOf("exp1.xvk");
+    ASSERT_FALSE(saved.empty()) << Joined(WindowTitles());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + windowOf("Experiment1.xvk")));
+    ASSERT_NO_FATAL_FAILURE(StartAnXytSeries("2", "20"));
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + saved));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    const char* question = "Quorvel - Question";
+    ASSERT_TRUE(m_driver.Wait("QDialog", question, 10s)) << m_driver.Windows();
+    ASSERT_TRUE(m_driver.Click("QDialog", question, "QPushButton:Yes"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", question));
+    const char* box = "Quorvel";
+    ASSERT_TRUE(m_driver.Wait("QDialog", box, 10s)) << m_driver.Windows();
+    const DriverAnswer said = m_driver.Text("QDialog", box);
+    EXPECT_NE(Joined(said.fields).find(waits), std::string::npos) << said;
+    Picture("QDialog", box, "close-save-series-refused");
+    ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", box));
+    EXPECT_FALSE(windowOf("exp1.xvk").empty()) << "the changed experiment closed unsaved";
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QMenuBar:File"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Hover("QMenu", "", ":Save All"));
+    EXPECT_EQ(TipShown(m_driver), waits);
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
+    ASSERT_TRUE(m_driver.Wait("QDialog", box, 10s)) << m_driver.Windows();
+    const DriverAnswer refused = m_driver.Text("QDialog", box);
+    EXPECT_NE(Joined(refused.fields).find("Can't close application during a running scan"), std::string::npos)
+        << refused;
+    EXPECT_FALSE(m_driver.Text("QDialog", question).ok) << "Exit asked about an experiment";
+    ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", box));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }, 120s));
+    EndDecliningToSave(m_driver, *program);
+}
+
+// File > Save As and File > Save All ask for a never-saved experiment in a dialog that names it: Save All
+// asks for one experiment after another.
+TEST_F(QuorvelAcquisitionLaunchTest, TheSaveAsDialogNamesTheExperimentItSaves) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "save-as-names");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanTwoExperimentsAndBringTheFirstInFront());
+    const struct {
+        const char* entry;
+        std::vector<std::string> asked;
+    } ways[] = {
+        {"File/Save As...", {"Save As - Experiment1.xvk"}},
+        {"File/Save All", {"Save As - Experiment1.xvk", "Save As - Experiment2.xvk"}},
+    };
+    for (const auto& [entry, asked] : ways) {
+        SCOPED_TRACE(entry);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, entry));
+        for (const std::string& title : asked) {
+            ASSERT_TRUE(m_driver.Wait("QFileDialog", title, 10s)) << m_driver.Windows();
+            Picture("QFileDialog", title, "save-as-names");
+            ASSERT_TRUE(m_driver.Key({"Escape"}));
+            ASSERT_TRUE(m_driver.Gone("QFileDialog", title));
+        }
+        EXPECT_FALSE(m_driver.Wait("QFileDialog", "", 2s)) << m_driver.Windows();
+    }
+    EndDecliningToSave(m_driver, *program);
+}
+
+// Frames changed and applied in the time series panel while a series runs: the panel says the running
+// series keeps its timing and the next one takes the change, beside the note on a Delta T shorter than a
+// scan, and Apply's help says so; the note goes when the series ends, the other stays.
+TEST_F(QuorvelAcquisitionLaunchTest, TheTimeSeriesPanelSaysATimingAppliedDuringASeriesWaitsForTheNext) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "time-series-waits");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(StartAnXytSeries("1", "20"));
+    ASSERT_NO_FATAL_FAILURE(OpenPanel("Time series...", kTimeSeriesPanel));
+    // A Delta T shorter than a scan as well, whose note the panel gives beside.
+    ASSERT_NO_FATAL_FAILURE(FillTheTimeSeriesPanel({{"@2002", "1"}, {"@2003", "0"}, {"@2004", "30"}}));
+    ASSERT_TRUE(m_driver.Click(kPanel, kTimeSeriesPanel, "@35224"));
+    ASSERT_EQ(ScannerState(), eScanSeries);
+    const std::string waits = "Applies to the next series: the one running keeps its timing.";
+    EXPECT_EQ(m_driver.Text(kPanel, kTimeSeriesPanel, "@2015").Field(0), waits);
+    const std::string period = m_driver.Text(kPanel, kTimeSeriesPanel, "@2014").Field(0);
+    EXPECT_EQ(period.rfind("Delta T 1.000\u00a0s is shorter than one scan takes: ", 0), 0u) << period;
+    const DriverAnswer cut = m_driver.Cut(kPanel, kTimeSeriesPanel);
+    EXPECT_TRUE(cut && cut.fields.empty()) << cut;
+    ASSERT_TRUE(m_driver.Hover(kPanel, kTimeSeriesPanel, "@35224"));
+    const std::string help = "Set the timing typed; while a series runs, the next series takes it.";
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const std::vector<std::string> shown = ShownTexts(m_driver, kPanel, kTimeSeriesPanel);
+            return std::find(shown.begin(), shown.end(), help) != shown.end();
+        },
+        10s))
+        << Joined(ShownTexts(m_driver, kPanel, kTimeSeriesPanel));
+    Picture(kPanel, kTimeSeriesPanel, "time-series-waits-for-the-next");
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }, 120s));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Text(kPanel, kTimeSeriesPanel, "@2015").Field(0).empty(); }))
+        << m_driver.Text(kPanel, kTimeSeriesPanel, "@2015");
+    EXPECT_EQ(m_driver.Text(kPanel, kTimeSeriesPanel, "@2014").Field(0), period);
+    EXPECT_EQ(m_driver.Text(kPanel, kTimeSeriesPanel, "@2004").Field(0), "30");
+    ClosePanel(kTimeSeriesPanel, "@35225");
+    EndDecliningToSave(m_driver, *program);
+}
+
 // Every image window of an experiment follows a scan into it, the live scan's as well as a single one;
 // the stack that one of them showed stays in the tree, and a click there brings it back into the active
 // window while the other keeps the scan.

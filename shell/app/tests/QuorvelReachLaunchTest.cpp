@@ -75,7 +75,7 @@ struct SPoolPress {
 const SPoolPress kPoolPresses[] = {
     {35013, kNeedsAStack},
     {35016, kNeedsAThreeDGraph},
-    {35025, "'Save As'"},
+    {35025, "'Save As - Experiment2.xvk'"},
     {35036, kNoCommand},
     {35047, "greyed: the scan has two channels"},
     {35048, kNoCommand},
@@ -344,9 +344,9 @@ const SMenuPath kMenuPaths[] = {
     {35021, "File/New...", "new in the overview: Experiment"},
     {35010, "File/Open...", "'Open'"},
     // The scanned experiment was never saved: its save asks where.
-    {35023, "File/Save", "'Save As'"},
-    {35316, "File/Save As...", "'Save As'"},
-    {35024, "File/Save All", "'Save As'"},
+    {35023, "File/Save", "'Save As - Experiment2.xvk'"},
+    {35316, "File/Save As...", "'Save As - Experiment2.xvk'"},
+    {35024, "File/Save All", "'Save As - Experiment2.xvk'"},
     // Without a printer the program says there is none.
     {35307, "File/Print Preview", "'Quorvel - Warning'"},
     {35310, "Window/New Window", "main window now 'Quorvel - [Experiment: Experiment2.xvk:2"},
@@ -401,7 +401,7 @@ const SAccelerator kAccelerators[] = {
     {"Ctrl+O", 37126, "'Open'"},
     // The new annotation sheet in front has nothing to save: the key saves the scanned experiment behind
     // it, as File > Save does, which asks where for its first save.
-    {"Ctrl+S", 37131, "'Save As'", "File/Save"},
+    {"Ctrl+S", 37131, "'Save As - Experiment2.xvk'", "File/Save"},
     // What the File menu's Print Preview shows: without a printer, the program says there is none.
     {"Ctrl+P", 37027, "'Quorvel - Warning'"},
     // The help on the macro interface, in the help window.
