@@ -413,14 +413,44 @@ QString WhySavingIsGreyed() {
         .arg(name);
 }
 
+// What an image window's button does that waits, in every window, while a scan, a bleach or a job runs:
+// stepping through a series, its movie, a new annotation sheet and the projections; null for the others.
+const wchar_t* WaitingForTheScan(UINT id) {
+    switch (id) {
+    case 35089: // First
+    case 35052: // Prev
+    case 35051: // Next
+    case 35088: // Last
+    case 35050: // Sel
+        return L"Stepping through a series";
+    case 35049:
+        return L"Playing a series as a movie";
+    case 35066:
+        return L"A new annotation sheet";
+    case 35022: // Max.
+    case 35029: // Avg.
+    case 35035: // Trans.
+        return L"A projection";
+    default:
+        return nullptr;
+    }
+}
+
+bool ApplicationIsBusy() {
+    const CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    return application != nullptr && application->IsBusy();
+}
+
 // What keeps the command of the id greyed where the documents, the scanner's state or the button's image
-// window decide it: Save's reason as the File menu gives it, a scan command's reason, Snap in a window that
-// shows no image, Hist while the Scalebar window edits the window's scale bars, or the gallery that takes
-// no regions to draw or clear; empty for the others.
+// window decide it: Save's reason as the File menu gives it, a scan command's reason, a window's button
+// that waits for the scan, Snap in a window that shows no image, Hist while the Scalebar window edits the
+// window's scale bars, or the gallery that takes no regions to draw or clear; empty for the others.
 CString WhyGreyed(UINT id, QWidget* button) {
     constexpr UINT kClearRegions = 35065, kSnap = 35067, kHistogram = 35060;
     if (id == CFrameMain::kGuiActionOfSave)
         return CString(WhySavingIsGreyed().toStdWString());
+    if (const wchar_t* waiting = WaitingForTheScan(id); waiting != nullptr && ApplicationIsBusy())
+        return CString(waiting) + L" waits until the scan or job that runs has ended.";
     if (const std::unique_ptr<CCmdScan> scan = NewScanCommand(id))
         return ScanCommandStateOf(*scan).whyGreyed;
     const NMHDR context{button, id, 0};
