@@ -400,6 +400,30 @@ TEST_F(QuorvelImagePictureLaunchTest, GallPressedAsALiveScanStartsStaysLatched) 
     End();
 }
 
+// Gall. latched over a finished series goes up when Acquire > Single scan brings a single image, which has
+// no gallery, and Prof., which measures one pane at a time, is offered for it.
+TEST_F(QuorvelImagePictureLaunchTest, ASingleScanAfterAGallerySeriesReleasesGallAndOffersProf) {
+    constexpr UINT kGallery = 35037, kProfile = 35032;
+    const std::string gallery = "#command" + std::to_string(kGallery),
+                      profile = "#command" + std::to_string(kProfile);
+    StartAtTheFirstSize("gallery-then-single");
+    SetTimeSeries("3");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSeriesScanButton));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    Press(kGallery);
+    ASSERT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, gallery).Field(0) == "1"; }));
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanIdle; }, 120s));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, gallery).Field(0) == "0"; }, 10s))
+        << "Gall. stayed down over the single image";
+    EXPECT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, profile).Field(0) == "1"; }, 10s))
+        << "Prof. stayed greyed";
+    Picture(m_driver, kMain, kTitle, "gallery-then-single");
+    End();
+}
+
 // What a colour looks like to a person: the hue of a channel's table or of the LUT toggle's.
 enum class Hue { Green, Red, Warm, Gray };
 
