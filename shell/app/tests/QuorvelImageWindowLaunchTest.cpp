@@ -1931,6 +1931,59 @@ TEST_F(QuorvelImageStripsLaunchTest, TheLUTBarsAndTheirScaleStayWholeBesideTheSt
     End();
 }
 
+// The row of the region bar's Clear against that of its Rect, and the image window's width: Clear that
+// drops below Rect has wrapped onto a row of its own.
+struct SRegionBarLayout {
+    int clearBelowRect = -1;
+    int windowWidth = 0;
+};
+
+std::optional<SRegionBarLayout> RegionBarLayout(UiDriverClient& driver) {
+    const std::optional<WidgetPlace> rect = driver.Place(kMain, kTitle, "#command35062");
+    const std::optional<WidgetPlace> clear = driver.Place(kMain, kTitle, "#command35065");
+    const std::optional<WidgetPlace> window = driver.Place(kMain, kTitle, "QMdiSubWindow");
+    if (!rect || !clear || !window)
+        return std::nullopt;
+    return SRegionBarLayout{clear->whole.y - rect->whole.y, window->whole.width};
+}
+
+// With the legend docked at the main window's first size, an experiment saved, closed and opened again
+// through File > Open shows its image window as wide as the scanned one was beside the legend, the region
+// bar's Clear in the row of its Rect.
+TEST_F(QuorvelImageStripsLaunchTest, AnExperimentOpenedBesideTheLegendKeepsTheRegionBarInOneRow) {
+    StartAtTheFirstSize("region-bar-opened");
+    ScanSingle(1);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Place(kMain, kTitle, "#HardwareLegend").has_value(); }));
+    std::optional<SRegionBarLayout> scanned;
+    ASSERT_TRUE(Eventually([&] {
+        scanned = RegionBarLayout(m_driver);
+        return scanned && scanned->clearBelowRect == 0;
+    })) << "the scanned window's Clear lies " << (scanned ? scanned->clearBelowRect : -1) << " px below Rect";
+    const fs::path folder = Root() / "home" / "scans" / "regions";
+    ASSERT_NO_FATAL_FAILURE(SaveAsThroughTheDialog(folder));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(folder / "regions.xvk"); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(Eventually([&] { return !m_driver.Place(kMain, kTitle, "QMdiSubWindow"); }));
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Open"));
+    ASSERT_TRUE(m_driver.Type((folder / "regions.xvk").string()));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Open"));
+    std::optional<SRegionBarLayout> opened;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            opened = RegionBarLayout(m_driver);
+            return opened && opened->clearBelowRect == 0 && opened->windowWidth == scanned->windowWidth;
+        },
+        20s))
+        << "the opened window: " << (opened ? opened->windowWidth : 0) << " px wide against "
+        << scanned->windowWidth << ", its Clear " << (opened ? opened->clearBelowRect : -1) << " px below Rect";
+    Picture(m_driver, kMain, kTitle, "region-bar-opened");
+    End();
+}
+
 // What keeps the LUT strip's scale from showing its numbers whole: a number the strip's edge cuts, or a
 // number of a value below the channel's range, which the scale never reaches; empty when it shows them.
 std::string LUTScaleNotWhole(UiDriverClient& driver) {
