@@ -35,8 +35,10 @@ IMPLEMENT_DYNAMIC(CModelImageViewer, CModelView)
 namespace {
 
 constexpr const wchar_t* kSource = L"ModelImageViewer";
+// The scan engine's states: idle, then the kind of scan that runs.
 constexpr LONG kScanStopped = 0;
-constexpr LONG kScanRunning = 1;
+constexpr LONG kScanContinuous = 1;
+constexpr LONG kScanSingle = 2;
 constexpr LONG kBidirectionalY = 2;
 constexpr double kLowMemoryPercent = 10.0;
 constexpr std::chrono::milliseconds kChartRefreshInterval{400};
@@ -358,7 +360,9 @@ void CModelImageViewer::OnMessage(CLSubscriptive* message) {
         InvalidateWindow(true);
         s_movieTrigger->SignalFrameDone();
     } else if (const auto* state = dynamic_cast<const TM_SCN_ScanState*>(message)) {
-        if (state->GetState() == kScanRunning) {
+        // A live or a single scan shows one frame, which a gallery has no cells for; a series keeps the
+        // gallery latched for it, which draws its frames as they arrive.
+        if (const LONG scan = state->GetState(); scan == kScanContinuous || scan == kScanSingle) {
             if (!m_choicesDuringScan.Take(CChoicesDuringScan::kLayout))
                 m_state.SetLayoutMode(CMIVState::kLayoutSingle);
         } else if (state->GetState() == kScanStopped) {

@@ -428,18 +428,46 @@ QString WhySavingIsGreyed() {
         .arg(name);
 }
 
+bool ApplicationIsBusy() {
+    const CModelApplication* application = RunningApplication();
+    return application != nullptr && application->IsBusy();
+}
+
 // Why Save All is greyed: no open document has changes to save, or saving waits for the scan's end.
 QString WhySavingAllIsGreyed() {
-    const CModelApplication* application = RunningApplication();
-    if (application != nullptr && application->IsBusy())
+    if (ApplicationIsBusy())
         return WaitsForTheRun(L"Saving");
     return QStringLiteral("No open document has unsaved changes.");
 }
 
+// What an image window's button does that waits, in every window, while a scan, a bleach or a job runs:
+// stepping through a series, its movie, a new annotation sheet and the projections; null for the others.
+const wchar_t* WaitingForTheScan(UINT id) {
+    switch (id) {
+    case 35089: // First
+    case 35052: // Prev
+    case 35051: // Next
+    case 35088: // Last
+    case 35050: // Sel
+        return L"Stepping through a series";
+    case 35049:
+        return L"Playing a series as a movie";
+    case 35066:
+        return L"A new annotation sheet";
+    case 35022: // Max.
+    case 35029: // Avg.
+    case 35035: // Trans.
+        return L"A projection";
+    default:
+        return nullptr;
+    }
+}
+
 // What keeps the command of the id greyed where the documents, the scanner's state or the button's image
-// window decide it: Save's and Save All's reasons as the File menu gives them, a scan command's reason, Snap
-// in a window that shows no image, Hist while the Scalebar window edits the window's scale bars, or the
-// gallery that takes no regions to draw or clear; empty for the others.
+// window decide it: Save's and Save All's reasons as the File menu gives them, New's, a scan command's
+// reason, a window's button that waits for the scan, Snap in a window that shows no image, Hist while the
+// Scalebar window edits the window's scale bars, or the gallery that takes no regions to draw or clear;
+// empty for the others.
 CString WhyGreyed(UINT id, QWidget* button) {
     constexpr UINT kClearRegions = 35065, kSnap = 35067, kHistogram = 35060;
     if (id == CFrameMain::kGuiActionOfSave)
@@ -448,6 +476,8 @@ CString WhyGreyed(UINT id, QWidget* button) {
         return CString(WhyNewIsGreyed().toStdWString());
     if (id == CFrameMain::kGuiActionOfSaveAll)
         return CString(WhySavingAllIsGreyed().toStdWString());
+    if (const wchar_t* waiting = WaitingForTheScan(id); waiting != nullptr && ApplicationIsBusy())
+        return CModelDocument::WaitsForTheRun(waiting);
     if (const std::unique_ptr<CCmdScan> scan = NewScanCommand(id))
         return ScanCommandStateOf(*scan).whyGreyed;
     const NMHDR context{button, id, 0};

@@ -203,6 +203,7 @@ bool CFrameMirellViewer::CreateInWorkspace(QMdiArea* area, UINT id, int cx, int 
     updateGeometry();
     QWidget* outer = Outer();
     outer->resize(outer->size().expandedTo(outer->minimumSizeHint()));
+    GiveUpTheMarginBeforeTheStripFolds();
     Layout(SIZE_RESTORED);
     auto* sub = qobject_cast<QMdiSubWindow*>(outer);
     if (CFrameMain* main = CFrameMain::GetMainFrame(); main && sub && !m_placeWithoutThePage.isEmpty())
@@ -210,6 +211,16 @@ bool CFrameMirellViewer::CreateInWorkspace(QMdiArea* area, UINT id, int cx, int 
                                     QRect(m_placeWithoutThePage.topLeft(),
                                           m_placeWithoutThePage.size().expandedTo(outer->minimumSizeHint())));
     return true;
+}
+
+void CFrameMirellViewer::GiveUpTheMarginBeforeTheStripFolds() {
+    QWidget* outer = Outer();
+    const int border = outer->width() - width();
+    if (m_roomMadeIn.isEmpty() || outer->width() >= m_roomMadeIn.width())
+        return;
+    const RECT whole{0, 0, m_roomMadeIn.width() - border, height()};
+    if (BottomStripHeight(whole) < BottomStripHeight(ClientRect()))
+        outer->setGeometry(m_roomMadeIn.left(), outer->y(), m_roomMadeIn.width(), outer->height());
 }
 
 QSize CFrameMirellViewer::minimumSizeHint() const {
@@ -277,6 +288,9 @@ bool CFrameMirellViewer::Create(QMdiArea* area, UINT id, int cx, int cy) {
                            : inTheMainArea ? main->GetRoomForWindows()
                                            : area->viewport()->rect();
         const QRect place = NewPlace(area, desk, cx, cy);
+        // A window that copies the one in front of its experiment keeps that one's size.
+        const QMdiSubWindow* front = area ? FrontWindow(*area) : nullptr;
+        m_roomMadeIn = area && !(front && ShowsTheExperimentOf(*front, GetModel())) ? desk : QRect();
         // Made beside a page's controls, the window takes the place it would have been made at without
         // them once the page has gone, as those the page moved aside do.
         m_placeWithoutThePage = inTheMainArea && BesideAPagesControls(desk, *area)

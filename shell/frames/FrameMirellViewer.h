@@ -138,6 +138,9 @@ private:
     void OnSizeMoveStep();
     void ReparentChildren(QWidget* parent);
     RECT ClientRect() const { return RECT{0, 0, width(), height()}; }
+    // Widens the new window over the margin beside it where that margin folds its bottom strip's bars
+    // into a further band that the room's whole width leaves out.
+    void GiveUpTheMarginBeforeTheStripFolds();
     // The top-level window that moves: the document area's sub-window or the frame itself.
     QWidget* Outer();
     // Where the strips and the view are: the full-screen window or the frame.
@@ -147,6 +150,9 @@ private:
     // Where a window made beside a page's controls would have been made without them; empty for one made
     // without a page.
     QRect m_placeWithoutThePage;
+    // The room a window made in the document area at a size of its own was placed in; empty for one made
+    // elsewhere or copying the size of another.
+    QRect m_roomMadeIn;
     UINT m_creationId = kCreationId;
     std::unique_ptr<CViewViewer> m_imageView;
     BYTE m_activationPass = 1;

@@ -852,10 +852,16 @@ TEST_F(ImageViewerROITest, ARunningScanTakesTheSinglePaneAndAStoppedOneReapplies
     CModelHardwareFace* hardware = CModelHardwareFace::Get();
     ASSERT_NE(hardware, nullptr);
 
-    // A running scan shows its frames one at a time.
-    viewer.GetState().SetLayoutMode(CMIVState::kLayoutGallery);
-    Deliver(new TM_SCN_ScanState(1));
-    EXPECT_EQ(viewer.GetState().GetLayoutMode(), CMIVState::kLayoutSingle);
+    // A live or a single scan shows its frame in the single pane; a series keeps the gallery.
+    const struct {
+        LONG scan;
+        int32_t layout;
+    } starts[] = {{1, CMIVState::kLayoutSingle}, {2, CMIVState::kLayoutSingle}, {3, CMIVState::kLayoutGallery}};
+    for (const auto& start : starts) {
+        viewer.GetState().SetLayoutMode(CMIVState::kLayoutGallery);
+        Deliver(new TM_SCN_ScanState(start.scan));
+        EXPECT_EQ(viewer.GetState().GetLayoutMode(), start.layout) << "scan state " << start.scan;
+    }
     Deliver(new TM_SCN_ScanState(0));
     EXPECT_EQ(viewer.GetState().GetViewOptions().roiInteractionMode, 0);
     hardware->EnableYLineSelection(true);

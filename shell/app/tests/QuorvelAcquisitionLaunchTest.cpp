@@ -815,6 +815,38 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheTimeSeriesPanelSaysATimingAppliedDuringA
     EndDecliningToSave(m_driver, *program);
 }
 
+// While a series scans into the second experiment, the first one's window, brought in front from the
+// Window menu, keeps its finished series' buttons greyed, as every window's are while a scan runs, and
+// Next and Last say with the pointer on them why they wait; once the scan is stopped they step again.
+TEST_F(QuorvelAcquisitionLaunchTest, AnotherExperimentsSeriesButtonsSayTheyWaitForTheScanThatRuns) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "strip-during-series");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanTwoExperimentsAndBringTheFirstInFront());
+    ASSERT_NO_FATAL_FAILURE(StartAnXytSeries("0", "3"));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }, 60s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment2.xvk  (Image001)"));
+    // Eight frames, 30 s apart: the series runs through what follows.
+    ASSERT_NO_FATAL_FAILURE(StartAnXytSeries("30", "8"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Series002)"));
+
+    const std::string next = "#command35051", last = "#command35088";
+    for (const std::string& button : {next, last}) {
+        EXPECT_EQ(m_driver.Enabled(kMain, kTitle, button).Field(0), "0") << button;
+        ASSERT_TRUE(m_driver.Hover(kMain, kTitle, "QMenuBar"));
+        ASSERT_TRUE(m_driver.Gone("QTipLabel", "", 10s));
+        ASSERT_TRUE(m_driver.Hover(kMain, kTitle, button));
+        EXPECT_EQ(TipShown(m_driver), "Stepping through a series waits until the scan or job that runs has ended.")
+            << button;
+    }
+    Picture(kMain, kTitle, "strip-tip-during-the-series");
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36401"));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }, 20s));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, next).Field(0) == "1"; }, 10s));
+    EndDecliningToSave(m_driver, *program);
+}
+
 // Every image window of an experiment follows a scan into it, the live scan's as well as a single one;
 // the stack that one of them showed stays in the tree, and a click there brings it back into the active
 // window while the other keeps the scan.

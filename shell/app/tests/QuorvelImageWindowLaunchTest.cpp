@@ -400,6 +400,30 @@ TEST_F(QuorvelImagePictureLaunchTest, GallPressedAsALiveScanStartsStaysLatched) 
     End();
 }
 
+// Gall. latched over a finished series goes up when Acquire > Single scan brings a single image, which has
+// no gallery, and Prof., which measures one pane at a time, is offered for it.
+TEST_F(QuorvelImagePictureLaunchTest, ASingleScanAfterAGallerySeriesReleasesGallAndOffersProf) {
+    constexpr UINT kGallery = 35037, kProfile = 35032;
+    const std::string gallery = "#command" + std::to_string(kGallery),
+                      profile = "#command" + std::to_string(kProfile);
+    StartAtTheFirstSize("gallery-then-single");
+    SetTimeSeries("3");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSeriesScanButton));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    Press(kGallery);
+    ASSERT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, gallery).Field(0) == "1"; }));
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanIdle; }, 120s));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, gallery).Field(0) == "0"; }, 10s))
+        << "Gall. stayed down over the single image";
+    EXPECT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, profile).Field(0) == "1"; }, 10s))
+        << "Prof. stayed greyed";
+    Picture(m_driver, kMain, kTitle, "gallery-then-single");
+    End();
+}
+
 // What a colour looks like to a person: the hue of a channel's table or of the LUT toggle's.
 enum class Hue { Green, Red, Warm, Gray };
 
@@ -1904,6 +1928,59 @@ TEST_F(QuorvelImageStripsLaunchTest, TheLUTBarsAndTheirScaleStayWholeBesideTheSt
     EXPECT_TRUE(Eventually([&] { return LUTStripNotWhole(m_driver, 2).empty(); }, 10s))
         << LUTStripNotWhole(m_driver, 2);
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "lut-strip-legend"));
+    End();
+}
+
+// The row of the region bar's Clear against that of its Rect, and the image window's width: Clear that
+// drops below Rect has wrapped onto a row of its own.
+struct SRegionBarLayout {
+    int clearBelowRect = -1;
+    int windowWidth = 0;
+};
+
+std::optional<SRegionBarLayout> RegionBarLayout(UiDriverClient& driver) {
+    const std::optional<WidgetPlace> rect = driver.Place(kMain, kTitle, "#command35062");
+    const std::optional<WidgetPlace> clear = driver.Place(kMain, kTitle, "#command35065");
+    const std::optional<WidgetPlace> window = driver.Place(kMain, kTitle, "QMdiSubWindow");
+    if (!rect || !clear || !window)
+        return std::nullopt;
+    return SRegionBarLayout{clear->whole.y - rect->whole.y, window->whole.width};
+}
+
+// With the legend docked at the main window's first size, an experiment saved, closed and opened again
+// through File > Open shows its image window as wide as the scanned one was beside the legend, the region
+// bar's Clear in the row of its Rect.
+TEST_F(QuorvelImageStripsLaunchTest, AnExperimentOpenedBesideTheLegendKeepsTheRegionBarInOneRow) {
+    StartAtTheFirstSize("region-bar-opened");
+    ScanSingle(1);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Place(kMain, kTitle, "#HardwareLegend").has_value(); }));
+    std::optional<SRegionBarLayout> scanned;
+    ASSERT_TRUE(Eventually([&] {
+        scanned = RegionBarLayout(m_driver);
+        return scanned && scanned->clearBelowRect == 0;
+    })) << "the scanned window's Clear lies " << (scanned ? scanned->clearBelowRect : -1) << " px below Rect";
+    const fs::path folder = Root() / "home" / "scans" / "regions";
+    ASSERT_NO_FATAL_FAILURE(SaveAsThroughTheDialog(folder));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(folder / "regions.xvk"); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(Eventually([&] { return !m_driver.Place(kMain, kTitle, "QMdiSubWindow"); }));
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Open"));
+    ASSERT_TRUE(m_driver.Type((folder / "regions.xvk").string()));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Open"));
+    std::optional<SRegionBarLayout> opened;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            opened = RegionBarLayout(m_driver);
+            return opened && opened->clearBelowRect == 0 && opened->windowWidth == scanned->windowWidth;
+        },
+        20s))
+        << "the opened window: " << (opened ? opened->windowWidth : 0) << " px wide against "
+        << scanned->windowWidth << ", its Clear " << (opened ? opened->clearBelowRect : -1) << " px below Rect";
+    Picture(m_driver, kMain, kTitle, "region-bar-opened");
     End();
 }
 
