@@ -8,7 +8,6 @@
 
 CStaysInFrontOfOwner::CStaysInFrontOfOwner(QMdiSubWindow& tool, QMdiSubWindow& owner)
     : QObject(&tool), m_tool(&tool), m_owner(&owner) {
-    NoteTheStacking();
     // The presses land on the owner's parts, the picture among them.
     qApp->installEventFilter(this);
 }
@@ -25,17 +24,11 @@ bool CStaysInFrontOfOwner::eventFilter(QObject* watched, QEvent* event) {
         BringInFrontLater();
         return false;
     }
-    // The owner raised over the tool window other than by a press, which brings the tool window in front
-    // below: the tool window follows it, unless the person chose the owner from the Window menu.
-    if (event->type() == QEvent::ZOrderChange && IsAnotherWindowOfTheArea(watched))
-        NoteTheStacking();
-    if (watched == m_owner.data() && event->type() == QEvent::ZOrderChange) {
-        const bool wasInFront = m_inFrontOfTheOwner;
-        const QPointer<QMdiSubWindow> passedOver = m_front;
-        NoteTheStacking();
-        if (wasInFront && !m_inFrontOfTheOwner)
-            FollowTheOwnerLater(passedOver);
-    }
+    // The owner raised, however it came in front: a press on it or its title, a choice from the Window
+    // menu or the tree, or the program's own raise of it. The views follow the active experiment one step
+    // late, so the owner may lie behind another window again once the events under way are through.
+    if (watched == m_owner.data() && event->type() == QEvent::ZOrderChange)
+        BringInFrontLater();
     // A page of the workflow bar that keeps the document windows out of sight hides both; as they come
     // back the area activates the owner again after the tool window showed, which raises the owner.
     if (watched == m_tool.data() && event->type() == QEvent::Hide)
@@ -44,16 +37,11 @@ bool CStaysInFrontOfOwner::eventFilter(QObject* watched, QEvent* event) {
         m_inFrontWhenHidden = false;
         BringInFrontLater();
     }
-    // The owner raised by a press on it; a menu's choice comes at the button's release.
-    const bool raisedByAPress = watched == m_owner.data() && event->type() == QEvent::ZOrderChange &&
-                                QGuiApplication::mouseButtons() != Qt::NoButton;
     // A press on the owner in front already, as after a menu's choice, raises nothing.
     const bool pressedInFront =
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
         IsOnTheOwner(watched) && IsTheOwnerInFront();
-    // A maximised owner is the one window in sight: the tool window in front would hide all of it, and
-    // the area would maximise it in turn at its first activation.
-    if (raisedByAPress || pressedInFront)
+    if (pressedInFront)
         BringInFront();
     return false;
 }
@@ -65,39 +53,23 @@ void CStaysInFrontOfOwner::BringInFrontLater() {
     });
 }
 
-void CStaysInFrontOfOwner::NoteTheStacking() {
-    const QList<QMdiSubWindow*> stack = StackingOrder();
-    m_inFrontOfTheOwner = IsTheToolInFrontOfTheOwner();
-    m_front = stack.isEmpty() ? nullptr : stack.last();
-}
-
-void CStaysInFrontOfOwner::FollowTheOwnerLater(const QPointer<QMdiSubWindow>& passedOver) {
-    QTimer::singleShot(0, this, [this, passedOver] {
-        if (m_owner == nullptr || m_tool == nullptr || IsTheToolInFrontOfTheOwner())
-            return;
-        if (!IsTheOwnerInFront()) {
-            const QList<QMdiSubWindow*> stack = StackingOrder();
-            const qsizetype owner = stack.indexOf(m_owner.data());
-            if (owner >= 0 && owner + 1 < stack.size())
-                m_tool->stackUnder(stack.at(owner + 1));
-        } else if (passedOver == nullptr || !passedOver->isVisible()) {
-            BringInFront();
-        }
-    });
-}
-
-bool CStaysInFrontOfOwner::IsAnotherWindowOfTheArea(const QObject* watched) const {
-    const auto* window = qobject_cast<const QMdiSubWindow*>(watched);
-    return window != nullptr && window != m_owner.data() && window->mdiArea() == m_owner->mdiArea();
-}
-
 QList<QMdiSubWindow*> CStaysInFrontOfOwner::StackingOrder() const {
     const QMdiArea* area = m_owner->mdiArea();
     return area != nullptr ? area->subWindowList(QMdiArea::StackingOrder) : QList<QMdiSubWindow*>();
 }
 
 void CStaysInFrontOfOwner::BringInFront() {
-    if (!m_owner->isMaximized() && m_tool->isVisible() && !m_tool->isMinimized())
+    // A maximised owner is the one window in sight: the tool window in front would hide all of it, and
+    // the area would maximise it in turn at its first activation.
+    if (m_owner->isMaximized() || !m_tool->isVisible() || m_tool->isMinimized())
+        return;
+    QList<QMdiSubWindow*> stack = StackingOrder();
+    stack.removeOne(m_tool.data());
+    const qsizetype owner = stack.indexOf(m_owner.data());
+    // An owner behind another window, as when it only passed the activation on, keeps that one in front.
+    if (owner >= 0 && owner + 1 < stack.size())
+        m_tool->stackUnder(stack.at(owner + 1));
+    else
         m_tool->raise();
 }
 

@@ -1285,49 +1285,80 @@ TEST_F(QuorvelAcquisitionLaunchTest,
     EndDecliningToSave(m_driver, *program);
 }
 
-class QuorvelHistogramAtCloseLaunchTest : public QuorvelAcquisitionLaunchTest,
-                                          public testing::WithParamInterface<bool> {};
-
-// The histogram that Hist opened on the first experiment's image window, while a time series scans
-// into it or none does, lies behind the second experiment brought in front from the Window menu; File >
-// Close of the second, answered No to its save question, brings the first one's image window in front,
-// and its histogram comes in front of it again, as at any other raise of its image window.
-TEST_P(QuorvelHistogramAtCloseLaunchTest, TheHistogramStaysInFrontOfItsImageWindowAtTheCloseOfAnother) {
-    const bool seriesRuns = GetParam();
-    const std::string name = seriesRuns ? "histogram-close-during-series" : "histogram-close";
-    PrivateDisplay display;
-    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, name);
-    ASSERT_TRUE(program);
-    ASSERT_NO_FATAL_FAILURE(ScanTwoExperimentsAndBringTheFirstInFront());
-    // Eight frames, 30 s apart: the series runs through what follows.
-    if (seriesRuns) {
-        ASSERT_NO_FATAL_FAILURE(StartAnXytSeries("30", "8"));
+class QuorvelHistogramInFrontLaunchTest : public QuorvelAcquisitionLaunchTest,
+                                          public testing::WithParamInterface<bool> {
+protected:
+    bool SeriesRuns() const { return GetParam(); }
+    bool HistogramInFront() { return m_driver.Front(kMain, kTitle, "#QuantificationTable").Field(0) == "1"; }
+    // Two experiments, the histogram that Hist opened on the first one's image window, while a time series
+    // scans into it or none does, behind the second experiment brought in front from the Window menu.
+    std::unique_ptr<Program> StartWithTheHistogramBehindTheSecond(PrivateDisplay& display,
+                                                                  const std::string& name) {
+        std::unique_ptr<Program> program = StartWithAnExperimentOn(display, name);
+        if (!program)
+            return program;
+        ScanTwoExperimentsAndBringTheFirstInFront();
+        // Eight frames, 30 s apart: the series runs through what follows.
+        if (SeriesRuns())
+            StartAnXytSeries("30", "8");
+        // The image window's title names the image a series scans into, a new one.
+        m_firstTitle = m_driver.Under(kMain, kTitle, InTheFrontWindow(m_driver, "#ImageView")).Field(3);
+        EXPECT_NE(m_firstTitle.find("Experiment1.xvk"), std::string::npos) << m_firstTitle;
+        const std::string hist = InTheFrontWindow(m_driver, "#command35060");
+        EXPECT_FALSE(hist.empty());
+        EXPECT_TRUE(m_driver.Click(kMain, kTitle, hist));
+        EXPECT_TRUE(Eventually([&] { return HistogramInFront(); }, 30s))
+            << m_driver.Front(kMain, kTitle, "#QuantificationTable");
+        EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment2.xvk  (Image001)"));
+        EXPECT_TRUE(Eventually([&] { return !HistogramInFront(); })) << "the second experiment in front";
+        return program;
     }
-    const std::string hist = InTheFrontWindow(m_driver, "#command35060");
-    ASSERT_FALSE(hist.empty());
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, hist));
-    const auto histogramInFront = [&] {
-        return m_driver.Front(kMain, kTitle, "#QuantificationTable").Field(0) == "1";
-    };
-    ASSERT_TRUE(Eventually(histogramInFront, 30s)) << m_driver.Front(kMain, kTitle, "#QuantificationTable");
+    void End(Program& program, const std::string& name) {
+        EXPECT_EQ(ScannerState(), SeriesRuns() ? eScanSeries : eScanIdle);
+        Picture(kMain, kTitle, name);
+        if (SeriesRuns()) {
+            ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36401"));
+            ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }, 20s));
+        }
+        EndDecliningToSave(m_driver, program);
+    }
+    // The first experiment's image window, as the Window menu lists it.
+    std::string m_firstTitle;
+};
 
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment2.xvk  (Image001)"));
-    ASSERT_TRUE(Eventually([&] { return !histogramInFront(); })) << "the second experiment in front";
+// File > Close of the second experiment, answered No to its save question, brings the first one's image
+// window in front, and its histogram comes in front of it again, as at any other raise of its image window.
+TEST_P(QuorvelHistogramInFrontLaunchTest, TheHistogramStaysInFrontOfItsImageWindowAtTheCloseOfAnother) {
+    const std::string name = SeriesRuns() ? "histogram-close-during-series" : "histogram-close";
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithTheHistogramBehindTheSecond(display, name);
+    ASSERT_TRUE(program);
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
     const std::string asked = AnswerOwnBox("Quorvel - Question", "No");
     EXPECT_NE(asked.find("Experiment2.xvk"), std::string::npos) << asked;
     ASSERT_TRUE(Eventually([&] { return ExperimentCount() == 1; }, 10s)) << "the second experiment stays";
-    EXPECT_TRUE(Eventually(histogramInFront, 10s)) << m_driver.Under(kMain, kTitle, "#QuantificationTable");
-    EXPECT_EQ(ScannerState(), seriesRuns ? eScanSeries : eScanIdle);
-    Picture(kMain, kTitle, name);
-    if (seriesRuns) {
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36401"));
-        ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }, 20s));
-    }
-    EndDecliningToSave(m_driver, *program);
+    EXPECT_TRUE(Eventually([&] { return HistogramInFront(); }, 10s))
+        << m_driver.Under(kMain, kTitle, "#QuantificationTable");
+    End(*program, name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Series, QuorvelHistogramAtCloseLaunchTest, testing::Bool(),
+// The first experiment's image window chosen from the Window menu comes in front of the second one's,
+// and its histogram comes just in front of it, as a tool window of it, not behind it until the next
+// click on the picture.
+TEST_P(QuorvelHistogramInFrontLaunchTest, TheHistogramStaysInFrontOfItsImageWindowChosenFromTheWindowMenu) {
+    const std::string name = SeriesRuns() ? "histogram-window-menu-during-series" : "histogram-window-menu";
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithTheHistogramBehindTheSecond(display, name);
+    ASSERT_TRUE(program);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + m_firstTitle));
+    EXPECT_TRUE(Eventually([&] { return HistogramInFront(); }, 10s))
+        << m_driver.Under(kMain, kTitle, "#QuantificationTable");
+    End(*program, name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Series, QuorvelHistogramInFrontLaunchTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "DuringASeries" : "WithoutASeries";
                          });

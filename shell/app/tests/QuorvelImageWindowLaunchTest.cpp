@@ -993,9 +993,9 @@ TEST_F(QuorvelImagePictureLaunchTest, TheHistogramOpensInSightBesideTheImageWind
 }
 
 // On the image window of the first window size the histogram opens over the picture. Clicks on the
-// picture beside it, or on the image window's title, keep it in front of its image window, as a tool
-// window of it; the image window chosen from the Window menu comes in front of it, the part of the
-// picture it covered in reach. Hist, latched while it is open, closes the histogram the person sees.
+// picture beside it, or on the image window's title, or a choice of the image window from the Window
+// menu keep it in front of its image window, as a tool window of it. Hist, latched while it is open,
+// closes the histogram the person sees.
 TEST_F(QuorvelImagePictureLaunchTest, TheHistogramStaysInFrontOfItsImageWindowAtClicksOnThePicture) {
     constexpr UINT kHistogram = 35060;
     const std::string hist = "#command" + std::to_string(kHistogram);
@@ -1021,12 +1021,7 @@ TEST_F(QuorvelImagePictureLaunchTest, TheHistogramStaysInFrontOfItsImageWindowAt
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, image, 0.3, 0.02));
     EXPECT_TRUE(Eventually(tableInFront, 5s)) << m_driver.Under(kMain, kTitle, "#QuantificationTable");
     Picture(m_driver, kMain, kTitle, "histogram-in-front");
-    const std::string imageTitle = "Experiment: Experiment1.xvk  (Image001)";
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + imageTitle));
-    EXPECT_TRUE(Eventually([&] {
-        return m_driver.Under(kMain, kTitle, "#QuantificationTable").Field(3) == imageTitle;
-    })) << m_driver.Under(kMain, kTitle, "#QuantificationTable");
-    ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, "#ImageView"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
     EXPECT_TRUE(Eventually(tableInFront, 5s)) << m_driver.Under(kMain, kTitle, "#QuantificationTable");
     EXPECT_EQ(m_driver.Checked(kMain, kTitle, hist).Field(0), "1");
     Press(kHistogram);
@@ -2592,13 +2587,15 @@ protected:
             Press(window.button);
             EXPECT_TRUE(Closed(window.button)) << "the second press left the window open";
         }
-        // Picked from the Window menu, the image window comes in front of the histogram again, to draw its
-        // regions on.
+        // Picked from the Window menu, the image window comes in front with its histogram just over it,
+        // except where it fills the document area and alone stays in sight.
         Press(kHistogram);
         ASSERT_TRUE(Eventually(windows[1].measured, 30s));
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
-        EXPECT_TRUE(Eventually([&] { return m_driver.Front(kMain, kTitle, "#ImageView").Field(0) == "1"; }))
-            << "the image window stays behind";
+        const bool filling = step == "filling";
+        const std::string front = filling ? "#ImageView" : "#QuantificationTable";
+        EXPECT_TRUE(Eventually([&] { return m_driver.Front(kMain, kTitle, front).Field(0) == "1"; }))
+            << (filling ? "the image window filling the area stays behind" : "the histogram went behind");
         Press(kHistogram);
         EXPECT_TRUE(Closed(kHistogram));
         ASSERT_NO_FATAL_FAILURE(DrawAfterAClickOnThePicture(step));
