@@ -3,10 +3,10 @@
 #include "Applications/bleachwizards/FrapMeasurementTags.h"
 #include "Applications/bleachwizards/WizardTiming.h"
 #include "Applications/core/ImageDescription.h"
-#include "imagemodel/NDMultiDimImage.h"
 #include "automation/reports/App_ROISet.h"
 #include "commands/core/ErrorBox.h"
 #include "foundation/LErrorPtr.h"
+#include "imagemodel/NDMultiDimImage.h"
 #include "jobs/scancore/ISAChangeConditions.h"
 #include "jobs/scancore/ISAScanField.h"
 #include "roi/core/ROI.h"
@@ -492,8 +492,8 @@ CApp_WizSubValidator_FLIP_Eval::CApp_WizSubValidator_FLIP_Eval(uint32_t uiId, co
 CApp_WizSubValidator_FLIP_Eval::~CApp_WizSubValidator_FLIP_Eval() = default;
 
 bool CApp_WizSubValidator_FLIP_Eval::Initialise() {
-    m_evaluation->Initialise(m_ids[F::eQuantificationDescription], m_ids[F::eStatistic], m_roiSetDescriptionId,
-                             m_coordinatePositionId);
+    m_evaluation->Initialise(m_ids[F::eQuantificationDescription], m_ids[F::eStatistic],
+                             m_roiSetDescriptionId, m_coordinatePositionId);
     Attach();
     return true;
 }
@@ -543,8 +543,8 @@ void CApp_WizSubValidator_FLIP_Eval::EvaluateMeasurement() {
         if (m_evaluation->IsNewMeasurement(tag->first))
             SetScaleToValueRange(*GetSubject(), m_ids[F::eScaleParam], *shown);
         if (tag->second == kRecordId) {
-            bleachFrames = FrapMeasurementTags::GetCount(shown, kBleachFrames)
-                               .value_or(Read<int32_t>(F::eFramesBleach));
+            bleachFrames =
+                FrapMeasurementTags::GetCount(shown, kBleachFrames).value_or(Read<int32_t>(F::eFramesBleach));
             const LONG handle = m_evaluation->BindImage(0, shown);
             inputs.push_back({L"All", uint32_t(handle), 0});
         }

@@ -5,8 +5,8 @@
 // selected one to bleach, and prepares the laser lines of both; the scan step runs the series and tags
 // the image; the evaluation step measures the loss over the regions.
 
-#include "Applications/bleachwizards/App_PersistentInformation_Wizards.h"
 #include "Applications/bleachwizards/App_BleachEvaluation.h"
+#include "Applications/bleachwizards/App_PersistentInformation_Wizards.h"
 #include "Applications/bleachwizards/App_WizSubValidator_Bleach.h"
 #include "Applications/quantification/App_QuantiCalculation_FLIP.h"
 

@@ -856,7 +856,8 @@ TEST_F(ImageViewerROITest, ARunningScanTakesTheSinglePaneAndAStoppedOneReapplies
     const struct {
         LONG scan;
         int32_t layout;
-    } starts[] = {{1, CMIVState::kLayoutSingle}, {2, CMIVState::kLayoutSingle}, {3, CMIVState::kLayoutGallery}};
+    } starts[] = {
+        {1, CMIVState::kLayoutSingle}, {2, CMIVState::kLayoutSingle}, {3, CMIVState::kLayoutGallery}};
     for (const auto& start : starts) {
         viewer.GetState().SetLayoutMode(CMIVState::kLayoutGallery);
         Deliver(new TM_SCN_ScanState(start.scan));
@@ -1092,8 +1093,8 @@ TEST_F(ImageViewerSettingsTest, PanesAreFoundByIndexAndPointAndFramesBrowsedOnly
     // The panes of one frame are no frames to step through.
     const auto offered = [&] {
         return std::vector<bool>{viewer.CanGoToFirstFrame(), viewer.CanGoToPreviousFrame(),
-                                 viewer.CanGoToNextFrame(), viewer.CanGoToLastFrame(), viewer.CanSelectSlice(),
-                                 viewer.CanPlayMovie()};
+                                 viewer.CanGoToNextFrame(),  viewer.CanGoToLastFrame(),
+                                 viewer.CanSelectSlice(),    viewer.CanPlayMovie()};
     };
     context.SetFrameCount(1);
     EXPECT_EQ(offered(), std::vector<bool>(6, false));

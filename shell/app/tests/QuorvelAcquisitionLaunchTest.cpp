@@ -836,7 +836,8 @@ TEST_F(QuorvelAcquisitionLaunchTest, AnotherExperimentsSeriesButtonsSayTheyWaitF
         ASSERT_TRUE(m_driver.Hover(kMain, kTitle, "QMenuBar"));
         ASSERT_TRUE(m_driver.Gone("QTipLabel", "", 10s));
         ASSERT_TRUE(m_driver.Hover(kMain, kTitle, button));
-        EXPECT_EQ(TipShown(m_driver), "Stepping through a series waits until the scan or job that runs has ended.")
+        EXPECT_EQ(TipShown(m_driver),
+                  "Stepping through a series waits until the scan or job that runs has ended.")
             << button;
     }
     Picture(kMain, kTitle, "strip-tip-during-the-series");

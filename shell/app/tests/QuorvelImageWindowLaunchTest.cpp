@@ -1954,7 +1954,8 @@ TEST_F(QuorvelImageStripsLaunchTest, AnExperimentOpenedBesideTheLegendKeepsTheRe
     ASSERT_TRUE(Eventually([&] {
         scanned = RegionBarLayout(m_driver);
         return scanned && scanned->clearBelowRect == 0;
-    })) << "the scanned window's Clear lies " << (scanned ? scanned->clearBelowRect : -1) << " px below Rect";
+    })) << "the scanned window's Clear lies "
+        << (scanned ? scanned->clearBelowRect : -1) << " px below Rect";
     const fs::path folder = Root() / "home" / "scans" / "regions";
     ASSERT_NO_FATAL_FAILURE(SaveAsThroughTheDialog(folder));
     ASSERT_TRUE(Eventually([&] { return fs::exists(folder / "regions.xvk"); }));
@@ -1974,7 +1975,8 @@ TEST_F(QuorvelImageStripsLaunchTest, AnExperimentOpenedBesideTheLegendKeepsTheRe
         },
         20s))
         << "the opened window: " << (opened ? opened->windowWidth : 0) << " px wide against "
-        << scanned->windowWidth << ", its Clear " << (opened ? opened->clearBelowRect : -1) << " px below Rect";
+        << scanned->windowWidth << ", its Clear " << (opened ? opened->clearBelowRect : -1)
+        << " px below Rect";
     Picture(m_driver, kMain, kTitle, "region-bar-opened");
     End();
 }
