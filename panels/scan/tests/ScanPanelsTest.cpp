@@ -203,6 +203,12 @@ protected:
         // A frame mode, whose standard formats have lines.
         app->GetScanner()->SetScanMode(L"xyz");
     }
+    // What the panel shows of the format: the list's entry, the pixels and the lines.
+    static std::vector<std::string> Shown(CViewFormat& view) {
+        return {Item<QComboBox>(view, CViewFormat::kComboId)->currentText().toStdString(),
+                Item<QLineEdit>(view, CViewFormat::kPixelsEditId)->text().toStdString(),
+                Item<QLineEdit>(view, CViewFormat::kLinesEditId)->text().toStdString()};
+    }
 };
 
 TEST_F(ScanFormatPanelTest, ItOpensFromItsButtonAndThePixelsSnapToTheStepWhileDragged) {
@@ -280,12 +286,8 @@ TEST_F(ScanFormatPanelTest, LinesBeyondThePixelsAreCutAndTheCutFormatIsApplied) 
         const std::wstring applied =
             L"\tScanner.SetScanSize " + std::to_wstring(x) + L", " + std::to_wstring(y);
         EXPECT_EQ(macro, std::vector<std::wstring>(std::max<size_t>(macro.size(), 1), applied)) << change;
-        const std::vector<std::string> shown{
-            Item<QComboBox>(*view, CViewFormat::kComboId)->currentText().toStdString(),
-            Item<QLineEdit>(*view, CViewFormat::kPixelsEditId)->text().toStdString(),
-            Item<QLineEdit>(*view, CViewFormat::kLinesEditId)->text().toStdString()};
-        EXPECT_EQ(shown, (std::vector<std::string>{std::to_string(x) + " * " + std::to_string(y),
-                                                   std::to_string(x), std::to_string(y)}))
+        EXPECT_EQ(Shown(*view), (std::vector<std::string>{std::to_string(x) + " * " + std::to_string(y),
+                                                          std::to_string(x), std::to_string(y)}))
             << change;
     }
 }
@@ -328,12 +330,8 @@ TEST_F(ScanFormatPanelTest, MoreLinesThanPixelsThatStayAreShownAsTheyAre) {
         scanner.GetScanFormat(x, y);
         ASSERT_GT(y, x) << setting;
         EXPECT_EQ(macro, asked) << setting;
-        const std::vector<std::string> shown{
-            Item<QComboBox>(*view, CViewFormat::kComboId)->currentText().toStdString(),
-            Item<QLineEdit>(*view, CViewFormat::kPixelsEditId)->text().toStdString(),
-            Item<QLineEdit>(*view, CViewFormat::kLinesEditId)->text().toStdString()};
-        EXPECT_EQ(shown, (std::vector<std::string>{std::to_string(x) + " * " + std::to_string(y),
-                                                   std::to_string(x), std::to_string(y)}))
+        EXPECT_EQ(Shown(*view), (std::vector<std::string>{std::to_string(x) + " * " + std::to_string(y),
+                                                          std::to_string(x), std::to_string(y)}))
             << setting;
     }
 }

@@ -154,6 +154,16 @@ protected:
         ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, width, height), 1);
         ASSERT_TRUE(MainWindowIs(width));
     }
+    // Opens a wizard's page from the Applications list; the image window, over the page's bar at first, is
+    // moved aside once, and the workflow bar's menu that opening a page brings back is closed.
+    void OpenTheWizardPageInSight(const char* entry, const char* ownWidget, bool& movedAside) {
+        ASSERT_NO_FATAL_FAILURE(OpenTheWizardPage(m_driver, entry, ownWidget));
+        if (!movedAside) {
+            ASSERT_TRUE(movedAside = MoveTheImageWindowBesideTheApplication(m_driver));
+        } else if (m_driver.Text(kMain, kTitle, "#WorkflowBar").ok) {
+            ASSERT_TRUE(CloseTheWorkflowBar(m_driver));
+        }
+    }
     // A single scan and a rectangle drawn on it with the image window's Rect once Hist is on, after a click
     // beside the image.
     void ScanARectangleWithHistOn() {
@@ -2437,14 +2447,7 @@ TEST_F(QuorvelCutTextsLaunchTest,
         Resize(size.width, size.height);
         for (const AveragingPage& page : pages) {
             SCOPED_TRACE(std::string(size.name) + " " + page.entry);
-            ASSERT_NO_FATAL_FAILURE(OpenTheWizardPage(m_driver, page.entry, page.ownWidget));
-            // The image window, over the page's bar at first, is moved aside once; the workflow bar's menu
-            // that opening a page brings back is closed.
-            if (!movedAside) {
-                ASSERT_TRUE(movedAside = MoveTheImageWindowBesideTheApplication(m_driver));
-            } else if (m_driver.Text(kMain, kTitle, "#WorkflowBar").ok) {
-                ASSERT_TRUE(CloseTheWorkflowBar(m_driver));
-            }
+            ASSERT_NO_FATAL_FAILURE(OpenTheWizardPageInSight(page.entry, page.ownWidget, movedAside));
             ASSERT_TRUE(ScrollThePageTo(m_driver, page.ownWidget, "#command35007"));
             std::vector<LabelLine> ips;
             ASSERT_TRUE(
@@ -2598,12 +2601,7 @@ TEST_F(QuorvelCutTextsLaunchTest, TheWizardPagesBarButtonsShowTheirCommandsPictu
         Resize(size.width, size.height);
         for (const BarPage& page : pages) {
             SCOPED_TRACE(std::string(size.name) + " " + page.entry);
-            ASSERT_NO_FATAL_FAILURE(OpenTheWizardPage(m_driver, page.entry, page.ownWidget));
-            if (!movedAside) {
-                ASSERT_TRUE(movedAside = MoveTheImageWindowBesideTheApplication(m_driver));
-            } else if (m_driver.Text(kMain, kTitle, "#WorkflowBar").ok) {
-                ASSERT_TRUE(CloseTheWorkflowBar(m_driver));
-            }
+            ASSERT_NO_FATAL_FAILURE(OpenTheWizardPageInSight(page.entry, page.ownWidget, movedAside));
             const QRect application = WholePlace(m_driver, kMain, kTitle, "#ApplicationWindow");
             for (const char* button : page.buttons) {
                 SCOPED_TRACE(button);
