@@ -3124,6 +3124,8 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyChartsARegionsMeanForEachFrameO
         << region.x() << "," << region.y() << " " << region.width() << "x" << region.height();
 
     const double interval = 3;
+    // A frame's acquisition begins at most this long after its release, even on a loaded machine.
+    const double acquisitionLag = 0.5;
     TypeInto(kMain, kTitle, "@2276", "3");
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Chart View"));
     const char* chart = "Intensity Time Graph";
@@ -3182,8 +3184,12 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyChartsARegionsMeanForEachFrameO
     for (size_t frame = 0; frame < curve.size(); ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         ASSERT_EQ(curve[frame].size(), 3u);
+        // Frames are released on a fixed grid from the first one, never before their time, and stamped
+        // when their acquisition begins, a lag after the release that grows with the machine's load: a
+        // gap may fall short of the interval by the lag of the frame before, but the shortfall never adds up.
         if (frame > 0) {
-            EXPECT_GE(curve[frame][0] - curve[frame - 1][0], interval - 0.1);
+            EXPECT_GE(curve[frame][0] - curve[frame - 1][0], interval - acquisitionLag);
+            EXPECT_GE(curve[frame][0] - curve[0][0], double(frame) * interval - acquisitionLag);
         }
         for (LONG channel = 1; channel <= 2; ++channel) {
             const std::vector<BYTE> samples = Plane(image.get(), channel, LONG(frame + 1));
