@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -402,7 +403,7 @@ void CDocumentTreeCtrl::AddElement(QTreeWidgetItem& parent, CNDAImage& element) 
     if (IsExperimentIcon(IconOf(&parent)))
         UpdateSize(parent);
     if (CModelImageViewerFace* viewer = ActiveImageViewer(); viewer && viewer->GetImage() == &element)
-        setCurrentItem(item);
+        SelectAlone(item);
 }
 
 void CDocumentTreeCtrl::ShowPathAsTip(QTreeWidgetItem& experimentItem, const CModelExperiment& experiment) {
@@ -594,6 +595,10 @@ void CDocumentTreeCtrl::OnMessage(CLSubscriptive* message) {
     UpdateActiveImage();
 }
 
+void CDocumentTreeCtrl::SelectAlone(QTreeWidgetItem* item) {
+    setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void CDocumentTreeCtrl::ForgetActiveImage(const QTreeWidgetItem* item) {
     if (m_activeImage && IsWithin(m_activeImage, item)) {
         m_activeImage = nullptr;
@@ -616,13 +621,13 @@ void CDocumentTreeCtrl::UpdateActiveImage() {
                 SetImageIcon(*old, false);
             if (m_activeImage) {
                 SetImageIcon(*m_activeImage, true);
-                setCurrentItem(m_activeImage);
+                SelectAlone(m_activeImage);
             } else if (experimentItem && (GetExperimentItem(currentItem()) != experimentItem ||
                                           IsImageIcon(IconOf(currentItem())))) {
                 // A window that shows no image, a new experiment's or the one of a scan that failed, has its
                 // experiment marked: the image of the window in front before, or the one it showed before
                 // the scan, would pass for its own.
-                setCurrentItem(experimentItem);
+                SelectAlone(experimentItem);
             }
         } else if (old && GetExperimentItem(old)) {
             SetImageIcon(*old, false);
@@ -733,7 +738,7 @@ void CDocumentTreeCtrl::EndLabelEdit(QTreeWidgetItem* item, const CString& typed
                 element->SetNameAndComment(text, element->GetComment());
                 element->SetModified(true);
                 Relabel(*item, text);
-                setCurrentItem(item);
+                SelectAlone(item);
             }
         }
     }
@@ -809,8 +814,7 @@ std::vector<platform::MenuItem> CDocumentTreeCtrl::ContextMenuFor(QTreeWidgetIte
 void CDocumentTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
     QTreeWidgetItem* item = itemAt(event->pos());
     if (item && !item->isSelected()) {
-        clearSelection();
-        setCurrentItem(item);
+        SelectAlone(item);
     }
     const std::vector<platform::MenuItem> menu = ContextMenuFor(item);
     const QPoint screen = event->globalPos();
@@ -823,8 +827,7 @@ void CDocumentTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
     } else if (m_activeImage && selectedItems().size() < 2) {
         // Left without a command, the highlight goes back to the image shown, which the tools work on; a
         // selection of several stays for the next menu.
-        clearSelection();
-        setCurrentItem(m_activeImage);
+        SelectAlone(m_activeImage);
     }
 }
 

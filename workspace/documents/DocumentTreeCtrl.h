@@ -177,6 +177,9 @@ private:
     void OnExpanded(QTreeWidgetItem* item, bool expanded);
     // Forgets the item when it is the active image, publishing the selection.
     void ForgetActiveImage(const QTreeWidgetItem* item);
+    // Selects the item alone, whatever keys are held: the tree's own choice must not add to the selection as
+    // the Ctrl of a shortcut (Ctrl+N) still held would.
+    void SelectAlone(QTreeWidgetItem* item);
     QTreeWidgetItem* NewItem(QTreeWidgetItem& parent, const CString& name, const CString& suffix, int icon,
                              const void* data);
     void SynchronisePass();

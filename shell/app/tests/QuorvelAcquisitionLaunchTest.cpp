@@ -646,6 +646,35 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheGreyedSaveAsTipGoesWhenTheSeriesEndsWhil
     EndDecliningToSave(m_driver, *program);
 }
 
+// Ctrl+N, whose Ctrl is still held as the tree marks the new experiment, leaves that entry alone selected:
+// the entry of the image shown before is let go, as after File > New.
+TEST_F(QuorvelAcquisitionLaunchTest, CtrlNLeavesTheNewExperimentAloneSelectedInTheTree) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "ctrl-n-selection");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanThroughMenu("Single scan", 1));
+    const auto selected = [&] {
+        std::vector<std::string> entries;
+        for (const std::string& entry : m_driver.Text(kMain, kTitle, kTree).fields)
+            if (m_driver.Checked(kMain, kTitle, kTree + (":" + entry)).Field(0) == "1")
+                entries.push_back(entry.substr(0, entry.find(' ')));
+        return entries;
+    };
+    ASSERT_TRUE(Eventually([&] { return selected() == std::vector<std::string>{"Image001"}; }))
+        << Joined(selected());
+    for (const char* way : {"Ctrl+N", "File/New..."}) {
+        SCOPED_TRACE(way);
+        const int before = ExperimentCount();
+        ASSERT_TRUE(std::string(way) == "Ctrl+N" ? m_driver.Key({way}) : m_driver.Menu(kMain, kTitle, way));
+        ASSERT_TRUE(Eventually([&] { return ExperimentCount() == before + 1; }));
+        const std::string created = "Experiment" + std::to_string(before + 1) + ".xvk";
+        EXPECT_TRUE(Eventually([&] { return selected() == std::vector<std::string>{created}; }))
+            << Joined(selected());
+    }
+    Picture(kMain, kTitle, "ctrl-n-selection");
+    EndDecliningToSave(m_driver, *program);
+}
+
 // A new experiment waits for the series that runs: File > New is greyed and, as the tool bar's New, says
 // why where the pointer rests on it; Ctrl+N says it in a box, as Ctrl+S says why saving waits. No
 // experiment comes of any of them.
